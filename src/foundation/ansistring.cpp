@@ -1,0 +1,262 @@
+#include "foundation/ansistring.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string VFormat(const char* fmt, va_list ap) {
+  va_list copy;
+  va_copy(copy, ap);
+  char buf[256];
+  int n = std::vsnprintf(buf, sizeof buf, fmt, copy);
+  va_end(copy);
+  if (n < 0) return std::string();
+  if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), fmt, ap);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+AnsiString::AnsiString(int v) : s_(std::to_string(v)) {}
+AnsiString::AnsiString(long v) : s_(std::to_string(v)) {}
+AnsiString::AnsiString(long long v) : s_(std::to_string(v)) {}
+AnsiString::AnsiString(unsigned v) : s_(std::to_string(v)) {}
+AnsiString::AnsiString(unsigned long v) : s_(std::to_string(v)) {}
+AnsiString::AnsiString(double v) : s_(FloatToStrGeneral(v)) {}
+
+AnsiString AnsiString::SubString(int index, int count) const {
+  if (index < 1) index = 1;
+  int len = Length();
+  if (index > len || count <= 0) return AnsiString();
+  int n = std::min(count, len - index + 1);
+  return AnsiString(s_.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(n)));
+}
+
+int AnsiString::Pos(const AnsiString& sub) const {
+  if (sub.s_.empty()) return 0;
+  auto p = s_.find(sub.s_);
+  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+int AnsiString::LastDelimiter(const AnsiString& delimiters) const {
+  auto p = s_.find_last_of(delimiters.s_);
+  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+AnsiString& AnsiString::Delete(int index, int count) {
+  int len = Length();
+  if (index < 1 || index > len || count <= 0) return *this;
+  s_.erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
+  return *this;
+}
+
+AnsiString& AnsiString::Insert(const AnsiString& what, int index) {
+  if (index < 1) index = 1;
+  if (index > Length() + 1) index = Length() + 1;
+  s_.insert(static_cast<std::size_t>(index - 1), what.s_);
+  return *this;
+}
+
+AnsiString& AnsiString::SetLength(int n) {
+  s_.resize(static_cast<std::size_t>(std::max(0, n)));
+  return *this;
+}
+
+AnsiString AnsiString::UpperCase() const {
+  std::string r = s_;
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return AnsiString(std::move(r));
+}
+
+AnsiString AnsiString::LowerCase() const {
+  std::string r = s_;
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return AnsiString(std::move(r));
+}
+
+AnsiString AnsiString::Trim() const { return TrimLeft().TrimRight(); }
+
+AnsiString AnsiString::TrimLeft() const {
+  std::size_t i = 0;
+  while (i < s_.size() && IsBlank(s_[i])) ++i;
+  return AnsiString(s_.substr(i));
+}
+
+AnsiString AnsiString::TrimRight() const {
+  std::size_t n = s_.size();
+  while (n > 0 && IsBlank(s_[n - 1])) --n;
+  return AnsiString(s_.substr(0, n));
+}
+
+double AnsiString::ToDouble() const { return StrToFloat(*this); }
+int AnsiString::ToInt() const { return StrToInt(*this); }
+int AnsiString::ToIntDef(int def) const { return StrToIntDef(*this, def); }
+
+AnsiString& AnsiString::sprintf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  s_ = VFormat(fmt, ap);
+  va_end(ap);
+  return *this;
+}
+
+AnsiString& AnsiString::cat_sprintf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  s_ += VFormat(fmt, ap);
+  va_end(ap);
+  return *this;
+}
+
+AnsiString AnsiString::Format(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  AnsiString r(VFormat(fmt, ap));
+  va_end(ap);
+  return r;
+}
+
+AnsiString AnsiString::StringOfChar(char c, int count) {
+  return AnsiString(std::string(static_cast<std::size_t>(std::max(0, count)), c));
+}
+
+int AnsiString::AnsiCompareIC(const AnsiString& o) const {
+  return LowerCase().AnsiCompare(o.LowerCase());
+}
+
+std::string FloatToStrGeneral(double v, int digits) {
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+  if (v == 0) return "0";
+  if (digits < 1) digits = 1;
+  if (digits > 17) digits = 17;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
+  std::string sci(buf, res.ptr);
+  // sci: [-]d[.ddd]e[+-]XX
+  bool neg = sci[0] == '-';
+  if (neg) sci.erase(0, 1);
+  auto epos = sci.find('e');
+  int exp = std::atoi(sci.c_str() + epos + 1);
+  std::string mant;
+  for (std::size_t i = 0; i < epos; ++i)
+    if (sci[i] != '.') mant += sci[i];
+  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  std::string out = neg ? "-" : "";
+  if (exp < -5 || exp >= digits) {
+    out += mant[0];
+    if (mant.size() > 1) {
+      out += '.';
+      out.append(mant, 1, std::string::npos);
+    }
+    out += 'E';
+    if (exp < 0) out += '-';
+    out += std::to_string(std::abs(exp));
+  } else if (exp < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exp - 1), '0');
+    out += mant;
+  } else {
+    std::size_t intDigits = static_cast<std::size_t>(exp) + 1;
+    if (mant.size() <= intDigits) {
+      out += mant;
+      out.append(intDigits - mant.size(), '0');
+    } else {
+      out.append(mant, 0, intDigits);
+      out += '.';
+      out.append(mant, intDigits, std::string::npos);
+    }
+  }
+  return out;
+}
+
+bool TryStrToFloat(std::string_view text, double& out) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  if (b == e) return false;
+  if (text[b] == '+') {
+    ++b;
+    if (b == e || text[b] == '-' || text[b] == '+') return false;
+  }
+  double v = 0;
+  auto res = std::from_chars(text.data() + b, text.data() + e, v, std::chars_format::general);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Underflow reads as 0; overflow is not a number.
+    std::string tmp(text.substr(b, e - b));
+    v = std::strtod(tmp.c_str(), nullptr);
+    if (std::isinf(v)) return false;
+    out = v;
+    return res.ptr == text.data() + e;
+  }
+  if (res.ec != std::errc() || res.ptr != text.data() + e) return false;
+  out = v;
+  return true;
+}
+
+double StrToFloat(const AnsiString& s) {
+  double v;
+  if (!TryStrToFloat(s.str(), v)) throw EConvertError("'" + s.str() + "' is not a valid floating point value");
+  return v;
+}
+
+double StrToFloatDef(const AnsiString& s, double def) {
+  double v;
+  return TryStrToFloat(s.str(), v) ? v : def;
+}
+
+namespace {
+bool TryStrToInt(std::string_view text, int& out) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  if (b < e && text[b] == '+') ++b;
+  if (b == e) return false;
+  int base = 10;
+  bool neg = false;
+  if (text[b] == '-') {
+    neg = true;
+    ++b;
+  }
+  if (b < e && text[b] == '$') {
+    base = 16;
+    ++b;
+  } else if (e - b > 2 && text[b] == '0' && (text[b + 1] == 'x' || text[b + 1] == 'X')) {
+    base = 16;
+    b += 2;
+  }
+  if (b == e) return false;
+  long long v = 0;
+  auto res = std::from_chars(text.data() + b, text.data() + e, v, base);
+  if (res.ec != std::errc() || res.ptr != text.data() + e) return false;
+  if (neg) v = -v;
+  if (v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+}  // namespace
+
+int StrToInt(const AnsiString& s) {
+  int v;
+  if (!TryStrToInt(s.str(), v)) throw EConvertError("'" + s.str() + "' is not a valid integer value");
+  return v;
+}
+
+int StrToIntDef(const AnsiString& s, int def) {
+  int v;
+  return TryStrToInt(s.str(), v) ? v : def;
+}
