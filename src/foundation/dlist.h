@@ -1,0 +1,35 @@
+// TIDoubleListImp: a doubly linked list of values, owning them, in the order they were put in.
+#pragma once
+
+#include <cstddef>
+#include <list>
+
+template <class T>
+class TIDoubleListImp {
+ public:
+  using iterator = typename std::list<T>::iterator;
+  using const_iterator = typename std::list<T>::const_iterator;
+
+  void AddAtHead(const T& v) { items_.push_front(v); }
+  void AddAtHead(T&& v) { items_.push_front(std::move(v)); }
+  void AddAtTail(const T& v) { items_.push_back(v); }
+  void AddAtTail(T&& v) { items_.push_back(std::move(v)); }
+
+  // First and last value; the list must not be empty.
+  T& PeekHead() { return items_.front(); }
+  const T& PeekHead() const { return items_.front(); }
+  T& PeekTail() { return items_.back(); }
+  const T& PeekTail() const { return items_.back(); }
+
+  int GetItemsInContainer() const { return static_cast<int>(items_.size()); }
+  bool IsEmpty() const { return items_.empty(); }
+  void Flush() { items_.clear(); }
+
+  iterator begin() { return items_.begin(); }
+  iterator end() { return items_.end(); }
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
+
+ private:
+  std::list<T> items_;
+};
