@@ -1,0 +1,151 @@
+// Syntax tree of a macro program: Symbol nodes carrying grammar-symbol ids, the parse
+// driver that builds a tree from a program text, the parse-error state and the tree queries.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/ansistring.h"
+
+// Grammar-symbol ids. 0-52 terminals, 53-80 nonterminals; the ids of the eight type keywords
+// and SYM_VARIANT are also the type codes of macro values.
+enum GrammarSymbolId : int {
+  SYM_EOF = 0,
+  SYM_ERROR = 1,
+  SYM_WHITESPACE = 2,
+  SYM_COMMENT_END = 3,
+  SYM_COMMENT_LINE = 4,
+  SYM_COMMENT_START = 5,
+  SYM_MINUS = 6,            // "-"
+  SYM_MINUSMINUS = 7,       // "--"
+  SYM_EXCLAM = 8,           // "!"
+  SYM_EXCLAMEQ = 9,         // "!="
+  SYM_PERCENT = 10,         // "%"
+  SYM_AMPAMP = 11,          // "&&"
+  SYM_LPAREN = 12,          // "("
+  SYM_RPAREN = 13,          // ")"
+  SYM_TIMES = 14,           // "*"
+  SYM_TIMESEQ = 15,         // "*="
+  SYM_COMMA = 16,           // ","
+  SYM_DIV = 17,             // "/"
+  SYM_DIVEQ = 18,           // "/="
+  SYM_SEMI = 19,            // ";"
+  SYM_LBRACKET = 20,        // "["
+  SYM_RBRACKET = 21,        // "]"
+  SYM_LBRACE = 22,          // "{"
+  SYM_PIPEPIPE = 23,        // "||"
+  SYM_RBRACE = 24,          // "}"
+  SYM_PLUS = 25,            // "+"
+  SYM_PLUSPLUS = 26,        // "++"
+  SYM_PLUSEQ = 27,          // "+="
+  SYM_LT = 28,              // "<"
+  SYM_LTEQ = 29,            // "<="
+  SYM_EQ = 30,              // "="
+  SYM_MINUSEQ = 31,         // "-="
+  SYM_EQEQ = 32,            // "=="
+  SYM_GT = 33,              // ">"
+  SYM_GTEQ = 34,            // ">="
+  SYM_COLORTYPE = 35,
+  SYM_DECLITERAL = 36,
+  SYM_DO = 37,
+  SYM_DOUBLE = 38,
+  SYM_ELSE = 39,
+  SYM_FLOATLITERAL = 40,
+  SYM_FOR = 41,
+  SYM_ID = 42,
+  SYM_IF = 43,
+  SYM_LINETYPE = 44,
+  SYM_OBJECT = 45,
+  SYM_PATTERNTYPE = 46,
+  SYM_POINT = 47,
+  SYM_RETURN = 48,
+  SYM_SELECTION = 49,
+  SYM_STRING = 50,
+  SYM_STRINGLITERAL = 51,
+  SYM_WHILE = 52,
+  SYM_ARG = 53,
+  SYM_ARRAY = 54,
+  SYM_BLOCK = 55,
+  SYM_DECL = 56,
+  SYM_DECLS = 57,
+  SYM_EXPR = 58,
+  SYM_FUNC_DECL = 59,
+  SYM_FUNC_ID = 60,
+  SYM_NORMAL_STM = 61,
+  SYM_OP_ADD = 62,
+  SYM_OP_AND = 63,
+  SYM_OP_ARRAY = 64,
+  SYM_OP_ASSIGN = 65,
+  SYM_OP_COMPARE = 66,
+  SYM_OP_EQUATE = 67,
+  SYM_OP_MULT = 68,
+  SYM_OP_OR = 69,
+  SYM_OP_UNARY = 70,
+  SYM_PARAM = 71,           // one parameter (type and name)
+  SYM_PARAM_LIST = 72,      // parameter list; its name is also "Param"
+  SYM_STM = 73,
+  SYM_STM_LIST = 74,
+  SYM_THEN_STM = 75,
+  SYM_TYPE = 76,
+  SYM_VALUE = 77,
+  SYM_VAR = 78,
+  SYM_VAR_DECL = 79,
+  SYM_VAR_LIST = 80,
+  SYM_NONE = 81,            // no symbol ("Unknown")
+  SYM_VARIANT = 82,         // type code of an untyped macro value
+  SYM_PERCENTEQ = 83,       // "%=": the remainder assignment has an id of its own
+};
+
+// Name of a grammar-symbol id; "Unknown" for 81 and ids out of range.
+AnsiString GrammarSymbolName(int id);
+
+// A node of the syntax tree. Owns its children; deleting a Symbol deletes its subtree
+// without recursion.
+class Symbol {
+ public:
+  explicit Symbol(int terminal = 0);
+  ~Symbol();
+  Symbol(const Symbol&) = delete;
+  Symbol& operator=(const Symbol&) = delete;
+
+  // Makes a Symbol (terminal when text is not empty) and appends it as parent's last child.
+  static Symbol* AddChild(Symbol* parent, int id, const AnsiString& text, int line, int column);
+
+  // Moves all children, in order, to the end of list; false (and nothing moved) when there are none.
+  bool TakeChildren(std::vector<Symbol*>& list);
+
+  // Number of children of a nonterminal, 0 for a terminal or none.
+  static int ChildCount(const Symbol* s);
+  // Child at a 0-based index of a nonterminal; none for a terminal or an index out of range.
+  static Symbol* GetChild(const Symbol* s, int index);
+
+  int terminal = 0;
+  Symbol* parent = nullptr;
+  AnsiString name;
+  int id = 0;
+  int line = 0;
+  int column = 0;
+  AnsiString text;
+  std::vector<Symbol*> children;  // owned
+};
+
+// A Symbol without a parent; the caller owns it.
+std::unique_ptr<Symbol> NewRootSymbol(int id, const AnsiString& text, int line, int column);
+
+// Token text of a terminal, empty for a nonterminal or none.
+AnsiString GetSymbolText(const Symbol* s);
+// Source text of a subtree rebuilt from its terminals (the text run-time errors quote).
+AnsiString SymbolToSource(const Symbol* s);
+
+// Parses a program text (up to its first NUL) into a tree under a root "Decls" (57). The root
+// holds the top-level items completed before a syntax error, if any. The tree is built with
+// an explicit work stack when useWorkStack is true, else by the recursive builder.
+std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool useWorkStack);
+std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool useWorkStack);
+
+// Parse-error state of the last parse on this thread.
+void ReportParseError(const AnsiString& message);
+bool ParseErrorFlag();
+const char* ParseErrorMessage();  // "" when none
+int ParseErrorLine();             // 1-based
+int ParseErrorColumn();
