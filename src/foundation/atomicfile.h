@@ -1,0 +1,45 @@
+// Saving a file without losing the previous one: the text goes to a temporary file in the
+// same folder, which replaces the old file by a rename only when everything was written.
+#pragma once
+
+#include <string>
+
+#include "foundation/ansistring.h"
+
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  // Open(path, createFolder) at once.
+  explicit AtomicFile(const AnsiString& path, bool createFolder = false);
+  ~AtomicFile();  // discards the temporary file unless committed; never throws
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary file beside path (and path's folder when asked). False on failure.
+  bool Open(const AnsiString& path, bool createFolder = false);
+  bool IsOpen() const { return fd_ >= 0; }
+  // Appends bytes; false (and the file is bad from then on) when they cannot be written.
+  bool Write(const char* data, std::size_t size);
+  bool Write(const AnsiString& text) { return Write(text.c_str(), static_cast<std::size_t>(text.Length())); }
+  // Flushes, closes and renames over the target. False when anything failed since Open; the
+  // old file is then untouched and the temporary file removed.
+  bool Commit();
+  // Drops the temporary file; the target stays as it was.
+  void Discard();
+  bool Failed() const { return failed_; }
+  // The first failure, as a message naming the file.
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Fail(const char* what, int err);
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string error_;
+};
+
+// Writes the whole text with AtomicFile. False with a message in error when it fails.
+bool WriteFileAtomically(const AnsiString& path, const AnsiString& text, bool createFolder,
+                         std::string* error = nullptr);
