@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "foundation/ansistring.h"
@@ -150,11 +151,12 @@ class Yaml {
     int level = 0;
   };
 
-  void ParseEntry(const std::string& text);
-  void StartItem(int level, int indent, const std::string& rest);
-  void StartKey(int level, int indent, const AnsiString& key, const std::string& value);
-  void ParseValue(const std::string& text);
-  void ParseScalar(const std::string& text);
+  void ParseEntry(int lead, std::string_view s);  // the text is `lead` blanks, then s
+  void StartItem(int level, int indent, std::string_view rest);
+  void StartKey(int level, int indent, const AnsiString& key, std::string_view value, int blockIndent);
+  void ParseValue(int lead, std::string_view value, int blockIndent);
+  void ParseScalar(int lead, std::string_view s, int blockIndent);
+  void CollectBlockLine(std::string_view rest);
   void EnsureDepth(int level);
   bool ReadLine(AnsiString& line);
 
@@ -164,6 +166,9 @@ class Yaml {
   int nesting_ = -1;
   bool inBlock_ = false;
   int blockLevel_ = 0;
+  int blockIndent_ = 0;   // blanks that begin every line of the open block
+  int blockLines_ = 0;    // lines collected into the open block
+  pYamlNode blockNode_;   // node that receives the open block's lines
   std::ifstream file_;
 };
 
