@@ -1,16 +1,14 @@
 #include "foundation/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "foundation/atomicfile.h"
+
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,29 +31,6 @@ fs::path ToPath(const AnsiString& s) { return fs::path(s.str()); }
 
 std::string ErrorText(const char* what, const std::string& path, int err) {
   return std::string(what) + " \"" + path + "\": " + std::strerror(err);
-}
-
-// Writes all bytes to an open descriptor; false on failure (errno set).
-bool WriteAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-std::string UniqueSuffix() {
-  static std::atomic<unsigned> counter{0};
-  thread_local std::mt19937 rng(std::random_device{}());
-  return "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + "." +
-         std::to_string(rng() % 1000000u) + ".tmp";
 }
 
 }  // namespace
@@ -86,32 +61,9 @@ AnsiString ReadFileText(const AnsiString& path) { return ReadTextFile(path); }
 
 bool WriteTextFile(const AnsiString& path, const AnsiString& text) {
   EnsureFolder(ExtractFolderPart(path));
-  // Write beside the target and rename over it, so a failed write never leaves a half file.
-  std::error_code ec;
-  fs::path target = ToPath(path);
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  const std::string temp = target.string() + UniqueSuffix();
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw EInOutError(ErrorText("Cannot write", path.str(), errno));
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-  bool ok = WriteAll(fd, text.str());
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    throw EInOutError(ErrorText("Cannot write", path.str(), err));
-  }
+  // Written beside the target and renamed over it: a failed write leaves the old file.
+  std::string error;
+  if (!WriteFileAtomically(path, text, false, &error)) throw EInOutError(error);
   return true;
 }
 
