@@ -1,0 +1,245 @@
+/* Grammar of the macro language. Pure parser; each parse has its own ParseState. */
+%code requires {
+#include "macro/parsenode.h"
+}
+
+%code {
+#include "macro/lexer.h"
+
+static int macro_lex(MACRO_STYPE* value, ParseState& state);
+static void macro_error(ParseState& state, const char* message);
+
+#define YYMAXDEPTH 5000000
+}
+
+%define api.pure full
+%define api.prefix {macro_}
+%define api.token.prefix {TK_}
+%param {ParseState& ps}
+
+%union {
+  double number;
+  ParseNode* node;
+}
+
+%token <number> NUMBER 258
+%token IDENTIFIER 259 STRING_LITERAL 260
+%token PTR_OP 261 INC_OP 262 DEC_OP 263 LEFT_OP 264 RIGHT_OP 265 LE_OP 266 GE_OP 267
+%token EQ_OP 268 NE_OP 269 AND_OP 270 OR_OP 271 MUL_ASSIGN 272 DIV_ASSIGN 273
+%token MOD_ASSIGN 274 ADD_ASSIGN 275 SUB_ASSIGN 276 LEFT_ASSIGN 277 RIGHT_ASSIGN 278
+%token AND_ASSIGN 279 XOR_ASSIGN 280 OR_ASSIGN 281 TYPE_NAME 282
+%token OBJECT 283 SELECTION 284 POINT 285 STRING 286 COLORTYPE 287 LINETYPE 288
+%token PATTERNTYPE 289 DOUBLE 290 STRUCT 291 UNION 292 ELLIPSIS 293 CASE 294 DEFAULT 295
+%token IF 296 ELSE 297 SWITCH 298 WHILE 299 DO 300 FOR 301 GOTO 302 CONTINUE 303
+%token BREAK 304 RETURN 305
+
+%type <node> decl func_decl param_list param func_id var_decl var array var_list type
+%type <node> stm then_stm normal_stm arg block stm_list expr op_assign op_or op_and
+%type <node> op_equate op_compare op_add op_mult op_unary op_array value id
+
+/* A prefix operator's operand takes a following "++" or "--" first. The one remaining
+   (reduce/reduce) conflict, a statement followed by "}", is settled by the earlier rule:
+   the list ends by "stm_list: stm", not by an empty list. */
+%precedence PREFIX
+%precedence INC_OP DEC_OP
+
+%start decls
+
+%%
+
+decls
+  : decl decls
+  | %empty
+  ;
+
+decl
+  : func_decl                           { $$ = $1; }
+  | var_decl                            { $$ = ps.Make(PN_GLOBAL_VARIABLE, $1); ps.LinkTopLevelItem($$); }
+  ;
+
+func_decl
+  : func_id '(' param_list ')' block    { $$ = ps.Make(PN_FUNCTION, $1, $3, $5); ps.LinkTopLevelItem($$); }
+  | func_id '(' ')' block               { $$ = ps.Make(PN_FUNCTION, $1, nullptr, $4); ps.LinkTopLevelItem($$); }
+  ;
+
+param_list
+  : param ',' param_list                { $$ = ps.Make(PN_PARAM, $1, $3); }
+  | param                               { $$ = ps.Make(PN_PARAM, $1); }
+  ;
+
+param
+  : type id                             { $$ = ps.Make(PN_PARAM_TYPE, $1, $2); }
+  ;
+
+func_id
+  : type id                             { $$ = ps.Make(PN_RETURN_TYPE, $1, $2); }
+  | id                                  { $$ = $1; }
+  ;
+
+var_decl
+  : type var var_list ';'               { $$ = ps.Make(PN_VAR, $1, $2, $3); }
+  ;
+
+var
+  : id array                            { $$ = ps.Make(PN_VAR, $1, $2); }
+  | id array '=' op_or                  { $$ = ps.Make(PN_VAR, $1, $2, $4); }
+  ;
+
+array
+  : '[' expr ']'                        { $$ = ps.Make(PN_ARRAY, $2); }
+  | %empty                              { $$ = ps.Make(PN_NULL); }
+  ;
+
+var_list
+  : ',' var var_list                    { $$ = ps.Make(PN_VAR_LIST, nullptr, $2, $3); }
+  | %empty                              { $$ = ps.Make(PN_NULL); }
+  ;
+
+type
+  : DOUBLE                              { $$ = ps.Make(PN_VAR_DOUBLE); }
+  | OBJECT                              { $$ = ps.Make(PN_VAR_OBJECT); }
+  | SELECTION                           { $$ = ps.Make(PN_VAR_SELECTION); }
+  | POINT                               { $$ = ps.Make(PN_VAR_POINT); }
+  | STRING                              { $$ = ps.Make(PN_VAR_STRING); }
+  | COLORTYPE                           { $$ = ps.Make(PN_VAR_COLOR); }
+  | LINETYPE                            { $$ = ps.Make(PN_VAR_LINE); }
+  | PATTERNTYPE                         { $$ = ps.Make(PN_VAR_PATTERN); }
+  ;
+
+stm
+  : var_decl                            { $$ = $1; }
+  | IF '(' expr ')' stm                 { $$ = ps.Make(PN_IF, $3, nullptr, $5); }
+  | IF '(' expr ')' then_stm ELSE stm   { $$ = ps.Make(PN_IF, $3, nullptr, $5, $7); }
+  | WHILE '(' expr ')' stm              { $$ = ps.Make(PN_WHILE, $3, nullptr, $5); }
+  | FOR '(' arg ';' arg ';' arg ')' stm { $$ = ps.Make(PN_FOR, $3, $5, $7, $9); }
+  | normal_stm                          { $$ = $1; }
+  ;
+
+then_stm
+  : IF '(' expr ')' then_stm ELSE then_stm   { $$ = ps.Make(PN_IF, $3, nullptr, $5, $7); }
+  | WHILE '(' expr ')' then_stm              { $$ = ps.Make(PN_WHILE, $3, nullptr, $5); }
+  | FOR '(' arg ';' arg ';' arg ')' then_stm { $$ = ps.Make(PN_FOR, $3, $5, $7, $9); }
+  | normal_stm                               { $$ = $1; }
+  ;
+
+normal_stm
+  : DO stm WHILE '(' expr ')'           { $$ = ps.Make(PN_DO, $5, nullptr, $2); }
+  | block                               { $$ = $1; }
+  | expr ';'                            { $$ = ps.Make(PN_EXPR_STATEMENT, $1); }
+  | RETURN expr ';'                     { $$ = ps.Make(PN_RETURN, $2); }
+  | RETURN ';'                          { $$ = ps.Make(PN_RETURN); }
+  | ';'                                 { $$ = ps.Make(PN_NULL); }
+  ;
+
+arg
+  : expr                                { $$ = $1; }
+  | %empty                              { $$ = ps.Make(PN_NULL); }
+  ;
+
+block
+  : '{' stm_list '}'                    { $$ = $2; }
+  ;
+
+stm_list
+  : stm stm_list                        { $$ = ps.Make(PN_STATEMENT, $1, $2); }
+  | stm                                 { $$ = ps.Make(PN_STATEMENT, $1); }
+  | %empty                              { $$ = ps.Make(PN_NULL); }
+  ;
+
+expr
+  : expr ',' op_assign                  { $$ = ps.Make(PN_OP_LIST, $1, $3); }
+  | op_assign                           { $$ = $1; }
+  ;
+
+op_assign
+  : op_or '=' op_assign                 { $$ = ps.Make(PN_ASSIGN, $1, $3); }
+  | op_or ADD_ASSIGN op_assign          { $$ = ps.Make(PN_ADD_ASSIGN, $1, $3); }
+  | op_or SUB_ASSIGN op_assign          { $$ = ps.Make(PN_SUB_ASSIGN, $1, $3); }
+  | op_or MUL_ASSIGN op_assign          { $$ = ps.Make(PN_MUL_ASSIGN, $1, $3); }
+  | op_or DIV_ASSIGN op_assign          { $$ = ps.Make(PN_DIV_ASSIGN, $1, $3); }
+  | op_or MOD_ASSIGN op_assign          { $$ = ps.Make(PN_MOD_ASSIGN, $1, $3); }
+  | op_or                               { $$ = $1; }
+  ;
+
+op_or
+  : op_or OR_OP op_and                  { $$ = ps.Make(PN_OR, $1, $3); }
+  | op_and                              { $$ = $1; }
+  ;
+
+op_and
+  : op_and AND_OP op_equate             { $$ = ps.Make(PN_AND, $1, $3); }
+  | op_equate                           { $$ = $1; }
+  ;
+
+op_equate
+  : op_equate EQ_OP op_compare          { $$ = ps.Make(PN_EQ, $1, $3); }
+  | op_equate NE_OP op_compare          { $$ = ps.Make(PN_NE, $1, $3); }
+  | op_compare                          { $$ = $1; }
+  ;
+
+op_compare
+  : op_compare '<' op_add               { $$ = ps.Make(PN_LT, $1, $3); }
+  | op_compare '>' op_add               { $$ = ps.Make(PN_GT, $1, $3); }
+  | op_compare LE_OP op_add             { $$ = ps.Make(PN_LE, $1, $3); }
+  | op_compare GE_OP op_add             { $$ = ps.Make(PN_GE, $1, $3); }
+  | op_add                              { $$ = $1; }
+  ;
+
+op_add
+  : op_add '+' op_mult                  { $$ = ps.Make(PN_ADD, $1, $3); }
+  | op_add '-' op_mult                  { $$ = ps.Make(PN_SUB, $1, $3); }
+  | op_mult                             { $$ = $1; }
+  ;
+
+op_mult
+  : op_mult '*' op_unary                { $$ = ps.Make(PN_MUL, $1, $3); }
+  | op_mult '/' op_unary                { $$ = ps.Make(PN_DIV, $1, $3); }
+  | op_mult '%' op_unary                { $$ = ps.Make(PN_MOD, $1, $3); }
+  | op_unary                            { $$ = $1; }
+  ;
+
+op_unary
+  : '!' op_unary %prec PREFIX          { $$ = ps.Make(PN_NOT, $2); }
+  | '-' op_unary %prec PREFIX          { $$ = ps.Make(PN_NEG, $2); }
+  | '+' op_unary %prec PREFIX          { $$ = ps.Make(PN_POS, $2); }
+  | op_unary DEC_OP                     { $$ = ps.Make(PN_POST_DEC, $1); }
+  | op_unary INC_OP                     { $$ = ps.Make(PN_POST_INC, $1); }
+  | op_array                            { $$ = $1; }
+  ;
+
+op_array
+  : op_array '[' expr ']'               { $$ = ps.Make(PN_ARRAY, $1, $3); }
+  | value                               { $$ = $1; }
+  ;
+
+value
+  : NUMBER                              { $$ = ps.MakeNumber($1); }
+  | STRING_LITERAL                      { $$ = ps.MakeText(PN_STRING, ps.lexer.Text()); }
+  | id '(' ')'                          { $$ = ps.Make(PN_CALL, $1); }
+  | id '(' expr ')'                     { $$ = ps.Make(PN_CALL, $1, $3); }
+  | id                                  { $$ = ps.Make(PN_VAR, $1); }
+  | '(' expr ')'                        { $$ = ps.Make(PN_PAREN, $2); }
+  ;
+
+id
+  : IDENTIFIER                          { $$ = ps.MakeText(PN_IDENTIFIER, ps.lexer.Text()); }
+  ;
+
+%%
+
+// The token's text is read from the lexer when "id" and "value" reduce: the states after
+// IDENTIFIER and STRING_LITERAL reduce without reading a lookahead token.
+static int macro_lex(MACRO_STYPE* value, ParseState& state) {
+  try {
+    int code = state.lexer.Next();
+    if (code == TK_NUMBER) value->number = state.lexer.Number();
+    return code;
+  } catch (const MacroScanError& e) {
+    state.Report(e.what());
+    return TK_MACRO_error;  // ends the parse without a "syntax error" of its own
+  }
+}
+
+static void macro_error(ParseState& state, const char* message) { state.Report(message); }
+
+int ParseTokens(ParseState& state) { return macro_parse(state); }

@@ -1,0 +1,60 @@
+// Parse nodes: the parser's own tree, handed to the tree builder.
+#pragma once
+
+#include <deque>
+#include <string>
+
+struct ParseNode {
+  int kind = 0;  // 0-60
+  ParseNode* first = nullptr;
+  ParseNode* second = nullptr;
+  ParseNode* third = nullptr;
+  ParseNode* fourth = nullptr;  // next top-level item for kinds 32 and 57
+  std::string text;             // kinds 1 and 31
+  double number = 0;            // kind 0
+  int line = 0;                 // node line counter when the node was made
+  int column = 0;
+};
+
+// Parse node kinds.
+enum ParseNodeKind : int {
+  PN_CONSTANT = 0, PN_STRING = 1, PN_CALL = 2, PN_ID = 3, PN_ARRAY = 4, PN_NOT = 5,
+  PN_NEG = 6, PN_POS = 7, PN_MUL = 8, PN_DIV = 9, PN_MOD = 10, PN_ADD = 11, PN_SUB = 12,
+  PN_PRE_INC = 13, PN_POST_INC = 14, PN_PRE_DEC = 15, PN_POST_DEC = 16, PN_LT = 17,
+  PN_GT = 18, PN_LE = 19, PN_GE = 20, PN_EQ = 21, PN_NE = 22, PN_AND = 23, PN_OR = 24,
+  PN_ASSIGN = 25, PN_ADD_ASSIGN = 26, PN_SUB_ASSIGN = 27, PN_MUL_ASSIGN = 28,
+  PN_DIV_ASSIGN = 29, PN_MOD_ASSIGN = 30, PN_IDENTIFIER = 31, PN_FUNCTION = 32,
+  PN_PARAM_TYPE = 33, PN_PARAM = 34, PN_DOUBLE = 35, PN_VAR_DOUBLE = 36, PN_VAR_OBJECT = 37,
+  PN_VAR_SELECTION = 38, PN_VAR_POINT = 39, PN_VAR_STRING = 40, PN_VAR_COLOR = 41,
+  PN_VAR_LINE = 42, PN_VAR_PATTERN = 43, PN_NULL = 44, PN_RETURN = 45, PN_STATEMENT = 46,
+  PN_VAR = 47, PN_VAR_LIST = 48, PN_RETURN_TYPE = 49, PN_OP_LIST = 50, PN_DO = 51, PN_IF = 52,
+  PN_WHILE = 53, PN_FOR = 54, PN_STATEMENT_LIST = 55, PN_GLOBAL_FUNCTION = 56,
+  PN_GLOBAL_VARIABLE = 57, PN_LOCAL_VARIABLE = 58, PN_EXPR_STATEMENT = 59, PN_PAREN = 60,
+};
+
+// Debug name of a kind; "Unknown" outside 0-58.
+const char* ParseNodeKindName(int kind);
+
+// State of one parse: the scanner, the nodes made so far (all owned here, released together
+// when the parse ends, also those of an unfinished construct) and the top-level list.
+class MacroLexer;
+struct ParseState {
+  explicit ParseState(MacroLexer& lexer) : lexer(lexer) {}
+  MacroLexer& lexer;
+  std::deque<ParseNode> nodes;
+  ParseNode* head = nullptr;
+  ParseNode* last = nullptr;
+  bool failed = false;
+  std::string message;
+
+  ParseNode* Make(int kind, ParseNode* a = nullptr, ParseNode* b = nullptr,
+                  ParseNode* c = nullptr, ParseNode* d = nullptr);
+  ParseNode* MakeNumber(double value);
+  ParseNode* MakeText(int kind, const std::string& text);
+  void LinkTopLevelItem(ParseNode* node);
+  void Report(const char* msg);
+};
+
+// Runs the parser over the lexer's text: 0 for a program, 1 after a syntax error (or an
+// over-long lexeme), 2 when the parser's stack is exhausted.
+int ParseTokens(ParseState& state);

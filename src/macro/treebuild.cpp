@@ -1,0 +1,450 @@
+#include "macro/treebuild.h"
+
+#include <cassert>
+
+namespace {
+
+// Context rules and the inner steps of the builder.
+enum Rule : int {
+  R_KIND = 61,        // the rule of the node's kind
+  R_BLOCK = 62,       // body of a function
+  R_STMT = 63,        // Statement or Global Variable node: wraps its first child
+  R_DECL = 64,        // Var node that declares variables
+  R_DECLARATOR = 65,  // Var node that names one variable
+  R_BRANCH = 66,      // then- and else-branch of an "if"
+  R_WRAPPED = 67,     // the node itself wrapped as a statement of a list
+  R_BODY_BLOCK = 68,  // fills an opened Block: "{", the node as a body, "}"
+};
+
+constexpr int kMaxRecursion = 2000;
+
+// Actions of one expansion, in order.
+class Steps {
+ public:
+  void Build(const ParseNode* node, Symbol* parent, int rule = R_KIND, int line = 0) {
+    if (!node && rule != R_BODY_BLOCK) return;
+    Push({Token::BUILD, rule, node, parent, 0, line, nullptr});
+  }
+  void Term(Symbol* parent, int id, const char* text, int line) {
+    Push({Token::TERMINAL, 0, nullptr, parent, id, line, text});
+  }
+  // Opens a nonterminal under parent after the steps before it, then builds node in it.
+  void Open(Symbol* parent, int id, int line, const ParseNode* node, int rule) {
+    Push({Token::OPEN, rule, node, parent, id, line, nullptr});
+  }
+  int size() const { return n_; }
+  const Token& operator[](int i) const { return items_[i]; }
+
+ private:
+  void Push(const Token& t) {
+    assert(n_ < kCapacity);
+    items_[n_++] = t;
+  }
+  static constexpr int kCapacity = 12;
+  Token items_[kCapacity];
+  int n_ = 0;
+};
+
+Symbol* Add(Symbol* parent, int id, int line, const char* text = "") {
+  return Symbol::AddChild(parent, id, AnsiString(text), line, 0);
+}
+
+struct Keyword {
+  int id;
+  const char* text;
+};
+
+// Type keyword of a type node (kinds 36-43).
+bool TypeKeyword(const ParseNode* n, Keyword& k) {
+  static const Keyword kTypes[] = {{SYM_DOUBLE, "double"},     {SYM_OBJECT, "object"},
+                                   {SYM_SELECTION, "selection"}, {SYM_POINT, "point"},
+                                   {SYM_STRING, "string"},     {SYM_COLORTYPE, "colortype"},
+                                   {SYM_LINETYPE, "linetype"}, {SYM_PATTERNTYPE, "patterntype"}};
+  if (!n || n->kind < PN_VAR_DOUBLE || n->kind > PN_VAR_PATTERN) return false;
+  k = kTypes[n->kind - PN_VAR_DOUBLE];
+  return true;
+}
+
+// Operator of a binary node: the nonterminal it makes and its terminal.
+bool BinaryOperator(int kind, int& group, Keyword& op) {
+  struct Entry {
+    int kind, group, id;
+    const char* text;
+  };
+  static const Entry kOps[] = {
+      {PN_MUL, SYM_OP_MULT, SYM_TIMES, "*"},         {PN_DIV, SYM_OP_MULT, SYM_DIV, "/"},
+      {PN_MOD, SYM_OP_MULT, SYM_PERCENT, "%"},       {PN_ADD, SYM_OP_ADD, SYM_PLUS, "+"},
+      {PN_SUB, SYM_OP_ADD, SYM_MINUS, "-"},          {PN_LT, SYM_OP_COMPARE, SYM_LT, "<"},
+      {PN_GT, SYM_OP_COMPARE, SYM_GT, ">"},          {PN_LE, SYM_OP_COMPARE, SYM_LTEQ, "<="},
+      {PN_GE, SYM_OP_COMPARE, SYM_GTEQ, ">="},       {PN_EQ, SYM_OP_EQUATE, SYM_EQEQ, "=="},
+      {PN_NE, SYM_OP_EQUATE, SYM_EXCLAMEQ, "!="},    {PN_AND, SYM_OP_AND, SYM_AMPAMP, "&&"},
+      {PN_OR, SYM_OP_OR, SYM_PIPEPIPE, "||"},        {PN_ASSIGN, SYM_OP_ASSIGN, SYM_EQ, "="},
+      {PN_ADD_ASSIGN, SYM_OP_ASSIGN, SYM_PLUSEQ, "+="},
+      {PN_SUB_ASSIGN, SYM_OP_ASSIGN, SYM_MINUSEQ, "-="},
+      {PN_MUL_ASSIGN, SYM_OP_ASSIGN, SYM_TIMESEQ, "*="},
+      {PN_DIV_ASSIGN, SYM_OP_ASSIGN, SYM_DIVEQ, "/="},
+      {PN_MOD_ASSIGN, SYM_OP_ASSIGN, SYM_PERCENTEQ, "%="},
+      {PN_OP_LIST, SYM_EXPR, SYM_COMMA, ","},
+  };
+  for (const Entry& e : kOps)
+    if (e.kind == kind) {
+      group = e.group;
+      op = {e.id, e.text};
+      return true;
+    }
+  return false;
+}
+
+bool IsNull(const ParseNode* n) { return n && n->kind == PN_NULL; }
+
+// S wrapped as a statement of a list; a declaration's Var Decl takes declLine.
+void Wrap(const ParseNode* s, Symbol* parent, int declLine, Steps& out) {
+  if (!s) return;
+  switch (s->kind) {
+    case PN_VAR: {
+      Symbol* decl = Add(parent, SYM_VAR_DECL, declLine);
+      out.Build(s, decl, R_DECL);
+      out.Term(decl, SYM_SEMI, ";", declLine);
+      break;
+    }
+    case PN_IF:
+    case PN_WHILE:
+    case PN_FOR:
+      out.Build(s, Add(parent, SYM_STM, s->line));
+      break;
+    case PN_STATEMENT: {
+      Symbol* stm = Add(parent, SYM_NORMAL_STM, s->line);
+      Symbol* block = Add(stm, SYM_BLOCK, s->line);
+      Add(block, SYM_LBRACE, s->line, "{");
+      out.Build(s, block);
+      out.Term(block, SYM_RBRACE, "}", s->line);
+      break;
+    }
+    default:
+      out.Build(s, Add(parent, SYM_NORMAL_STM, s->line));
+      break;
+  }
+}
+
+// The node as the body of a loop or branch, inside its Block.
+void Body(const ParseNode* b, Symbol* parent, Steps& out) {
+  if (!b) return;
+  if (b->kind == PN_STATEMENT || b->kind == PN_NULL)
+    out.Build(b, parent);
+  else
+    out.Build(b, parent, R_WRAPPED);
+}
+
+// Appends what a rule builds immediately and lists the rest as steps, in order. Symbols are
+// made here only where everything before them under the same parent is already built.
+void Expand(const Token& t, Steps& out) {
+  const ParseNode* n = t.node;
+  Symbol* p = t.parent;
+  switch (t.rule) {
+    case R_BLOCK: {
+      if (!n) return;
+      Symbol* block = Add(p, SYM_BLOCK, n->line);
+      Add(block, SYM_LBRACE, n->line, "{");
+      if (n->kind == PN_NULL) {
+        Add(block, SYM_STM_LIST, n->line);
+        Add(block, SYM_RBRACE, n->line, "}");
+      } else {
+        out.Build(n, block);
+        out.Term(block, SYM_RBRACE, "}", n->line);
+      }
+      return;
+    }
+    case R_STMT:
+      if (n) Wrap(n->first, p, n->line, out);
+      return;
+    case R_WRAPPED:
+      if (n) Wrap(n, p, n->line, out);
+      return;
+    case R_BODY_BLOCK:
+      Add(p, SYM_LBRACE, t.line, "{");
+      Body(n, p, out);
+      out.Term(p, SYM_RBRACE, "}", t.line);
+      return;
+    case R_BRANCH: {
+      if (!n) return;
+      if (n->kind == PN_EXPR_STATEMENT) {
+        out.Build(n, Add(p, SYM_NORMAL_STM, n->line));
+      } else {
+        Symbol* block = Add(p, SYM_BLOCK, n->line);
+        Add(block, SYM_LBRACE, n->line, "{");
+        Body(n, block, out);
+        out.Term(block, SYM_RBRACE, "}", n->line);
+      }
+      return;
+    }
+    case R_DECL: {
+      if (!n) return;
+      Symbol* type = Add(p, SYM_TYPE, n->line);
+      Keyword k;
+      if (TypeKeyword(n->first, k)) Add(type, k.id, n->line, k.text);
+      out.Build(n->second, p, R_DECLARATOR);
+      out.Open(p, SYM_VAR_LIST, n->line, IsNull(n->third) ? nullptr : n->third, R_KIND);
+      return;
+    }
+    case R_DECLARATOR: {
+      if (!n) return;
+      Symbol* var = Add(p, SYM_VAR, n->line);
+      const ParseNode* name = n->first;
+      Symbol::AddChild(var, SYM_ID, name ? AnsiString(name->text) : AnsiString(),
+                       name ? name->line : n->line, 0);
+      Symbol* array = Add(var, SYM_ARRAY, n->line);
+      if (n->second && n->second->kind == PN_ARRAY) {
+        Add(array, SYM_LBRACKET, n->line, "[");
+        out.Build(n->second->first, array);
+        out.Term(array, SYM_RBRACKET, "]", n->line);
+      }
+      if (n->third && !IsNull(n->third)) {
+        out.Term(var, SYM_EQ, "=", n->line);
+        out.Build(n->third, var);
+      }
+      return;
+    }
+    default:
+      break;
+  }
+
+  // R_KIND
+  if (!n) return;
+  const int ln = n->line;
+  int group = 0;
+  Keyword op;
+  if (BinaryOperator(n->kind, group, op)) {
+    Symbol* s = Add(p, group, ln);
+    out.Build(n->first, s);
+    out.Term(s, op.id, op.text, ln);
+    out.Build(n->second, s);
+    return;
+  }
+  Keyword k;
+  if (TypeKeyword(n, k)) {
+    Add(Add(p, SYM_TYPE, ln), k.id, ln, k.text);
+    return;
+  }
+  switch (n->kind) {
+    case PN_CONSTANT:
+      Symbol::AddChild(Add(p, SYM_VALUE, ln), SYM_DECLITERAL,
+                       AnsiString(FloatToStrGeneral(n->number, 15)), ln, 0);
+      break;
+    case PN_STRING:
+      Symbol::AddChild(Add(p, SYM_VALUE, ln), SYM_STRINGLITERAL, AnsiString(n->text), ln, 0);
+      break;
+    case PN_CALL: {
+      Symbol* v = Add(p, SYM_VALUE, ln);
+      const ParseNode* name = n->first;
+      int nl = name ? name->line : ln;
+      Symbol::AddChild(v, SYM_ID, name ? AnsiString(name->text) : AnsiString(), nl, 0);
+      Add(v, SYM_LPAREN, nl, "(");
+      out.Build(n->second, v);
+      out.Term(v, SYM_RPAREN, ")", nl);
+      break;
+    }
+    case PN_ARRAY: {
+      Symbol* s = Add(p, SYM_OP_ARRAY, ln);
+      out.Build(n->first, s);
+      out.Term(s, SYM_LBRACKET, "[", ln);
+      out.Build(n->second, s);
+      out.Term(s, SYM_RBRACKET, "]", ln);
+      break;
+    }
+    case PN_NOT:
+    case PN_NEG:
+    case PN_POS: {
+      Symbol* s = Add(p, SYM_OP_UNARY, ln);
+      if (n->kind == PN_NOT)
+        Add(s, SYM_EXCLAM, ln, "!");
+      else if (n->kind == PN_NEG)
+        Add(s, SYM_MINUS, ln, "-");
+      else
+        Add(s, SYM_PLUS, ln, "+");
+      out.Build(n->first, s);
+      break;
+    }
+    case PN_POST_INC:
+    case PN_POST_DEC: {
+      Symbol* s = Add(p, SYM_OP_UNARY, ln);
+      out.Build(n->first, s);
+      if (n->kind == PN_POST_INC)
+        out.Term(s, SYM_PLUSPLUS, "++", ln);
+      else
+        out.Term(s, SYM_MINUSMINUS, "--", ln);
+      break;
+    }
+    case PN_IDENTIFIER:
+      Symbol::AddChild(p, SYM_ID, AnsiString(n->text), ln, 0);
+      break;
+    case PN_FUNCTION:
+    case PN_RETURN_TYPE: {
+      Symbol* func = Add(p, SYM_FUNC_DECL, ln);
+      Symbol* decls = Add(p, SYM_DECLS, ln);
+      Symbol* head = Add(func, SYM_FUNC_ID, ln);
+      const ParseNode* first = n->first;
+      int hl = first ? first->line : ln;
+      if (first && first->kind == PN_RETURN_TYPE) {
+        out.Build(first->first, head);
+        out.Build(first->second, head);
+      } else {
+        out.Build(first, head);
+      }
+      out.Term(func, SYM_LPAREN, "(", hl);
+      out.Build(n->second, func);
+      out.Term(func, SYM_RPAREN, ")", hl);
+      out.Build(n->third, func, R_BLOCK);
+      out.Build(n->fourth, decls);
+      break;
+    }
+    case PN_PARAM_TYPE: {
+      Symbol* s = Add(p, SYM_PARAM, ln);
+      out.Build(n->first, s);
+      out.Build(n->second, s);
+      break;
+    }
+    case PN_PARAM:
+      if (n->second) {
+        Symbol* s = Add(p, SYM_PARAM_LIST, ln);
+        out.Build(n->first, s);
+        out.Term(s, SYM_COMMA, ",", ln);
+        out.Build(n->second, s);
+      } else {
+        out.Build(n->first, p);
+      }
+      break;
+    case PN_NULL:
+      Add(p, SYM_SEMI, ln, ";");
+      break;
+    case PN_RETURN:
+      Add(p, SYM_RETURN, ln, "return");
+      out.Build(n->first, p);
+      out.Term(p, SYM_SEMI, ";", ln);
+      break;
+    case PN_STATEMENT: {
+      Symbol* list = Add(p, SYM_STM_LIST, ln);
+      out.Build(n, list, R_STMT);
+      if (n->second)
+        out.Build(n->second, list);
+      else
+        out.Open(list, SYM_STM_LIST, ln, nullptr, R_KIND);
+      break;
+    }
+    case PN_VAR:
+      out.Build(n->first, Add(p, SYM_VALUE, ln));
+      break;
+    case PN_VAR_LIST:
+      Add(p, SYM_COMMA, ln, ",");
+      out.Build(n->second, p, R_DECLARATOR);
+      out.Open(p, SYM_VAR_LIST, ln, IsNull(n->third) ? nullptr : n->third, R_KIND);
+      break;
+    case PN_DO:
+      Add(p, SYM_DO, ln, "do");
+      out.Open(p, SYM_BLOCK, ln, n->third, R_BODY_BLOCK);
+      out.Term(p, SYM_WHILE, "while", ln);
+      out.Term(p, SYM_LPAREN, "(", ln);
+      out.Build(n->first, p);
+      out.Term(p, SYM_RPAREN, ")", ln);
+      break;
+    case PN_IF:
+      Add(p, SYM_IF, ln, "if");
+      Add(p, SYM_LPAREN, ln, "(");
+      out.Build(n->first, p);
+      out.Term(p, SYM_RPAREN, ")", ln);
+      out.Build(n->third, p, R_BRANCH);
+      if (n->fourth) {
+        out.Term(p, SYM_ELSE, "else", ln);
+        out.Build(n->fourth, p, R_BRANCH);
+      }
+      break;
+    case PN_WHILE:
+      Add(p, SYM_WHILE, ln, "while");
+      Add(p, SYM_LPAREN, ln, "(");
+      out.Build(n->first, p);
+      out.Term(p, SYM_RPAREN, ")", ln);
+      out.Open(p, SYM_BLOCK, ln, n->third, R_BODY_BLOCK);
+      break;
+    case PN_FOR:
+      Add(p, SYM_FOR, ln, "for");
+      Add(p, SYM_LPAREN, ln, "(");
+      out.Build(n->first, p);
+      out.Term(p, SYM_SEMI, ";", ln);
+      out.Build(n->second, p);
+      out.Term(p, SYM_SEMI, ";", ln);
+      out.Build(n->third, p);
+      out.Term(p, SYM_RPAREN, ")", ln);
+      out.Open(p, SYM_BLOCK, ln, n->fourth, R_BODY_BLOCK);
+      break;
+    case PN_GLOBAL_VARIABLE:
+      out.Build(n, p, R_STMT);
+      out.Open(p, SYM_DECLS, ln, n->fourth, R_KIND);
+      break;
+    case PN_EXPR_STATEMENT:
+      out.Build(n->first, p);
+      out.Term(p, SYM_SEMI, ";", ln);
+      break;
+    case PN_PAREN: {
+      Symbol* v = Add(p, SYM_VALUE, ln);
+      Add(v, SYM_LPAREN, ln, "(");
+      out.Build(n->first, v);
+      out.Term(v, SYM_RPAREN, ")", ln);
+      break;
+    }
+    default:  // kinds the grammar does not make: nothing, children not visited
+      break;
+  }
+}
+
+// Runs one record: a terminal or an opened nonterminal is appended at once; a build is
+// expanded into the steps that follow it.
+void Perform(const Token& t, Steps& out) {
+  switch (t.op) {
+    case Token::TERMINAL:
+      Add(t.parent, t.id, t.line, t.text);
+      break;
+    case Token::OPEN: {
+      Symbol* s = Add(t.parent, t.id, t.line);
+      out.Build(t.node, s, t.rule, t.line);
+      break;
+    }
+    case Token::BUILD:
+      Expand(t, out);
+      break;
+  }
+}
+
+void RunStack(std::vector<Token>& stack) {
+  while (!stack.empty()) {
+    Token t = stack.back();
+    stack.pop_back();
+    Steps steps;
+    Perform(t, steps);
+    for (int i = steps.size() - 1; i >= 0; --i) stack.push_back(steps[i]);
+  }
+}
+
+void BuildRecursive(const Token& t, int depth) {
+  if (depth > kMaxRecursion) {
+    std::vector<Token> stack{t};
+    RunStack(stack);
+    return;
+  }
+  Steps steps;
+  Perform(t, steps);
+  for (int i = 0; i < steps.size(); ++i) BuildRecursive(steps[i], depth + 1);
+}
+
+}  // namespace
+
+Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent) {
+  if (!head || !parent) return;
+  stack_.push_back({Token::BUILD, R_KIND, head, parent, 0, head->line, nullptr});
+  RunStack(stack_);
+}
+
+Tokenizer::~Tokenizer() = default;
+
+void BuildSymbolTree(const ParseNode* node, Symbol* parent) {
+  if (!node || !parent) return;
+  BuildRecursive({Token::BUILD, R_KIND, node, parent, 0, node->line, nullptr}, 0);
+}

@@ -1,0 +1,37 @@
+// Tree building: turns the parse nodes of a program into Symbols under a parent.
+#pragma once
+
+#include <vector>
+
+#include "macro/parsenode.h"
+#include "macro/symbol.h"
+
+// One pending piece of work of the tree builder: build a parse node by a rule under a parent
+// Symbol, append a terminal, or open a nonterminal and build a node inside it.
+struct Token {
+  enum Op : unsigned char { BUILD, TERMINAL, OPEN };
+  Op op = BUILD;
+  int rule = 61;                     // 61 by kind, 62-66 context rules, above: inner steps
+  const ParseNode* node = nullptr;
+  Symbol* parent = nullptr;
+  int id = 0;                        // TERMINAL, OPEN: grammar-symbol id
+  int line = 0;                      // line of the Symbols this record makes
+  const char* text = nullptr;        // TERMINAL: fixed token text
+};
+
+// Builds the tree of the top-level list starting at head under parent, keeping all pending
+// work on a heap stack: the machine stack does not grow with the depth of the tree.
+class Tokenizer {
+ public:
+  Tokenizer(const ParseNode* head, Symbol* parent);
+  ~Tokenizer();
+  Tokenizer(const Tokenizer&) = delete;
+  Tokenizer& operator=(const Tokenizer&) = delete;
+
+ private:
+  std::vector<Token> stack_;
+};
+
+// The recursive builder; builds the same tree. Past a fixed call depth it hands the rest of
+// a subtree to the work-stack loop, so deep input cannot exhaust the machine stack.
+void BuildSymbolTree(const ParseNode* node, Symbol* parent);

@@ -1,0 +1,69 @@
+// sartcheck parse FILE [--recursive]: the Symbol tree of a macro text, one Symbol per line.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "macro/symbol.h"
+#include "verbs.h"
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+void PrintTree(const Symbol* root, std::string& out) {
+  struct Item {
+    const Symbol* sym;
+    int depth;
+  };
+  std::vector<Item> stack{{root, 0}};
+  while (!stack.empty()) {
+    Item it = stack.back();
+    stack.pop_back();
+    out.append(static_cast<std::size_t>(2 * it.depth), ' ');
+    out += std::to_string(it.sym->id);
+    if (it.sym->terminal) {
+      out += " \"";
+      out += it.sym->text.str();
+      out += '"';
+    } else {
+      out += ' ';
+      out += it.sym->name.str();
+    }
+    out += '\n';
+    for (auto c = it.sym->children.rbegin(); c != it.sym->children.rend(); ++c)
+      stack.push_back({*c, it.depth + 1});
+  }
+}
+
+}  // namespace
+
+SARTCHECK_VERB("parse", "FILE [--recursive]", [](const std::vector<std::string>& args) {
+  bool recursive = args.size() == 2 && args[1] == "--recursive";
+  if (args.empty() || args.size() > 2 || (args.size() == 2 && !recursive)) {
+    std::fprintf(stderr, "usage: sartcheck parse FILE [--recursive]\n");
+    return 2;
+  }
+  std::string text;
+  if (!ReadWhole(args[0], text)) {
+    std::fprintf(stderr, "sartcheck: cannot read %s\n", args[0].c_str());
+    return 2;
+  }
+  bool error = false;
+  auto root = ParseMacroText(AnsiString(std::move(text)), error, !recursive);
+  if (error) {
+    std::printf("%s\nLine: %d\nColumn: %d\n", ParseErrorMessage(), ParseErrorLine(),
+                ParseErrorColumn());
+    return 1;
+  }
+  std::string out;
+  PrintTree(root.get(), out);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+});
