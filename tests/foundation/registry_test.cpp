@@ -1,0 +1,66 @@
+#include "foundation/registry.h"
+
+#include <gtest/gtest.h>
+
+#include "testfolders.h"
+
+using namespace testfolders;
+
+namespace {
+
+TEST(Registry, MissingValuesReadAsDefault) {
+  TempHome home;
+  EXPECT_EQ(ReadRegistryString("Path", "dflt", RegistryRoot::CurrentUser), "dflt");
+  EXPECT_EQ(RegistryFilePath(RegistryRoot::CurrentUser), home.dir / ".config/Sartova/registry.ini");
+  WriteRegistryString("Other", "x", RegistryRoot::CurrentUser);
+  EXPECT_EQ(ReadRegistryString("Path", "dflt", RegistryRoot::CurrentUser), "dflt");
+  WriteRegistryString("Path", "", RegistryRoot::CurrentUser);
+  EXPECT_EQ(ReadRegistryString("Path", "dflt", RegistryRoot::CurrentUser), "dflt");  // empty reads as default
+}
+
+TEST(Registry, WriteThenRead) {
+  TempHome home;
+  home.env.Set("XDG_CONFIG_HOME", (home.dir / "cfg").c_str());
+  const char* values[][2] = {
+      {"Path", "/home/x/Sartova"}, {"Key=With=Equals", "a=b"}, {"[Bracket]", "v]"},
+      {"Lines", "one\ntwo\r\nthree"}, {"Back\\slash", "C:\\x\\"}, {" blanks ", "  lead and trail  "},
+      {"Path", "/changed"},  // written again: the last value wins
+  };
+  for (auto& v : values) WriteRegistryString(v[0], v[1], RegistryRoot::CurrentUser);
+  EXPECT_EQ(RegistryFilePath(RegistryRoot::CurrentUser), home.dir / "cfg/Sartova/registry.ini");
+  for (std::size_t i = 1; i + 1 < std::size(values); ++i)
+    EXPECT_EQ(ReadRegistryString(values[i][0], "-", RegistryRoot::CurrentUser), values[i][1]) << values[i][0];
+  EXPECT_EQ(ReadRegistryString("Path", "-", RegistryRoot::CurrentUser), "/changed");
+  // Names are case-sensitive and belong to the product key.
+  EXPECT_EQ(ReadRegistryString("path", "-", RegistryRoot::CurrentUser), "-");
+  std::string text = Slurp(home.dir / "cfg/Sartova/registry.ini");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "[SOFTWARE\\Sartova\\V75]");
+  EXPECT_NE(text.find("\nPath=/changed\n"), std::string::npos) << text;
+}
+
+TEST(Registry, OtherKeysAreKept) {
+  TempHome home;
+  Spit(home.dir / ".config/Sartova/registry.ini",
+       "[SOFTWARE\\Other]\nPath=elsewhere\n\n[SOFTWARE\\Sartova\\V75]\nA=1\ngarbage line\n");
+  EXPECT_EQ(ReadRegistryString("A", "-", RegistryRoot::CurrentUser), "1");
+  EXPECT_EQ(ReadRegistryString("Path", "-", RegistryRoot::CurrentUser), "-");
+  WriteRegistryString("B", "2", RegistryRoot::CurrentUser);
+  EXPECT_EQ(Slurp(home.dir / ".config/Sartova/registry.ini"),
+            "[SOFTWARE\\Other]\nPath=elsewhere\n\n[SOFTWARE\\Sartova\\V75]\nA=1\nB=2\n");
+}
+
+TEST(Registry, MachineRootIsReadOnly) {
+  TempHome home;
+  EXPECT_THROW(WriteRegistryString("A", "1", RegistryRoot::LocalMachine), ERegistryException);
+  // No file beside the test program: defaults.
+  EXPECT_EQ(ReadRegistryString("A", "dflt", RegistryRoot::LocalMachine), "dflt");
+}
+
+TEST(Registry, UnwritableStoreRaises) {
+  TempHome home;
+  Spit(home.dir / ".config/Sartova", "a file where the folder should be");
+  EXPECT_THROW(WriteRegistryString("A", "1", RegistryRoot::CurrentUser), ERegistryException);
+  EXPECT_EQ(ReadRegistryString("A", "dflt", RegistryRoot::CurrentUser), "dflt");
+}
+
+}  // namespace
