@@ -1,0 +1,354 @@
+// The only unit that includes the DXF library's headers.
+#include "converter/dimedocument.h"
+
+#include <dime/Input.h>
+#include <dime/Model.h>
+#include <dime/State.h>
+#include <dime/entities/Arc.h>
+#include <dime/entities/Block.h>
+#include <dime/entities/Circle.h>
+#include <dime/entities/Entity.h>
+#include <dime/entities/Insert.h>
+#include <dime/entities/Line.h>
+#include <dime/entities/Polyline.h>
+#include <dime/entities/Spline.h>
+#include <dime/entities/Text.h>
+#include <dime/entities/Vertex.h>
+#include <dime/sections/BlocksSection.h>
+#include <dime/util/Linear.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+const dimeEntity* Ent(void* e) { return static_cast<const dimeEntity*>(e); }
+
+DxfKind KindOf(const char* name) {
+  if (!name) return DxfKind::Other;
+  if (std::strcmp(name, "POLYLINE") == 0) return DxfKind::Polyline;
+  if (std::strcmp(name, "TEXT") == 0) return DxfKind::Text;
+  if (std::strcmp(name, "LINE") == 0) return DxfKind::Line;
+  if (std::strcmp(name, "CIRCLE") == 0) return DxfKind::Circle;
+  if (std::strcmp(name, "ARC") == 0) return DxfKind::Arc;
+  if (std::strcmp(name, "SPLINE") == 0) return DxfKind::Spline;
+  return DxfKind::Other;
+}
+
+}  // namespace
+
+// ---- placement by the inserts the entity was reached through ----
+
+void DxfEntityView::Place(float x, float y, double& ox, double& oy) const {
+  if (!matrix_) {
+    ox = x;
+    oy = y;
+    return;
+  }
+  const double* m = matrix_;
+  ox = m[0] * x + m[1] * y + m[3];
+  oy = m[4] * x + m[5] * y + m[7];
+}
+
+void DxfEntityView::PlaceDirection(double angle, double& out) const {
+  if (!matrix_) {
+    out = angle;
+    return;
+  }
+  double c = std::cos(angle), s = std::sin(angle);
+  double x = matrix_[0] * c + matrix_[1] * s;
+  double y = matrix_[4] * c + matrix_[5] * s;
+  out = (x == 0 && y == 0) ? angle : std::atan2(y, x);
+}
+
+double DxfEntityView::ScaleX() const { return matrix_ ? std::hypot(matrix_[0], matrix_[4]) : 1.0; }
+double DxfEntityView::ScaleY() const { return matrix_ ? std::hypot(matrix_[1], matrix_[5]) : 1.0; }
+bool DxfEntityView::Mirrored() const {
+  return matrix_ && matrix_[0] * matrix_[5] - matrix_[1] * matrix_[4] < 0;
+}
+
+// ---- values ----
+
+const char* DxfEntityView::Name() const { return Ent(entity_)->getEntityName(); }
+int DxfEntityView::Color() const { return Ent(entity_)->getColorNumber(); }
+
+static dimePolyline* Poly(void* e) { return static_cast<dimePolyline*>(e); }
+static const dimeText* Txt(void* e) { return static_cast<const dimeText*>(e); }
+static const dimeLine* Ln(void* e) { return static_cast<const dimeLine*>(e); }
+static const dimeCircle* Circ(void* e) { return static_cast<const dimeCircle*>(e); }
+static const dimeArc* Arc(void* e) { return static_cast<const dimeArc*>(e); }
+static const dimeSpline* Spl(void* e) { return static_cast<const dimeSpline*>(e); }
+
+int DxfEntityView::PolyCount() const { return Poly(entity_)->getNumCoordVertices(); }
+
+double DxfEntityView::PolyX(int i) const {
+  const dimeVertex* v = Poly(entity_)->getCoordVertex(i);
+  double x, y;
+  Place(v->getCoords()[0], v->getCoords()[1], x, y);
+  return x;
+}
+
+double DxfEntityView::PolyY(int i) const {
+  const dimeVertex* v = Poly(entity_)->getCoordVertex(i);
+  double x, y;
+  Place(v->getCoords()[0], v->getCoords()[1], x, y);
+  return y;
+}
+
+bool DxfEntityView::HasTextString() const { return Txt(entity_)->getTextString() != nullptr; }
+std::string DxfEntityView::TextString() const {
+  const char* s = Txt(entity_)->getTextString();
+  return s ? std::string(s) : std::string();
+}
+
+double DxfEntityView::TextX() const {
+  dimeVec3f o;
+  Txt(entity_)->getOrigin(o);
+  double x, y;
+  Place(o[0], o[1], x, y);
+  return x;
+}
+
+double DxfEntityView::TextY() const {
+  dimeVec3f o;
+  Txt(entity_)->getOrigin(o);
+  double x, y;
+  Place(o[0], o[1], x, y);
+  return y;
+}
+
+double DxfEntityView::TextHeight() const { return Txt(entity_)->getHeight() * ScaleY(); }
+double DxfEntityView::TextWidth() const { return Txt(entity_)->getWidth() * ScaleX(); }
+
+double DxfEntityView::TextAngle() const {
+  double a = Txt(entity_)->getRotation() * kPi / 180;
+  double out;
+  PlaceDirection(a, out);
+  return out;
+}
+
+double DxfEntityView::LineX(int i) const {
+  const dimeVec3f& v = Ln(entity_)->getCoords(i);
+  double x, y;
+  Place(v[0], v[1], x, y);
+  return x;
+}
+
+double DxfEntityView::LineY(int i) const {
+  const dimeVec3f& v = Ln(entity_)->getCoords(i);
+  double x, y;
+  Place(v[0], v[1], x, y);
+  return y;
+}
+
+double DxfEntityView::CircleX() const {
+  const dimeVec3f& c = Circ(entity_)->getCenter();
+  double x, y;
+  Place(c[0], c[1], x, y);
+  return x;
+}
+
+double DxfEntityView::CircleY() const {
+  const dimeVec3f& c = Circ(entity_)->getCenter();
+  double x, y;
+  Place(c[0], c[1], x, y);
+  return y;
+}
+
+double DxfEntityView::CircleRadius() const { return Circ(entity_)->getRadius() * ScaleX(); }
+
+double DxfEntityView::ArcX() const {
+  dimeVec3f c;
+  Arc(entity_)->getCenter(c);
+  double x, y;
+  Place(c[0], c[1], x, y);
+  return x;
+}
+
+double DxfEntityView::ArcY() const {
+  dimeVec3f c;
+  Arc(entity_)->getCenter(c);
+  double x, y;
+  Place(c[0], c[1], x, y);
+  return y;
+}
+
+double DxfEntityView::ArcRadius() const { return Arc(entity_)->getRadius() * ScaleX(); }
+
+// Placed arc angles: each end's direction goes through the placement; a mirrored placement
+// turns the arc's sense, so its ends trade places.
+static double PlacedDegrees(const DxfEntityView& v, double degrees, const double* m) {
+  if (!m) return degrees;
+  double a = degrees * kPi / 180;
+  double c = std::cos(a), s = std::sin(a);
+  double x = m[0] * c + m[1] * s, y = m[4] * c + m[5] * s;
+  if (x == 0 && y == 0) return degrees;
+  double d = std::atan2(y, x) * 180 / kPi;
+  if (d < 0) d += 360;
+  (void)v;
+  return d;
+}
+
+double DxfEntityView::ArcStart() const {
+  float a = Mirrored() ? Arc(entity_)->getEndAngle() : Arc(entity_)->getStartAngle();
+  return PlacedDegrees(*this, a, matrix_);
+}
+
+double DxfEntityView::ArcEnd() const {
+  float a = Mirrored() ? Arc(entity_)->getStartAngle() : Arc(entity_)->getEndAngle();
+  return PlacedDegrees(*this, a, matrix_);
+}
+
+int DxfEntityView::SplineFlags() const { return Spl(entity_)->getFlags(); }
+int DxfEntityView::SplineDegree() const { return Spl(entity_)->getDegree(); }
+double DxfEntityView::SplineKnotTolerance() const { return Spl(entity_)->getKnotTolerance(); }
+double DxfEntityView::SplineControlTolerance() const { return Spl(entity_)->getControlPointTolerance(); }
+double DxfEntityView::SplineFitTolerance() const { return Spl(entity_)->getFitPointTolerance(); }
+int DxfEntityView::SplineKnotCount() const { return Spl(entity_)->getNumKnots(); }
+double DxfEntityView::SplineKnot(int i) const { return Spl(entity_)->getKnotValue(i); }
+int DxfEntityView::SplineControlCount() const { return Spl(entity_)->getNumControlPoints(); }
+
+double DxfEntityView::SplineControlX(int i) const {
+  const dimeVec3f& v = Spl(entity_)->getControlPoint(i);
+  double x, y;
+  Place(v[0], v[1], x, y);
+  return x;
+}
+
+double DxfEntityView::SplineControlY(int i) const {
+  const dimeVec3f& v = Spl(entity_)->getControlPoint(i);
+  double x, y;
+  Place(v[0], v[1], x, y);
+  return y;
+}
+
+bool DxfEntityView::SplineHasWeight() const {
+  const dimeSpline* s = Spl(entity_);
+  if (!s->hasWeights()) return false;
+  for (int i = 0; i < s->getNumControlPoints(); ++i)
+    if (s->getWeight(i) != 1.0f) return true;
+  return false;
+}
+
+double DxfEntityView::SplineWeight(int i) const {
+  const dimeSpline* s = Spl(entity_);
+  return s->hasWeights() ? s->getWeight(i) : 1.0;
+}
+
+// ---- the document ----
+
+struct DimeDocument::Impl {
+  dimeModel model;
+  const std::function<bool(const DxfEntityView&)>* callback = nullptr;
+  bool stopped = false;
+};
+
+DimeDocument::DimeDocument() : impl_(std::make_unique<Impl>()) {}
+DimeDocument::~DimeDocument() = default;
+
+namespace {
+
+// A block that inserts itself, directly or through others, would make the walk endless.
+bool HasRecursiveBlock(dimeModel& model) {
+  auto* blocks = static_cast<dimeBlocksSection*>(model.findSection("BLOCKS"));
+  if (!blocks) return false;
+  std::map<const dimeBlock*, std::vector<const dimeBlock*>> uses;
+  for (int b = 0; b < blocks->getNumBlocks(); ++b) {
+    dimeBlock* block = blocks->getBlock(b);
+    if (!block) continue;
+    auto& list = uses[block];
+    for (int i = 0; i < block->getNumEntities(); ++i) {
+      dimeEntity* e = block->getEntity(i);
+      if (e && std::strcmp(e->getEntityName(), "INSERT") == 0) {
+        if (const dimeBlock* target = static_cast<dimeInsert*>(e)->getBlock()) list.push_back(target);
+      }
+    }
+  }
+  // Depth-first search with an explicit stack; colour 1 = on the path, 2 = done.
+  std::map<const dimeBlock*, int> colour;
+  for (auto& [start, unused] : uses) {
+    (void)unused;
+    if (colour[start]) continue;
+    std::vector<std::pair<const dimeBlock*, std::size_t>> stack{{start, 0}};
+    colour[start] = 1;
+    while (!stack.empty()) {
+      auto& [node, next] = stack.back();
+      auto& edges = uses[node];
+      if (next < edges.size()) {
+        const dimeBlock* to = edges[next++];
+        int& c = colour[to];
+        if (c == 1) return true;
+        if (c == 0) {
+          c = 1;
+          stack.push_back({to, 0});
+        }
+      } else {
+        colour[node] = 2;
+        stack.pop_back();
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DimeDocument::Read(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    error = "cannot open the DXF file " + path;
+    return false;
+  }
+  impl_ = std::make_unique<Impl>();
+  dimeInput in;
+  if (!in.setFile(path.c_str())) {
+    error = "cannot open the DXF file " + path;
+    return false;
+  }
+  if (!impl_->model.read(&in)) {
+    error = "cannot read the DXF file " + path;
+    return false;
+  }
+  if (HasRecursiveBlock(impl_->model)) {
+    error = "cannot read the DXF file " + path + ": a block inserts itself";
+    return false;
+  }
+  return true;
+}
+
+struct DimeWalker {
+  static bool Visit(const dimeState* const state, dimeEntity* entity, void* data);
+};
+
+bool DimeWalker::Visit(const dimeState* const state, dimeEntity* entity, void* data) {
+  auto* impl = static_cast<DimeDocument::Impl*>(data);
+  if (impl->stopped) return false;
+  if (!entity || entity->isDeleted()) return true;
+  DxfEntityView view;
+  view.entity_ = entity;
+  view.kind_ = KindOf(entity->getEntityName());
+  double m[16];
+  if (state && !state->getMatrix().isIdentity()) {
+    const dimeMatrix& dm = state->getMatrix();
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) m[r * 4 + c] = dm[r][c];
+    view.matrix_ = m;
+  }
+  if (!(*impl->callback)(view)) {
+    impl->stopped = true;
+    return false;
+  }
+  return true;
+}
+
+void DimeDocument::Walk(const std::function<bool(const DxfEntityView&)>& callback) {
+  impl_->callback = &callback;
+  impl_->stopped = false;
+  impl_->model.traverseEntities(DimeWalker::Visit, impl_.get(), true, true, false);
+  impl_->callback = nullptr;
+}

@@ -1,0 +1,107 @@
+#include "converter/dimepath.h"
+
+#include <cstdio>
+#include <string>
+
+#include "converter/convstring.h"
+#include "converter/dimedocument.h"
+#include "converter/jsdime.h"
+#include "converter/scriptengine.h"
+
+namespace {
+
+void Say(const std::string& line) {
+  std::string text = line + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void WaitForKey(bool interactive, const char* prompt) {
+  if (!interactive) return;
+  Say(prompt);
+  (void)std::getchar();
+}
+
+duk_idx_t PushEntityHandle(duk_context* ctx, void* data) {
+  duk_push_pointer(ctx, static_cast<JsDimeState*>(data)->EntityHandle());
+  return 1;
+}
+
+// Calls the script's done() when it has one; false when it fails.
+bool CallDone(duk_context* ctx) {
+  if (!jsFunctionExists(ctx, "done")) return true;
+  std::string error;
+  if (CallGlobal(ctx, "done", nullptr, nullptr, error)) return true;
+  Say("Error: " + error);
+  return false;
+}
+
+// Clears the process-wide pointer however the run ends.
+struct StateScope {
+  explicit StateScope(JsDimeState* s) { setJsDimeState(s); }
+  ~StateScope() { setJsDimeState(nullptr); }
+};
+
+}  // namespace
+
+int runDimePath(const DimeRunOptions& options) {
+  if (!options.read) {
+    Say("Error: writing a DXF file through the DXF library is not available yet");
+    return 1;
+  }
+
+  JsDimeState state;
+  state.scale = options.scale;
+  state.interactive = options.interactive;
+  StateScope scope(&state);
+  ScriptHeap heap;
+  duk_context* ctx = heap.ctx();
+  registerJsDimeFunctions(ctx);
+
+  AnsiString source;
+  if (!readTextFile(options.script, source)) {
+    Say("Error: cannot read the script " + options.script);
+    return 1;
+  }
+  std::string error;
+  if (!EvalScript(ctx, TextToUtf8(source.str()), options.script, error)) {
+    Say("Syntax error: " + error);
+    WaitForKey(options.interactive, "Press key to continue");
+    CallDone(ctx);
+    return 1;
+  }
+
+  DimeDocument dxf;
+  if (!dxf.Read(options.dxf, error)) {
+    Say("Error: " + error);
+    return 1;
+  }
+
+  bool ok = true;
+  dxf.Walk([&](const DxfEntityView& entity) {
+    state.entity = &entity;
+    ++state.entitySerial;
+    std::string name = std::string("dime_entity_") + AnsiString(entity.Name()).LowerCase().str();
+    bool go_on = true;
+    if (jsFunctionExists(ctx, name.c_str())) {
+      std::string callError;
+      if (!CallGlobal(ctx, name.c_str(), PushEntityHandle, &state, callError)) {
+        Say("Error: " + callError);
+        ok = false;
+        go_on = false;
+      }
+    } else {
+      Say("Missing Entity " + name);
+    }
+    state.entity = nullptr;
+    return go_on;
+  });
+
+  std::string writeError;
+  if (!writeTextFile(options.yaml, writeDrawingYaml(state.drawing)->ToText(), &writeError)) {
+    Say("Error: " + writeError);
+    ok = false;
+  }
+  if (!CallDone(ctx)) ok = false;
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,17 @@
+// The DXF-library path: reads a DXF file through the DXF library and hands every entity to
+// the script, which builds the drawing that is then written as the YAML document.
+#pragma once
+
+#include <string>
+
+struct DimeRunOptions {
+  std::string script;
+  bool read = false;
+  std::string yaml;
+  std::string dxf;
+  double scale = 1.0;
+  bool interactive = false;  // wait for keys only on a terminal
+};
+
+// Runs the path; 0 when the conversion succeeded, 1 on any failure. Messages go to stdout.
+int runDimePath(const DimeRunOptions& options);

@@ -1,0 +1,653 @@
+#include "converter/jsdime.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "converter/convstring.h"
+#include "converter/scriptengine.h"
+
+namespace {
+
+JsDimeState* g_state = nullptr;
+
+enum HandleKind : std::uintptr_t { kObject = 1, kPoint = 2, kArrow = 3, kEntity = 4 };
+constexpr std::uintptr_t kKindMask = 7;
+
+void* MakeHandle(std::uint64_t index, HandleKind kind) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>((index + 1) << 3) | kind);
+}
+
+// Index behind a handle of the kind; false for another kind or no handle.
+bool HandleIndex(void* handle, HandleKind kind, std::uint64_t& index) {
+  auto v = reinterpret_cast<std::uintptr_t>(handle);
+  if ((v & kKindMask) != kind || (v >> 3) == 0) return false;
+  index = (v >> 3) - 1;
+  return true;
+}
+
+JsDimeState& State() { return *g_state; }
+
+const char* TypeEnding(JsArg t) {
+  switch (t) {
+    case JsArg::String: return " should be a string";
+    case JsArg::Double: return " should be a float";
+    case JsArg::Int: return " should be a int";
+    case JsArg::SvObject: return " should be an object";
+    case JsArg::SvPoint: return " should be a point";
+    case JsArg::SvArrow: return " should be an arrow";
+    case JsArg::DimeEntity: return " should be an entity";
+    case JsArg::DimePoly: return " should be a poly";
+    case JsArg::DimeText: return " should be a text";
+    case JsArg::DimeLine: return " should be a line";
+    case JsArg::DimeCircle: return " should be a circle";
+    case JsArg::DimeArc: return " should be an arc";
+    case JsArg::DimeSpline: return " should be a spline";
+  }
+  return "";
+}
+
+DxfKind KindOfArg(JsArg t) {
+  switch (t) {
+    case JsArg::DimePoly: return DxfKind::Polyline;
+    case JsArg::DimeText: return DxfKind::Text;
+    case JsArg::DimeLine: return DxfKind::Line;
+    case JsArg::DimeCircle: return DxfKind::Circle;
+    case JsArg::DimeArc: return DxfKind::Arc;
+    case JsArg::DimeSpline: return DxfKind::Spline;
+    default: return DxfKind::Other;
+  }
+}
+
+bool ArgFits(duk_context* ctx, duk_idx_t i, JsArg t) {
+  const JsDimeState& s = State();
+  std::uint64_t index;
+  switch (t) {
+    case JsArg::String: return duk_is_string(ctx, i);
+    case JsArg::Double:
+    case JsArg::Int: return duk_is_number(ctx, i);
+    case JsArg::SvObject:
+      return duk_is_pointer(ctx, i) && HandleIndex(duk_get_pointer(ctx, i), kObject, index) &&
+             index < s.drawing.objects.size();
+    case JsArg::SvPoint:
+      return duk_is_pointer(ctx, i) && HandleIndex(duk_get_pointer(ctx, i), kPoint, index) &&
+             index < s.points.size();
+    case JsArg::SvArrow:
+      return duk_is_pointer(ctx, i) && HandleIndex(duk_get_pointer(ctx, i), kArrow, index) &&
+             index < s.arrows.size() && s.arrows[index] != nullptr;
+    default: {
+      // An entity: only the one being handed to the script is alive.
+      if (!duk_is_pointer(ctx, i) || !s.entity || duk_get_pointer(ctx, i) != s.EntityHandle()) return false;
+      return t == JsArg::DimeEntity || s.entity->Kind() == KindOfArg(t);
+    }
+  }
+}
+
+[[noreturn]] void ThrowType(duk_context* ctx, const std::string& msg) {
+  (void)duk_error(ctx, DUK_ERR_TYPE_ERROR, "%s", msg.c_str());
+  std::abort();  // not reached
+
+}
+
+// ---- argument access after the check ----
+
+int IntArg(duk_context* ctx, duk_idx_t i) { return duk_get_int(ctx, i); }
+double DoubleArg(duk_context* ctx, duk_idx_t i) { return duk_get_number(ctx, i); }
+AnsiString TextArg(duk_context* ctx, duk_idx_t i) {
+  const char* s = duk_get_string(ctx, i);
+  return AnsiString(Utf8ToCp1252(s ? s : ""));
+}
+AnsiString RawTextArg(duk_context* ctx, duk_idx_t i) {
+  const char* s = duk_get_string(ctx, i);
+  return AnsiString(s ? s : "");
+}
+ModelObject& ObjectArg(duk_context* ctx, duk_idx_t i) {
+  std::uint64_t index;
+  HandleIndex(duk_get_pointer(ctx, i), kObject, index);
+  return *State().drawing.objects[index];
+}
+ModelPoint& PointArg(duk_context* ctx, duk_idx_t i) {
+  std::uint64_t index;
+  HandleIndex(duk_get_pointer(ctx, i), kPoint, index);
+  return *State().points[index];
+}
+ModelArrow& ArrowArg(duk_context* ctx, duk_idx_t i) {
+  std::uint64_t index;
+  HandleIndex(duk_get_pointer(ctx, i), kArrow, index);
+  return *State().arrows[index];
+}
+const DxfEntityView& EntityArg() { return *State().entity; }
+
+// Index argument of an indexed reader, tested against its bound.
+int IndexArg(duk_context* ctx, duk_idx_t i, int count) {
+  int index = IntArg(ctx, i);
+  if (index < 0 || index >= count) ThrowType(ctx, "Out of range");
+  return index;
+}
+
+void PushText(duk_context* ctx, const std::string& bytes) {
+  std::string utf8 = TextToUtf8(bytes);
+  duk_push_lstring(ctx, utf8.data(), utf8.size());
+}
+
+#define CHECK(...) checkJsDimeArgs(ctx, __func__ + 3, {__VA_ARGS__})
+#define FN(name) duk_ret_t js_##name(duk_context* ctx)
+#define RETURN_NUMBER(expr)          \
+  do {                               \
+    duk_push_number(ctx, (expr));    \
+    return 1;                        \
+  } while (0)
+
+// ---- entity readers ----
+
+FN(_get_entity) {
+  duk_push_pointer(ctx, State().EntityHandle());
+  return 1;
+}
+
+FN(dime_get_group_id) {
+  CHECK();
+  RETURN_NUMBER(State().groupCounter++);
+}
+
+FN(dime_get_color) {
+  CHECK(JsArg::DimeEntity);
+  RETURN_NUMBER(EntityArg().Color());
+}
+
+FN(dime_poly_get_point_count) {
+  CHECK(JsArg::DimePoly);
+  RETURN_NUMBER(EntityArg().PolyCount());
+}
+FN(dime_poly_get_point_x) {
+  CHECK(JsArg::DimePoly, JsArg::Int);
+  RETURN_NUMBER(EntityArg().PolyX(IndexArg(ctx, 1, EntityArg().PolyCount())));
+}
+FN(dime_poly_get_point_y) {
+  CHECK(JsArg::DimePoly, JsArg::Int);
+  RETURN_NUMBER(EntityArg().PolyY(IndexArg(ctx, 1, EntityArg().PolyCount())));
+}
+
+FN(dime_text_get_words) {
+  CHECK(JsArg::DimeText);
+  if (!EntityArg().HasTextString())
+    duk_push_null(ctx);
+  else
+    PushText(ctx, EntityArg().TextString());
+  return 1;
+}
+FN(dime_text_get_angle) {
+  CHECK(JsArg::DimeText);
+  RETURN_NUMBER(EntityArg().TextAngle());
+}
+FN(dime_text_get_height) {
+  CHECK(JsArg::DimeText);
+  RETURN_NUMBER(EntityArg().TextHeight());
+}
+FN(dime_text_get_width) {
+  CHECK(JsArg::DimeText);
+  RETURN_NUMBER(EntityArg().TextWidth());
+}
+FN(dime_text_get_x) {
+  CHECK(JsArg::DimeText);
+  RETURN_NUMBER(EntityArg().TextX());
+}
+FN(dime_text_get_y) {
+  CHECK(JsArg::DimeText);
+  RETURN_NUMBER(EntityArg().TextY());
+}
+
+FN(dime_line_get_x) {
+  CHECK(JsArg::DimeLine, JsArg::Int);
+  RETURN_NUMBER(EntityArg().LineX(IndexArg(ctx, 1, 2)));
+}
+FN(dime_line_get_y) {
+  CHECK(JsArg::DimeLine, JsArg::Int);
+  RETURN_NUMBER(EntityArg().LineY(IndexArg(ctx, 1, 2)));
+}
+
+FN(dime_arc_get_center_x) {
+  CHECK(JsArg::DimeArc);
+  RETURN_NUMBER(EntityArg().ArcX());
+}
+FN(dime_arc_get_center_y) {
+  CHECK(JsArg::DimeArc);
+  RETURN_NUMBER(EntityArg().ArcY());
+}
+FN(dime_arc_get_radius) {
+  CHECK(JsArg::DimeArc);
+  RETURN_NUMBER(EntityArg().ArcRadius());
+}
+FN(dime_arc_get_start_angle) {
+  CHECK(JsArg::DimeArc);
+  RETURN_NUMBER(EntityArg().ArcStart());
+}
+FN(dime_arc_get_end_angle) {
+  CHECK(JsArg::DimeArc);
+  RETURN_NUMBER(EntityArg().ArcEnd());
+}
+
+FN(dime_spline_get_control_tolerance) {
+  CHECK(JsArg::DimeSpline);
+  RETURN_NUMBER(EntityArg().SplineControlTolerance());
+}
+FN(dime_spline_get_fit_tolerance) {
+  CHECK(JsArg::DimeSpline);
+  RETURN_NUMBER(EntityArg().SplineFitTolerance());
+}
+FN(dime_spline_get_knot_tolerance) {
+  CHECK(JsArg::DimeSpline);
+  RETURN_NUMBER(EntityArg().SplineKnotTolerance());
+}
+FN(dime_spline_get_degrees) {
+  CHECK(JsArg::DimeSpline);
+  RETURN_NUMBER(EntityArg().SplineDegree());
+}
+#define SPLINE_FLAG(name, bit)                           \
+  FN(name) {                                             \
+    CHECK(JsArg::DimeSpline);                            \
+    RETURN_NUMBER((EntityArg().SplineFlags() & (bit)) ? 1 : 0); \
+  }
+SPLINE_FLAG(dime_spline_is_closed, 1)
+SPLINE_FLAG(dime_spline_is_periodic, 2)
+SPLINE_FLAG(dime_spline_is_rational, 4)
+SPLINE_FLAG(dime_spline_is_planar, 8)
+SPLINE_FLAG(dime_spline_is_linear, 16)
+FN(dime_spline_get_number_of_knots) {
+  CHECK(JsArg::DimeSpline);
+  RETURN_NUMBER(EntityArg().SplineKnotCount());
+}
+FN(dime_spline_get_knot_value) {
+  CHECK(JsArg::DimeSpline, JsArg::Int);
+  RETURN_NUMBER(EntityArg().SplineKnot(IndexArg(ctx, 1, EntityArg().SplineKnotCount())));
+}
+FN(dime_spline_get_number_of_controls) {
+  CHECK(JsArg::DimeSpline);
+  RETURN_NUMBER(EntityArg().SplineControlCount());
+}
+FN(dime_spline_get_control_x) {
+  CHECK(JsArg::DimeSpline, JsArg::Int);
+  RETURN_NUMBER(EntityArg().SplineControlX(IndexArg(ctx, 1, EntityArg().SplineControlCount())));
+}
+FN(dime_spline_get_control_y) {
+  CHECK(JsArg::DimeSpline, JsArg::Int);
+  RETURN_NUMBER(EntityArg().SplineControlY(IndexArg(ctx, 1, EntityArg().SplineControlCount())));
+}
+FN(dime_spline_has_weight) {
+  CHECK(JsArg::DimeSpline);
+  RETURN_NUMBER(EntityArg().SplineHasWeight() ? 1 : 0);
+}
+FN(dime_spline_get_number_of_weights) {
+  CHECK(JsArg::DimeSpline);
+  RETURN_NUMBER(EntityArg().SplineControlCount());
+}
+FN(dime_spline_get_weight) {
+  CHECK(JsArg::DimeSpline, JsArg::Int);
+  RETURN_NUMBER(EntityArg().SplineWeight(IndexArg(ctx, 1, EntityArg().SplineControlCount())));
+}
+
+FN(dime_circle_get_x) {
+  CHECK(JsArg::DimeCircle);
+  RETURN_NUMBER(EntityArg().CircleX());
+}
+FN(dime_circle_get_y) {
+  CHECK(JsArg::DimeCircle);
+  RETURN_NUMBER(EntityArg().CircleY());
+}
+FN(dime_circle_get_radius) {
+  CHECK(JsArg::DimeCircle);
+  RETURN_NUMBER(EntityArg().CircleRadius());
+}
+
+// ---- drawing building ----
+
+// Colour numbers of DXF entities: red, green, blue.
+constexpr unsigned char kColorTable[256][3] = {
+    {255, 255, 255}, {255, 0, 0},     {255, 255, 0},   {0, 255, 0},     {0, 255, 255},   {0, 0, 255},
+    {255, 0, 255},   {0, 0, 0},       {128, 128, 128}, {192, 192, 192}, {255, 1, 1},     {255, 127, 127},
+    {165, 0, 0},     {165, 82, 82},   {127, 0, 0},     {127, 63, 63},   {76, 0, 0},      {76, 38, 38},
+    {38, 0, 0},      {38, 19, 19},    {255, 63, 0},    {255, 159, 127}, {165, 41, 0},    {165, 103, 82},
+    {127, 31, 0},    {127, 79, 63},   {76, 19, 0},     {76, 47, 38},    {38, 9, 0},      {38, 23, 19},
+    {255, 127, 0},   {255, 191, 127}, {165, 82, 0},    {165, 124, 82},  {127, 63, 0},    {127, 95, 63},
+    {76, 38, 0},     {76, 57, 38},    {38, 19, 0},     {38, 28, 19},    {255, 191, 0},   {255, 223, 127},
+    {165, 124, 0},   {165, 145, 82},  {127, 95, 0},    {127, 111, 63},  {76, 57, 0},     {76, 66, 38},
+    {38, 28, 0},     {38, 33, 19},    {255, 255, 1},   {255, 255, 127}, {165, 165, 0},   {165, 165, 82},
+    {127, 127, 0},   {127, 127, 63},  {76, 76, 0},     {76, 76, 38},    {38, 38, 0},     {38, 38, 19},
+    {191, 255, 0},   {223, 255, 127}, {124, 165, 0},   {145, 165, 82},  {95, 127, 0},    {111, 127, 63},
+    {57, 76, 0},     {66, 76, 38},    {28, 38, 0},     {33, 38, 19},    {127, 255, 0},   {191, 255, 127},
+    {82, 165, 0},    {124, 165, 82},  {63, 127, 0},    {95, 127, 63},   {38, 76, 0},     {57, 76, 38},
+    {19, 38, 0},     {28, 38, 19},    {63, 255, 0},    {159, 255, 127}, {41, 165, 0},    {103, 165, 82},
+    {31, 127, 0},    {79, 127, 63},   {19, 76, 0},     {47, 76, 38},    {9, 38, 0},      {23, 38, 19},
+    {1, 255, 1},     {127, 255, 127}, {0, 165, 0},     {82, 165, 82},   {0, 127, 0},     {63, 127, 63},
+    {0, 76, 0},      {38, 76, 38},    {0, 38, 0},      {19, 38, 19},    {0, 255, 63},    {127, 255, 159},
+    {0, 165, 41},    {82, 165, 103},  {0, 127, 31},    {63, 127, 79},   {0, 76, 19},     {38, 76, 47},
+    {0, 38, 9},      {19, 38, 23},    {0, 255, 127},   {127, 255, 191}, {0, 165, 82},    {82, 165, 124},
+    {0, 127, 63},    {63, 127, 95},   {0, 76, 38},     {38, 76, 57},    {0, 38, 19},     {19, 38, 28},
+    {0, 255, 191},   {127, 255, 223}, {0, 165, 124},   {82, 165, 145},  {0, 127, 95},    {63, 127, 111},
+    {0, 76, 57},     {38, 76, 66},    {0, 38, 28},     {19, 38, 33},    {1, 255, 255},   {127, 255, 255},
+    {0, 165, 165},   {82, 165, 165},  {0, 127, 127},   {63, 127, 127},  {0, 76, 76},     {38, 76, 76},
+    {0, 38, 38},     {19, 38, 38},    {0, 191, 255},   {127, 223, 255}, {0, 124, 165},   {82, 145, 165},
+    {0, 95, 127},    {63, 111, 127},  {0, 57, 76},     {38, 66, 76},    {0, 28, 38},     {19, 33, 38},
+    {0, 127, 255},   {127, 191, 255}, {0, 82, 165},    {82, 124, 165},  {0, 63, 127},    {63, 95, 127},
+    {0, 38, 76},     {38, 57, 76},    {0, 19, 38},     {19, 28, 38},    {0, 63, 255},    {127, 159, 255},
+    {0, 41, 165},    {82, 103, 165},  {0, 31, 127},    {63, 79, 127},   {0, 19, 76},     {38, 47, 76},
+    {0, 9, 38},      {19, 23, 38},    {1, 1, 255},     {127, 127, 255}, {0, 0, 165},     {82, 82, 165},
+    {0, 0, 127},     {63, 63, 127},   {0, 0, 76},      {38, 38, 76},    {0, 0, 38},      {19, 19, 38},
+    {63, 0, 255},    {159, 127, 255}, {41, 0, 165},    {103, 82, 165},  {31, 0, 127},    {79, 63, 127},
+    {19, 0, 76},     {47, 38, 76},    {9, 0, 38},      {23, 19, 38},    {127, 0, 255},   {191, 127, 255},
+    {82, 0, 165},    {124, 82, 165},  {63, 0, 127},    {95, 63, 127},   {38, 0, 76},     {57, 38, 76},
+    {19, 0, 38},     {28, 19, 38},    {191, 0, 255},   {223, 127, 255}, {124, 0, 165},   {145, 82, 165},
+    {95, 0, 127},    {111, 63, 127},  {57, 0, 76},     {66, 38, 76},    {28, 0, 38},     {33, 19, 38},
+    {255, 1, 255},   {255, 127, 255}, {165, 0, 165},   {165, 82, 165},  {127, 0, 127},   {127, 63, 127},
+    {76, 0, 76},     {76, 38, 76},    {38, 0, 38},     {38, 19, 38},    {255, 0, 191},   {255, 127, 223},
+    {165, 0, 124},   {165, 82, 145},  {127, 0, 95},    {127, 63, 111},  {76, 0, 57},     {76, 38, 66},
+    {38, 0, 28},     {38, 19, 33},    {255, 0, 127},   {255, 127, 191}, {165, 0, 82},    {165, 82, 124},
+    {127, 0, 63},    {127, 63, 95},   {76, 0, 38},     {76, 38, 57},    {38, 0, 19},     {38, 19, 28},
+    {255, 0, 63},    {255, 127, 159}, {165, 0, 41},    {165, 82, 103},  {127, 0, 31},    {127, 63, 79},
+    {76, 0, 19},     {76, 38, 47},    {38, 0, 9},      {38, 19, 23},    {84, 84, 84},    {118, 118, 118},
+    {152, 152, 152}, {186, 186, 186}, {220, 220, 220}, {252, 252, 252}};
+
+FN(object_new) {
+  CHECK(JsArg::String);
+  AnsiString type = RawTextArg(ctx, 0).UpperCase();
+  if (!(type == "TEXT" || type == "DIM" || type == "MARKER" || type == "POLY" || type == "INSERTION"))
+    ThrowType(ctx, "Object type must be text, dim, marker, poly or insertion");
+  JsDimeState& s = State();
+  s.drawing.objects.push_back(std::make_unique<ModelObject>(type));
+  duk_push_pointer(ctx, s.ObjectHandle(s.drawing.objects.size() - 1));
+  return 1;
+}
+
+FN(object_group) {
+  CHECK(JsArg::SvObject, JsArg::Int);
+  ObjectArg(ctx, 0).groupId = IntArg(ctx, 1);
+  return 0;
+}
+
+FN(object_color) {
+  CHECK(JsArg::SvObject, JsArg::Int);
+  int n = IntArg(ctx, 1);
+  int r = 0, g = 0, b = 0;
+  if (n >= 0 && n <= 255) r = kColorTable[n][0], g = kColorTable[n][1], b = kColorTable[n][2];
+  ObjectArg(ctx, 0).color = ColorType::FromPacked(r + g * 256 + b * 65536);
+  return 0;
+}
+
+FN(object_add_point) {
+  CHECK(JsArg::SvObject, JsArg::Double, JsArg::Double, JsArg::String);
+  AnsiString type = RawTextArg(ctx, 3).LowerCase();
+  if (!(type == "closed" || type == "open" || type == "xarc" || type == "corner" || type == "insertion"))
+    ThrowType(ctx, "Point type must be open, closed, xarc, corner or insertion");
+  ModelPoint& p = ObjectArg(ctx, 0).addPoint(type, DoubleArg(ctx, 1), DoubleArg(ctx, 2));
+  duk_push_pointer(ctx, State().PointHandle(p));
+  return 1;
+}
+
+FN(object_set_layer) {
+  CHECK(JsArg::SvObject, JsArg::Int);
+  ObjectArg(ctx, 0).layer = IntArg(ctx, 1);
+  return 0;
+}
+FN(object_set_line_style) {
+  CHECK(JsArg::SvObject, JsArg::Int);
+  ObjectArg(ctx, 0).lineStyle = ConvNumberText(IntArg(ctx, 1));
+  return 0;
+}
+FN(object_set_pattern) {
+  CHECK(JsArg::SvObject, JsArg::Int);
+  ObjectArg(ctx, 0).pattern = ConvNumberText(IntArg(ctx, 1));
+  return 0;
+}
+FN(object_set_line_width) {
+  CHECK(JsArg::SvObject, JsArg::Int);
+  ObjectArg(ctx, 0).lineWidth = IntArg(ctx, 1);
+  return 0;
+}
+FN(object_words) {
+  CHECK(JsArg::SvObject, JsArg::String);
+  ObjectArg(ctx, 0).text = TextArg(ctx, 1);
+  return 0;
+}
+FN(object_angle) {
+  CHECK(JsArg::SvObject, JsArg::Double);
+  ObjectArg(ctx, 0).angle = DoubleArg(ctx, 1);
+  return 0;
+}
+FN(object_size) {
+  CHECK(JsArg::SvObject, JsArg::Double);
+  ObjectArg(ctx, 0).size = DoubleArg(ctx, 1);
+  return 0;
+}
+
+FN(add_arrow) {
+  CHECK(JsArg::SvPoint, JsArg::Double, JsArg::Double, JsArg::String);
+  ModelPoint& p = PointArg(ctx, 0);
+  AnsiString name = TextArg(ctx, 3);
+  JsDimeState& s = State();
+  if (p.arrow) s.ArrowReplaced(p.arrow.get());
+  ModelArrow& a = p.newArrow(name, DoubleArg(ctx, 1), DoubleArg(ctx, 2));
+  duk_push_pointer(ctx, s.ArrowHandle(a));
+  return 1;
+}
+
+FN(add_breakpoint) {
+  CHECK(JsArg::SvArrow, JsArg::Double, JsArg::Double, JsArg::Int);
+  int layer = IntArg(ctx, 3);
+  if (layer < 0 || layer >= static_cast<int>(State().drawing.layers.size())) ThrowType(ctx, "Layer out of range");
+  insertArrowEntry(ArrowArg(ctx, 0), layer, DoubleArg(ctx, 1), DoubleArg(ctx, 2));
+  duk_dup(ctx, 0);
+  return 1;
+}
+
+FN(point_set_name) {
+  CHECK(JsArg::SvPoint, JsArg::String);
+  PointArg(ctx, 0).name = TextArg(ctx, 1);
+  return 0;
+}
+FN(point_set_notch_direction) {
+  CHECK(JsArg::SvPoint, JsArg::Int);
+  PointArg(ctx, 0).notchDir = IntArg(ctx, 1) != 0 ? 1 : 0;
+  return 0;
+}
+FN(point_set_notch_type) {
+  CHECK(JsArg::SvPoint, JsArg::String);
+  AnsiString name = RawTextArg(ctx, 1).LowerCase();
+  if (!(name == "none" || name == "notch" || name == "double_notch" || name == "tab" || name == "double_tab" ||
+        name == "button"))
+    ThrowType(ctx, "Notchtype muse be none, notch, double_notch, tab, double_tab or button");
+  notchTypeFromName(PointArg(ctx, 0), name);
+  return 0;
+}
+
+FN(dxf_scale) {
+  CHECK();
+  RETURN_NUMBER(State().scale);
+}
+
+FN(pause) {
+  (void)ctx;
+  if (State().interactive) {
+    std::fflush(stdout);
+    (void)std::getchar();
+  }
+  return 0;
+}
+
+layerlist& LayerArg(duk_context* ctx) {
+  int n = IntArg(ctx, 0);
+  auto& layers = State().drawing.layers;
+  if (n < 0 || n >= static_cast<int>(layers.size())) ThrowType(ctx, "Layer out of range");
+  return layers[static_cast<std::size_t>(n)];
+}
+
+// The number truncated toward zero, as a 32-bit integer.
+int TruncArg(duk_context* ctx, duk_idx_t i) { return duk_get_int(ctx, i); }
+
+FN(set_layer_color) {
+  CHECK(JsArg::Int, JsArg::Int);
+  layerlist& l = LayerArg(ctx);
+  l.color = ColorType::FromPacked(TruncArg(ctx, 1));
+  return 0;
+}
+FN(set_layer_cut_ratio) {
+  CHECK(JsArg::Int, JsArg::Int);
+  LayerArg(ctx).cutRatio = TruncArg(ctx, 1);
+  return 0;
+}
+FN(set_layer_visible) {
+  CHECK(JsArg::Int, JsArg::Int);
+  LayerArg(ctx).on = TruncArg(ctx, 1);
+  return 0;
+}
+FN(set_layer_name) {
+  CHECK(JsArg::Int, JsArg::String);
+  layerlist& l = LayerArg(ctx);
+  l.name = TextArg(ctx, 1);
+  return 0;
+}
+
+FN(get_file_json) {
+  const std::string& json = State().fileJson;
+  duk_push_string(ctx, json.c_str());
+  return 1;
+}
+
+// Not one of the path's functions: the engine has no print of its own.
+FN(print) {
+  duk_idx_t n = duk_get_top(ctx);
+  std::string line;
+  for (duk_idx_t i = 0; i < n; ++i) {
+    if (i) line += ' ';
+    duk_size_t len;
+    const char* s = duk_safe_to_lstring(ctx, i, &len);
+    line.append(s, len);
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+#undef FN
+
+struct Registration {
+  const char* name;
+  duk_c_function fn;
+};
+
+#define REG(name) {#name, js_##name}
+const Registration kFunctions[] = {
+    REG(_get_entity),
+    REG(dime_get_group_id),
+    REG(dime_poly_get_point_count),
+    REG(dime_poly_get_point_x),
+    REG(dime_poly_get_point_y),
+    REG(dime_text_get_words),
+    REG(dime_text_get_angle),
+    REG(dime_text_get_height),
+    REG(dime_text_get_width),
+    REG(dime_text_get_x),
+    REG(dime_text_get_y),
+    REG(dime_line_get_x),
+    REG(dime_line_get_y),
+    REG(dime_arc_get_center_x),
+    REG(dime_arc_get_center_y),
+    REG(dime_arc_get_radius),
+    REG(dime_arc_get_start_angle),
+    REG(dime_arc_get_end_angle),
+    REG(dime_spline_get_control_tolerance),
+    REG(dime_spline_get_fit_tolerance),
+    REG(dime_spline_get_knot_tolerance),
+    REG(dime_spline_get_degrees),
+    REG(dime_spline_is_closed),
+    REG(dime_spline_is_periodic),
+    REG(dime_spline_is_rational),
+    REG(dime_spline_is_planar),
+    REG(dime_spline_is_linear),
+    REG(dime_spline_get_number_of_knots),
+    REG(dime_spline_get_knot_value),
+    REG(dime_spline_get_number_of_controls),
+    REG(dime_spline_get_control_x),
+    REG(dime_spline_get_control_y),
+    REG(dime_spline_has_weight),
+    REG(dime_spline_get_number_of_weights),
+    REG(dime_spline_get_weight),
+    REG(dime_circle_get_x),
+    REG(dime_circle_get_y),
+    REG(dime_circle_get_radius),
+    REG(object_new),
+    REG(object_group),
+    REG(object_color),
+    REG(object_add_point),
+    REG(object_set_layer),
+    REG(object_set_line_style),
+    REG(object_set_pattern),
+    REG(object_set_line_width),
+    REG(object_words),
+    REG(object_angle),
+    REG(object_size),
+    REG(add_arrow),
+    REG(add_breakpoint),
+    REG(point_set_name),
+    REG(point_set_notch_direction),
+    REG(point_set_notch_type),
+    REG(dime_get_color),
+    REG(dxf_scale),
+    REG(pause),
+    REG(set_layer_color),
+    REG(set_layer_cut_ratio),
+    REG(set_layer_visible),
+    REG(set_layer_name),
+    REG(get_file_json),
+    REG(print),
+};
+#undef REG
+
+}  // namespace
+
+void* JsDimeState::ObjectHandle(std::size_t index) const { return MakeHandle(index, kObject); }
+
+void* JsDimeState::PointHandle(ModelPoint& p) {
+  points.push_back(&p);
+  return MakeHandle(points.size() - 1, kPoint);
+}
+
+void* JsDimeState::ArrowHandle(ModelArrow& a) {
+  arrows.push_back(&a);
+  arrowIndex[&a] = arrows.size() - 1;
+  return MakeHandle(arrows.size() - 1, kArrow);
+}
+
+void* JsDimeState::EntityHandle() const { return entity ? MakeHandle(entitySerial, kEntity) : nullptr; }
+
+void JsDimeState::ArrowReplaced(const ModelArrow* old) {
+  auto it = arrowIndex.find(old);
+  if (it == arrowIndex.end()) return;
+  arrows[it->second] = nullptr;
+  arrowIndex.erase(it);
+}
+
+void setJsDimeState(JsDimeState* state) { g_state = state; }
+
+void registerJsDimeFunctions(duk_context* ctx) {
+  for (const auto& r : kFunctions) {
+    duk_push_c_function(ctx, r.fn, DUK_VARARGS);
+    duk_put_global_string(ctx, r.name);
+  }
+}
+
+void checkJsDimeArgs(duk_context* ctx, const char* name, std::initializer_list<JsArg> types) {
+  duk_idx_t count = duk_get_top(ctx);
+  if (count != static_cast<duk_idx_t>(types.size()))
+    (void)duk_error(ctx, DUK_ERR_RANGE_ERROR, "expected %d parameters in %s", static_cast<int>(types.size()), name);
+  duk_idx_t i = 0;
+  for (JsArg t : types) {
+    if (!ArgFits(ctx, i, t))
+      (void)duk_error(ctx, DUK_ERR_TYPE_ERROR, "%s param %d%s", name, static_cast<int>(i), TypeEnding(t));
+    ++i;
+  }
+}
+
+int jsFunctionExists(duk_context* ctx, const char* name) { return GlobalFunctionExists(ctx, name) ? 1 : 0; }

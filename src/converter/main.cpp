@@ -1,0 +1,3 @@
+#include "converter/sartconv.h"
+
+int main(int argc, char** argv) { return SartconvMain(argc, argv); }

@@ -1,0 +1,102 @@
+#include "converter/sartconv.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "converter/cmdline.h"
+#include "converter/convstring.h"
+#include "converter/dimepath.h"
+
+namespace {
+
+void Say(const std::string& line) {
+  std::string text = line + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// Waits for one character, but only when a user sits at a terminal.
+void WaitForKey(bool interactive, const char* prompt) {
+  if (!interactive) return;
+  if (prompt) Say(prompt);
+  std::fflush(stdout);
+  (void)std::getchar();
+}
+
+}  // namespace
+
+int SartconvMain(int argc, const char* const* argv) {
+  const bool interactive = isatty(STDIN_FILENO) != 0;
+  RunSettings s;
+  ParseOutcome parsed = ParseCommandLine(argc, argv, s);
+  if (!parsed.ok) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Error in command line: %s\n", parsed.error.c_str());
+    std::fflush(stderr);
+    WaitForKey(interactive, nullptr);
+    return 1;
+  }
+  if (s.help) {
+    std::string usage = parsed.usage + "\n";
+    std::fwrite(usage.data(), 1, usage.size(), stdout);
+    WaitForKey(interactive, nullptr);
+    return 0;
+  }
+
+  bool dimePath = s.type == "DIME";
+  if (s.readExample != -1) {
+    if (s.readExample < 0 || s.readExample >= static_cast<int>(ReadExamples().size())) {
+      Say("Invalid Example ");
+      return 0;
+    }
+    s.read = true;
+    dimePath = false;
+    s.scale = 1.0;
+    s.dxf = "../../Sartconv/TestFiles/" + ReadExamples()[static_cast<std::size_t>(s.readExample)];
+    s.yaml = "../../Sartconv/testOutput.yaml";
+    s.script = "../../Sartconv/teigha_read.js";
+  }
+  if (s.writeExample != -1) {
+    if (s.writeExample < 0 || s.writeExample >= static_cast<int>(WriteExamples().size())) {
+      Say("Invalid Example ");
+      return 0;
+    }
+    s.read = false;
+    dimePath = false;
+    s.scale = 1.0;
+    s.dxf = "../../Sartconv/testOutput.dxf";
+    s.yaml = "../../Sartconv/TestFiles/" + WriteExamples()[static_cast<std::size_t>(s.writeExample)];
+    s.script = "../../Sartconv/teigha_write.js";
+  }
+
+  Say("Sartconv Arguments:  Sartconv Readflag JS_file Yaml_file DXF_File scale");
+  Say(std::string("Read        = ") + (s.read ? "true" : "false"));
+  Say("JS          = " + s.script);
+  Say("Yaml        = " + s.yaml);
+  Say("Dxf         = " + s.dxf);
+  if (!dimePath) Say("Teigha Type = " + s.type);
+  Say("Scale       = " + ConvNumberText(s.scale).str());
+  Say("");
+  WaitForKey(interactive, "Press Enter to continue");
+
+  int result;
+  if (dimePath) {
+    DimeRunOptions options;
+    options.script = s.script;
+    options.read = s.read;
+    options.yaml = s.yaml;
+    options.dxf = s.dxf;
+    options.scale = s.scale;
+    options.interactive = interactive;
+    result = runDimePath(options);
+  } else {
+    Say("Error: the CAD-kit path (--type " + s.type + ") is not available yet; use --type DIME");
+    result = 1;
+  }
+
+  Say("");
+  WaitForKey(interactive, "Press Enter to exit");
+  return result;
+}

@@ -1,0 +1,32 @@
+// Thin helpers over the script engine: a heap with our own fatal handler, protected
+// evaluation and calls, and the text of an error value.
+#pragma once
+
+#include <duktape.h>
+
+#include <string>
+
+// A heap whose fatal errors are reported on standard error and end the process.
+class ScriptHeap {
+ public:
+  ScriptHeap();
+  ~ScriptHeap();
+  ScriptHeap(const ScriptHeap&) = delete;
+  ScriptHeap& operator=(const ScriptHeap&) = delete;
+  duk_context* ctx() const { return ctx_; }
+
+ private:
+  duk_context* ctx_;
+};
+
+// Compiles and runs the source as global code, protected; the result is dropped. False with
+// the error's text when compiling or running fails.
+bool EvalScript(duk_context* ctx, const std::string& source, const std::string& fileName, std::string& error);
+// True when the global of that name holds a function (looked up without composing source).
+bool GlobalFunctionExists(duk_context* ctx, const char* name);
+// Calls the global function by name, protected, with the arguments that pushArgs pushes
+// (it returns their count); the result is dropped. False with the error's text on failure.
+bool CallGlobal(duk_context* ctx, const char* name, duk_idx_t (*pushArgs)(duk_context*, void*), void* data,
+                std::string& error);
+// Text of the value on the top of the stack ("Unknown error" for undefined); leaves the stack.
+std::string ErrorText(duk_context* ctx);
