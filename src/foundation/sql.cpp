@@ -1,0 +1,68 @@
+#include "foundation/sql.h"
+
+#include <cstdio>
+
+#include "foundation/atomicfile.h"
+#include "foundation/datafolders.h"
+#include "foundation/files.h"
+
+bool SettingsFileMissing = true;
+
+Sql::Sql(const AnsiString& file, const AnsiString& section) : section_(section) { Load(file); }
+
+Sql::~Sql() {
+  try {
+    if (!Save()) std::fprintf(stderr, "Settings not saved: %s\n", lastError_.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Settings not saved: %s\n", e.what());
+  }
+}
+
+void Sql::Load(const AnsiString& file) {
+  filePath_ = DataFolderFile(file);
+  bool exists = IsExistingFile(filePath_);
+  document_ = std::make_shared<Yaml>();
+  SettingsFileMissing = !exists;
+  if (exists) document_->LoadFile(filePath_);
+}
+
+bool Sql::Save() {
+  lastError_.clear();
+  if (WriteFileAtomically(filePath_, YamlDocumentText(*document_), true, &lastError_)) return true;
+  if (lastError_.empty()) lastError_ = "Cannot write file " + filePath_.str();
+  return false;
+}
+
+const YamlNode* Sql::Lookup(const AnsiString& key) const {
+  const pYamlNode& root = document_->Root();
+  if (!root || !root->IsMap()) return nullptr;
+  auto s = root->entries.find(section_);
+  if (s == root->entries.end() || !s->second || !s->second->IsMap()) return nullptr;
+  auto k = s->second->entries.find(key);
+  if (k == s->second->entries.end() || !k->second) return nullptr;
+  return k->second.get();
+}
+
+AnsiString Sql::GetString(const AnsiString& key, const AnsiString& def) {
+  const YamlNode* node = Lookup(key);
+  return node ? YamlNodeText(*node) : def;
+}
+
+void Sql::SetString(const AnsiString& key, const AnsiString& value) {
+  document_->Child(section_)->Child(key)->SetText(value);
+}
+
+double Sql::GetNumber(const AnsiString& key, double def) {
+  const YamlNode* node = Lookup(key);
+  return node ? StrToFloat(YamlNodeText(*node)) : def;
+}
+
+void Sql::SetNumber(const AnsiString& key, double value) { SetString(key, AnsiString(FloatToStrGeneral(value))); }
+
+void Sql::DeleteKey(const AnsiString& key) {
+  pYamlNode& root = document_->Root();
+  if (!root || !root->IsMap()) return;
+  auto s = root->entries.find(section_);
+  if (s == root->entries.end() || !s->second || !s->second->IsMap()) return;
+  s->second->entries.erase(key);
+}
