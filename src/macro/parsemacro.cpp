@@ -1,0 +1,527 @@
+#include "macro/parsemacro.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+
+namespace {
+
+BuiltinTableFiller g_builtinFiller = nullptr;
+
+bool IsValueType(int t) {
+  switch (t) {
+    case kTypeColor:
+    case kTypeDouble:
+    case kTypeLine:
+    case kTypeObject:
+    case kTypePattern:
+    case kTypePoint:
+    case kTypeSelection:
+    case kTypeString: return true;
+    default: return false;
+  }
+}
+
+// The node that stands for a missing child: id 1 ("Error"), no children.
+Symbol* ErrorNode() {
+  static Symbol node(0);
+  node.id = SYM_ERROR;
+  return &node;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Function tables, work records, variables.
+
+FuncListItem* FuncListType::Find(const AnsiString& lowerName) const {
+  auto it = first_.find(lowerName.str());
+  return it == first_.end() ? nullptr : it->second;
+}
+
+void FuncListType::Remove(const AnsiString& lowerName) {
+  for (auto it = items_.begin(); it != items_.end(); ++it) {
+    if ((*it)->name == lowerName) {
+      items_.erase(it);
+      Reindex();
+      return;
+    }
+  }
+}
+
+FuncListItem& FuncListType::Add(FuncListItem item) {
+  items_.push_back(std::make_unique<FuncListItem>(std::move(item)));
+  FuncListItem* p = items_.back().get();
+  first_.emplace(p->name.str(), p);
+  return *p;
+}
+
+void FuncListType::Reindex() {
+  first_.clear();
+  for (auto& item : items_) first_.emplace(item->name.str(), item.get());
+}
+
+void ParamType::AddValues(int typeCode, int n) {
+  for (int i = 0; i < n; ++i) values.push_back(NewValue(typeCode));
+}
+
+AnsiString ParamType::GetString(int index) const { return GetArgString(values, index); }
+
+void ParamType::Reset() {
+  target.reset();
+  type = 0;
+  name.str().clear();
+  stage = 0;
+  args.clear();
+  values.clear();
+  condition = nullptr;
+  stepNode = nullptr;
+  targetVar.reset();
+  function = nullptr;
+}
+
+void RefRelease(ParamType* r) {
+  r->Reset();
+  ObjectPool<ParamType>::Local().Give(r);
+}
+
+ParamTypePtr NewParamType() {
+  ParamType* r = ObjectPool<ParamType>::Local().Take();
+  return ParamTypePtr(r ? r : new ParamType);
+}
+
+AnsiString GetArgString(const std::vector<GenericVarPtr>& values, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= values.size() || !values[static_cast<std::size_t>(index)])
+    return AnsiString();
+  return values[static_cast<std::size_t>(index)]->AsText();
+}
+
+void RefRelease(VarListItem* v) {
+  v->values.clear();
+  v->node = nullptr;
+  ObjectPool<VarListItem>::Local().Give(v);
+}
+
+void SetBuiltinTableFiller(BuiltinTableFiller filler) { g_builtinFiller = filler; }
+
+void RegisterBuiltinFunctions(ParseMacro& program) {
+  auto table = std::make_unique<FuncListType>();
+  if (g_builtinFiller) g_builtinFiller(*table);
+  program.SetBuiltins(std::move(table));
+}
+
+AnsiString SymbolTokenText(const Symbol* node) {
+  std::string out;
+  std::vector<const Symbol*> work;
+  if (node) work.push_back(node);
+  while (!work.empty()) {
+    const Symbol* s = work.back();
+    work.pop_back();
+    if (s->terminal) {
+      out += s->text.str();
+      continue;
+    }
+    for (auto it = s->children.rbegin(); it != s->children.rend(); ++it) work.push_back(*it);
+  }
+  return AnsiString(std::move(out));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Node memory: an open-addressing table keyed by the node's address.
+
+ParseMacro::NodeInfo& ParseMacro::NodeInfoMap::Get(const Symbol* s) {
+  if ((infos_.size() + 1) * 2 > slots_.size()) Grow();
+  std::size_t mask = slots_.size() - 1;
+  std::size_t h = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(s) >> 3) * 0x9E3779B97F4A7C15ull) & mask;
+  for (;;) {
+    Slot& slot = slots_[h];
+    if (slot.key == s) return infos_[slot.index];
+    if (!slot.key) {
+      slot.key = s;
+      slot.index = infos_.size();
+      infos_.emplace_back();
+      return infos_.back();
+    }
+    h = (h + 1) & mask;
+  }
+}
+
+void ParseMacro::NodeInfoMap::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+  std::size_t mask = slots_.size() - 1;
+  for (const Slot& o : old) {
+    if (!o.key) continue;
+    std::size_t h = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(o.key) >> 3) * 0x9E3779B97F4A7C15ull) & mask;
+    while (slots_[h].key) h = (h + 1) & mask;
+    slots_[h] = o;
+  }
+}
+
+void ParseMacro::NodeInfoMap::Clear() {
+  slots_.clear();
+  infos_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction and the set-up of a run.
+
+ParseMacro::ParseMacro(int flags, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> g,
+                       std::shared_ptr<MacroSystemInterface> s,
+                       std::shared_ptr<MacroRunCommandInterface> rc)
+    : flags_(flags) {
+  root_ = ParseMacroText(text, (flags & 1) != 0);
+  graphics = std::move(g);
+  system = std::move(s);
+  runCommand = std::move(rc);
+}
+
+ParseMacro::~ParseMacro() {
+  // Steps and variables hold values only; drop them before the tree they point into.
+  stack_.reset();
+  staging_.reset();
+  variables_.clear();
+  returnValue_.reset();
+}
+
+void ParseMacro::Start() {
+  stepping_ = (flags_ & 2) != 0;
+  errorFlag_ = false;
+  errorText_ = AnsiString();
+  returning_ = false;
+  stack_ = std::make_unique<MacroFuncStackType>();
+  staging_ = std::make_unique<MacroFuncStackType>();
+  userFunctions_ = std::make_unique<FuncListType>();
+  ++run_;
+  RegisterBuiltinFunctions(*this);
+  if (!builtins_) builtins_ = std::make_unique<FuncListType>();
+  blockDepth_ = 0;
+  callDepth_ = 0;
+  // Variables left deeper than the globals by an earlier run break the depth order.
+  depthsSorted_ = std::all_of(variables_.begin(), variables_.end(),
+                              [](const VarListItemPtr& v) { return v->blockDepth == 0; });
+
+  try {
+    CollectDeclarations(root_.get());
+    if (errorFlag_) return;
+    // Globals are declared and initialised before "main" runs, as local declarations are.
+    for (Symbol* decl : globals_) DeclareGlobals(decl);
+    globals_.clear();
+    if (stepping_) {
+      MoveStaging();
+      while (Step()) {
+      }
+    }
+    if (errorFlag_) return;
+    returning_ = false;
+    CallFunction("main");
+    if (stepping_) {
+      while (Step()) {
+      }
+    }
+  } catch (const std::exception& e) {
+    Error(nullptr, e.what());
+  }
+}
+
+void ParseMacro::CallFunction(const AnsiString& name) {
+  GenericVarPtr v = NewTextValue(name);
+  PushStep(DoEnterFunction, nullptr, v);
+  CallByName(name, v);
+  if (stepping_) MoveStaging();
+  PushStep(DoLeaveFunction, nullptr, v);
+}
+
+void ParseMacro::DeclareGlobals(Symbol* varDecl) {
+  // The declaration runs as a local one does, at block depth 0 and call depth 0.
+  PushStep(DoVarDecl, varDecl, NewValue(kTypeDouble));
+}
+
+void ParseMacro::AddParameter(Symbol* param, std::vector<ParamDefType>& params) {
+  if (!param || param->id != SYM_PARAM) return;
+  AnsiString name = GetSymbolText(GetNode(param, 1));
+  int type = GetNode(param, 0, 0)->id;
+  if (!IsValueType(type)) Error(param, "Invalid parameter type");
+  params.push_back(ParamDefType{type, name});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scheduling and running steps.
+
+void ParseMacro::RunHandler(StepHandler handler, Symbol* node, const GenericVarPtr& result,
+                            const ParamTypePtr& work) {
+  try {
+    handler(*this, node, result, work);
+  } catch (const std::exception& e) {
+    // Conversion errors and "Typing Error" end the run with their text.
+    Error(node, *e.what() ? e.what() : "Unknown error");
+  } catch (...) {
+    Error(node, "Unknown error");
+  }
+}
+
+void ParseMacro::PushStep(StepHandler handler, Symbol* node, const GenericVarPtr& result,
+                          const ParamTypePtr& work) {
+  if (errorFlag_ || !handler) return;
+  if (returning_) {
+    if (handler != DoLeaveFunction) return;
+    if (returnValue_ && result) result->Copy(*returnValue_);
+    returning_ = false;
+  }
+  if (stepping_) {
+    staging_->push_back(FuncStackItem{node, result, handler, work});
+  } else {
+    RunHandler(handler, node, result, work);
+  }
+}
+
+void ParseMacro::MoveStaging() {
+  MacroFuncStackType& staging = *staging_;
+  MacroFuncStackType& stack = *stack_;
+  for (std::size_t i = staging.size(); i-- > 0;) stack.push_back(std::move(staging[i]));
+  staging.clear();
+}
+
+bool ParseMacro::Step() {
+  if (errorFlag_ || !stack_ || stack_->empty()) return false;
+  FuncStackItem item = std::move(stack_->back());
+  stack_->pop_back();
+  if (!returning_) {
+    RunHandler(item.handler, item.node, item.result, item.work);
+  } else if (item.handler == DoLeaveFunction) {
+    RunHandler(item.handler, item.node, item.result, item.work);
+    if (returnValue_ && item.result) item.result->Copy(*returnValue_);
+    returning_ = false;
+  }
+  MoveStaging();
+  return true;
+}
+
+void ParseMacro::PopStep(bool free) {
+  if (!stack_ || stack_->empty()) return;
+  if (!free) {
+    // The caller keeps the step's contents alive through its own handles.
+  }
+  stack_->pop_back();
+}
+
+void ParseMacro::Error(Symbol* node, const AnsiString& message) {
+  errorFlag_ = true;
+  AnsiString text = node ? AnsiString("Error on code: ") + SymbolToSource(node) : AnsiString("Macro Parsing Error: ");
+  text += "\n";
+  text += message.IsEmpty() ? AnsiString("Unknown error") : message;
+  errorText_ = text;
+}
+
+Symbol* ParseMacro::GetNode(Symbol* node, int i, int j, int k) {
+  Symbol* errorNode = ErrorNode();
+  if (errorFlag_) return errorNode;
+  Symbol* a = Symbol::GetChild(node, i);
+  if (a && j == -1) return a;
+  if (a) {
+    Symbol* b = Symbol::GetChild(a, j);
+    if (b && k == -1) return b;
+    if (b) {
+      Symbol* c = Symbol::GetChild(b, k);
+      if (c) return c;
+    }
+  }
+  // A run that fails carries a message.
+  Error(node && node != errorNode ? node : nullptr, "Incomplete code: a part of it is missing");
+  return errorNode;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names, variables and scopes.
+
+int ParseMacro::AtomOf(const AnsiString& name) {
+  std::string key = name.UpperCase().str();
+  auto it = atoms_.find(key);
+  if (it != atoms_.end()) return it->second;
+  int atom = static_cast<int>(atoms_.size());
+  atoms_.emplace(std::move(key), atom);
+  return atom;
+}
+
+int ParseMacro::FindAtom(const AnsiString& name) const {
+  auto it = atoms_.find(name.UpperCase().str());
+  return it == atoms_.end() ? -1 : it->second;
+}
+
+int ParseMacro::NodeAtom(Symbol* nameNode) {
+  NodeInfo& info = nodeInfo_.Get(nameNode);
+  if (info.atom < 0) info.atom = AtomOf(GetSymbolText(nameNode));
+  return info.atom;
+}
+
+void ParseMacro::DeclareVariable(int typeCode, Symbol* node, const AnsiString& name, int count,
+                                 const GenericVarPtr& initial) {
+  DeclareVariableAtom(typeCode, node, name, AtomOf(name), count, initial);
+}
+
+void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiString& name, int atom,
+                                     int count, const GenericVarPtr& initial) {
+  VarListItem* raw = ObjectPool<VarListItem>::Local().Take();
+  VarListItemPtr v(raw ? raw : new VarListItem);
+  v->type = typeCode;
+  v->name = name;
+  v->node = node;
+  v->blockDepth = blockDepth_;
+  v->callDepth = callDepth_;
+  v->atom = atom;
+  for (int i = 0; i < count; ++i) v->values.push_back(initial ? initial->Clone() : NewValue(typeCode));
+  if (!variables_.empty() && variables_.back()->blockDepth > blockDepth_) depthsSorted_ = false;
+  variables_.push_back(std::move(v));
+}
+
+VarListItemPtr ParseMacro::FindVariableAtom(int atom) const {
+  if (atom < 0) return VarListItemPtr();
+  int current = callNames_.empty() ? -1 : callNames_.back().callDepth;
+  for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
+    VarListItem* v = it->get();
+    if (v->atom == atom && (v->callDepth == current || v->callDepth == 0)) return *it;
+  }
+  return VarListItemPtr();
+}
+
+VarListItemPtr ParseMacro::FindVariable(const AnsiString& name) { return FindVariableAtom(FindAtom(name)); }
+
+VarListItemPtr ParseMacro::FindVariableOfNode(Symbol* node) {
+  Symbol* nameNode = node && node->id == SYM_VALUE ? Symbol::GetChild(node, 0)
+                                                   : Symbol::GetChild(Symbol::GetChild(node, 0), 0);
+  if (!nameNode) return VarListItemPtr();
+  return FindVariableAtom(NodeAtom(nameNode));
+}
+
+int ParseMacro::VariableType(Symbol* node) {
+  VarListItemPtr v = FindVariableOfNode(node);
+  if (!v || v->values.empty()) return 0;
+  return v->values[0]->type;
+}
+
+GenericVarPtr ParseMacro::ElementOf(VarListItem& v, const AnsiString& name, double index, Symbol* node) {
+  index = std::isnan(index) ? 0 : std::trunc(index);
+  if (v.values.empty()) {
+    if (node) Error(node, "Variable " + name + " has no elements");
+    return GenericVarPtr();
+  }
+  if (index < 0) {
+    if (node) Error(node, "Negative index " + MacroNumberText(index) + " of variable " + name);
+    return GenericVarPtr();
+  }
+  if (index >= kMaxArrayElements) {
+    if (node) Error(node, "Index " + MacroNumberText(index) + " of variable " + name + " is too large");
+    return GenericVarPtr();
+  }
+  std::size_t i = static_cast<std::size_t>(index);
+  if (i >= v.values.size()) {
+    int type = v.values[0]->type;
+    v.values.reserve(i + 1);
+    while (v.values.size() <= i) v.values.push_back(NewValue(type));
+  }
+  return v.values[i];
+}
+
+GenericVarPtr ParseMacro::GetArrayElement(const AnsiString& name, int index, Symbol* node) {
+  VarListItemPtr v = FindVariable(name);
+  if (!v) {
+    if (node) Error(node, "Variable " + name + " not found");
+    return GenericVarPtr();
+  }
+  return ElementOf(*v, name, index, node);
+}
+
+GenericVarPtr ParseMacro::ElementByAtom(int atom, Symbol* nameNode, int index, Symbol* node) {
+  VarListItemPtr v = FindVariableAtom(atom);
+  if (!v) {
+    Error(node, "Variable " + GetSymbolText(nameNode) + " not found");
+    return GenericVarPtr();
+  }
+  if (index == 0 && !v->values.empty()) return v->values[0];
+  return ElementOf(*v, GetSymbolText(nameNode), index, node);
+}
+
+void ParseMacro::PopScope() {
+  int depth = blockDepth_;
+  if (depthsSorted_) {
+    while (!variables_.empty() && variables_.back()->blockDepth == depth) variables_.pop_back();
+  } else {
+    variables_.erase(std::remove_if(variables_.begin(), variables_.end(),
+                                    [depth](const VarListItemPtr& v) { return v->blockDepth == depth; }),
+                     variables_.end());
+  }
+  --blockDepth_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Functions.
+
+FuncListItem* ParseMacro::FindFunction(const AnsiString& name, Symbol* node) {
+  AnsiString lower = name.LowerCase();
+  FuncListItem* f = builtins_ ? builtins_->Find(lower) : nullptr;
+  if (!f && userFunctions_) f = userFunctions_->Find(lower);
+  if (!f && node) Error(node, "Function " + name + " not found");
+  return f;
+}
+
+bool ParseMacro::IsBuiltin(const AnsiString& name) const {
+  return builtins_ && builtins_->Find(name.LowerCase()) != nullptr;
+}
+
+void ParseMacro::CollectDeclarations(Symbol* root) {
+  std::vector<Symbol*> work;
+  if (root) work.push_back(root);
+  while (!work.empty() && !errorFlag_) {
+    Symbol* s = work.back();
+    work.pop_back();
+    if (s->terminal) continue;
+    if (s->id == SYM_FUNC_DECL) {
+      RegisterUserFunction(s);
+    } else if (s->id == SYM_VAR_DECL) {
+      globals_.push_back(s);
+    } else {
+      for (auto it = s->children.rbegin(); it != s->children.rend(); ++it) work.push_back(*it);
+    }
+  }
+}
+
+void ParseMacro::RegisterUserFunction(Symbol* funcDecl) {
+  Symbol* funcId = GetNode(funcDecl, 0);
+  Symbol* id = Symbol::ChildCount(funcId) >= 2 ? GetNode(funcId, 1) : GetNode(funcId, 0);
+  AnsiString name = GetSymbolText(id).LowerCase();
+  userFunctions_->Remove(name);
+  FuncListItem item;
+  item.strict = true;
+  item.name = name;
+  item.body = funcDecl;
+  Symbol* p = Symbol::GetChild(funcDecl, 2);
+  while (p && p->id == SYM_PARAM_LIST) {
+    AddParameter(GetNode(p, 0), item.parameters);
+    p = Symbol::GetChild(p, 2);
+  }
+  if (p && p->id == SYM_PARAM) AddParameter(p, item.parameters);
+  userFunctions_->Add(std::move(item));
+}
+
+void ParseMacro::CallByName(const AnsiString& name, const GenericVarPtr& result) {
+  FuncListItem* f = userFunctions_ ? userFunctions_->Find(name.LowerCase()) : nullptr;
+  if (f && f->body) PushStep(DoFunctionStart, f->body, result);
+}
+
+GenericVarPtr ParseMacro::PushValue(const ParamTypePtr& r, int typeCode) {
+  GenericVarPtr v = NewValue(typeCode);
+  r->values.push_back(v);
+  return v;
+}
+
+void ParseMacro::EvaluateArgument(const ParamTypePtr& r, int index, int typeCode) {
+  GenericVarPtr v = PushValue(r, typeCode);
+  Symbol* arg = index >= 0 && static_cast<std::size_t>(index) < r->args.size() ? r->args[static_cast<std::size_t>(index)]
+                                                                             : nullptr;
+  if (!arg) {
+    Error(nullptr, "Wrong number of parameters");
+    return;
+  }
+  PushStep(EvalExpressionStep, arg, v);
+}

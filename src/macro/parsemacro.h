@@ -1,0 +1,332 @@
+// ParseMacro: one macro program with its syntax tree, function tables, variables and the
+// state of the stepping interpreter that runs it.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/ansistring.h"
+#include "macro/genericvar.h"
+#include "macro/refhandle.h"
+#include "macro/symbol.h"
+
+class MacroGraphicsInterface;
+class MacroSystemInterface;
+class MacroRunCommandInterface;
+class ParseMacro;
+
+struct ParamType;
+struct VarListItem;
+struct FuncListItem;
+using ParamTypePtr = RefHandle<ParamType>;
+using VarListItemPtr = RefHandle<VarListItem>;
+
+// A step handler: does a small piece of work on its node and schedules further steps.
+using StepHandler = void (*)(ParseMacro& program, Symbol* node, const GenericVarPtr& result,
+                             const ParamTypePtr& work);
+
+// One declared parameter of a function: a value type code and a name.
+struct ParamDefType {
+  int type = 0;
+  AnsiString name;
+};
+
+// One function of a function table: a user function (body set) or a built-in (handler set).
+struct FuncListItem {
+  bool strict = true;  // argument count and parameter types apply to calls
+  AnsiString name;     // lower case
+  Symbol* body = nullptr;
+  StepHandler handler = nullptr;
+  std::vector<ParamDefType> parameters;
+};
+
+// A table of functions in the order of registration. Entries keep their address while the
+// table lives.
+class FuncListType {
+ public:
+  // The first entry of that (lower-case) name, or null.
+  FuncListItem* Find(const AnsiString& lowerName) const;
+  // Erases the first entry of that (lower-case) name.
+  void Remove(const AnsiString& lowerName);
+  FuncListItem& Add(FuncListItem item);
+  int Count() const { return static_cast<int>(items_.size()); }
+  FuncListItem& operator[](int i) { return *items_[static_cast<std::size_t>(i)]; }
+
+ private:
+  void Reindex();
+  std::vector<std::unique_ptr<FuncListItem>> items_;
+  std::unordered_map<std::string, FuncListItem*> first_;
+};
+
+// The interpreter's work record, and the call record every built-in receives.
+struct ParamType : RefCounted {
+  GenericVarPtr target;               // the element an assignment writes
+  int type = 0;                       // declared type of a local declaration
+  AnsiString name;                    // name of the declarator being declared
+  int stage = 0;                      // progress of a built-in evaluating its own arguments
+  std::vector<Symbol*> args;          // argument nodes
+  std::vector<GenericVarPtr> values;  // operands, evaluated arguments, a saved depth
+  Symbol* condition = nullptr;        // condition of a loop
+  Symbol* stepNode = nullptr;         // step clause of a for loop
+  VarListItemPtr targetVar;           // the variable an assignment writes
+  FuncListItem* function = nullptr;   // the called function
+
+  // Appends n fresh values of the type code.
+  void AddValues(int typeCode, int n);
+  void SetTarget(const GenericVarPtr& v) { target = v; }
+  // AsText of the value at the 0-based index.
+  AnsiString GetString(int index) const;
+  void Reset();
+};
+
+ParamTypePtr NewParamType();
+void RefRelease(ParamType* r);
+// AsText of the value at the 0-based index of an array of value handles.
+AnsiString GetArgString(const std::vector<GenericVarPtr>& values, int index);
+
+// One variable: its declared type, its name as written and its elements.
+struct VarListItem : RefCounted {
+  int type = 0;
+  AnsiString name;
+  std::vector<GenericVarPtr> values;
+  Symbol* node = nullptr;
+  int blockDepth = 0;
+  int callDepth = 0;
+  int atom = -1;  // the program's number of the upper-case name
+};
+void RefRelease(VarListItem* v);
+
+// One entry of the call-name stack.
+struct FunctionStackType {
+  AnsiString name;
+  int callDepth = 0;
+};
+
+// One scheduled step.
+struct FuncStackItem {
+  Symbol* node = nullptr;
+  GenericVarPtr result;
+  StepHandler handler = nullptr;
+  ParamTypePtr work;
+};
+// A stack of steps whose back is the top.
+using MacroFuncStackType = std::vector<FuncStackItem>;
+
+// Fills a program's built-in table. The built-in library installs it; until then the table
+// stays empty.
+using BuiltinTableFiller = void (*)(FuncListType& table);
+void SetBuiltinTableFiller(BuiltinTableFiller filler);
+// Makes the program's built-in table anew and fills it.
+void RegisterBuiltinFunctions(ParseMacro& program);
+
+// Evaluates an expression node into the value (the entry used by statements, calls and
+// built-ins that evaluate their own arguments). A comma list evaluates nothing.
+void EvalExpressionStep(ParseMacro& program, Symbol* node, const GenericVarPtr& result,
+                        const ParamTypePtr& work);
+
+// Token texts of all terminals below the node, depth first, joined without separator.
+AnsiString SymbolTokenText(const Symbol* node);
+
+class ParseMacro {
+ public:
+  // Construction flags: bit 0 builds the tree with the work-stack builder, bit 1 runs the
+  // interpreter in stepping mode.
+  ParseMacro(int flags, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> graphics,
+             std::shared_ptr<MacroSystemInterface> system,
+             std::shared_ptr<MacroRunCommandInterface> runCommand);
+  ~ParseMacro();
+  ParseMacro(const ParseMacro&) = delete;
+  ParseMacro& operator=(const ParseMacro&) = delete;
+
+  // Sets up a run and runs the program ("main") to its end or to an error.
+  void Start();
+  // Schedules a call of the user function of that name without arguments.
+  void CallFunction(const AnsiString& name);
+  // Declares the variables of one top-level declaration (evaluated before "main" runs).
+  void DeclareGlobals(Symbol* varDecl);
+  // Appends the parameter record of one parameter node.
+  void AddParameter(Symbol* param, std::vector<ParamDefType>& params);
+
+  // Step machinery.
+  void PushStep(StepHandler handler, Symbol* node, const GenericVarPtr& result,
+                const ParamTypePtr& work = ParamTypePtr());
+  bool Step();
+  void PopStep(bool free);
+  void Error(Symbol* node, const AnsiString& message);
+  Symbol* GetNode(Symbol* node, int i, int j = -1, int k = -1);
+
+  // Scopes, variables and functions.
+  void PushScope() { ++blockDepth_; }
+  void PopScope();
+  void DeclareVariable(int typeCode, Symbol* node, const AnsiString& name, int count,
+                       const GenericVarPtr& initial = GenericVarPtr());
+  VarListItemPtr FindVariable(const AnsiString& name);
+  VarListItemPtr FindVariableOfNode(Symbol* node);
+  int VariableType(Symbol* node);
+  GenericVarPtr GetArrayElement(const AnsiString& name, int index, Symbol* node = nullptr);
+  FuncListItem* FindFunction(const AnsiString& name, Symbol* node = nullptr);
+  bool IsBuiltin(const AnsiString& name) const;
+  void CollectDeclarations(Symbol* root);
+  void RegisterUserFunction(Symbol* funcDecl);
+  void CallByName(const AnsiString& name, const GenericVarPtr& result);
+  GenericVarPtr PushValue(const ParamTypePtr& r, int typeCode);
+  // Appends a fresh value of the type to the record's values and schedules the evaluation of
+  // argument node number index into it (for built-ins that evaluate their own arguments).
+  void EvaluateArgument(const ParamTypePtr& r, int index, int typeCode);
+
+  // State read after a run.
+  bool ErrorFlag() const { return errorFlag_; }
+  const AnsiString& ErrorText() const { return errorText_; }
+  bool Returning() const { return returning_; }
+  const GenericVarPtr& ReturnValue() const { return returnValue_; }
+  int Flags() const { return flags_; }
+  bool SteppingMode() const { return stepping_; }
+  Symbol* Root() const { return root_.get(); }
+  int BlockDepth() const { return blockDepth_; }
+  int CallDepth() const { return callDepth_; }
+  const std::deque<FunctionStackType>& CallNames() const { return callNames_; }
+  const std::vector<VarListItemPtr>& Variables() const { return variables_; }
+  FuncListType* UserFunctions() const { return userFunctions_.get(); }
+  FuncListType* Builtins() const { return builtins_.get(); }
+  void SetBuiltins(std::unique_ptr<FuncListType> table) { builtins_ = std::move(table); }
+  std::size_t PendingSteps() const { return stack_ ? stack_->size() : 0; }
+
+  // The three service interfaces the built-ins reach the editor through.
+  std::shared_ptr<MacroGraphicsInterface> graphics;
+  std::shared_ptr<MacroSystemInterface> system;
+  std::shared_ptr<MacroRunCommandInterface> runCommand;
+
+  // Step handlers: function bodies, calls and scopes.
+  static void DoFunctionStart(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoCall(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoEnterFunction(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoLeaveFunction(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void EndScope(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  // Statements and local declarations.
+  static void DoBlock(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoStatementList(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoStatement(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoNormalStatement(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoSetReturn(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoStartReturn(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoVarDecl(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoVarList(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoVar(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoArraySize(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoDeclareArray(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoInitializer(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoArg(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoThen(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoElse(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoWhileNext(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoDoNext(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoForNext(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  // Expression levels.
+  static void DoAssign(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoOr(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoAnd(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoEquate(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoCompare(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoAdd(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoMult(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoUnary(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoArray(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoValue(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoAssignApply(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoIndexTarget(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoArrayRead(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  // Operators (result, operand record).
+  static void DoStore(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoOrApply(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoAndApply(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoEquals(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoNotEquals(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoLess(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoLessEq(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoGreater(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoGreaterEq(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoAddApply(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoSubtractApply(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoMultiplyApply(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoDivideApply(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoModuloApply(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoNot(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+  static void DoNegate(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
+
+  // Largest number of elements an array may have.
+  static constexpr int kMaxArrayElements = 1000000;
+
+ private:
+  // What the interpreter remembers of one tree node between its visits.
+  struct NodeInfo {
+    int atom = -1;                      // name of the variable a node names
+    bool hasNumber = false;             // literal read
+    bool hasText = false;
+    double number = 0;
+    AnsiString text;
+    FuncListItem* function = nullptr;   // function a call node calls
+    unsigned functionRun = 0;           // the run the function was looked up in
+  };
+  class NodeInfoMap {
+   public:
+    NodeInfo& Get(const Symbol* s);
+    void Clear();
+
+   private:
+    struct Slot {
+      const Symbol* key = nullptr;
+      std::size_t index = 0;
+    };
+    void Grow();
+    std::vector<Slot> slots_;
+    std::deque<NodeInfo> infos_;
+  };
+
+  friend void EvalExpressionStep(ParseMacro&, Symbol*, const GenericVarPtr&, const ParamTypePtr&);
+  // A step scheduled as the only follow-up of a handler runs at once.
+  void Chain(StepHandler handler, Symbol* node, const GenericVarPtr& result,
+             const ParamTypePtr& work = ParamTypePtr()) {
+    if (!errorFlag_ && !returning_) handler(*this, node, result, work);
+  }
+  void RunHandler(StepHandler handler, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& work);
+  void MoveStaging();
+  int AtomOf(const AnsiString& name);   // interns the upper-case name
+  int FindAtom(const AnsiString& name) const;  // -1 when never interned
+  int NodeAtom(Symbol* nameNode);       // atom of a terminal's text, cached
+  VarListItemPtr FindVariableAtom(int atom) const;
+  void DeclareVariableAtom(int typeCode, Symbol* node, const AnsiString& name, int atom, int count,
+                           const GenericVarPtr& initial);
+  // Element access with the run errors of bad indices; empty on failure (error raised when a
+  // node is given).
+  GenericVarPtr ElementOf(VarListItem& v, const AnsiString& name, double index, Symbol* node);
+  GenericVarPtr ElementByAtom(int atom, Symbol* nameNode, int index, Symbol* node);
+  FuncListItem* CallTarget(Symbol* valueNode, const AnsiString& name);
+  void StartCall(Symbol* node, const GenericVarPtr& result);
+  const AnsiString& StringLiteralText(Symbol* literal);
+  double NumberLiteral(Symbol* literal);
+
+  std::unique_ptr<MacroFuncStackType> stack_;    // continuation stack
+  std::unique_ptr<MacroFuncStackType> staging_;  // steps scheduled by the running handler
+  bool returning_ = false;
+  GenericVarPtr returnValue_;
+  bool errorFlag_ = false;
+  AnsiString errorText_;
+  int flags_ = 0;
+  std::unique_ptr<Symbol> root_;
+  bool stepping_ = false;
+  int callDepth_ = 0;
+  std::deque<FunctionStackType> callNames_;
+  int blockDepth_ = 0;
+  std::unique_ptr<FuncListType> userFunctions_;
+  std::unique_ptr<FuncListType> builtins_;
+  std::vector<VarListItemPtr> variables_;
+
+  std::vector<Symbol*> globals_;  // top-level declarations found by CollectDeclarations
+  bool depthsSorted_ = true;      // variables stand in the order of their block depths
+  unsigned run_ = 0;              // number of the current run
+  std::unordered_map<std::string, int> atoms_;
+  NodeInfoMap nodeInfo_;
+};

@@ -1,0 +1,51 @@
+// sartcheck run FILE [VAR...]: parses and runs a macro program headless, then prints the
+// elements of the named variables, one "VAR[i]=text" line each.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "macro/parsemacro.h"
+#include "verbs.h"
+
+namespace {
+
+std::string ParseErrorText() {
+  return std::string(ParseErrorMessage()) + "\nLine: " + std::to_string(ParseErrorLine()) +
+         "\nColumn: " + std::to_string(ParseErrorColumn());
+}
+
+int RunVerb(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: sartcheck run FILE [VAR...]\n");
+    return 2;
+  }
+  std::ifstream in(args[0], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "sartcheck: cannot read %s\n", args[0].c_str());
+    return 2;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  ParseMacro program(text.empty() ? 0 : 3, AnsiString(text), nullptr, nullptr, nullptr);
+  if (ParseErrorFlag()) {
+    std::printf("%s\n", ParseErrorText().c_str());
+    return 1;
+  }
+  program.Start();
+  if (program.ErrorFlag()) {
+    std::printf("%s\n", program.ErrorText().c_str());
+    return 1;
+  }
+  for (std::size_t a = 1; a < args.size(); ++a) {
+    VarListItemPtr v = program.FindVariable(AnsiString(args[a]));
+    if (!v) continue;
+    for (std::size_t i = 0; i < v->values.size(); ++i)
+      std::printf("%s[%zu]=%s\n", args[a].c_str(), i, v->values[i]->AsText().c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+SARTCHECK_VERB("run", "FILE [VAR...]", RunVerb);
