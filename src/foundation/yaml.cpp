@@ -148,7 +148,6 @@ void Yaml::Reset() {
   baseLevel_ = 0;
   nesting_ = -1;
   inBlock_ = false;
-  blockLevel_ = 0;
   blockIndent_ = 0;
   blockLines_ = 0;
   blockNode_.reset();
@@ -190,7 +189,7 @@ bool Yaml::LoadFile(const AnsiString& path) {
 void Yaml::ParseLine(const AnsiString& lineText) {
   const std::string_view line(lineText.str());
   // Continuation of a literal block: lines indented at least to its content column.
-  if (inBlock_ && blockIndent_ > 0) {
+  if (inBlock_) {
     if (static_cast<int>(LeadingSpaces(line)) >= blockIndent_) {
       CollectBlockLine(line.substr(static_cast<std::size_t>(blockIndent_)));
       return;
@@ -198,10 +197,6 @@ void Yaml::ParseLine(const AnsiString& lineText) {
     inBlock_ = false;
   }
   if (TrimView(line) == "---") return;
-  if (inBlock_) {  // a block opened by a bar on a line of its own takes every line
-    CollectBlockLine(line);
-    return;
-  }
   nesting_ = -1;
   ParseEntry(0, line);
 }
@@ -322,18 +317,23 @@ void Yaml::ParseScalar(int lead, std::string_view s, int blockIndent) {
   // Literal block: blanks and a bar.
   const std::size_t sp = LeadingSpaces(s);
   if (s.size() == sp + 1 && s[sp] == '|') {
-    inBlock_ = true;
-    blockLevel_ = nesting_;
-    blockLines_ = 0;
+    const int barColumn = lead + static_cast<int>(sp);
+    int c;
     if (nesting_ == 0) {
-      // A bar on a line of its own collects every following line into the top node.
-      blockIndent_ = 0;
-      blockNode_ = stack_[0];
+      // A bar on a line of its own: a block for the node a plain line there would set.
+      const int level = LevelOf(barColumn, 2);
+      if (level < 0) return;
+      baseLevel_ = level;
+      c = level;
+      blockIndent = barColumn;
     } else {
-      blockIndent_ = blockIndent >= 0 ? blockIndent : lead + static_cast<int>(sp);
-      const int c = baseLevel_ + nesting_;
-      blockNode_ = c < static_cast<int>(stack_.size()) ? stack_[static_cast<std::size_t>(c)] : nullptr;
+      c = baseLevel_ + nesting_;
+      if (blockIndent < 0) blockIndent = barColumn;
     }
+    inBlock_ = true;
+    blockIndent_ = blockIndent;
+    blockLines_ = 0;
+    blockNode_ = c < static_cast<int>(stack_.size()) ? stack_[static_cast<std::size_t>(c)] : nullptr;
     return;
   }
 

@@ -165,7 +165,6 @@ class Yaml {
   int baseLevel_ = 0;
   int nesting_ = -1;
   bool inBlock_ = false;
-  int blockLevel_ = 0;
   int blockIndent_ = 0;   // blanks that begin every line of the open block
   int blockLines_ = 0;    // lines collected into the open block
   pYamlNode blockNode_;   // node that receives the open block's lines

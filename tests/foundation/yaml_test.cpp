@@ -1,0 +1,469 @@
+#include "foundation/yaml.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Compact form of a tree: "text" scalar, [a,b] sequence, {k=v,...} map, ~ empty.
+std::string Show(const pYamlNode& n) {
+  if (!n) return "null";
+  std::string out;
+  switch (n->kind) {
+    case YamlScalar:
+      return "'" + n->text.str() + "'";
+    case YamlEmpty:
+      return "~";
+    case YamlSequence:
+      out = "[";
+      for (std::size_t i = 0; i < n->items.size(); ++i) out += (i ? "," : "") + Show(n->items[i]);
+      return out + "]";
+    case YamlMap: {
+      out = "{";
+      bool first = true;
+      for (const auto& [k, v] : n->entries) {
+        out += (first ? "" : ",") + k.str() + "=" + Show(v);
+        first = false;
+      }
+      return out + "}";
+    }
+  }
+  return "?";
+}
+
+std::string Read(const std::string& text) {
+  Yaml doc{AnsiString(text)};
+  return Show(doc.root);
+}
+
+// A folder of this test run, removed when the program ends.
+struct TempFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("sart_yaml_test_" + std::to_string(::getpid()));
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+std::filesystem::path TempDir() {
+  static TempFolder folder;
+  std::filesystem::create_directories(folder.path);
+  return folder.path;
+}
+
+std::string WriteTemp(const std::string& name, const std::string& bytes) {
+  const auto path = TempDir() / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Node operations
+
+TEST(YamlNode, ChildAndItemChangeKindAndGrow) {
+  YamlNode n;  // scalar
+  EXPECT_EQ(n.kind, YamlScalar);
+  pYamlNode& c = n.Child("a");
+  EXPECT_EQ(n.kind, YamlMap);
+  EXPECT_EQ(c->kind, YamlEmpty);
+  EXPECT_EQ(&n.Child("a"), &c);  // same handle on a second call
+  EXPECT_TRUE(n.HasChild("a"));
+  EXPECT_FALSE(n.HasChild("A"));  // keys are case-sensitive
+
+  n.Item(2);  // the node becomes a sequence and grows to three empty items
+  EXPECT_EQ(n.kind, YamlSequence);
+  EXPECT_EQ(n.ItemCount(), 3);
+  EXPECT_EQ(n.items[0]->kind, YamlEmpty);
+  EXPECT_FALSE(n.HasChild("a"));  // no longer a map, though the entry is still stored
+
+  n.Child("b");  // back to a map: the items stay stored but are not counted
+  EXPECT_EQ(n.ItemCount(), 0);
+  EXPECT_EQ(n.VectorSize(), 3);
+  EXPECT_EQ(n.Keys(), (std::vector<AnsiString>{"a", "b"}));
+
+  n.Item(0);
+  n.AddEmptyChild("c");  // a node that is not a map loses its old entries
+  EXPECT_EQ(n.Keys(), (std::vector<AnsiString>{"c"}));
+}
+
+TEST(YamlNode, MisuseRaisesTypeError) {
+  auto seq = std::make_shared<YamlNode>();
+  seq->AppendItem(Yaml::NewNode());
+  auto map = std::make_shared<YamlNode>();
+  map->SetChild("k", Yaml::NewNode());
+  auto expectTypeError = [](auto fn) {
+    try {
+      fn();
+      ADD_FAILURE() << "no exception";
+    } catch (const YamlTypeError& e) {
+      EXPECT_STREQ(e.what(), "Type Error");
+    }
+  };
+  expectTypeError([&] { seq->SetChild("k", Yaml::NewNode()); });
+  expectTypeError([&] { map->AppendItem(Yaml::NewNode()); });
+  expectTypeError([&] { map->SetText("x"); });
+  expectTypeError([&] { seq->SetText("x"); });
+
+  // A key already present keeps its first node.
+  auto second = Yaml::NewNode();
+  second->SetText("second");
+  map->SetChild("k", second);
+  EXPECT_EQ(map->Child("k")->text, "");
+  // Empty and scalar nodes take any role.
+  YamlNode e(YamlEmpty);
+  e.SetText("t");
+  EXPECT_EQ(e.kind, YamlScalar);
+  e.AppendItem(Yaml::NewNode());
+  EXPECT_EQ(e.kind, YamlSequence);
+}
+
+TEST(YamlNode, KeyOrderFoldsCaseWithLowerCaseFirst) {
+  YamlNode n;
+  for (const char* k : {"b", "B", "a", "A", "_x", "10", "2", "Layer", "color", "layerOn", "ab"})
+    n.Child(k);
+  EXPECT_EQ(n.Keys(), (std::vector<AnsiString>{"10", "2", "_x", "a", "A", "ab", "b", "B", "color",
+                                               "Layer", "layerOn"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+TEST(YamlReader, PlacesLinesAsTheColumnTableSays) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* tree;
+  } cases[] = {
+      {"worked example", "Objects: \n- Name: a\n  Layer: 1\n- Name: b\n",
+       "{Objects=[{Layer='1',Name='a'},{Name='b'}]}"},
+      {"repeated key keeps its first value", "a: 1\nb: x\na: 2\na: \n  c: 3\n", "{a='1',b='x'}"},
+      {"value trimmed, one pair of quotes removed", "k:   \"  v  \" \nh: \"abc\n", "{h='\"abc',k='  v  '}"},
+      {"multi-line value without bar keeps its last line", "k: \n  l1\n  l2\n", "{k='l2'}"},
+      {"literal block under a root key", "k: |\n  l1\n    l2\nz: 1\n", "{k='l1\n  l2',z='1'}"},
+      {"literal block as root item", "- |\n  l1\n  l2\n- x\n", "['l1\nl2','x']"},
+      {"empty line ends a block", "k: |\n  l1\n\n  l3\n", "{k='l3'}"},
+      {"colon without blank is a scalar", "k:\n  a:b\n", "{k='a:b'}"},
+      {"item with colon and blank is a map", "- y: z\n", "[{y='z'}]"},
+      {"document markers ignored", "---\na: 1\n---\nb: 2\n", "{a='1',b='2'}"},
+      {"item after map item under a key", "L:\n- k: a\n- - b\n", "{L=[{k=['']},'']}"},
+      {"same lines at the root", "- k: a\n- - b\n", "[{k='a'},['b']]"},
+      {"indented first line belongs to no tree", "  a: 1\n", "''"},
+      {"skipped column takes the last level recorded", "a:\n  x:\n    y: 1\nb:\n    z: 2\n",
+       "{a={x={y='1',z='2'}},b=''}"},
+      {"carriage return makes a scalar line", "k:\r\n", "''"},
+      {"bare word at column 0 stores nothing", "hello\nk: v\n", "{k='v'}"},
+      {"map in map", "Layer:\n  color:\n    red: 1\n  n: 2\n", "{Layer={color={red='1'},n='2'}}"},
+      {"blanks before the colon count as indent", "a: \n  b : 1\n", "{a={b='1'}}"},
+      {"bar on a line of its own", "k:\n  |\n  l1\n  l2\nz: 1\n|\nw: 2\n", "{k='l1\nl2',w='2',z='1'}"},
+      {"literal block in a nested map", "a:\n  b: |\n    l1\n     l2\n  c: 1\n", "{a={b='l1\n l2',c='1'}}"},
+      {"literal block in a map item", "s:\n- t: |\n    l1\n    ---\n  u: 2\n", "{s=[{t='l1\n---',u='2'}]}"},
+      {"rest after the last line feed is dropped", "", "''"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.text), c.tree) << c.name;
+
+  // The text constructor appends a line feed, so its last line is read.
+  EXPECT_EQ(Show(Yaml(AnsiString("a: 1")).root), "{a='1'}");
+  Yaml rest;
+  rest.ParseText("a: 1\nb: 2");
+  EXPECT_EQ(Show(rest.root), "{a='1'}");
+}
+
+TEST(YamlReader, LevelOfCases) {
+  Yaml y;
+  EXPECT_EQ(y.LevelOf(0, 1), 0);   // a: key at column 0
+  EXPECT_EQ(y.LevelOf(2, 0), 1);   // e: item under it
+  EXPECT_EQ(y.LevelOf(2, 1), 2);   // c: key in the item, entry becomes kind 4
+  EXPECT_EQ(y.LevelOf(2, 1), 2);   // d: next key of the item
+  EXPECT_EQ(y.LevelOf(2, 0), 1);   // d: next item
+  EXPECT_EQ(y.LevelOf(0, 2), -1);  // plain line at column 0: no parent column
+  EXPECT_EQ(y.LevelOf(194, 1), 1);   // e over a column never used
+  EXPECT_EQ(y.LevelOf(196, 1), 2);   // the last column step of the table
+  EXPECT_EQ(y.LevelOf(198, 1), -1);  // beyond it
+
+  Yaml root;
+  EXPECT_EQ(root.LevelOf(2, 0), 0);  // b: item at step 1 with a free column 0
+
+  AnsiString t("  k  ");
+  EXPECT_EQ(Yaml::IndentOf(t), 4);
+  EXPECT_EQ(t, "k");
+}
+
+TEST(YamlReader, SurvivesDeepIndentationAndLongLines) {
+  std::string text = "a: 1\n";
+  text += std::string(300, ' ') + "b: 2\n";  // beyond the column table: dropped
+  std::string dashes;
+  for (int i = 0; i < 500; ++i) dashes += "- ";
+  text += "c: \n" + dashes + "x\n";  // nested items beyond the table stop where it ends
+  text += "d: " + std::string(100000, 'v') + "\n";
+  text += std::string(5000, ' ') + "|\n";  // a block beyond the table
+  text += "e: 5\n";
+  for (int i = 0; i < 99; ++i) text += std::string(2 * i, ' ') + "k" + std::to_string(i) + ": \n";
+  text += "f: 6\n";
+  Yaml doc{AnsiString(text)};
+  EXPECT_EQ(doc.root->Child("a")->text, "1");
+  EXPECT_EQ(doc.root->Child("d")->text.Length(), 100000);
+  EXPECT_EQ(doc.root->Child("e")->text, "5");
+  EXPECT_EQ(doc.root->Child("f")->text, "6");
+  EXPECT_FALSE(doc.root->HasChild("b"));
+  // 98 nested maps below k0.
+  pYamlNode n = doc.root->Child("k0");
+  int depth = 0;
+  while (n->kind == YamlMap) {
+    n = n->entries.begin()->second;
+    ++depth;
+  }
+  EXPECT_EQ(depth, 98);
+
+  // The same through a file: lines are read whole, however long.
+  const std::string path = WriteTemp("long.yaml", text);
+  Yaml fromFile;
+  ASSERT_TRUE(fromFile.LoadFile(path));
+  EXPECT_EQ(fromFile.root->Child("d")->text.Length(), 100000);
+  EXPECT_EQ(fromFile.root->Child("f")->text, "6");
+}
+
+TEST(YamlReader, LoadFile) {
+  // CR LF line ends: the carriage return is not part of the line.
+  const std::string path = WriteTemp("crlf.yaml", "---\r\nk:\r\n  a: 1\r\nlast: x\r");
+  Yaml doc;
+  ASSERT_TRUE(doc.LoadFile(path));
+  EXPECT_EQ(Show(doc.root), "{k={a='1'},last='x'}");
+
+  Yaml missing;
+  EXPECT_FALSE(missing.LoadFile((TempDir() / "no-such-file.yaml").string()));
+  EXPECT_EQ(Show(missing.root), "''");
+  Yaml folder;
+  EXPECT_FALSE(folder.LoadFile(TempDir().string()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+TEST(YamlWriter, LineOperations) {
+  auto l = std::make_shared<YamlStringList>();
+  EXPECT_EQ(l->ToText(), "");
+  l->AddLine("a");
+  EXPECT_EQ(l->ToText(), "a\n");
+
+  l = std::make_shared<YamlStringList>();
+  l->AddKeyValue("Name", "A");
+  l->AddKeyValue("Empty", "");
+  l->AddItem("");
+  l->AddItem("x");
+  l->IndentLines("p\nq");
+  EXPECT_EQ(l->ToText(), "Name: A\nEmpty: \n- \n- x\n  p\n  q\n");
+
+  auto seq = std::make_shared<YamlStringList>();
+  seq->AddItem("1");
+  auto map = std::make_shared<YamlStringList>();
+  map->AddKeyValue("k", "v");
+  map->AddKeyValue("m", "w");
+  auto out = std::make_shared<YamlStringList>();
+  out->AddKeyBlock("S", seq);  // a sequence stands at its key's column
+  out->AddKeyBlock("M", map);  // a map is indented
+  out->AddKeyBlock("E", std::make_shared<YamlStringList>());
+  out->AddListItem(map);
+  out->AddListItem(std::make_shared<YamlStringList>());  // nothing
+  EXPECT_EQ(out->ToText(), "S: \n- 1\nM: \n  k: v\n  m: w\nE: \n- k: v\n  m: w\n");
+  EXPECT_EQ(out->Count(), 8);
+  out->Clear();
+  EXPECT_EQ(out->ToText(), "");
+}
+
+TEST(YamlWriter, MultiLineAndAwkwardTextsAreWrittenToReadBack) {
+  auto l = std::make_shared<YamlStringList>();
+  l->AddKeyValue("Text", "l1\nl2\nl3");
+  l->AddItem("a\nb");
+  l->AddKeyValue("Blank", " v ");
+  l->AddItem("k: v");
+  l->AddItem("- x");
+  l->AddKeyValue("Plain", "- x");  // a value is never read as an item: stays plain
+  l->AddKeyValue("Colon", "a: b");
+  l->AddKeyValue("Bar", "|");
+  l->AddKeyValue("Quoted", "\"q\"");
+  l->AddKeyValue("Half", "\"q");
+  EXPECT_EQ(l->ToText(),
+            "Text: |\n  l1\n  l2\n  l3\n- |\n  a\n  b\nBlank: \" v \"\n- \"k: v\"\n- \"- x\"\n"
+            "Plain: - x\nColon: a: b\nBar: \"|\"\nQuoted: \"\"q\"\"\nHalf: \"q\n");
+}
+
+TEST(YamlWriter, TreeToYaml) {
+  // The layout of a map in a sequence in a map, as the drawing writers build it.
+  const char* text = "Objects: \n- Name: a\n  Points: \n  - X: 1\n    Y: 2\n- Name: b\n";
+  Yaml doc{AnsiString(text)};
+  EXPECT_EQ(doc.root->AsText(), text);
+  EXPECT_EQ(YamlNodeDocumentText(doc.root), std::string("---\n") + text);
+  EXPECT_EQ(YamlDocumentText(doc), std::string("---\n") + text);
+
+  // Empty nodes: no line of their own.
+  YamlNode n;
+  n.Child("z");
+  n.Child("a")->Item(1)->SetText("t");
+  EXPECT_EQ(n.AsText(), "a: \n- t\nz: \n");
+
+  // A scalar root writes its text as it is, line feeds included.
+  YamlNode s;
+  s.SetText("x\ny");
+  EXPECT_EQ(s.ToYaml()->Count(), 1);
+  EXPECT_EQ(s.AsText(), "x\ny\n");
+  EXPECT_EQ(YamlNodeText(s), "x\ny");
+  EXPECT_EQ(YamlNodeDocumentText(YamlNode(YamlEmpty)), "---\n");
+}
+
+// Every text survives writing and reading back, as a value and as an item, at the root and
+// deep in the tree, through a text and through a file.
+TEST(YamlWriter, AwkwardValuesRoundTrip) {
+  const std::string values[] = {
+      "plain", "", " lead", "trail ", "  both  ", "\t", " ", "\"quoted\"", "\"", "\"half", "half\"",
+      "\"\"", "|", "| x", "a: b", "a:", "k:v", "- x", "-", "--", "---", "#comment", "x\r", "\"a\": \"b\"",
+      "a : b", "l1\nl2", "l1\n\nl3", "\nstart", "end\n", "\n", "  indented\n    more", "line\n---\nafter",
+      "- item\nk: v", "|\n|", "\"q\"\n\"r\"", " a \n b ", "trailing blanks  \nx", "Name: x\n  Points: y",
+      std::string("nul\0byte", 8),
+  };
+  int n = 0;
+  for (const std::string& v : values) {
+    const AnsiString value(v);
+    Yaml doc;
+    pYamlNode root = doc.root;
+    root->Child("key")->SetText(value);
+    root->Child("list")->Item(0)->SetText(value);
+    root->Child("list")->Item(1)->SetText("after");
+    pYamlNode deep = root->Child("Objects")->Item(0);
+    deep->Child("Name")->SetText("n");
+    deep->Child("Points")->Item(0)->Child("Text")->SetText(value);
+    deep->Child("Points")->Item(0)->Child("Z")->SetText("z");
+    deep->Child("Points")->Item(1)->SetText(value);
+    deep->Child("Points")->Item(2)->SetText("last");
+    deep->Child("Text")->SetText(value);
+    root->Child("zz")->SetText("end");
+    const AnsiString text = YamlDocumentText(doc);
+
+    const std::string path = WriteTemp("rt" + std::to_string(n++) + ".yaml", text.str());
+    Yaml fromText(text);
+    Yaml fromFile;
+    ASSERT_TRUE(fromFile.LoadFile(path));
+    for (Yaml* back : {&fromText, &fromFile}) {
+      SCOPED_TRACE("value [" + v + "] written as\n" + text.str());
+      if (back == &fromFile && v.find("\r") != std::string::npos && v.find('\n') != std::string::npos)
+        continue;  // a carriage return before a line feed is not part of a file line
+      EXPECT_EQ(Show(back->root), Show(doc.root));
+      EXPECT_EQ(YamlDocumentText(*back), text);
+    }
+  }
+}
+
+TEST(YamlWriter, PlainValuesKeepTheirLayout) {
+  // Texts that read back unchanged are written without quotes.
+  for (const char* v : {"plain", "-x", "a:b", "x: y", "- y", "\"", "x\"y\"", "1.5", "SOLID_LINE", "#"}) {
+    auto l = std::make_shared<YamlStringList>();
+    l->AddKeyValue("k", v);
+    EXPECT_EQ(l->ToText(), std::string("k: ") + v + "\n");
+  }
+  for (const char* v : {"plain", "-x", "a:b", "\"", "x\"y\"", "a-b c"}) {
+    auto l = std::make_shared<YamlStringList>();
+    l->AddItem(v);
+    EXPECT_EQ(l->ToText(), std::string("- ") + v + "\n");
+  }
+}
+
+TEST(YamlWriter, SaveYamlFile) {
+  Yaml doc{AnsiString("b: 2\na: 1\n")};
+  const std::string path = (TempDir() / "sub" / "dir" / "saved.yaml").string();
+  SaveYamlFile(doc, path);
+  EXPECT_EQ(ReadAll(path), "---\na: 1\nb: 2\n");
+  Yaml back;
+  ASSERT_TRUE(back.LoadFile(path));
+  EXPECT_EQ(Show(back.root), "{a='1',b='2'}");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sample drawing document and the sartcheck verb
+
+TEST(YamlDocument, SampleDrawingReadsAsTheDrawingWriterMeantIt) {
+  Yaml doc;
+  ASSERT_TRUE(doc.LoadFile(std::string(SART_SOURCE_DIR) + "/resources/samples/drawing.yaml"));
+  pYamlNode obj = doc.root->Child("Objects")->Item(0);
+  EXPECT_EQ(doc.root->Child("Objects")->ItemCount(), 1);
+  EXPECT_EQ(YamlNodeText(obj->Child("Name")), "A");
+  EXPECT_EQ(YamlNodeText(obj->Child("Color")), "192");
+  EXPECT_EQ(obj->Child("Points")->ItemCount(), 2);
+  EXPECT_EQ(YamlNodeText(obj->Child("Points")->Item(1)->Child("X")), "1.5");
+  EXPECT_EQ(YamlNodeText(obj->Child("Points")->Item(1)->Child("PointType")), "Open");
+  EXPECT_EQ(doc.root->Child("Layers")->ItemCount(), 24);
+  EXPECT_EQ(YamlNodeText(doc.root->Child("Layers")->Item(23)->Child("name")), "Layer23");
+  EXPECT_EQ(YamlNodeText(doc.root->Child("Layers")->Item(23)->Child("color")->Child("useLayer")), "1");
+  EXPECT_EQ(doc.root->Child("Symbols")->kind, YamlScalar);
+  // Writing it again gives a text that reads back to the same text.
+  const AnsiString once = YamlDocumentText(doc);
+  EXPECT_EQ(YamlDocumentText(Yaml(once)), once);
+}
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string out, err;
+};
+
+RunResult RunSartcheck(const std::string& args) {
+  const std::string exe = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+  const std::string out = (TempDir() / "out.txt").string(), err = (TempDir() / "err.txt").string();
+  const int status = std::system((exe + " " + args + " >" + out + " 2>" + err).c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+}
+
+}  // namespace
+
+TEST(YamlDocument, SartcheckPrintsTheDocumentByteForByte) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(SART_BINARY_DIR) + "/tools/sartcheck"))
+      << "build the sartcheck target";
+  struct Case {
+    const char* file;
+    std::string input, expected;
+  } cases[] = {
+      {"writer_example.yaml", "Objects: \n- Name: a\n  Points: \n  - X: 1\n    Y: 2\n- Name: b\n",
+       "---\nObjects: \n- Name: a\n  Points: \n  - X: 1\n    Y: 2\n- Name: b\n"},
+      {"reader_example.yaml", "Objects: \n- Name: a\n  Layer: 1\n- Name: b\n",
+       "---\nObjects: \n- Layer: 1\n  Name: a\n- Name: b\n"},
+      {"awkward.yaml", "---\nk: |\n  l1\n\n  l3\nq: \"  x  \"\ns:\n- \"a: b\"\n- |\n  m1\n  m2\n",
+       "---\nk: l3\nq: \"  x  \"\ns: \n- \"a: b\"\n- |\n  m1\n  m2\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = WriteTemp(c.file, c.input);
+    const RunResult r = RunSartcheck("yaml " + path);
+    EXPECT_EQ(r.code, 0) << c.file << r.err;
+    EXPECT_EQ(r.out, c.expected) << c.file;
+    Yaml doc;
+    ASSERT_TRUE(doc.LoadFile(path));
+    EXPECT_EQ(r.out, YamlNodeDocumentText(doc.root).str()) << c.file;
+  }
+
+  const std::string sample = std::string(SART_SOURCE_DIR) + "/resources/samples/drawing.yaml";
+  Yaml doc;
+  ASSERT_TRUE(doc.LoadFile(sample));
+  EXPECT_EQ(RunSartcheck("yaml " + sample).out, YamlNodeDocumentText(doc.root).str());
+
+  const RunResult missing = RunSartcheck("yaml " + (TempDir() / "missing.yaml").string());
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("missing.yaml"), std::string::npos);
+}
