@@ -1,0 +1,63 @@
+// Helpers of the macro front-end tests: compact dumps of Symbol trees.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "macro/symbol.h"
+
+namespace front {
+
+// "Name{child child}" for a nonterminal, the token text for a terminal; with lines when asked
+// ("Name@3{...}", "text@3"). Built without recursion.
+inline std::string Dump(const Symbol* root, bool lines = false) {
+  std::string out;
+  struct Item {
+    const Symbol* sym;
+    std::size_t next;
+  };
+  std::vector<Item> stack{{root, 0}};
+  auto head = [&](const Symbol* s) {
+    out += s->terminal ? s->text.str() : s->name.str();
+    if (lines) out += "@" + std::to_string(s->line);
+  };
+  head(root);
+  if (!root->terminal) out += '{';
+  while (!stack.empty()) {
+    Item& top = stack.back();
+    if (top.next < top.sym->children.size()) {
+      const Symbol* c = top.sym->children[top.next];
+      if (top.next++ > 0) out += ' ';
+      head(c);
+      if (!c->terminal) {
+        out += '{';
+        stack.push_back({c, 0});
+      }
+      continue;
+    }
+    out += '}';
+    stack.pop_back();
+  }
+  return out;
+}
+
+// Dump of a text's tree, or "ERROR message line column".
+inline std::string Parse(const std::string& text, bool workStack = true, bool lines = false) {
+  bool error = false;
+  auto root = ParseMacroText(AnsiString(text), error, workStack);
+  if (error)
+    return "ERROR " + std::string(ParseErrorMessage()) + " " + std::to_string(ParseErrorLine()) +
+           " " + std::to_string(ParseErrorColumn());
+  return Dump(root.get(), lines);
+}
+
+// The dump of the first child of the root (the first top-level item).
+inline std::string First(const std::string& text) {
+  bool error = false;
+  auto root = ParseMacroText(AnsiString(text), error, true);
+  if (error) return "ERROR " + std::string(ParseErrorMessage());
+  const Symbol* c = Symbol::GetChild(root.get(), 0);
+  return c ? Dump(c) : "";
+}
+
+}  // namespace front
