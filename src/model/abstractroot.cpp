@@ -1,7 +1,7 @@
 #include "model/abstractroot.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "model/drawing.h"
 
@@ -166,11 +166,25 @@ class ByteReader {
 
 }  // namespace
 
-void BorlandFont::Load(const AnsiString& fileName) {
+namespace {
+
+// The whole file; false when it is no readable regular file.
+bool ReadWholeFile(const AnsiString& fileName, std::vector<std::uint8_t>& data) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName.str(), ec)) return false;
   std::ifstream in(fileName.c_str(), std::ios::binary);
-  if (!in) return;
-  const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+  if (!in) return false;
+  char buf[4096];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0)
+    data.insert(data.end(), buf, buf + in.gcount());
+  return !in.bad();
+}
+
+}  // namespace
+
+void BorlandFont::Load(const AnsiString& fileName) {
+  std::vector<std::uint8_t> data;
+  if (!ReadWholeFile(fileName, data)) return;
 
   // A reload replaces the font.
   *this = BorlandFont();
