@@ -236,15 +236,16 @@ int CurveCurveIntersectXY(const PointXY& S1, const PointXY& K1, const PointXY& E
     bool nextValid = false;
     PointXY next;
     for (int j = 0; j < stored; ++j) {
-      if (j == 0 && lastValid && SamePlaceXY(c[0].x, c[0].y, last.x, last.y)) continue;
+      if (lastValid && SamePlaceXY(c[j].x, c[j].y, last.x, last.y)) continue;  // shared step
       if (count < 4) *outs[count] = c[j];
       ++count;
     }
     count += found - stored;  // crossings beyond two on one chord are counted only
-    if (stored > 0) {
-      next = c[stored - 1];
-      nextValid = SamePlaceXY(next.x, next.y, to.x, to.y);
-    }
+    for (int j = 0; j < stored; ++j)
+      if (SamePlaceXY(c[j].x, c[j].y, to.x, to.y)) {
+        next = c[j];
+        nextValid = true;
+      }
     last = next;
     lastValid = nextValid;
     from = to;

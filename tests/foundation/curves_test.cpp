@@ -172,6 +172,14 @@ TEST_F(CurvesTest, CurveCrossings) {
   EXPECT_NEAR(o[1].x, lo, 2e-3);
   EXPECT_NEAR(o[1].y, hi, 2e-3);
   EXPECT_EQ(o[2].x, 9);
+  // Two curves crossing at a step point of both count one crossing, not one per chord.
+  SetCurveSteps(3);
+  const double r = std::sqrt(2.0);
+  ASSERT_EQ(CurveCurveIntersectXY(S, K, E, {r, 1}, {r - 1, 1}, {r - 1, 0}, o[0], o[1], o[2], o[3],
+                                  true),
+            1);
+  EXPECT_NEAR(o[0].x, R2, 1e-12);
+  EXPECT_NEAR(o[0].y, R2, 1e-12);
   // Disjoint curves.
   EXPECT_EQ(CurveCurveIntersectXY(S, K, E, {5, 5}, {5, 6}, {4, 6}, o[0], o[1], o[2], o[3], true),
             0);
