@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testfolders.h"
 
 using namespace testfolders;
@@ -54,6 +56,16 @@ TEST(Registry, MachineRootIsReadOnly) {
   EXPECT_THROW(WriteRegistryString("A", "1", RegistryRoot::LocalMachine), ERegistryException);
   // No file beside the test program: defaults.
   EXPECT_EQ(ReadRegistryString("A", "dflt", RegistryRoot::LocalMachine), "dflt");
+}
+
+TEST(Registry, MachineValuesComeFromTheFileBesideTheProgram) {
+  TempHome home;
+  std::string path = RegistryFilePath(RegistryRoot::LocalMachine).str();
+  ASSERT_FALSE(std::filesystem::exists(path)) << path;
+  Spit(path, "[SOFTWARE\\Sartova\\V75]\nLicense=site\n");
+  EXPECT_EQ(ReadRegistryString("License", "-", RegistryRoot::LocalMachine), "site");
+  EXPECT_EQ(ReadRegistryString("License", "-", RegistryRoot::CurrentUser), "-");
+  std::filesystem::remove(path);
 }
 
 TEST(Registry, UnwritableStoreRaises) {

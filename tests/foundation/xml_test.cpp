@@ -232,4 +232,19 @@ TEST(XmlSaver, WriteFailureKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+TEST(XmlSartcheck, PrintsTheReadersEvents) {
+  const std::string exe = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+  ASSERT_TRUE(fs::exists(exe)) << "build the sartcheck target";
+  TempDir dir;
+  Spit(dir / "in.xml", "<project>\n  <name>a &amp; b</name>\n  <size>2.5</size>\n</project>\n");
+  std::string command = exe + " xml " + (dir / "in.xml") + " > " + (dir / "out.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Slurp(dir / "out.txt"),
+            "start project\nstart name\nend name\ta & b\nstart size\nend size\t2.5\n"
+            "end project\t\\n  \\n  \\n\n");
+  command = exe + " xml " + (dir / "missing.xml") + " 2> " + (dir / "err.txt");
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_FALSE(Slurp(dir / "err.txt").empty());
+}
+
 }  // namespace
