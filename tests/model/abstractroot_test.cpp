@@ -86,6 +86,7 @@ TEST(FontTypeClass, OnlyOtherNamesAreResolved) {
   EXPECT_EQ(FontTypeClass().trueType, 0);
   EXPECT_EQ(FontTypeClass(AnsiString("Arial")).trueType, 0);  // no measurer installed
 
+  CurrentDrawing();  // made before the measurer is installed (its fonts would be asked too)
   RecordingFonts fonts;
   FontSizeClass* saved = TheFontSize;
   TheFontSize = &fonts;
