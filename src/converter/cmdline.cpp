@@ -24,7 +24,7 @@ const std::vector<std::string>& WriteExamples() {
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunSettings& s) {
   ParseOutcome outcome;
-  CLI::App app{"", argc > 0 && argv[0] ? argv[0] : "sartconv"};
+  CLI::App app{"", "sartconv"};
   app.option_defaults()->group("Options, arguments");
   app.set_help_flag();
   app.add_flag("-?,-h,--help", s.help, "Display usage information.");

@@ -17,6 +17,7 @@
 #include <dime/sections/BlocksSection.h>
 #include <dime/util/Linear.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -50,9 +51,10 @@ void DxfEntityView::Place(float x, float y, double& ox, double& oy) const {
     oy = y;
     return;
   }
+  // Placed values keep the library's single precision.
   const double* m = matrix_;
-  ox = m[0] * x + m[1] * y + m[3];
-  oy = m[4] * x + m[5] * y + m[7];
+  ox = static_cast<float>(m[0] * x + m[1] * y + m[3]);
+  oy = static_cast<float>(m[4] * x + m[5] * y + m[7]);
 }
 
 void DxfEntityView::PlaceDirection(double angle, double& out) const {
@@ -63,7 +65,7 @@ void DxfEntityView::PlaceDirection(double angle, double& out) const {
   double c = std::cos(angle), s = std::sin(angle);
   double x = matrix_[0] * c + matrix_[1] * s;
   double y = matrix_[4] * c + matrix_[5] * s;
-  out = (x == 0 && y == 0) ? angle : std::atan2(y, x);
+  out = (x == 0 && y == 0) ? angle : static_cast<float>(std::atan2(y, x));
 }
 
 double DxfEntityView::ScaleX() const { return matrix_ ? std::hypot(matrix_[0], matrix_[4]) : 1.0; }
@@ -191,7 +193,7 @@ static double PlacedDegrees(const DxfEntityView& v, double degrees, const double
   double d = std::atan2(y, x) * 180 / kPi;
   if (d < 0) d += 360;
   (void)v;
-  return d;
+  return static_cast<float>(d);
 }
 
 double DxfEntityView::ArcStart() const {
@@ -335,8 +337,17 @@ bool DimeWalker::Visit(const dimeState* const state, dimeEntity* entity, void* d
   double m[16];
   if (state && !state->getMatrix().isIdentity()) {
     const dimeMatrix& dm = state->getMatrix();
+    double largest = 0;
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) m[r * 4 + c] = dm[r][c];
+      for (int c = 0; c < 4; ++c) {
+        m[r * 4 + c] = dm[r][c];
+        if (r < 3 && c < 3) largest = std::max(largest, std::fabs(m[r * 4 + c]));
+      }
+    // The library builds the matrix in single precision: a turn by 90 degrees leaves a cosine
+    // of about 4e-8 where 0 belongs. Entries of the linear part that small count as 0.
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        if (std::fabs(m[r * 4 + c]) < 1e-6 * largest) m[r * 4 + c] = 0;
     view.matrix_ = m;
   }
   if (!(*impl->callback)(view)) {

@@ -1,0 +1,112 @@
+// The converter's command line, run through the real program.
+#include <gtest/gtest.h>
+
+#include "convtest.h"
+
+using namespace convtest;
+
+TEST(SartconvCommandLine, HelpIsPinned) {
+  TempDir dir;
+  const std::string usage =
+      "Usage: sartconv [OPTIONS]\n"
+      "\n"
+      "Options, arguments:\n"
+      "  -?,-h,--help                Display usage information.\n"
+      "  --read_example -re          A dxf filee to read by number (0 - 27)\n"
+      "                              \tProgram should be run out of ./Release\n"
+      "  --write_example -we         A dxf filee to write from yaml by number (0 - 8)\n"
+      "                              \tProgram should be run out of ./Release\n"
+      "  -j,--javascript file.js     The Javascript translation file\n"
+      "  -y,--yaml file.yaml         yaml file describing a Sartova drawing\n"
+      "  -d,--dxf file.dxf           file to read or write\n"
+      "  --read -r                   Should the dxf be written or read\n"
+      "  -s,--scale scale            DXF scale factor\n"
+      "  --type -t:{DIME,ACAD12,ACAD14,ACAD2000,ACAD2004,ACAD2007,ACAD2010,ACAD2013}\n"
+      "                              Dxf Type: 'DIME' or (Teigha only):\n"
+      "                              \tACAD12\n"
+      "                              \tACAD14\n"
+      "                              \tACAD2000\n"
+      "                              \tACAD2004\n"
+      "                              \tACAD2007\n"
+      "                              \tACAD2010\n"
+      "                              \tACAD2013\n"
+      "\n\n";
+  for (const char* flag : {"--help", "-h", "-?"}) {
+    RunResult r = RunConv(dir.path(), {flag});
+    EXPECT_EQ(r.code, 0) << flag;
+    EXPECT_EQ(r.out, usage) << flag;
+    EXPECT_EQ(r.err, "") << flag;
+  }
+}
+
+TEST(SartconvCommandLine, ErrorsGoToStderrAndExitOne) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--type", "dime"}, "--type: dime not in {DIME,ACAD12,ACAD14,ACAD2000,ACAD2004,ACAD2007,ACAD2010,ACAD2013}"},
+      {{"--type", "Acad12"}, "--type: Acad12 not in {DIME,ACAD12,ACAD14,ACAD2000,ACAD2004,ACAD2007,ACAD2010,ACAD2013}"},
+      {{"-t", "DIME"}, "The following arguments were not expected: DIME -t"},
+      {{"-r", "true"}, "The following arguments were not expected: true -r"},
+      {{"-re", "1"}, "The following arguments were not expected: 1 -re"},
+      {{"--read"}, "--read: 1 required -r missing"},
+      {{"--read", "maybe"}, "Could not convert: --read = maybe"},
+      {{"drawing.dxf"}, "The following argument was not expected: drawing.dxf"},
+      {{"--scale", "abc"}, "Could not convert: --scale = abc"},
+      {{"--read_example", "x"}, "Could not convert: --read_example = x"},
+      {{"--javascript"}, "--javascript: 1 required file.js missing"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunConv(dir.path(), c.args);
+    EXPECT_EQ(r.code, 1) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_EQ(r.err, "Error in command line: " + c.message + "\n");
+  }
+}
+
+TEST(SartconvCommandLine, ExampleIndexOutOfRange) {
+  TempDir dir;
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--read_example", "28"}, {"--read_example", "-2"}, {"--write_example", "9"}, {"--read_example", "0", "--write_example", "9"}}) {
+    RunResult r = RunConv(dir.path(), args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "Invalid Example \n");
+  }
+}
+
+TEST(SartconvCommandLine, EchoAndPathChoice) {
+  TempDir dir;
+  // No arguments: the CAD-kit path with its defaults, which is not available yet.
+  RunResult r = RunConv(dir.path(), {});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out,
+            "Sartconv Arguments:  Sartconv Readflag JS_file Yaml_file DXF_File scale\n"
+            "Read        = false\nJS          = \nYaml        = \nDxf         = \n"
+            "Teigha Type = ACAD14\nScale       = 1\n\n"
+            "Error: the CAD-kit path (--type ACAD14) is not available yet; use --type DIME\n\n");
+
+  // A valid example index chooses the CAD-kit path and scale 1 whatever the type and scale.
+  r = RunConv(dir.path(), {"--type", "DIME", "--scale", "2.5", "--read_example", "0"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("Read        = true\nJS          = ../../Sartconv/teigha_read.js\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Teigha Type = DIME\nScale       = 1\n"), std::string::npos) << r.out;
+  r = RunConv(dir.path(), {"--read_example", "1", "--write_example", "0", "--type", "DIME"});
+  EXPECT_NE(r.out.find("Read        = false\nJS          = ../../Sartconv/teigha_write.js\n"), std::string::npos) << r.out;
+
+  // Boolean words of --read, and the scale in six significant digits.
+  for (auto [word, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"yes", "true"}, {"1", "true"}, {"on", "true"}, {"off", "false"}, {"no", "false"}, {"0", "false"}}) {
+    r = RunConv(dir.path(), {"--type", "ACAD2000", "--read", word, "-s", "0.1234567"});
+    EXPECT_NE(r.out.find("Read        = " + shown + "\n"), std::string::npos) << word;
+    EXPECT_NE(r.out.find("Scale       = 0.123457\n"), std::string::npos);
+  }
+}
+
+TEST(SartconvCommandLine, DimeWritingIsNotAvailableYet) {
+  TempDir dir;
+  RunResult r = RunConv(dir.path(), {"--type", "DIME", "-j", "a.js", "-y", "a.yaml", "-d", "a.dxf"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, Echo("a.js", "a.yaml", "a.dxf", "1", false) +
+                       "Error: writing a DXF file through the DXF library is not available yet\n\n");
+}
