@@ -109,7 +109,6 @@ std::vector<AnsiString> YamlNode::Keys() const {
   return keys;
 }
 
-AnsiString YamlNode::AsText() const { return ToYaml()->ToText(); }
 
 AnsiString YamlNodeDocumentText(const YamlNode& node) { return AnsiString("---\n") + node.AsText(); }
 AnsiString YamlNodeDocumentText(const pYamlNode& node) {

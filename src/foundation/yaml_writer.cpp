@@ -25,36 +25,11 @@ bool NeedsQuotes(std::string_view v, bool item) {
   return false;
 }
 
-inline bool HasLineFeed(const AnsiString& s) { return s.str().find('\n') != std::string::npos; }
+inline bool HasLineFeed(std::string_view s) { return s.find('\n') != std::string_view::npos; }
 
-}  // namespace
-
-void YamlStringList::AddLine(const AnsiString& text) { AddAtTail(text); }
-
-void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value) {
-  if (HasLineFeed(value)) {
-    AddLine(key + ": |");
-    IndentLines(value);
-  } else if (NeedsQuotes(value.str(), false)) {
-    AddLine(key + ": \"" + value + "\"");
-  } else {
-    AddLine(key + ": " + value);
-  }
-}
-
-void YamlStringList::AddItem(const AnsiString& text) {
-  if (HasLineFeed(text)) {
-    AddLine("- |");
-    IndentLines(text);
-  } else if (NeedsQuotes(text.str(), true)) {
-    AddLine("- \"" + text + "\"");
-  } else {
-    AddLine("- " + text);
-  }
-}
-
-void YamlStringList::IndentLines(const AnsiString& text) {
-  const std::string_view s(text.str());
+// Calls put(line) for every line of the text, each after two blanks.
+template <class Put>
+void ForIndentedLines(std::string_view s, Put&& put) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t lf = s.find('\n', start);
@@ -63,10 +38,124 @@ void YamlStringList::IndentLines(const AnsiString& text) {
     line.reserve(part.size() + 2);
     line += "  ";
     line += part;
-    AddAtTail(AnsiString(std::move(line)));
+    put(std::move(line));
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }
+}
+
+std::string Join(std::string_view a, std::string_view b, std::string_view c = {}, std::string_view d = {}) {
+  std::string s;
+  s.reserve(a.size() + b.size() + c.size() + d.size());
+  s += a;
+  s += b;
+  s += c;
+  s += d;
+  return s;
+}
+
+// The lines of a key with a value: plain, in double quotes, or as a literal block.
+template <class Put>
+void KeyValueLines(std::string_view key, std::string_view value, Put&& put) {
+  if (HasLineFeed(value)) {
+    put(Join(key, ": |"));
+    ForIndentedLines(value, put);
+  } else if (NeedsQuotes(value, false)) {
+    put(Join(key, ": \"", value, "\""));
+  } else {
+    put(Join(key, ": ", value));
+  }
+}
+
+// The lines of a sequence item that is a text.
+template <class Put>
+void ItemLines(std::string_view text, Put&& put) {
+  if (HasLineFeed(text)) {
+    put(std::string("- |"));
+    ForIndentedLines(text, put);
+  } else if (NeedsQuotes(text, true)) {
+    put(Join("- \"", text, "\""));
+  } else {
+    put(Join("- ", text));
+  }
+}
+
+// Whether the first line of a node's YAML, trimmed, begins with "-": a sequence that writes any
+// line, or a map whose first key does.
+bool FirstLineIsDash(const YamlNode& n) {
+  if (n.kind == YamlSequence) return true;
+  if (n.kind != YamlMap || n.entries.empty()) return false;
+  for (char c : n.entries.begin()->first.str())
+    if (!IsBlankChar(c)) return c == '-';
+  return false;
+}
+
+// Writes the lines of a node as YamlNode::ToYaml makes them, in one pass: the first line
+// after `first`, every further line after `rest`. Returns whether it wrote a line.
+template <class Sink>
+class Emitter {
+ public:
+  explicit Emitter(Sink& sink) : sink_(sink) {}
+
+  bool Emit(const YamlNode& n, const std::string& first, const std::string& rest) {
+    bool wrote = false;
+    auto put = [&](std::string&& line) {
+      sink_(wrote ? rest : first, std::move(line));
+      wrote = true;
+    };
+    switch (n.kind) {
+      case YamlSequence:
+        for (const pYamlNode& item : n.items) {
+          if (!item) continue;
+          if (item->kind == YamlScalar) {
+            ItemLines(item->text.str(), put);
+          } else {
+            const std::string& p = wrote ? rest : first;
+            if (Emit(*item, p + "- ", rest + "  ")) wrote = true;
+          }
+        }
+        break;
+      case YamlMap:
+        for (const auto& [key, child] : n.entries) {
+          if (child && child->kind == YamlScalar) {
+            KeyValueLines(key.str(), child->text.str(), put);
+          } else {
+            put(Join(key.str(), ": "));
+            if (!child) continue;
+            if (FirstLineIsDash(*child))
+              Emit(*child, rest, rest);
+            else
+              Emit(*child, rest + "  ", rest + "  ");
+          }
+        }
+        break;
+      case YamlScalar:
+        put(std::string(n.text.str()));
+        break;
+      default:
+        break;
+    }
+    return wrote;
+  }
+
+ private:
+  Sink& sink_;
+};
+
+}  // namespace
+
+void YamlStringList::AddLine(const AnsiString& text) { AddAtTail(text); }
+
+void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value) {
+  KeyValueLines(key.str(), value.str(), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+}
+
+void YamlStringList::AddItem(const AnsiString& text) {
+  ItemLines(text.str(), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+}
+
+void YamlStringList::IndentLines(const AnsiString& text) {
+  ForIndentedLines(text.str(), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
 void YamlStringList::AddKeyBlock(const AnsiString& key, const pYamlStringList& nested) {
@@ -99,32 +188,22 @@ AnsiString YamlStringList::ToText() const {
 
 pYamlStringList YamlNode::ToYaml() const {
   auto list = std::make_shared<YamlStringList>();
-  switch (kind) {
-    case YamlSequence:
-      for (const pYamlNode& item : items) {
-        if (item && item->kind == YamlScalar)
-          list->AddItem(item->text);
-        else if (item)
-          list->AddListItem(item->ToYaml());
-      }
-      break;
-    case YamlMap:
-      for (const auto& [key, child] : entries) {
-        if (child && child->kind == YamlScalar)
-          list->AddKeyValue(key, child->text);
-        else if (child)
-          list->AddKeyBlock(key, child->ToYaml());
-        else
-          list->AddKeyBlock(key, nullptr);
-      }
-      break;
-    case YamlScalar:
-      list->AddLine(text);
-      break;
-    default:
-      break;
-  }
+  auto sink = [&list](const std::string& prefix, std::string&& line) {
+    list->AddAtTail(AnsiString(prefix.empty() ? std::move(line) : prefix + line));
+  };
+  Emitter<decltype(sink)>(sink).Emit(*this, std::string(), std::string());
   return list;
+}
+
+AnsiString YamlNode::AsText() const {
+  std::string out;
+  auto sink = [&out](const std::string& prefix, std::string&& line) {
+    out += prefix;
+    out += line;
+    out += '\n';
+  };
+  Emitter<decltype(sink)>(sink).Emit(*this, std::string(), std::string());
+  return AnsiString(std::move(out));
 }
 
 bool SaveYamlFile(const Yaml& doc, const AnsiString& path) { return WriteTextFile(path, YamlDocumentText(doc)); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -327,6 +328,63 @@ TEST(YamlWriter, TreeToYaml) {
   EXPECT_EQ(s.AsText(), "x\ny\n");
   EXPECT_EQ(YamlNodeText(s), "x\ny");
   EXPECT_EQ(YamlNodeDocumentText(YamlNode(YamlEmpty)), "---\n");
+}
+
+// The node writer gives the lines that composing the line operations gives.
+pYamlStringList ComposedYaml(const YamlNode& n) {
+  auto list = std::make_shared<YamlStringList>();
+  if (n.kind == YamlSequence) {
+    for (const pYamlNode& item : n.items) {
+      if (item->kind == YamlScalar)
+        list->AddItem(item->text);
+      else
+        list->AddListItem(ComposedYaml(*item));
+    }
+  } else if (n.kind == YamlMap) {
+    for (const auto& [key, child] : n.entries) {
+      if (child->kind == YamlScalar)
+        list->AddKeyValue(key, child->text);
+      else
+        list->AddKeyBlock(key, ComposedYaml(*child));
+    }
+  } else if (n.kind == YamlScalar) {
+    list->AddLine(n.text);
+  }
+  return list;
+}
+
+TEST(YamlWriter, NodeWriterMatchesTheLineOperations) {
+  // Random trees of every kind, with keys that begin with a dash and texts of several lines.
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const char* texts[] = {"v", "", " x ", "a: b", "l1\nl2", "- d", "|"};
+  const char* keys[] = {"k", "-dash", " - blank", "Name", "b", "  "};
+  std::function<void(YamlNode&, int, unsigned)> fill = [&](YamlNode& n, int depth, unsigned kind) {
+    if (kind == 3) return;  // stays as it is
+    if (kind == 2) {
+      n.SetText(texts[next(7)]);
+      return;
+    }
+    const unsigned count = next(4);
+    for (unsigned i = 0; i < count; ++i) {
+      pYamlNode child = std::make_shared<YamlNode>(next(5) == 0 ? YamlEmpty : YamlScalar);
+      fill(*child, depth + 1, depth >= 3 ? 2 : next(4));
+      if (kind == 0)
+        n.AppendItem(child);
+      else
+        n.SetChild(keys[next(6)], child);
+    }
+  };
+  for (int t = 0; t < 300; ++t) {
+    YamlNode root;
+    fill(root, 0, t % 2);
+    const AnsiString expected = ComposedYaml(root)->ToText();
+    EXPECT_EQ(root.ToYaml()->ToText(), expected);
+    EXPECT_EQ(root.AsText(), expected);
+  }
 }
 
 // Every text survives writing and reading back, as a value and as an item, at the root and

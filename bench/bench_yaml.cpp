@@ -1,0 +1,99 @@
+// libs: sart_foundation
+// Reading and writing a drawing-like YAML document of about 5 MB (and smaller ones, to show
+// that the reader's cost grows linearly with the text).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "foundation/yaml.h"
+
+namespace {
+
+// A tree shaped like the drawing document: objects with points, a few awkward texts.
+pYamlNode MakeDrawing(int objects) {
+  auto root = Yaml::NewNode();
+  root->Child("Symbols")->SetText("");
+  pYamlNode& list = root->Child("Objects");
+  for (int o = 0; o < objects; ++o) {
+    pYamlNode obj = list->Item(o);
+    obj->Child("Name")->SetText("Piece " + std::to_string(o));
+    obj->Child("Layer")->SetText(AnsiString(o % 24));
+    obj->Child("Color")->SetText("192");
+    obj->Child("Type")->SetText("Poly");
+    obj->Child("Pattern")->SetText("NONE");
+    obj->Child("LineStyle")->SetText("SOLID_LINE");
+    obj->Child("Note")->SetText(o % 10 == 0 ? AnsiString("first line\nsecond: line") : AnsiString(" padded "));
+    pYamlNode& points = obj->Child("Points");
+    for (int p = 0; p < 20; ++p) {
+      pYamlNode pt = points->Item(p);
+      pt->Child("Name")->SetText("");
+      pt->Child("X")->SetText(FloatToStr(o * 1.25 + p * 0.1));
+      pt->Child("Y")->SetText(FloatToStr(p * 0.333333333333333));
+      pt->Child("NotchDir")->SetText("0");
+      pt->Child("Notch")->SetText("0");
+      pt->Child("PointType")->SetText(p % 3 ? "Closed" : "Xarc");
+    }
+  }
+  return root;
+}
+
+// Objects per MB of text, measured once.
+int ObjectsForBytes(double bytes) {
+  static const double perObject = static_cast<double>(MakeDrawing(10)->AsText().Length()) / 10.0;
+  return static_cast<int>(bytes / perObject) + 1;
+}
+
+const AnsiString& DocumentText(int megabytesTimes4) {
+  static std::string texts[64];
+  std::string& t = texts[megabytesTimes4];
+  if (t.empty()) t = YamlNodeDocumentText(MakeDrawing(ObjectsForBytes(megabytesTimes4 * 262144.0))).str();
+  static AnsiString holders[64];
+  holders[megabytesTimes4] = AnsiString(t);
+  return holders[megabytesTimes4];
+}
+
+void BM_YamlRead(benchmark::State& state) {
+  const AnsiString& text = DocumentText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Yaml doc(text);
+    benchmark::DoNotOptimize(doc.root);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.Length());
+  state.counters["MB"] = text.Length() / 1e6;
+}
+BENCHMARK(BM_YamlRead)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_YamlLoadFile(benchmark::State& state) {
+  const AnsiString& text = DocumentText(20);
+  const std::string path = (std::filesystem::temp_directory_path() / "sart_bench_yaml.yaml").string();
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(text.c_str(), 1, text.str().size(), f);
+    std::fclose(f);
+  }
+  for (auto _ : state) {
+    Yaml doc;
+    doc.LoadFile(path);
+    benchmark::DoNotOptimize(doc.root);
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.Length());
+}
+BENCHMARK(BM_YamlLoadFile)->Unit(benchmark::kMillisecond);
+
+void BM_YamlWrite(benchmark::State& state) {
+  const pYamlNode tree = MakeDrawing(ObjectsForBytes(5e6));
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const AnsiString text = YamlNodeDocumentText(tree);
+    bytes += text.Length();
+    benchmark::DoNotOptimize(text.c_str());
+  }
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_YamlWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
