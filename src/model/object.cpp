@@ -29,13 +29,24 @@ void ObjectClass::DeleteAllPoints() {
 
 // ---- point list
 
+void ObjectClass::AppendOwned(PointClass* point) {
+  point->next = nullptr;
+  point->owner = this;
+  if (lastPoint)
+    lastPoint->next = point;
+  else
+    firstPoint = point;
+  lastPoint = point;
+}
+
 PointClass* ObjectClass::InsertNewPoint(PointClass* after) {
   if (after && firstPoint && !HasPoint(after)) return nullptr;
   auto* p = new PointClass();
   if (!after || !firstPoint) {
-    LinkPointBefore(p, nullptr);
+    AppendOwned(p);
     return p;
   }
+  p->owner = this;
   p->next = after->next;
   after->next = p;
   if (lastPoint == after) lastPoint = p;
@@ -52,54 +63,58 @@ PointClass* ObjectClass::AddPoint(double px, double py, int pointKind, PointClas
 }
 
 void ObjectClass::LinkPointBefore(PointClass* point, PointClass* anchor) {
-  if (!point || HasPoint(point)) return;  // already linked here: linking again would loop
-  if (!firstPoint) {
-    point->next = nullptr;
-    firstPoint = lastPoint = point;
-    return;
-  }
-  if (anchor == firstPoint) {
+  // Already linked here: linking again would make a loop. (The walk, not the owner: a point
+  // unlinked by hand may still name this object.)
+  if (!point || PointIndex(point) != 0) return;
+  if (firstPoint && anchor == firstPoint) {
+    point->owner = this;
     point->next = firstPoint;
     firstPoint = point;
     return;
   }
-  if (anchor) {
+  if (firstPoint && anchor) {
     for (PointClass* p = firstPoint; p->next; p = p->next) {
       if (p->next == anchor) {
+        point->owner = this;
         point->next = anchor;
         p->next = point;
         return;
       }
     }
   }
-  point->next = nullptr;
-  lastPoint->next = point;
-  lastPoint = point;
+  AppendOwned(point);
 }
 
-PointClass* ObjectClass::UnlinkPoint(PointClass* point) {
-  if (!point || !firstPoint) return nullptr;
+bool ObjectClass::Detach(PointClass* point, PointClass*& before) {
+  before = nullptr;
+  if (!point || !firstPoint) return false;
   if (point == firstPoint) {
     firstPoint = point->next;
     if (!firstPoint) lastPoint = nullptr;
-    point->next = nullptr;
-    return firstPoint;
+    before = firstPoint;
+  } else {
+    PointClass* p = firstPoint;
+    while (p->next && p->next != point) p = p->next;
+    if (!p->next) return false;
+    p->next = point->next;
+    if (lastPoint == point) lastPoint = p;
+    before = p;
   }
-  for (PointClass* p = firstPoint; p->next; p = p->next) {
-    if (p->next == point) {
-      p->next = point->next;
-      if (lastPoint == point) lastPoint = p;
-      point->next = nullptr;
-      return p;
-    }
-  }
-  return nullptr;
+  point->next = nullptr;
+  point->owner = nullptr;
+  return true;
+}
+
+PointClass* ObjectClass::UnlinkPoint(PointClass* point) {
+  PointClass* before = nullptr;
+  Detach(point, before);
+  return before;
 }
 
 void ObjectClass::DeletePoint(PointClass* point) {
-  if (!point || !HasPoint(point)) return;
+  PointClass* before = nullptr;
+  if (!Detach(point, before)) return;  // not in this object: untouched
   point->kind = PointNone;
-  UnlinkPoint(point);
   delete point;
 }
 
@@ -155,6 +170,7 @@ void ObjectClass::AppendPoints(ObjectClass& other) {
   if (&other == this) return;
   if (lastPoint) DeletePoint(lastPoint);
   if (!other.firstPoint) return;
+  for (PointClass* p = other.firstPoint; p; p = p->next) p->owner = this;
   if (lastPoint)
     lastPoint->next = other.firstPoint;
   else
@@ -263,7 +279,7 @@ void ObjectClass::CopyFrom(const ObjectClass& other) {
   for (const PointClass* p = other.firstPoint; p; p = p->next) {
     auto* copy = new PointClass();
     copy->CopyFrom(*p);
-    LinkPointBefore(copy, nullptr);
+    AppendOwned(copy);
   }
   symbolName = other.symbolName;
 }

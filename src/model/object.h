@@ -1,5 +1,7 @@
 // A drawing object: poly line, marker piece, text, dimension or symbol insertion, with its
-// outline (a singly linked list of owned points), plaid points and attributes.
+// outline (a singly linked list of owned points), plaid points and attributes. Points are linked
+// and unlinked through the list operations below, which keep each point's owner; links made
+// by hand stay readable but make membership tests walk the list.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +72,9 @@ class ObjectClass : public NameType, public DrawFlags {
   int PointCount() const;
   // 1-based position, 0 when not in this object.
   int PointIndex(const PointClass* point) const;
-  bool HasPoint(const PointClass* point) const { return PointIndex(point) != 0; }
+  bool HasPoint(const PointClass* point) const {
+    return point && (point->owner == this || PointIndex(point) != 0);
+  }
   // 0-based: the point at that position, none outside the list.
   PointClass* PointAt(int index) const;
   // Wrapping; none for a point not in this object.
@@ -155,4 +159,10 @@ class ObjectClass : public NameType, public DrawFlags {
   std::uint8_t extentValid = 0;
   ObjectClass* next = nullptr;  // link of the list that holds the object
   PlaidList plaidPoints;        // owned
+
+ private:
+  // Appends a point known to be in no list.
+  void AppendOwned(PointClass* point);
+  // Takes the point out; false when it is not in the list.
+  bool Detach(PointClass* point, PointClass*& before);
 };

@@ -94,7 +94,11 @@ class PointClass : public NameType, public DrawFlags {
   // Next point of the list that holds it; managed by ObjectClass.
   PointClass* next = nullptr;
 
+  // The object whose outline holds the point (set by ObjectClass's list operations).
+  ObjectClass* Owner() const { return owner; }
+
  private:
   friend class ObjectClass;
   int notchType = NotchNone;
+  ObjectClass* owner = nullptr;
 };

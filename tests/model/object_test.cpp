@@ -454,3 +454,50 @@ TEST(DrawingData, RotateArrowsTurnsPointsOffsetsAndTextAngles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectClass, PointsLinkedByHandAreStillFound) {
+  auto o = Outline("LLL");
+  auto other = Outline("LL");
+  // Move other's last point into o by hand, bypassing the operations.
+  PointClass* moved = other->lastPoint;
+  other->firstPoint->next = nullptr;
+  other->lastPoint = other->firstPoint;
+  o->lastPoint->next = moved;
+  o->lastPoint = moved;
+  EXPECT_EQ(o->PointIndex(moved), 4);
+  EXPECT_EQ(o->NextPoint(moved), o->firstPoint);
+  EXPECT_EQ(o->PrevPoint(moved)->GetName(), "c");
+  // Unlinked by hand and linked again through the operation.
+  o->PointAt(2)->next = nullptr;
+  o->lastPoint = o->PointAt(2);
+  o->LinkPointBefore(moved, o->firstPoint);
+  EXPECT_EQ(Names(*o), "babc");
+  EXPECT_EQ(moved->Owner(), o.get());
+  // A point that is not in the list is never deleted by it.
+  auto stray = std::make_unique<PointClass>();
+  o->DeletePoint(stray.get());
+  o->DeletePoint(other->firstPoint);
+  EXPECT_EQ(other->PointCount(), 1);
+}
+
+TEST(ObjectClass, OwnerFollowsTheOperations) {
+  auto o = Outline("LLL");
+  auto other = Outline("LL");
+  for (PointClass* p = o->firstPoint; p; p = p->next) EXPECT_EQ(p->Owner(), o.get());
+  PointClass* b = o->PointAt(1);
+  std::unique_ptr<PointClass> taken(b);
+  o->UnlinkPoint(b);
+  EXPECT_EQ(b->Owner(), nullptr);
+  EXPECT_EQ(o->NextPoint(b), nullptr);
+  o->LinkPointBefore(taken.release(), nullptr);
+  EXPECT_EQ(b->Owner(), o.get());
+  PointClass* moved = other->lastPoint;
+  o->AppendPoints(*other);
+  EXPECT_EQ(moved->Owner(), o.get());
+  EXPECT_EQ(other->NextPoint(moved), nullptr);
+  EXPECT_EQ(o->NextPoint(moved), o->firstPoint);
+}
+
+}  // namespace
