@@ -99,6 +99,35 @@ TEST(XmlReader, UnclosedAngleBracketNeitherFailsNorLoops) {
   for (const auto& c : cases) EXPECT_EQ(EventsOf(c.text), c.events) << c.text;
 }
 
+TEST(XmlReader, ArbitraryTextEndsWithBalancedEvents) {
+  // Short texts of tag characters: every walk ends, and every end event closes the latest start.
+  const char alphabet[] = "<>/ab \n&";
+  unsigned seed = 12345;
+  TempDir dir;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    seed = seed * 1103515245u + 12345u;
+    int length = static_cast<int>(seed >> 16) % 24;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    Spit(dir / "r.xml", text);
+    EventReader r(AnsiString(dir / "r.xml"));
+    r.Parse();
+    std::vector<std::string> open;
+    for (const std::string& e : r.events) {
+      if (e.rfind("start ", 0) == 0) {
+        open.push_back(e.substr(6));
+      } else {
+        ASSERT_FALSE(open.empty()) << text;
+        EXPECT_EQ(e.substr(4, open.back().size() + 2), open.back() + " [") << text;
+        open.pop_back();
+      }
+    }
+  }
+}
+
 TEST(XmlReader, MissingFileGivesNoElements) {
   EventReader r("/nonexistent/folder/file.xml");
   r.Parse();
