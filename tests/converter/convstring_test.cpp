@@ -1,0 +1,85 @@
+#include "converter/convstring.h"
+
+#include <gtest/gtest.h>
+
+#include "convtest.h"
+
+using convtest::TempDir;
+
+TEST(ConvString, NumberTexts) {
+  struct {
+    double v;
+    const char* text;
+  } cases[] = {{2.5, "2.5"},          {0.1, "0.1"},   {1234567.0, "1.23457e+06"}, {0.00001, "1e-05"},
+               {12.3456789, "12.3457"}, {-0.0, "-0"}, {100000, "100000"},         {1e6, "1e+06"},
+               {0.0001, "0.0001"},    {static_cast<double>(0.1f), "0.1"}};
+  for (const auto& c : cases) EXPECT_EQ(ConvNumberText(c.v).str(), c.text) << c.v;
+  EXPECT_EQ(ConvNumberText(-3).str(), "-3");
+  EXPECT_EQ(ConvNumberText(12).Length(), 2);
+}
+
+TEST(ConvString, SubStringThrowsOutsideTheText) {
+  AnsiString s("abcdef");
+  EXPECT_EQ(ConvSubString(s, 2, 3).str(), "bcd");
+  EXPECT_EQ(ConvSubString(s, 1, 0).str(), "");
+  EXPECT_EQ(ConvSubString(s, 4, -2).str(), "bc");
+  EXPECT_EQ(ConvSubString(s, 1, 6).str(), "abcdef");
+  EXPECT_EQ(ConvSubString(s, 7, 0).str(), "");
+  for (auto [index, count] : std::vector<std::pair<int, int>>{{5, 3}, {0, 2}, {-1, 1}, {1, -1}, {8, 0}}) {
+    try {
+      ConvSubString(s, index, count);
+      ADD_FAILURE() << index << "," << count;
+    } catch (const ConvIndexError& e) {
+      EXPECT_STREQ(e.what(), "Index Out Of Bounds Exception w/ substringabcdef");
+    }
+  }
+}
+
+TEST(ConvString, TextFiles) {
+  TempDir dir;
+  AnsiString text;
+  EXPECT_FALSE(readTextFile(dir / "missing.js", text));
+  EXPECT_TRUE(readTextFile(dir.Write("empty", ""), text));
+  EXPECT_EQ(text.str(), "");
+  EXPECT_TRUE(readTextFile(dir.Write("bytes", std::string("a\0b\r\n\xff", 6)), text));
+  EXPECT_EQ(text.str(), std::string("a\0b\r\n\xff", 6));
+
+  // Written whole, up to the first zero byte, replacing the old file.
+  std::string path = dir.Write("out.yaml", "old");
+  EXPECT_TRUE(writeTextFile(path, AnsiString(std::string("new\0tail", 8))));
+  EXPECT_EQ(convtest::ReadFile(path), "new");
+  std::string error;
+  EXPECT_FALSE(writeTextFile(dir / "no/such/folder.yaml", "x", &error));
+  EXPECT_NE(error.find("no/such/folder.yaml"), std::string::npos) << error;
+  EXPECT_FALSE(writeTextFile("", "x", &error));
+}
+
+TEST(ConvString, ReadLine) {
+  TempDir dir;
+  std::string longLine(5000, 'x');
+  std::ifstream in(dir.Write("lines", "one\r\n" + longLine + "\nlast"));
+  AnsiString line;
+  EXPECT_TRUE(readLine(in, line));
+  EXPECT_EQ(line.str(), "one");
+  EXPECT_TRUE(readLine(in, line));  // over-long lines are read whole
+  EXPECT_EQ(line.str(), longLine);
+  EXPECT_TRUE(readLine(in, line));
+  EXPECT_EQ(line.str(), "last");
+  EXPECT_FALSE(readLine(in, line));
+  EXPECT_FALSE(in.is_open());
+  EXPECT_FALSE(readLine(in, line));
+  EXPECT_EQ(line.str(), "");
+}
+
+TEST(ConvString, CodePages) {
+  EXPECT_EQ(Cp1252ToUtf8("caf\xe9 \x80 \x81"), "caf\xc3\xa9 \xe2\x82\xac \xef\xbf\xbd");
+  EXPECT_EQ(Utf8ToCp1252("caf\xc3\xa9 \xe2\x82\xac"), "caf\xe9 \x80");
+  // No Windows-1252 form, a character beyond the first plane (also as a surrogate pair),
+  // and bytes that are no UTF-8 at all.
+  EXPECT_EQ(Utf8ToCp1252("\xce\xa9|\xf0\x9f\x98\x80|\xed\xa0\xbd\xed\xb8\x80|\xff\xc3"), "?|?|?|??");
+  EXPECT_TRUE(IsValidUtf8("plain \xc3\xa9"));
+  EXPECT_FALSE(IsValidUtf8("caf\xe9"));
+  EXPECT_FALSE(IsValidUtf8("\xed\xa0\xbd"));  // a lone surrogate
+  EXPECT_EQ(TextToUtf8("caf\xe9"), "caf\xc3\xa9");
+  EXPECT_EQ(TextToUtf8("caf\xc3\xa9"), "caf\xc3\xa9");
+}

@@ -1,0 +1,115 @@
+#include "converter/modeldrawing.h"
+
+#include <gtest/gtest.h>
+
+#include "converter/drawingjson.h"
+
+TEST(ModelDrawing, EmptyDrawingDocument) {
+  ModelDrawing d;
+  std::string text = writeDrawingYaml(d)->ToText().str();
+  EXPECT_EQ(text.rfind("Symbols: \nObjects: \nLayers: \n- color: \n    red: 0\n    blue: 0\n    green: 0\n"
+                       "    name: USELAYERCOLOR\n    useLayer: 1\n  cutratio: 1\n  layer: 0\n  locked: 0\n"
+                       "  name: Layer0\n  layerOn: 1\n- color: \n    red: 0\n    blue: 0\n    green: 192\n"
+                       "    name: GREEN\n",
+                       0),
+            0u)
+      << text;
+  const char* names[] = {"USELAYERCOLOR", "GREEN", "CYAN", "RED", "MAGENTA", "BROWN", "LIGHTGRAY", "DARKGRAY",
+                         "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN", "LIGHTRED", "LIGHTMAGENTA", "YELLOW", "WHITE",
+                         "BLUE", "GREEN", "CYAN", "RED", "MAGENTA", "BROWN", "LIGHTGRAY", "DARKGRAY", "LIGHTBLUE"};
+  ASSERT_EQ(d.layers.size(), 24u);
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(d.layers[i].color.Name().str(), names[i]) << i;
+    EXPECT_EQ(d.layers[i].name.str(), "Layer" + std::to_string(i));
+  }
+  // Writing twice gives the same text.
+  EXPECT_EQ(writeDrawingYaml(d)->ToText().str(), text);
+}
+
+TEST(ModelDrawing, ObjectKindsAndKeys) {
+  struct {
+    const char* type;
+    const char* keys;
+  } cases[] = {
+      {"text", "Name: \nLayer: 0\nColor: \n@Type: Text\nSize: 0\nAngle: 0\nText: \nFont: Sartova\nPoints: \n"},
+      {"DIM", "Name: \nLayer: 0\nColor: \n@Type: Dim\nDimType: A\nPoints: \n"},
+      {"Marker", "Name: \nLayer: 0\nColor: \n@Type: Poly\nPattern: \nLineWidth: 1\nLineStyle: SOLID_LINE\nPoints: \n"},
+      {"insertion", "Name: \nLayer: 0\nColor: \n@Type: Symbol\nPoints: \n"},
+      {"other", "Name: \nLayer: 0\nColor: \n@Points: \n"},
+  };
+  for (const auto& c : cases) {
+    ModelObject o(c.type);
+    std::string text = writeObjectYaml(o)->ToText().str();
+    // The colour block stands for "@".
+    auto a = text.find("  red: ");
+    auto b = text.find("  useLayer: 0\n");
+    ASSERT_NE(b, std::string::npos) << text;
+    text.replace(a, b + 14 - a, "@");
+    EXPECT_EQ(text, c.keys) << c.type;
+  }
+}
+
+TEST(ModelDrawing, GroupsPointsArrows) {
+  ModelObject o("poly");
+  o.groupId = -1;
+  EXPECT_EQ(writeObjectYaml(o)->ToText().str().find("Group"), std::string::npos);
+  o.groupId = 3;
+  std::string text = writeObjectYaml(o)->ToText().str();
+  EXPECT_NE(text.find("GroupId: 3\nType"), std::string::npos);
+  o.groupName = "sleeve";
+  EXPECT_NE(writeObjectYaml(o)->ToText().str().find("GroupId: 3\nGroup: sleeve\nType"), std::string::npos);
+
+  for (auto [name, type] : std::vector<std::pair<const char*, const char*>>{
+           {"Corner", "Corner"}, {"CORNER", "Corner"}, {"insertion", "Closed"}, {"xArc", "Xarc"}, {"open", "Open"}})
+    EXPECT_EQ(pointTypeFromName(name).str(), type);
+
+  ModelPoint& first = o.addPoint("open", 1, 2);
+  ModelArrow& arrow = first.newArrow("a", 0.5, -1);
+  ASSERT_EQ(arrow.breaks.size(), 1u);
+  insertArrowEntry(arrow, 0, 0.25, -2);
+  insertArrowEntry(arrow, 3, 7, 8);
+  EXPECT_EQ(arrow.breaks.size(), 2u);
+  EXPECT_EQ(arrow.xAt(2), 0.25);
+  EXPECT_EQ(arrow.xAt(5), 7);
+  EXPECT_EQ(arrow.yAt(-1), -2);
+  // Points never move: the first point and its arrow survive many additions.
+  for (int i = 0; i < 10000; ++i) o.addPoint("closed", i, i);
+  EXPECT_EQ(&o.points.front(), &first);
+  EXPECT_EQ(first.arrow.get(), &arrow);
+  // A copied point has its own arrow.
+  ModelPoint copy = first;
+  ASSERT_TRUE(copy.arrow);
+  EXPECT_NE(copy.arrow.get(), first.arrow.get());
+  EXPECT_EQ(copy.arrow->breaks, first.arrow->breaks);
+
+  ModelPoint p;
+  notchTypeFromName(p, "DOUBLE_TAB");
+  EXPECT_EQ(p.notchType, 4);
+  notchTypeFromName(p, "none");
+  EXPECT_EQ(p.notchType, 0);
+  p.newArrow("x", 1, 2);
+  p.arrow->breaks.clear();
+  EXPECT_NE(writePointYaml(p)->ToText().str().find("Arrow: \n"), std::string::npos);
+}
+
+TEST(DrawingJson, FromTheConvertersOwnDocument) {
+  ModelDrawing d;
+  auto& o = d.objects.emplace_back(std::make_unique<ModelObject>("text"));
+  o->text = "caf\xe9";
+  o->addPoint("open", 1.5, 2);
+  Yaml doc(writeDrawingYaml(d)->ToText());
+  std::string json = yamlNodeToJsonText(*doc.Root());
+  // Members sorted by key, numbers kept as strings, texts as UTF-8.
+  EXPECT_EQ(json.rfind("{\"Layers\":[{\"color\":{\"blue\":\"0\",\"green\":\"0\",\"name\":\"USELAYERCOLOR\",\"red\":\"0\","
+                       "\"useLayer\":\"1\"},\"cutratio\":\"1\",\"layer\":\"0\",\"layerOn\":\"1\",\"locked\":\"0\","
+                       "\"name\":\"Layer0\"},",
+                       0),
+            0u)
+      << json.substr(0, 300);
+  EXPECT_NE(json.find("\"Objects\":[{\"Angle\":\"0\",\"Color\":{"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"Points\":[{\"Name\":\"\",\"Notch\":\"0\",\"NotchDir\":\"0\",\"PointType\":\"Open\",\"X\":\"1.5\",\"Y\":\"2\"}]"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"Text\":\"caf\xc3\xa9\""), std::string::npos);
+  EXPECT_NE(json.find("\"Symbols\":"), std::string::npos);
+  EXPECT_EQ(yamlFileToJsonText("/nonexistent/file.yaml"), "\"\"");
+}
