@@ -6,6 +6,29 @@
 
 PointClass::~PointClass() = default;
 
+PointClass::PointClass(const PointClass& other)
+    : NameType(other),
+      DrawFlags(other),
+      x(other.x),
+      y(other.y),
+      arrow(other.arrow ? std::make_unique<ArrowPointClass>(*other.arrow) : nullptr),
+      kind(other.kind),
+      notchDir(other.notchDir),
+      notchType(other.notchType) {}
+
+PointClass& PointClass::operator=(const PointClass& other) {
+  if (this == &other) return *this;
+  NameType::operator=(other);
+  DrawFlags::operator=(other);
+  x = other.x;
+  y = other.y;
+  arrow = other.arrow ? std::make_unique<ArrowPointClass>(*other.arrow) : nullptr;
+  kind = other.kind;
+  notchDir = other.notchDir;
+  notchType = other.notchType;
+  return *this;
+}
+
 void PointClass::CopyFrom(const PointClass& other) {
   x = other.x;
   y = other.y;

@@ -27,8 +27,10 @@ class PointClass : public NameType, public DrawFlags {
   PointClass() = default;
   PointClass(double px, double py, int k = PointNone) : x(px), y(py), kind(k) {}
   ~PointClass();
-  PointClass(const PointClass&) = delete;
-  PointClass& operator=(const PointClass&) = delete;
+  // A value copy: every field, the arrow copied deep; the copy is in no list.
+  PointClass(const PointClass& other);
+  // Every field but the list link and owner, which stay the target's; the arrow copied deep.
+  PointClass& operator=(const PointClass& other);
 
   // x, y and kind, then CopyAttributes.
   void CopyFrom(const PointClass& other);

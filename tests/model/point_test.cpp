@@ -263,3 +263,31 @@ TEST(PointClass, GeometryWrappersTouchOnlyThePosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PointClass, ValueCopiesAreDeepAndUnlinked) {
+  PointClass a(1, 2, PointXarc);
+  a.SetName("a");
+  a.SetNotchType(NotchTab);
+  a.NewArrow("g", 0.5, 0.5);
+  PointClass other;
+  a.next = &other;
+  const PointClass b = a;
+  EXPECT_TRUE(b.Equals(a));
+  EXPECT_EQ(b.next, nullptr);
+  EXPECT_NE(b.Arrow(), a.Arrow());
+  PointClass c(0, 0);
+  c.next = &other;
+  c = a;
+  EXPECT_TRUE(c.Equals(a));
+  EXPECT_EQ(c.next, &other);  // keeps its own place in its list
+  EXPECT_NE(c.Arrow(), a.Arrow());
+  c = PointClass(3, 3);
+  EXPECT_FALSE(c.HasArrow());
+  std::vector<PointClass> v(3, a);
+  v.push_back(b);
+  EXPECT_TRUE(v[3].Equals(a));
+}
+
+}  // namespace
