@@ -327,7 +327,7 @@ void Yaml::ParseScalar(int lead, std::string_view s, int blockIndent) {
       blockIndent = barColumn;
     } else {
       c = baseLevel_ + nesting_;
-      if (blockIndent < 0) blockIndent = barColumn;
+      if (blockIndent < 0) blockIndent = lead;  // the content column of the item
     }
     inBlock_ = true;
     blockIndent_ = blockIndent;

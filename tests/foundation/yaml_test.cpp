@@ -161,6 +161,8 @@ TEST(YamlReader, PlacesLinesAsTheColumnTableSays) {
       {"multi-line value without bar keeps its last line", "k: \n  l1\n  l2\n", "{k='l2'}"},
       {"literal block under a root key", "k: |\n  l1\n    l2\nz: 1\n", "{k='l1\n  l2',z='1'}"},
       {"literal block as root item", "- |\n  l1\n  l2\n- x\n", "['l1\nl2','x']"},
+      {"blanks before an item's bar", "-   |\n  l1\n", "['l1']"},
+      {"blanks before a key's bar", "k:   |\n  l2\n", "{k='l2'}"},
       {"empty line ends a block", "k: |\n  l1\n\n  l3\n", "{k='l3'}"},
       {"colon without blank is a scalar", "k:\n  a:b\n", "{k='a:b'}"},
       {"item with colon and blank is a map", "- y: z\n", "[{y='z'}]"},
