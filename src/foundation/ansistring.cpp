@@ -204,6 +204,7 @@ bool TryStrToFloat(std::string_view text, double& out) {
     return res.ptr == text.data() + e;
   }
   if (res.ec != std::errc() || res.ptr != text.data() + e) return false;
+  if (!std::isfinite(v)) return false;  // "nan", "inf" are no numbers here
   out = v;
   return true;
 }

@@ -31,6 +31,9 @@ TEST(AnsiString, NumberConversions) {
   EXPECT_DOUBLE_EQ(AnsiString("1E-5").ToDouble(), 1e-5);
   EXPECT_THROW(AnsiString("2,5").ToDouble(), EConvertError);
   EXPECT_THROW(AnsiString("").ToDouble(), EConvertError);
+  EXPECT_THROW(AnsiString("nan").ToDouble(), EConvertError);
+  EXPECT_THROW(AnsiString("inf").ToDouble(), EConvertError);
+  EXPECT_THROW(AnsiString("1e999").ToDouble(), EConvertError);
   EXPECT_EQ(AnsiString("-12").ToInt(), -12);
   EXPECT_EQ(AnsiString("1.5").ToIntDef(7), 7);
   EXPECT_THROW(AnsiString("99999999999").ToInt(), EConvertError);
