@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "converter/cad/dxffiler.h"
+#include "foundation/ansistring.h"
 
 namespace CadVersion {
 
@@ -131,7 +132,12 @@ void OdDbDatabase::registerSubObject(OdDbObject* o, OdDbObjectId owner, OdDbHand
   o->owner_ = owner;
   o->handle_ = takeHandle(wanted);
   handles_[o->handle_.value()] = o;
-  // Parts that the writer gives handles of their own.
+  if (!deferAuxHandles_) assignAuxHandles(o);
+}
+
+// Handles of the parts that the writer writes as records of their own (sequence ends, block
+// begin and end), and registration of owned vertices and attributes.
+void OdDbDatabase::assignAuxHandles(OdDbObject* o) {
   if (auto* pl = dynamic_cast<OdDbPolylineBase*>(o)) {
     if (pl->seqendHandle.isNull() || handles_.count(pl->seqendHandle.value())) pl->seqendHandle = takeHandle({});
     handles_.emplace(pl->seqendHandle.value(), o);
@@ -514,7 +520,7 @@ void writeBlock(DxfWriter& w, const OdDbBlockTableRecord& b, bool withEntities, 
   bool r12 = w.version() < CadVersion::kR13;
   w.raw(0, "BLOCK");
   w.handle(5, begin);
-  if (!r12) w.objectId(330, &b);
+  if (!r12) w.objectId(330, b.objectId());
   w.marker("AcDbEntity");
   if (b.isPaperSpace()) w.integer(67, 1);
   w.text(8, "0");
@@ -531,7 +537,7 @@ void writeBlock(DxfWriter& w, const OdDbBlockTableRecord& b, bool withEntities, 
   if (withEntities) writeEntities(w, b);
   w.raw(0, "ENDBLK");
   w.handle(5, end);
-  if (!r12) w.objectId(330, &b);
+  if (!r12) w.objectId(330, b.objectId());
   w.marker("AcDbEntity");
   if (b.isPaperSpace()) w.integer(67, 1);
   w.text(8, "0");

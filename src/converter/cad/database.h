@@ -152,6 +152,7 @@ class OdDbDatabase {
   void createTables();
   OdDbBlockTableRecord* addLayoutBlock(const std::string& name, const std::string& layoutName, int tabOrder);
   OdDbHandle takeHandle(OdDbHandle wanted);
+  void assignAuxHandles(OdDbObject* o);
 
   std::string fileName_;
   int originalVersion_ = CadVersion::kR2013;
@@ -161,6 +162,7 @@ class OdDbDatabase {
   std::vector<std::unique_ptr<OdDbObject>> objects_;
   std::unordered_map<std::uint64_t, OdDbObject*> handles_;
   std::uint64_t nextHandle_ = 0x20;
+  bool deferAuxHandles_ = false;  // while reading: the file's own handles come first
   std::vector<std::unique_ptr<OdRxClass>> dynClasses_;
   std::map<std::string, const OdRxClass*> dynClassByName_;
 

@@ -15,7 +15,6 @@ constexpr double kTwoPi = 2 * kPi;
 double rad(double d) { return d * kPi / 180.0; }
 double deg(double r) { return r * 180.0 / kPi; }
 
-bool isZAxis(const CadVector3d& n) { return n.x == 0 && n.y == 0 && n.z > 0; }
 
 }  // namespace
 

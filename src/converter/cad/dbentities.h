@@ -220,6 +220,7 @@ class OdDbPolylineBase : public OdDbCurve {
 
  protected:
   friend class OdDbDatabase;
+  friend class DxfReader;
   std::vector<std::unique_ptr<OdDbVertex>> owned_;
   std::vector<OdDbVertex*> vertices_;
 };
@@ -431,6 +432,7 @@ class OdDbBlockReference : public OdDbEntity {
 
  protected:
   friend class OdDbDatabase;
+  friend class DxfReader;
   std::vector<std::unique_ptr<OdDbAttribute>> owned_;
   std::vector<OdDbAttribute*> attributes_;
 };

@@ -5,6 +5,7 @@
 
 #include "converter/cad/database.h"
 #include "converter/cad/dxffiler.h"
+#include "foundation/ansistring.h"
 
 namespace {
 
@@ -342,7 +343,7 @@ void OdDbDimStyleTableRecord::dxfOutFields(DxfWriter& w) const {
     if (!numeric) continue;
     double v = 0;
     if (!TryStrToFloat(t.value, v)) continue;
-    if (c >= 60 && c < 100 || c >= 170 && c < 180 || c >= 270 && c < 290)
+    if ((c >= 60 && c < 100) || (c >= 170 && c < 180) || (c >= 270 && c < 290))
       w.integer(c, static_cast<long long>(v));
     else
       w.dbl(c, v);

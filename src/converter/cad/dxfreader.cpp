@@ -1,0 +1,975 @@
+// Reader of text DXF into the database.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "converter/cad/database.h"
+#include "converter/cad/dxffiler.h"
+#include "foundation/ansistring.h"
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (static_cast<unsigned char>(s.back()) <= ' ')) s.remove_suffix(1);
+  return s;
+}
+
+bool parseDouble(std::string_view s, double& out) {
+  s = trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+void appendUtf8(std::string& o, std::uint32_t cp) {
+  if (cp < 0x80) {
+    o += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    o += static_cast<char>(0xC0 | (cp >> 6));
+    o += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    o += static_cast<char>(0xE0 | (cp >> 12));
+    o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    o += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    o += static_cast<char>(0xF0 | (cp >> 18));
+    o += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    o += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Windows-1252 characters 0x80..0x9F.
+const std::uint16_t kCp1252[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+// Length of a valid UTF-8 sequence at s[i], 0 when there is none.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  std::size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+[[noreturn]] void syntaxError(const std::string& what, int line) {
+  throw OdError(OdResult::eDxfSyntaxError, "Invalid DXF: " + what + " at line " + std::to_string(line));
+}
+
+}  // namespace
+
+class DxfReader {
+ public:
+  DxfReader(std::string_view data, OdDbDatabase& db) : data_(data), db_(db) {}
+  void read();
+
+  // Tags and texts.
+  double toDouble(const DxfRawTag& t) const {
+    double v = 0;
+    if (!parseDouble(t.value, v)) syntaxError("bad number \"" + std::string(t.value.substr(0, 40)) + "\"", t.line);
+    return v;
+  }
+  int toInt(const DxfRawTag& t) const {
+    std::string_view s = trim(t.value);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    long long v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size())
+      return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    double d = toDouble(t);
+    if (std::isnan(d)) return 0;
+    return static_cast<int>(std::clamp(d, double(INT_MIN), double(INT_MAX)));
+  }
+  std::string decode(std::string_view s) const;
+  int version() const { return version_; }
+  OdDbDatabase& db() { return db_; }
+
+  OdDbObjectId recordByName(OdDbSymbolTable* table, const std::string& name,
+                            std::unique_ptr<OdDbSymbolTableRecord> (*make)()) {
+    if (!table || name.empty()) return {};
+    if (OdDbObjectId id = table->getAt(name); !id.isNull()) return id;
+    auto rec = make();
+    rec->setName(name);
+    OdDbSymbolTableRecord* r = rec.get();
+    db_.addObject(std::move(rec), table);
+    table->records_.push_back(r);
+    return r;
+  }
+  OdDbObjectId layerByName(const std::string& name) {
+    ensureTables();
+    return recordByName(db_.layerTable_, name, [] {
+      return std::unique_ptr<OdDbSymbolTableRecord>(new OdDbLayerTableRecord);
+    });
+  }
+  OdDbObjectId linetypeByName(const std::string& name) {
+    ensureTables();
+    return recordByName(db_.linetypeTable_, name, [] {
+      return std::unique_ptr<OdDbSymbolTableRecord>(new OdDbLinetypeTableRecord);
+    });
+  }
+  OdDbObjectId textStyleByName(const std::string& name) {
+    ensureTables();
+    return recordByName(db_.textStyleTable_, name, [] {
+      auto* r = new OdDbTextStyleTableRecord;
+      r->fileName = "txt";
+      return std::unique_ptr<OdDbSymbolTableRecord>(r);
+    });
+  }
+  OdDbObjectId dimStyleByName(const std::string& name) {
+    ensureTables();
+    OdDbObjectId id = db_.dimStyleTable_->getAt(name);
+    return id.isNull() ? db_.dimStyleTable_->getAt("Standard") : id;
+  }
+  void blockLater(OdDbObjectId* slot, const std::string& name) { blockRefs_.push_back({slot, name}); }
+  void handleLater(OdDbObjectId* slot, OdDbHandle h) {
+    if (!h.isNull()) handleRefs_.push_back({slot, h});
+  }
+
+ private:
+  struct Split {
+    OdDbHandle handle, owner, xdict;
+    DxfTagList xdata;
+    std::vector<DxfRawTag> fields;
+    std::vector<DxfRawTag> common;
+    bool hasMarkers = false;
+    std::string lastMarker;
+  };
+
+  bool nextTag(DxfRawTag& t);
+  bool peekTag(DxfRawTag& t);
+  // Reads the groups of one record after its "0" group into tags_ (the "0" group first).
+  void readRecord(const DxfRawTag& head);
+  void skipToEndsec();
+  void split(bool entity, Split& s);
+  void readHeader();
+  void readClasses();
+  void readTables();
+  void readBlocks();
+  void readEntities();
+  void readObjects();
+  // Reads entities up to a record named stop (ENDBLK or ENDSEC) into a block record (null:
+  // by owner and paper-space flag). Returns the stop record's handle.
+  OdDbHandle readEntityStream(OdDbBlockTableRecord* target, std::string_view stop);
+  std::unique_ptr<OdDbEntity> makeEntity(std::string_view name);
+  void applyCommon(OdDbEntity& e, const Split& s);
+  void ensureTables();
+  void ensureSpaces();
+  void finish();
+
+  std::string_view data_;
+  std::size_t pos_ = 0;
+  int line_ = 0;
+  bool havePeek_ = false;
+  DxfRawTag peek_;
+  OdDbDatabase& db_;
+  int version_ = CadVersion::kR12;
+  std::vector<DxfRawTag> tags_;
+  std::vector<std::pair<OdDbObjectId*, OdDbHandle>> handleRefs_;
+  std::vector<std::pair<OdDbObjectId*, std::string>> blockRefs_;
+  std::vector<std::pair<OdDbObject*, OdDbHandle>> owners_, xdicts_;
+  std::string clayer_;
+  bool sawSection_ = false;
+};
+
+// ---------------------------------------------------------------------------- DxfInRecord
+
+double DxfInRecord::toDouble(std::size_t i) const { return reader_.toDouble(tags_[i]); }
+int DxfInRecord::toInt(std::size_t i) const { return reader_.toInt(tags_[i]); }
+std::string DxfInRecord::toText(std::size_t i) const { return reader_.decode(tags_[i].value); }
+OdDbHandle DxfInRecord::toHandle(std::size_t i) const {
+  OdDbHandle h;
+  OdDbHandle::fromAscii(tags_[i].value, h);
+  return h;
+}
+
+CadPoint3d DxfInRecord::point(std::size_t& i) const {
+  int c = tags_[i].code;
+  CadPoint3d p;
+  p.x = toDouble(i);
+  if (i + 1 < tags_.size() && tags_[i + 1].code == c + 10) {
+    p.y = toDouble(++i);
+    if (i + 1 < tags_.size() && tags_[i + 1].code == c + 20) p.z = toDouble(++i);
+  }
+  return p;
+}
+
+OdDbDatabase* DxfInRecord::database() const { return &reader_.db(); }
+int DxfInRecord::version() const { return reader_.version(); }
+OdDbObjectId DxfInRecord::layerByName(const std::string& n) const { return reader_.layerByName(n); }
+OdDbObjectId DxfInRecord::linetypeByName(const std::string& n) const { return reader_.linetypeByName(n); }
+OdDbObjectId DxfInRecord::textStyleByName(const std::string& n) const { return reader_.textStyleByName(n); }
+OdDbObjectId DxfInRecord::dimStyleByName(const std::string& n) const { return reader_.dimStyleByName(n); }
+void DxfInRecord::blockLater(OdDbObjectId* slot, const std::string& name) const { reader_.blockLater(slot, name); }
+void DxfInRecord::handleLater(OdDbObjectId* slot, OdDbHandle h) const { reader_.handleLater(slot, h); }
+
+// ---------------------------------------------------------------------------- tokens
+
+bool DxfReader::nextTag(DxfRawTag& t) {
+  if (havePeek_) {
+    havePeek_ = false;
+    t = peek_;
+    return true;
+  }
+  auto getLine = [&](std::string_view& out) {
+    if (pos_ >= data_.size()) return false;
+    std::size_t e = data_.find('\n', pos_);
+    if (e == std::string_view::npos) e = data_.size();
+    out = data_.substr(pos_, e - pos_);
+    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+    pos_ = e + 1;
+    ++line_;
+    return true;
+  };
+  std::string_view codeLine;
+  // Blank lines at the very end are no group.
+  do {
+    if (!getLine(codeLine)) return false;
+  } while (trim(codeLine).empty() && pos_ >= data_.size());
+  std::string_view c = trim(codeLine);
+  int code = 0;
+  auto r = std::from_chars(c.data(), c.data() + c.size(), code);
+  if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size() || code < 0)
+    syntaxError("bad group code \"" + std::string(c.substr(0, 40)) + "\"", line_);
+  t.code = code;
+  t.line = line_ + 1;
+  if (!getLine(t.value)) syntaxError("missing value of group " + std::to_string(code), line_);
+  return true;
+}
+
+bool DxfReader::peekTag(DxfRawTag& t) {
+  if (!havePeek_) {
+    if (!nextTag(peek_)) return false;
+    havePeek_ = true;
+  }
+  t = peek_;
+  return true;
+}
+
+void DxfReader::readRecord(const DxfRawTag& head) {
+  tags_.clear();
+  tags_.push_back(head);
+  DxfRawTag t;
+  while (peekTag(t) && t.code != 0) {
+    nextTag(t);
+    tags_.push_back(t);
+  }
+}
+
+void DxfReader::skipToEndsec() {
+  DxfRawTag t;
+  while (nextTag(t))
+    if (t.code == 0 && trim(t.value) == "ENDSEC") return;
+}
+
+std::string DxfReader::decode(std::string_view s) const {
+  bool plain = true;
+  for (char ch : s)
+    if (static_cast<unsigned char>(ch) >= 0x80 || ch == '^' || ch == '\\') {
+      plain = false;
+      break;
+    }
+  if (plain) return std::string(s);
+  std::string o;
+  o.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '^' && i + 1 < s.size()) {
+      char n = s[i + 1];
+      if (n == ' ') {
+        o += '^';
+        ++i;
+      } else if (n >= '@' && n <= '_') {
+        o += static_cast<char>(n - '@');
+        ++i;
+      } else {
+        o += c;
+      }
+    } else if (c == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
+      int v = 0;
+      bool ok = true;
+      for (int k = 0; k < 4; ++k) {
+        int h = hexValue(s[i + 3 + k]);
+        if (h < 0) ok = false;
+        v = v * 16 + h;
+      }
+      if (ok && v != 0) {
+        appendUtf8(o, static_cast<std::uint32_t>(v));
+        i += 6;
+      } else {
+        o += c;
+      }
+    } else if (u >= 0x80) {
+      std::size_t n = utf8Length(s, i);
+      if (n > 0 && (version_ >= CadVersion::kR2007 || n > 1)) {
+        o.append(s.substr(i, n));
+        i += n - 1;
+      } else if (u < 0xA0) {
+        appendUtf8(o, kCp1252[u - 0x80]);
+      } else {
+        appendUtf8(o, u);
+      }
+    } else {
+      o += c;
+    }
+  }
+  return o;
+}
+
+// ---------------------------------------------------------------------------- sections
+
+void DxfReader::read() {
+  if (data_.substr(0, 3) == "\xEF\xBB\xBF") {
+    data_.remove_prefix(3);
+  }
+  if (data_.substr(0, 18) == "AutoCAD Binary DXF") throw OdError(OdResult::eBinaryDxfNotSupported);
+  if (data_.size() >= 6 && data_.substr(0, 3) == "AC1" &&
+      std::isdigit(static_cast<unsigned char>(data_[3])) && std::isdigit(static_cast<unsigned char>(data_[4])) &&
+      std::isdigit(static_cast<unsigned char>(data_[5])))
+    throw OdError(OdResult::eDwgNotSupported);
+  db_.deferAuxHandles_ = true;
+  DxfRawTag t;
+  while (nextTag(t)) {
+    if (t.code != 0) continue;
+    std::string_view v = trim(t.value);
+    if (v == "EOF") break;
+    if (v != "SECTION") continue;
+    if (!nextTag(t)) break;
+    sawSection_ = true;
+    std::string_view name = trim(t.value);
+    if (t.code != 2) syntaxError("section without a name", t.line);
+    if (name == "HEADER") readHeader();
+    else if (name == "CLASSES") readClasses();
+    else if (name == "TABLES") readTables();
+    else if (name == "BLOCKS") readBlocks();
+    else if (name == "ENTITIES") readEntities();
+    else if (name == "OBJECTS") readObjects();
+    else skipToEndsec();
+  }
+  if (!sawSection_) throw OdError(OdResult::eDxfSyntaxError, "Invalid DXF: no section found");
+  finish();
+}
+
+void DxfReader::readHeader() {
+  DxfRawTag t;
+  DxfTagList* cur = nullptr;
+  while (nextTag(t)) {
+    if (t.code == 0) {
+      if (trim(t.value) == "ENDSEC") return;
+      continue;
+    }
+    if (t.code == 9) {
+      db_.header_.emplace_back(std::string(trim(t.value)), DxfTagList{});
+      cur = &db_.header_.back().second;
+      continue;
+    }
+    if (!cur) continue;
+    const std::string& name = db_.header_.back().first;
+    if (name == "$ACADVER" && t.code == 1) {
+      db_.originalVersion_ = version_ = CadVersion::fromAcadVer(t.value);
+    }
+    if (cur->size() < 16) cur->push_back({t.code, decode(t.value)});
+    if (name == "$MEASUREMENT" && t.code == 70) db_.metric_ = toInt(t) == 1;
+    if (name == "$CLAYER" && t.code == 8) clayer_ = decode(t.value);
+  }
+}
+
+void DxfReader::readClasses() {
+  DxfRawTag t;
+  while (nextTag(t)) {
+    if (t.code != 0) continue;
+    if (trim(t.value) == "ENDSEC") return;
+    readRecord(t);
+    if (trim(t.value) != "CLASS") continue;
+    CadDxfClass c;
+    for (std::size_t i = 1; i < tags_.size(); ++i) {
+      const DxfRawTag& g = tags_[i];
+      switch (g.code) {
+        case 1: c.dxfName = std::string(trim(g.value)); break;
+        case 2: c.cppName = std::string(trim(g.value)); break;
+        case 3: c.appName = decode(g.value); break;
+        case 90: c.proxyFlags = toInt(g); break;
+        case 91: c.instanceCount = toInt(g); break;
+        case 280: c.wasProxy = toInt(g) != 0; break;
+        case 281: c.isEntity = toInt(g) != 0; break;
+        default: break;
+      }
+    }
+    if (db_.classes_.size() < 10000) db_.classes_.push_back(c);
+  }
+}
+
+void DxfReader::split(bool entity, Split& s) {
+  bool dimstyle = trim(tags_[0].value) == "DIMSTYLE";
+  for (std::size_t i = 1; i < tags_.size(); ++i)
+    if (tags_[i].code == 100) {
+      s.hasMarkers = true;
+      break;
+    }
+  bool inGroup = false, xdictGroup = false, inXData = false, inCommon = false, markerSeen = false;
+  s.fields.reserve(tags_.size());
+  for (std::size_t i = 1; i < tags_.size(); ++i) {
+    const DxfRawTag& t = tags_[i];
+    if (inXData || t.code == 1001) {
+      inXData = true;
+      if (s.xdata.size() < 10000) s.xdata.push_back({t.code, decode(t.value)});
+      continue;
+    }
+    if (t.code == 102) {
+      std::string_view v = trim(t.value);
+      if (!v.empty() && v.front() == '{') {
+        inGroup = true;
+        xdictGroup = v == "{ACAD_XDICTIONARY";
+      } else {
+        inGroup = false;
+      }
+      continue;
+    }
+    if (inGroup) {
+      if (xdictGroup && t.code == 360) OdDbHandle::fromAscii(t.value, s.xdict);
+      continue;
+    }
+    if (s.handle.isNull() && t.code == (dimstyle ? 105 : 5)) {
+      OdDbHandle::fromAscii(t.value, s.handle);
+      continue;
+    }
+    if (t.code == 330 && !markerSeen && s.owner.isNull()) {
+      OdDbHandle::fromAscii(t.value, s.owner);
+      continue;
+    }
+    if (t.code == 100) {
+      markerSeen = true;
+      inCommon = entity && trim(t.value) == "AcDbEntity";
+      if (!inCommon) s.lastMarker = std::string(trim(t.value));
+      s.fields.push_back(t);
+      continue;
+    }
+    bool common = false;
+    if (entity) {
+      if (s.hasMarkers) {
+        common = inCommon;
+      } else {
+        switch (t.code) {
+          case 8: case 6: case 62: case 420: case 370: case 48: case 60: case 67: case 440: common = true; break;
+          default: break;
+        }
+      }
+    }
+    (common ? s.common : s.fields).push_back(t);
+  }
+}
+
+void DxfReader::ensureTables() {
+  if (!db_.blockTable_) db_.createTables();
+}
+
+void DxfReader::ensureSpaces() {
+  ensureTables();
+  auto& recs = db_.blockTable_->records_;
+  auto make = [&](const char* name, std::size_t at) {
+    auto r = std::make_unique<OdDbBlockTableRecord>();
+    r->setName(name);
+    OdDbBlockTableRecord* raw = r.get();
+    db_.addObject(std::move(r), db_.blockTable_);
+    recs.insert(recs.begin() + static_cast<std::ptrdiff_t>(std::min(at, recs.size())), raw);
+  };
+  if (!db_.modelSpace()) make("*Model_Space", 0);
+  if (!db_.paperSpace()) make("*Paper_Space", 1);
+}
+
+void DxfReader::readTables() {
+  ensureTables();
+  DxfRawTag t;
+  OdDbSymbolTable* table = nullptr;
+  while (nextTag(t)) {
+    if (t.code != 0) continue;
+    std::string_view name = trim(t.value);
+    if (name == "ENDSEC") return;
+    readRecord(t);
+    if (name == "ENDTAB") {
+      table = nullptr;
+      continue;
+    }
+    Split s;
+    split(false, s);
+    if (name == "TABLE") {
+      std::string kind;
+      for (const DxfRawTag& g : s.fields)
+        if (g.code == 2) {
+          kind = std::string(trim(g.value));
+          break;
+        }
+      OdDbSymbolTable* tables[] = {db_.layerTable_, db_.linetypeTable_, db_.textStyleTable_, db_.dimStyleTable_,
+                                   db_.regAppTable_, db_.viewTable_, db_.viewportTable_, db_.ucsTable_,
+                                   db_.blockTable_};
+      table = nullptr;
+      for (OdDbSymbolTable* tb : tables)
+        if (tb->recordClass()->dxfName() == kind) table = tb;
+      // The file's handle for the table object when it is free.
+      if (table && !s.handle.isNull() && db_.getOdDbObjectId(s.handle).isNull() && table->handle().value() >= 0x20 &&
+          !db_.handles_.count(s.handle.value())) {
+        db_.handles_.erase(table->handle_.value());
+        table->handle_ = s.handle;
+        db_.handles_[s.handle.value()] = table;
+      }
+      continue;
+    }
+    std::unique_ptr<OdDbSymbolTableRecord> rec;
+    if (name == "LAYER") rec = std::make_unique<OdDbLayerTableRecord>();
+    else if (name == "LTYPE") rec = std::make_unique<OdDbLinetypeTableRecord>();
+    else if (name == "STYLE") rec = std::make_unique<OdDbTextStyleTableRecord>();
+    else if (name == "DIMSTYLE") rec = std::make_unique<OdDbDimStyleTableRecord>();
+    else if (name == "APPID") rec = std::make_unique<OdDbRegAppTableRecord>();
+    else if (name == "VIEW") rec = std::make_unique<OdDbViewTableRecord>();
+    else if (name == "VPORT") rec = std::make_unique<OdDbViewportTableRecord>();
+    else if (name == "UCS") rec = std::make_unique<OdDbUCSTableRecord>();
+    else if (name == "BLOCK_RECORD") rec = std::make_unique<OdDbBlockTableRecord>();
+    else continue;
+    OdDbSymbolTable* target = table && rec->isKindOf(table->recordClass()) ? table : nullptr;
+    if (!target) {
+      OdDbSymbolTable* tables[] = {db_.layerTable_, db_.linetypeTable_, db_.textStyleTable_, db_.dimStyleTable_,
+                                   db_.regAppTable_, db_.viewTable_, db_.viewportTable_, db_.ucsTable_,
+                                   db_.blockTable_};
+      for (OdDbSymbolTable* tb : tables)
+        if (rec->isKindOf(tb->recordClass())) target = tb;
+    }
+    DxfInRecord in(*this, s.fields);
+    rec->dxfInFields(in);
+    if (auto* br = OdDbBlockTableRecord::cast(rec.get())) {
+      for (std::size_t i = 0; i < s.fields.size(); ++i)
+        if (s.fields[i].code == 340) handleLater(&br->layoutId, in.toHandle(i));
+    }
+    if (auto* st = OdDbTextStyleTableRecord::cast(rec.get())) {
+      // Font given by typeface: extended data of "ACAD", 1000 typeface, 1071 flags.
+      bool acad = false;
+      for (const DxfTag& x : s.xdata) {
+        if (x.code == 1001) acad = x.value == "ACAD";
+        else if (acad && x.code == 1000) st->typeface = x.value;
+        else if (acad && x.code == 1071) {
+          double v = 0;
+          TryStrToFloat(x.value, v);
+          long f = static_cast<long>(v);
+          st->italic = (f & 0x01000000) != 0;
+          st->bold = (f & 0x02000000) != 0;
+          st->charset = static_cast<int>((f >> 8) & 0xFF);
+          st->pitchAndFamily = static_cast<int>(f & 0xFF);
+        }
+      }
+    }
+    if (rec->getName().empty()) continue;
+    OdDbSymbolTableRecord* raw = rec.get();
+    raw->xData() = std::move(s.xdata);
+    db_.addObject(std::move(rec), target, s.handle);
+    target->records_.push_back(raw);
+  }
+}
+
+void DxfReader::readBlocks() {
+  ensureSpaces();
+  DxfRawTag t;
+  while (nextTag(t)) {
+    if (t.code != 0) continue;
+    std::string_view name = trim(t.value);
+    if (name == "ENDSEC") return;
+    readRecord(t);
+    if (name != "BLOCK") continue;
+    Split s;
+    split(true, s);
+    std::string bname;
+    CadPoint3d origin;
+    int flags = 0;
+    std::string desc, xref;
+    DxfInRecord in(*this, s.fields);
+    for (std::size_t i = 0; i < s.fields.size(); ++i) {
+      switch (s.fields[i].code) {
+        case 2: bname = in.toText(i); break;
+        case 3: if (bname.empty()) bname = in.toText(i); break;
+        case 10: origin = in.point(i); break;
+        case 70: flags = in.toInt(i); break;
+        case 4: desc = in.toText(i); break;
+        case 1: xref = in.toText(i); break;
+        default: break;
+      }
+    }
+    if (bname == "$MODEL_SPACE") bname = "*Model_Space";
+    if (bname == "$PAPER_SPACE") bname = "*Paper_Space";
+    OdDbBlockTableRecord* rec = nullptr;
+    if (!s.owner.isNull()) rec = OdDbBlockTableRecord::cast(db_.getOdDbObjectId(s.owner).object());
+    if (!rec && !bname.empty()) rec = OdDbBlockTableRecord::cast(db_.blockTable_->getAt(bname).object());
+    if (!rec) {
+      auto r = std::make_unique<OdDbBlockTableRecord>();
+      r->setName(bname.empty() ? "*U" + std::to_string(db_.blockTable_->records().size()) : bname);
+      rec = r.get();
+      db_.addObject(std::move(r), db_.blockTable_);
+      db_.blockTable_->records_.push_back(rec);
+    }
+    rec->origin = origin;
+    rec->blockFlags = flags;
+    rec->description = desc;
+    rec->xrefPath = xref;
+    if (!s.handle.isNull()) rec->beginHandle_ = s.handle;
+    OdDbHandle end = readEntityStream(rec, "ENDBLK");
+    if (!end.isNull()) rec->endHandle_ = end;
+  }
+}
+
+void DxfReader::readEntities() {
+  ensureSpaces();
+  readEntityStream(nullptr, "ENDSEC");
+}
+
+std::unique_ptr<OdDbEntity> DxfReader::makeEntity(std::string_view name) {
+  auto has = [&](const char* marker) {
+    for (std::size_t i = 1; i < tags_.size(); ++i)
+      if (tags_[i].code == 100 && trim(tags_[i].value) == marker) return true;
+    return false;
+  };
+  auto firstInt = [&](int code, int def) {
+    for (std::size_t i = 1; i < tags_.size(); ++i)
+      if (tags_[i].code == code) return toInt(tags_[i]);
+    return def;
+  };
+  if (name == "LINE") return std::make_unique<OdDbLine>();
+  if (name == "CIRCLE") return std::make_unique<OdDbCircle>();
+  if (name == "ARC") return std::make_unique<OdDbArc>();
+  if (name == "ELLIPSE") return std::make_unique<OdDbEllipse>();
+  if (name == "LWPOLYLINE") return std::make_unique<OdDbPolyline>();
+  if (name == "POLYLINE") {
+    int f = firstInt(70, 0);
+    if (f & 8) return std::make_unique<OdDb3dPolyline>();
+    if (f & 16) return std::make_unique<OdDbPolygonMesh>();
+    if (f & 64) return std::make_unique<OdDbPolyFaceMesh>();
+    return std::make_unique<OdDb2dPolyline>();
+  }
+  if (name == "TEXT") return std::make_unique<OdDbText>();
+  if (name == "ATTDEF") return std::make_unique<OdDbAttributeDefinition>();
+  if (name == "MTEXT") return std::make_unique<OdDbMText>();
+  if (name == "ARCALIGNEDTEXT") return std::make_unique<OdDbArcAlignedText>();
+  if (name == "SPLINE") return std::make_unique<OdDbSpline>();
+  if (name == "INSERT") {
+    if (has("AcDbMInsertBlock") || firstInt(70, 1) > 1 || firstInt(71, 1) > 1)
+      return std::make_unique<OdDbMInsertBlock>();
+    return std::make_unique<OdDbBlockReference>();
+  }
+  if (name == "POINT") return std::make_unique<OdDbPoint>();
+  if (name == "SOLID") return std::make_unique<OdDbSolid>();
+  if (name == "TRACE") return std::make_unique<OdDbTrace>();
+  if (name == "3DFACE") return std::make_unique<OdDbFace>();
+  if (name == "RAY") return std::make_unique<OdDbRay>();
+  if (name == "XLINE") return std::make_unique<OdDbXline>();
+  if (name == "MLINE") return std::make_unique<OdDbMline>();
+  if (name == "DIMENSION") {
+    if (has("AcDbRotatedDimension")) return std::make_unique<OdDbRotatedDimension>();
+    if (has("AcDbAlignedDimension")) return std::make_unique<OdDbAlignedDimension>();
+    if (has("AcDb2LineAngularDimension")) return std::make_unique<OdDb2LineAngularDimension>();
+    if (has("AcDb3PointAngularDimension")) return std::make_unique<OdDb3PointAngularDimension>();
+    if (has("AcDbDiametricDimension")) return std::make_unique<OdDbDiametricDimension>();
+    if (has("AcDbRadialDimension")) return std::make_unique<OdDbRadialDimension>();
+    if (has("AcDbOrdinateDimension")) return std::make_unique<OdDbOrdinateDimension>();
+    switch (firstInt(70, 0) & 0x0F) {
+      case 1: return std::make_unique<OdDbAlignedDimension>();
+      case 2: return std::make_unique<OdDb2LineAngularDimension>();
+      case 3: return std::make_unique<OdDbDiametricDimension>();
+      case 4: return std::make_unique<OdDbRadialDimension>();
+      case 5: return std::make_unique<OdDb3PointAngularDimension>();
+      case 6: return std::make_unique<OdDbOrdinateDimension>();
+      default: return std::make_unique<OdDbRotatedDimension>();
+    }
+  }
+  if (name == "ARC_DIMENSION") return std::make_unique<OdDbArcDimension>();
+  if (name == "LEADER") return std::make_unique<OdDbLeader>();
+  if (name == "HATCH") return std::make_unique<OdDbHatch>();
+  if (name == "VIEWPORT") return std::make_unique<OdDbViewport>();
+  if (name == "OLE2FRAME") return std::make_unique<OdDbOle2Frame>();
+  if (name == "OLEFRAME") return std::make_unique<OdDbOleFrame>();
+  if (name == "ACAD_PROXY_ENTITY") return std::make_unique<OdDbProxyEntity>();
+  // Entity kinds without a class here: their class name from the known kinds, the
+  // CLASSES section, the last subclass marker or the record name.
+  static const std::pair<const char*, const char*> known[] = {
+      {"3DSOLID", "AcDb3dSolid"}, {"BODY", "AcDbBody"}, {"REGION", "AcDbRegion"}, {"TOLERANCE", "AcDbFcf"},
+      {"IMAGE", "AcDbRasterImage"}, {"WIPEOUT", "AcDbWipeout"}, {"SHAPE", "AcDbShape"},
+      {"ACAD_TABLE", "AcDbTable"}, {"MULTILEADER", "AcDbMLeader"}, {"MLEADER", "AcDbMLeader"},
+      {"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge"}, {"HELIX", "AcDbHelix"},
+      {"MESH", "AcDbSubDMesh"}, {"LIGHT", "AcDbLight"}, {"SURFACE", "AcDbSurface"}};
+  std::string cls;
+  for (const auto& [dxf, c] : known)
+    if (name == dxf) cls = c;
+  if (cls.empty())
+    for (const CadDxfClass& c : db_.classes_)
+      if (c.dxfName == name && !c.cppName.empty()) cls = c.cppName;
+  if (cls.empty())
+    for (std::size_t i = tags_.size(); i-- > 1;)
+      if (tags_[i].code == 100 && trim(tags_[i].value) != "AcDbEntity") {
+        cls = std::string(trim(tags_[i].value));
+        break;
+      }
+  if (cls.size() > 200) cls.resize(200);
+  std::string dxf(name.substr(0, 200));
+  return std::make_unique<OdDbGenericEntity>(db_.genericClass(cls, dxf, true));
+}
+
+void DxfReader::applyCommon(OdDbEntity& e, const Split& s) {
+  DxfInRecord in(*this, s.common);
+  bool trueColor = false;
+  for (std::size_t i = 0; i < s.common.size(); ++i) {
+    switch (s.common[i].code) {
+      case 8: e.layerId = layerByName(in.toText(i)); break;
+      case 6: e.linetypeId = linetypeByName(in.toText(i)); break;
+      case 62:
+        if (!trueColor) {
+          int c = in.toInt(i);
+          e.color = OdCmEntityColor::fromIndex(c < 0 ? -c : c);
+        }
+        break;
+      case 420: {
+        int v = in.toInt(i);
+        e.color = OdCmEntityColor::fromRGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+        trueColor = true;
+        break;
+      }
+      case 370: e.lineWeight = in.toInt(i); break;
+      case 48: e.linetypeScale = in.toDouble(i); break;
+      case 60: e.visible = in.toInt(i) == 0; break;
+      case 67: e.inPaperSpace = in.toInt(i) != 0; break;
+      case 440: {
+        unsigned v = static_cast<unsigned>(in.toInt(i));
+        unsigned m = (v >> 24) & 0xFF;
+        e.transparency.method = static_cast<std::uint8_t>(m == 1 ? 1 : m == 2 ? 2 : 0);
+        e.transparency.alpha = static_cast<std::uint8_t>(v & 0xFF);
+        break;
+      }
+      default: break;
+    }
+  }
+  if (e.layerId.isNull()) e.layerId = layerByName("0");
+}
+
+OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string_view stop) {
+  DxfRawTag t;
+  OdDbPolylineBase* poly = nullptr;
+  OdDbBlockReference* insert = nullptr;
+  while (nextTag(t)) {
+    if (t.code != 0) continue;
+    std::string_view name = trim(t.value);
+    if (name == "ENDSEC" && stop != "ENDSEC") {
+      // A block without its end: the section ends it.
+      havePeek_ = true;
+      peek_ = t;
+      return {};
+    }
+    readRecord(t);
+    if (name == stop) {
+      Split s;
+      split(true, s);
+      return s.handle;
+    }
+    if (name == "SEQEND") {
+      Split s;
+      split(true, s);
+      if (poly) poly->seqendHandle = s.handle;
+      if (insert) insert->seqendHandle = s.handle;
+      poly = nullptr;
+      insert = nullptr;
+      continue;
+    }
+    if (name == "VERTEX" || name == "ATTRIB") {
+      if (name == "VERTEX" && poly) {
+        int f = 0;
+        for (std::size_t i = 1; i < tags_.size(); ++i)
+          if (tags_[i].code == 70) f = toInt(tags_[i]);
+        std::unique_ptr<OdDbVertex> v;
+        if (OdDb3dPolyline::cast(poly)) v = std::make_unique<OdDb3dPolylineVertex>();
+        else if (OdDbPolygonMesh::cast(poly)) v = std::make_unique<OdDbPolygonMeshVertex>();
+        else if (OdDbPolyFaceMesh::cast(poly))
+          v = (f & 64) ? std::unique_ptr<OdDbVertex>(new OdDbPolyFaceMeshVertex) : std::make_unique<OdDbFaceRecord>();
+        else v = std::make_unique<OdDb2dVertex>();
+        Split s;
+        split(true, s);
+        applyCommon(*v, s);
+        DxfInRecord in(*this, s.fields);
+        v->dxfInFields(in);
+        v->xData() = std::move(s.xdata);
+        OdDbVertex* raw = v.get();
+        poly->owned_.push_back(std::move(v));
+        poly->vertices_.push_back(raw);
+        db_.registerSubObject(raw, poly, s.handle);
+      } else if (name == "ATTRIB" && insert) {
+        auto a = std::make_unique<OdDbAttribute>();
+        Split s;
+        split(true, s);
+        applyCommon(*a, s);
+        DxfInRecord in(*this, s.fields);
+        a->dxfInFields(in);
+        a->xData() = std::move(s.xdata);
+        OdDbAttribute* raw = a.get();
+        insert->owned_.push_back(std::move(a));
+        insert->attributes_.push_back(raw);
+        db_.registerSubObject(raw, insert, s.handle);
+      }
+      continue;
+    }
+    poly = nullptr;
+    insert = nullptr;
+    std::unique_ptr<OdDbEntity> e = makeEntity(name);
+    Split s;
+    split(true, s);
+    applyCommon(*e, s);
+    DxfInRecord in(*this, s.fields);
+    e->dxfInFields(in);
+    e->xData() = std::move(s.xdata);
+    if (auto* proxy = OdDbProxyEntity::cast(e.get())) {
+      // Class numbers count from 500 in the order of the CLASSES section.
+      int k = proxy->proxyClassId - 500;
+      if (k >= 0 && static_cast<std::size_t>(k) < db_.classes_.size()) {
+        const CadDxfClass& c = db_.classes_[static_cast<std::size_t>(k)];
+        proxy->originalClassName = c.cppName;
+        proxy->applicationDescription = c.appName;
+        proxy->originalDxfName = c.dxfName;
+      }
+    }
+    OdDbBlockTableRecord* rec = target;
+    if (!rec) {
+      if (!s.owner.isNull()) rec = OdDbBlockTableRecord::cast(db_.getOdDbObjectId(s.owner).object());
+      if (!rec) rec = e->inPaperSpace ? db_.paperSpace() : db_.modelSpace();
+    }
+    OdDbEntity* raw = e.get();
+    db_.addObject(std::move(e), rec, s.handle);
+    if (!s.xdict.isNull()) xdicts_.push_back({raw, s.xdict});
+    rec->entities_.push_back(raw);
+    if (auto* pl = dynamic_cast<OdDbPolylineBase*>(raw)) poly = pl;
+    if (auto* br = OdDbBlockReference::cast(raw)) insert = br;
+  }
+  return {};
+}
+
+void DxfReader::readObjects() {
+  DxfRawTag t;
+  while (nextTag(t)) {
+    if (t.code != 0) continue;
+    std::string_view name = trim(t.value);
+    if (name == "ENDSEC") return;
+    readRecord(t);
+    std::unique_ptr<OdDbObject> o;
+    if (name == "DICTIONARY" || name == "ACDBDICTIONARYWDFLT") o = std::make_unique<OdDbDictionary>();
+    else if (name == "XRECORD") o = std::make_unique<OdDbXrecord>();
+    else if (name == "MLINESTYLE") o = std::make_unique<OdDbMlineStyle>();
+    else if (name == "MLEADERSTYLE") o = std::make_unique<OdDbMLeaderStyle>();
+    else if (name == "LAYOUT") o = std::make_unique<OdDbLayout>();
+    else if (name == "ACDBPLACEHOLDER") o = std::make_unique<OdDbPlaceHolder>();
+    else if (name == "MATERIAL") o = std::make_unique<OdDbMaterial>();
+    else if (name == "DIMASSOC") o = std::make_unique<OdDbDimAssoc>();
+    else if (name == "ACAD_PROXY_OBJECT") o = std::make_unique<OdDbProxyObject>();
+    else {
+      std::string cls;
+      for (const CadDxfClass& c : db_.classes_)
+        if (c.dxfName == name && !c.cppName.empty()) cls = c.cppName;
+      std::string dxf(name.substr(0, 200));
+      if (cls.size() > 200) cls.resize(200);
+      o = std::make_unique<OdDbGenericObject>(db_.genericClass(cls, dxf, false));
+    }
+    Split s;
+    split(false, s);
+    DxfInRecord in(*this, s.fields);
+    o->dxfInFields(in);
+    o->xData() = std::move(s.xdata);
+    if (auto* p = OdDbProxyObject::cast(o.get())) {
+      int k = p->proxyClassId - 500;
+      if (k >= 0 && static_cast<std::size_t>(k) < db_.classes_.size()) {
+        const CadDxfClass& c = db_.classes_[static_cast<std::size_t>(k)];
+        p->originalClassName = c.cppName;
+        p->applicationDescription = c.appName;
+        p->originalDxfName = c.dxfName;
+      }
+    }
+    OdDbObject* raw = db_.addObject(std::move(o), {}, s.handle);
+    owners_.push_back({raw, s.owner});
+    if (!s.xdict.isNull()) xdicts_.push_back({raw, s.xdict});
+    if (db_.namedObjects_.isNull() && OdDbDictionary::cast(raw) && s.owner.isNull()) db_.namedObjects_ = raw;
+    if (db_.namedObjects_.isNull() && OdDbDictionary::cast(raw)) db_.namedObjects_ = raw;
+  }
+}
+
+void DxfReader::finish() {
+  ensureSpaces();
+  for (auto& [slot, h] : handleRefs_) *slot = db_.getOdDbObjectId(h);
+  for (auto& [slot, name] : blockRefs_) {
+    std::string n = name == "$MODEL_SPACE" ? "*Model_Space" : name == "$PAPER_SPACE" ? "*Paper_Space" : name;
+    *slot = db_.blockTable_->getAt(n);
+  }
+  for (auto& [obj, h] : owners_) {
+    OdDbObjectId owner = db_.getOdDbObjectId(h);
+    if (!owner.isNull() && owner.object() != obj) obj->setOwnerId(owner);
+  }
+  for (auto& [obj, h] : xdicts_) {
+    OdDbObjectId d = db_.getOdDbObjectId(h);
+    if (OdDbDictionary::cast(d.object())) obj->setExtensionDictionary(d);
+  }
+  // Dictionary entries own their objects unless a record says otherwise.
+  for (const auto& o : db_.objects_)
+    if (auto* d = OdDbDictionary::cast(o.get()))
+      for (const auto& e : d->entries())
+        if (OdDbObject* x = e.id.object(); x && x->ownerId().isNull() && x != d) x->setOwnerId(d);
+  // A named-object dictionary must not be owned by anything.
+  if (OdDbDictionary* nod = db_.namedObjectsDictionary(); nod && !nod->ownerId().isNull()) {
+    OdDbObject* top = nod;
+    for (int guard = 0; guard < 1000 && !top->ownerId().isNull() && top->ownerId().object(); ++guard)
+      top = top->ownerId().object();
+    if (OdDbDictionary::cast(top)) db_.namedObjects_ = top;
+  }
+  // Layout links of block records.
+  for (OdDbSymbolTableRecord* r : db_.blockTable_->records()) {
+    auto* b = static_cast<OdDbBlockTableRecord*>(r);
+    if (!b->layoutId.isNull() && !OdDbLayout::cast(b->layoutId.object())) b->layoutId = {};
+  }
+  db_.deferAuxHandles_ = false;
+  db_.buildDefaults();
+  for (std::size_t i = 0; i < db_.objects_.size(); ++i) db_.assignAuxHandles(db_.objects_[i].get());
+  if (!clayer_.empty()) db_.clayer_ = db_.layerTable_->getAt(clayer_);
+  // Entities without a layer (none named in the file).
+  for (OdDbSymbolTableRecord* r : db_.blockTable_->records())
+    for (OdDbEntity* e : static_cast<OdDbBlockTableRecord*>(r)->entities())
+      if (e->layerId.isNull()) e->layerId = db_.getLayerZeroId();
+}
+
+// ---------------------------------------------------------------------------- entry points
+
+std::unique_ptr<OdDbDatabase> OdDbDatabase::readDxf(std::string_view data, const std::string& fileName) {
+  auto db = std::make_unique<OdDbDatabase>(false);
+  db->fileName_ = fileName;
+  DxfReader reader(data, *db);
+  reader.read();
+  return db;
+}
+
+std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(const std::string& path) {
+  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw OdError(OdResult::eCantOpenFile, "Can't open file " + path);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (ext == ".dwg") throw OdError(OdResult::eDwgNotSupported, "DWG files are not supported: " + path);
+  try {
+    return readDxf(data, path);
+  } catch (const OdError& e) {
+    if (e.code() == OdResult::eDwgNotSupported)
+      throw OdError(OdResult::eDwgNotSupported, "DWG files are not supported: " + path);
+    throw;
+  }
+}
