@@ -99,14 +99,19 @@ void GenericVarType::Clear() {
   point = nullptr;
   object = nullptr;
   number = 0;
-  if (text.Length() > 256)
-    text = AnsiString();
-  else
-    text.str().clear();
+  if (!text.IsEmpty()) {
+    if (text.Length() > 256)
+      text = AnsiString();
+    else
+      text.str().clear();
+  }
   colour = ColorType();
   linetype = 0;
-  if (pattern.name.Length() > 256) pattern.name = AnsiString();
-  pattern.name.str().assign("NONE", 4);
+  std::string& p = pattern.name.str();
+  if (p.size() != 4 || p.compare(0, 4, "NONE") != 0) {
+    if (p.size() > 256) p = std::string();
+    p.assign("NONE", 4);
+  }
 }
 
 void GenericVarType::Copy(const GenericVarType& source) {
@@ -199,7 +204,7 @@ bool GenericVarType::AssignText(const AnsiString& t) {
   return true;
 }
 
-bool GenericVarType::IsTrue() const {
+bool GenericVarType::IsTrueOther() const {
   switch (type) {
     case kTypeDouble: return !NearZero(number);
     case kTypeObject: return object != nullptr;

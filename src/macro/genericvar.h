@@ -100,7 +100,9 @@ class GenericVarType : public RefCounted {
   void AssignDouble(double x);
   bool AssignText(const AnsiString& t);  // may throw EConvertError (into a double)
 
-  bool IsTrue() const;
+  bool IsTrue() const {
+    return type == kTypeDouble ? !(number < 1e-13 && number > -1e-13) : IsTrueOther();
+  }
 
   bool Equals(const GenericVarType& other) const;
   // The ordering comparisons throw MacroTypingError for values that cannot be ordered.
@@ -128,6 +130,9 @@ class GenericVarType : public RefCounted {
   int linetype = 0;
   PatternType pattern;
   int type = kTypeVariant;
+
+ private:
+  bool IsTrueOther() const;
 };
 
 // A fresh value of the type code with cleared contents.

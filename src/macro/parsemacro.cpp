@@ -133,7 +133,7 @@ AnsiString SymbolTokenText(const Symbol* node) {
 ParseMacro::NodeInfo& ParseMacro::NodeInfoMap::Get(const Symbol* s) {
   if ((infos_.size() + 1) * 2 > slots_.size()) Grow();
   std::size_t mask = slots_.size() - 1;
-  std::size_t h = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(s) >> 3) * 0x9E3779B97F4A7C15ull) & mask;
+  std::size_t h = Hash(s, shift_);
   for (;;) {
     Slot& slot = slots_[h];
     if (slot.key == s) return infos_[slot.index];
@@ -150,10 +150,12 @@ ParseMacro::NodeInfo& ParseMacro::NodeInfoMap::Get(const Symbol* s) {
 void ParseMacro::NodeInfoMap::Grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+  shift_ = 64;
+  for (std::size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
   std::size_t mask = slots_.size() - 1;
   for (const Slot& o : old) {
     if (!o.key) continue;
-    std::size_t h = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(o.key) >> 3) * 0x9E3779B97F4A7C15ull) & mask;
+    std::size_t h = Hash(o.key, shift_);
     while (slots_[h].key) h = (h + 1) & mask;
     slots_[h] = o;
   }
@@ -161,6 +163,7 @@ void ParseMacro::NodeInfoMap::Grow() {
 
 void ParseMacro::NodeInfoMap::Clear() {
   slots_.clear();
+  shift_ = 64;
   infos_.clear();
 }
 
@@ -198,6 +201,7 @@ void ParseMacro::Start() {
   if (!builtins_) builtins_ = std::make_unique<FuncListType>();
   blockDepth_ = 0;
   callDepth_ = 0;
+  ++varEpoch_;
   // Variables left deeper than the globals by an earlier run break the depth order.
   depthsSorted_ = std::all_of(variables_.begin(), variables_.end(),
                               [](const VarListItemPtr& v) { return v->blockDepth == 0; });
@@ -373,6 +377,7 @@ void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiStrin
   for (int i = 0; i < count; ++i) v->values.push_back(initial ? initial->Clone() : NewValue(typeCode));
   if (!variables_.empty() && variables_.back()->blockDepth > blockDepth_) depthsSorted_ = false;
   variables_.push_back(std::move(v));
+  ++varEpoch_;
 }
 
 VarListItemPtr ParseMacro::FindVariableAtom(int atom) const {
@@ -444,6 +449,7 @@ GenericVarPtr ParseMacro::ElementByAtom(int atom, Symbol* nameNode, int index, S
 
 void ParseMacro::PopScope() {
   int depth = blockDepth_;
+  std::size_t before = variables_.size();
   if (depthsSorted_) {
     while (!variables_.empty() && variables_.back()->blockDepth == depth) variables_.pop_back();
   } else {
@@ -451,6 +457,7 @@ void ParseMacro::PopScope() {
                                     [depth](const VarListItemPtr& v) { return v->blockDepth == depth; }),
                      variables_.end());
   }
+  if (variables_.size() != before) ++varEpoch_;
   --blockDepth_;
 }
 

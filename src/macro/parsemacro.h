@@ -2,6 +2,7 @@
 // state of the stepping interpreter that runs it.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -114,6 +115,23 @@ struct FuncStackItem {
 };
 // A stack of steps whose back is the top.
 using MacroFuncStackType = std::vector<FuncStackItem>;
+
+// An expression without calls compiled for direct evaluation: the interpreter's own cache of
+// the tree, made on first use.
+struct MacroCodeNode {
+  enum Kind : unsigned char { kNop, kNumber, kText, kVariable, kIndex, kNegate, kNot, kPostfix, kBinary, kEquate, kAssign };
+  Kind kind = kNop;
+  int op = 0;                    // operator symbol id
+  Symbol* node = nullptr;        // the node whose step this stands for (quoted by errors)
+  Symbol* nameNode = nullptr;    // the name of a variable
+  int atom = -1;
+  double number = 0;
+  const AnsiString* text = nullptr;
+  MacroCodeNode* a = nullptr;    // operand, left operand, value of an assignment
+  MacroCodeNode* b = nullptr;    // right operand, index of an assignment target
+  unsigned epoch = 0;            // lookup cache of the variable
+  VarListItem* var = nullptr;
+};
 
 // Fills a program's built-in table. The built-in library installs it; until then the table
 // stays empty.
@@ -256,6 +274,10 @@ class ParseMacro {
   static void DoNot(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
   static void DoNegate(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
 
+  // Expressions that call nothing, and loops made of them, run within one step (on by default;
+  // off runs every construct through its own steps, for comparison).
+  bool directEvaluation = true;
+
   // Largest number of elements an array may have.
   static constexpr int kMaxArrayElements = 1000000;
 
@@ -269,6 +291,16 @@ class ParseMacro {
     AnsiString text;
     FuncListItem* function = nullptr;   // function a call node calls
     unsigned functionRun = 0;           // the run the function was looked up in
+    MacroCodeNode* code = nullptr;       // the expression compiled for direct evaluation
+    signed char compiled = 0;           // 0 not tried, 1 compiled, -1 needs steps
+    signed char simple = 0;             // statement (list): 1 runs directly, -1 needs steps
+    int plan = 0;                       // loop body: index + 1 of its plan, -1 needs steps
+  };
+  // A loop whose body, condition and step clause call nothing: one iteration per step.
+  struct LoopPlan {
+    std::vector<MacroCodeNode*> body;
+    MacroCodeNode* condition = nullptr;
+    MacroCodeNode* step = nullptr;
   };
   class NodeInfoMap {
    public:
@@ -281,6 +313,11 @@ class ParseMacro {
       std::size_t index = 0;
     };
     void Grow();
+    // Multiplicative hash of the address, taken from the high bits.
+    static std::size_t Hash(const Symbol* s, int shift) {
+      return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(s) * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    int shift_ = 64;
     std::vector<Slot> slots_;
     std::deque<NodeInfo> infos_;
   };
@@ -308,6 +345,27 @@ class ParseMacro {
   const AnsiString& StringLiteralText(Symbol* literal);
   double NumberLiteral(Symbol* literal);
 
+  // Direct evaluation of expressions without calls: the same operations in the same order as
+  // their steps, within one step (see interpdirect.cpp).
+  MacroCodeNode* Compiled(Symbol* expr);
+  MacroCodeNode* Compile(Symbol* node, int rank, int depth);
+  void RunCompiled(MacroCodeNode* c, GenericVarType& v);
+  void Eval(MacroCodeNode* c, GenericVarType& v);
+  void EvalIndex(MacroCodeNode* c, GenericVarType& v);
+  void EvalPostfix(MacroCodeNode* c, GenericVarType& v);
+  void EvalBinary(MacroCodeNode* c, GenericVarType& v);
+  void EvalEquate(MacroCodeNode* c, GenericVarType& v);
+  void EvalAssign(MacroCodeNode* c, GenericVarType& v);
+  [[gnu::cold, gnu::noinline]] void VariableError(Symbol* node, Symbol* nameNode, bool found);
+  VarListItem* Lookup(MacroCodeNode* c);
+  GenericVarType* Scratch(int typeCode);
+  bool SimpleStatement(Symbol* stm);
+  bool SimpleList(Symbol* list);
+  void RunSimpleList(Symbol* list, GenericVarType& v);
+  // The plan of a loop (cached in the loop record's stage), or null when it needs steps.
+  const LoopPlan* PlanOf(const ParamTypePtr& loop, Symbol* body);
+  void RunIteration(const LoopPlan& plan, GenericVarType& w);
+
   std::unique_ptr<MacroFuncStackType> stack_;    // continuation stack
   std::unique_ptr<MacroFuncStackType> staging_;  // steps scheduled by the running handler
   bool returning_ = false;
@@ -329,4 +387,10 @@ class ParseMacro {
   unsigned run_ = 0;              // number of the current run
   std::unordered_map<std::string, int> atoms_;
   NodeInfoMap nodeInfo_;
+  std::deque<MacroCodeNode> code_;                         // compiled expressions
+  std::vector<std::unique_ptr<GenericVarType>> scratch_;  // temporaries of direct evaluation
+  std::size_t scratchTop_ = 0;
+  std::vector<LoopPlan> plans_;
+  unsigned varEpoch_ = 1;       // changes whenever the visible variables may change
+  Symbol* failNode_ = nullptr;  // node of the operation under way in direct evaluation
 };

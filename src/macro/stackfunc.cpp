@@ -8,6 +8,9 @@ namespace {
 
 using P = ParseMacro;
 
+// Iterations of a loop that calls nothing run in groups of this many per step.
+constexpr int kIterationsPerStep = 64;
+
 // Rank of the expression levels; a level hands a node that is not of its own kind to the
 // next level down, so a node goes straight to the level of its kind when that lies below.
 int LevelRank(int id) {
@@ -157,12 +160,14 @@ void P::DoCall(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypeP
 
 void P::DoEnterFunction(P& p, Symbol*, const GenericVarPtr& result, const ParamTypePtr&) {
   ++p.callDepth_;
+  ++p.varEpoch_;
   p.callNames_.push_back(FunctionStackType{result ? result->AsText() : AnsiString(), p.callDepth_});
 }
 
 void P::DoLeaveFunction(P& p, Symbol*, const GenericVarPtr&, const ParamTypePtr& r) {
   if (!p.callNames_.empty()) p.callNames_.pop_back();
   --p.callDepth_;
+  ++p.varEpoch_;
   if (r && !r->values.empty()) {
     int depth = TruncToInt(r->values[0]->AsDouble());
     while (depth < p.blockDepth_) p.PopScope();
@@ -181,6 +186,16 @@ void P::DoBlock(P& p, Symbol* node, const GenericVarPtr& result, const ParamType
 }
 
 void P::DoStatementList(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr&) {
+  if (node->id != SYM_STM_LIST) {
+    p.Chain(DoStatement, node, result);
+    return;
+  }
+  // Leading statements that call nothing run at once.
+  while (result && node->id == SYM_STM_LIST && node->children.size() >= 2 && p.SimpleStatement(node->children[0])) {
+    p.RunSimpleList(node->children[0], *result);
+    if (p.errorFlag_) return;
+    node = node->children[1];
+  }
   if (node->id != SYM_STM_LIST) {
     p.Chain(DoStatement, node, result);
     return;
@@ -282,6 +297,11 @@ void P::DoElse(P& p, Symbol* node, const GenericVarPtr& w, const ParamTypePtr& d
 
 void P::DoWhileNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr& r) {
   if (!w->IsTrue()) return;
+  if (const LoopPlan* plan = p.PlanOf(r, body)) {
+    for (int i = 0; i < kIterationsPerStep && w->IsTrue() && !p.errorFlag_; ++i) p.RunIteration(*plan, *w);
+    p.PushStep(DoWhileNext, body, w, r);
+    return;
+  }
   p.PushStep(DoStatement, body, w);
   p.PushStep(EvalExpressionStep, r->condition, w);
   p.PushStep(DoWhileNext, body, w, r);
@@ -293,6 +313,11 @@ void P::DoDoNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr&
 
 void P::DoForNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr& r) {
   if (!w->IsTrue()) return;
+  if (const LoopPlan* plan = p.PlanOf(r, body)) {
+    for (int i = 0; i < kIterationsPerStep && w->IsTrue() && !p.errorFlag_; ++i) p.RunIteration(*plan, *w);
+    p.PushStep(DoForNext, body, w, r);
+    return;
+  }
   p.PushStep(DoStatement, body, w);
   p.PushStep(DoArg, r->stepNode, w);
   p.PushStep(DoArg, r->condition, w);
@@ -368,7 +393,11 @@ void P::DoInitializer(P& p, Symbol* node, const GenericVarPtr&, const ParamTypeP
 // Expressions.
 
 void EvalExpressionStep(P& p, Symbol* node, const GenericVarPtr& v, const ParamTypePtr&) {
-  if (!node || node->id == SYM_EXPR) return;
+  if (!node || node->id == SYM_EXPR || p.errorFlag_ || p.returning_) return;
+  if (MacroCodeNode* code = p.Compiled(node)) {
+    p.RunCompiled(code, *v);
+    return;
+  }
   p.Chain(LevelHandler(LevelRank(node->id)), node, v);
 }
 

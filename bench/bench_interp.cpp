@@ -1,0 +1,100 @@
+// libs: sart_macro sart_model sart_foundation duktape
+// The macro interpreter against an embedded JavaScript engine on the same loop of doubles in
+// a function: s = s + i; i = i + 1; for 10 million iterations. Prints the time ratio.
+#include <benchmark/benchmark.h>
+#include <duktape.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "macro/parsemacro.h"
+
+namespace {
+
+constexpr long kIterations = 10000000;
+
+const char* const kMacro =
+    "double result;\n"
+    "double run(double n) {\n"
+    "  double s; double i;\n"
+    "  s = 0; i = 0;\n"
+    "  while (i < n) { s = s + i; i = i + 1; }\n"
+    "  return s;\n"
+    "}\n"
+    "main() { result = run(10000000); }\n";
+
+const char* const kScript =
+    "function run(n) {\n"
+    "  var s = 0, i = 0;\n"
+    "  while (i < n) { s = s + i; i = i + 1; }\n"
+    "  return s;\n"
+    "}\n"
+    "run(10000000);\n";
+
+const double kExpected = static_cast<double>(kIterations) * (kIterations - 1) / 2;
+
+void Fatal(void*, const char* msg) {
+  std::fprintf(stderr, "duktape fatal error: %s\n", msg ? msg : "");
+  std::abort();
+}
+
+double RunMacro() {
+  ParseMacro program(3, kMacro, nullptr, nullptr, nullptr);
+  program.Start();
+  VarListItemPtr v = program.FindVariable("result");
+  if (program.ErrorFlag() || !v || v->values[0]->number != kExpected) {
+    std::fprintf(stderr, "macro loop failed: %s\n", program.ErrorText().c_str());
+    std::abort();
+  }
+  return v->values[0]->number;
+}
+
+double RunScript() {
+  duk_context* ctx = duk_create_heap(nullptr, nullptr, nullptr, nullptr, Fatal);
+  double result = 0;
+  if (duk_peval_string(ctx, kScript) != 0) {
+    std::fprintf(stderr, "script failed: %s\n", duk_safe_to_string(ctx, -1));
+    std::abort();
+  }
+  result = duk_get_number(ctx, -1);
+  duk_destroy_heap(ctx);
+  if (result != kExpected) std::abort();
+  return result;
+}
+
+template <class F>
+double BestSeconds(F f, int runs) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (s < best) best = s;
+  }
+  return best;
+}
+
+void BM_MacroLoop(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(RunMacro());
+  state.SetItemsProcessed(state.iterations() * kIterations);
+}
+BENCHMARK(BM_MacroLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ScriptLoop(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(RunScript());
+  state.SetItemsProcessed(state.iterations() * kIterations);
+}
+BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  double macro = BestSeconds(RunMacro, 3);
+  double script = BestSeconds(RunScript, 3);
+  std::printf("macro loop %.3f s, script loop %.3f s, ratio %.2f\n", macro, script, macro / script);
+  benchmark::Shutdown();
+  return 0;
+}
