@@ -158,7 +158,7 @@ void Yaml::ParseText(const AnsiString& text) {
   for (;;) {
     const std::size_t lf = s.find('\n', start);
     if (lf == std::string_view::npos) break;  // the rest after the last line feed is dropped
-    ParseLine(AnsiString(s.substr(start, lf - start)));
+    ParseLineText(s.substr(start, lf - start));
     start = lf + 1;
   }
 }
@@ -185,8 +185,9 @@ bool Yaml::LoadFile(const AnsiString& path) {
   return ok;
 }
 
-void Yaml::ParseLine(const AnsiString& lineText) {
-  const std::string_view line(lineText.str());
+void Yaml::ParseLine(const AnsiString& line) { ParseLineText(line.str()); }
+
+void Yaml::ParseLineText(std::string_view line) {
   // Continuation of a literal block: lines indented at least to its content column.
   if (inBlock_) {
     if (static_cast<int>(LeadingSpaces(line)) >= blockIndent_) {

@@ -151,6 +151,7 @@ class Yaml {
     int level = 0;
   };
 
+  void ParseLineText(std::string_view line);
   void ParseEntry(int lead, std::string_view s);  // the text is `lead` blanks, then s
   void StartItem(int level, int indent, std::string_view rest);
   void StartKey(int level, int indent, const AnsiString& key, std::string_view value, int blockIndent);
