@@ -120,7 +120,7 @@ class Yaml {
   Yaml(const Yaml&) = delete;
   Yaml& operator=(const Yaml&) = delete;
 
-  // Reads the file line by line into the tree; false (tree unchanged) when it cannot be opened.
+  // Reads the file line by line into the tree; false when it cannot be opened or read.
   bool LoadFile(const AnsiString& path);
 
   pYamlNode& Child(const AnsiString& key) { return root->Child(key); }
