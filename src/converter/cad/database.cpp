@@ -316,10 +316,10 @@ void OdDbDatabase::buildDefaults() {
   OdDbDictionary* psn = ensureDictionary(*this, nod, "ACAD_PLOTSTYLENAME");
   if (psn->getAt("Normal").isNull()) psn->setAt("Normal", addObject(std::make_unique<OdDbPlaceHolder>(), psn));
 
-  for (const char* n : {"ByBlock", "ByLayer", "Continuous"}) {
-    auto* lt = ensureRecord<OdDbLinetypeTableRecord>(linetypeTable_, n);
-    if (std::string(n) == "Continuous" && lt->comments.empty()) lt->comments = "Solid line";
-  }
+  bool hadContinuous = !linetypeTable_->getAt("Continuous").isNull();
+  for (const char* n : {"ByBlock", "ByLayer", "Continuous"}) ensureRecord<OdDbLinetypeTableRecord>(linetypeTable_, n);
+  if (!hadContinuous)
+    OdDbLinetypeTableRecord::cast(getLinetypeContinuousId().object())->comments = "Solid line";
   OdDbLayerTableRecord* zero = ensureRecord<OdDbLayerTableRecord>(layerTable_, "0");
   if (zero->linetypeId.isNull()) zero->linetypeId = getLinetypeContinuousId();
   OdDbTextStyleTableRecord* std = ensureRecord<OdDbTextStyleTableRecord>(textStyleTable_, "Standard");
@@ -419,8 +419,6 @@ void DxfWriter::text(int code, std::string_view s) {
     if (c < 0x20) {
       o += '^';
       o += static_cast<char>(c + 0x40);
-    } else if (c == '^') {
-      o += "^ ";
     } else if (c < 0x80 || version_ >= CadVersion::kR2007) {
       o += static_cast<char>(c);
     } else {
@@ -435,6 +433,22 @@ void DxfWriter::text(int code, std::string_view s) {
         for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
       }
       i += static_cast<std::size_t>(len - 1);
+      // Windows-1252 where it has the character, else the escape.
+      static const std::uint16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+      if (cp >= 0xA0 && cp <= 0xFF) {
+        o += static_cast<char>(cp);
+        continue;
+      }
+      bool found = false;
+      for (int k = 0; k < 32 && !found; ++k)
+        if (k80[k] == cp && cp > 0xFF) {
+          o += static_cast<char>(0x80 + k);
+          found = true;
+        }
+      if (found) continue;
       if (cp > 0xFFFF) cp = '?';
       char buf[12];
       std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(cp));

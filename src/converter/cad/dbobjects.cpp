@@ -179,6 +179,19 @@ static bool readRecordCommon(OdDbSymbolTableRecord& r, DxfInRecord& rec, std::si
   return false;
 }
 
+void OdDbSymbolTableRecord::dxfInFields(DxfInRecord& rec) {
+  for (std::size_t i = 0; i < rec.size(); ++i) {
+    if (readRecordCommon(*this, rec, i)) continue;
+    if (rec.code(i) == 70) flags = rec.toInt(i);
+  }
+}
+
+void OdDbSymbolTableRecord::dxfOutFields(DxfWriter& w) const {
+  w.marker(isA()->name().c_str());
+  w.text(2, getName());
+  w.integer(70, flags);
+}
+
 std::string OdDbLayerTableRecord::linetypeName() const {
   if (const OdDbObject* o = linetypeId.openObject())
     if (auto* lt = OdDbLinetypeTableRecord::cast(o)) return lt->getName();

@@ -70,6 +70,8 @@ class OdDbSymbolTableRecord : public OdDbObject {
   void setName(const std::string& n) { name_ = n; }
   // Standard flags of group 70 beyond those a record class keeps itself.
   int flags = 0;
+  void dxfInFields(DxfInRecord& rec) override;  // name and flags
+  void dxfOutFields(DxfWriter& w) const override;
   void dxfOut(DxfWriter& w) const override;
 
  private:

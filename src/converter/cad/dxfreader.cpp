@@ -293,10 +293,7 @@ std::string DxfReader::decode(std::string_view s) const {
     unsigned char u = static_cast<unsigned char>(c);
     if (c == '^' && i + 1 < s.size()) {
       char n = s[i + 1];
-      if (n == ' ') {
-        o += '^';
-        ++i;
-      } else if (n >= '@' && n <= '_') {
+      if (n >= '@' && n <= '_') {
         o += static_cast<char>(n - '@');
         ++i;
       } else {
@@ -573,11 +570,11 @@ void DxfReader::readTables() {
         }
       }
     }
-    if (rec->getName().empty()) continue;
     OdDbSymbolTableRecord* raw = rec.get();
     raw->xData() = std::move(s.xdata);
+    // A record without a name stays out of its table (references to it are resolved still).
     db_.addObject(std::move(rec), target, s.handle);
-    target->records_.push_back(raw);
+    if (!raw->getName().empty()) target->records_.push_back(raw);
   }
 }
 
