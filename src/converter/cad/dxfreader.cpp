@@ -950,6 +950,7 @@ void DxfReader::finish() {
 std::unique_ptr<OdDbDatabase> OdDbDatabase::readDxf(std::string_view data, const std::string& fileName) {
   auto db = std::make_unique<OdDbDatabase>(false);
   db->fileName_ = fileName;
+  db->originalVersion_ = CadVersion::kR12;  // a file without $ACADVER is an R12 file
   DxfReader reader(data, *db);
   reader.read();
   return db;

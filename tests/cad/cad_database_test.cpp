@@ -1,0 +1,253 @@
+// The CAD database on its own: bad input, class chains, tables, world drawing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "converter/cad/database.h"
+#include "converter/cad/giworlddraw.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kMinimalR12 =
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  8\nPieces\n 62\n3\n 10\n1.5\n 20\n2\n 11\n3\n 21\n4e2\n"
+    "  0\nLWPOLYLINE\n  8\nPieces\n 90\n3\n 70\n0\n 38\n2\n 10\n1\n 20\n0\n 42\n1\n 10\n2\n 20\n0\n 10\n2\n 20\n0\n"
+    "210\n0\n220\n0\n230\n-1\n"
+    "  0\nMULTILEADER\n  5\nAB\n100\nAcDbEntity\n  8\n0\n100\nAcDbMLeader\n"
+    "  0\nWIDGET\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
+    "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nA^Jb caf\xE9\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+std::string writeTemp(const std::string& name, const std::string& content) {
+  fs::path p = fs::temp_directory_path() / ("sart_cad_db_" + std::to_string(::getpid()) + "_" + name);
+  std::ofstream(p, std::ios::binary) << content;
+  return p.string();
+}
+
+struct Recorder : OdGiWorldGeometry, OdGiSubEntityTraits, OdGiWorldDraw, OdGiContext {
+  std::vector<std::string> calls;
+  OdGiWorldGeometry& geometry() const override { return const_cast<Recorder&>(*this); }
+  OdGiSubEntityTraits& subEntityTraits() const override { return const_cast<Recorder&>(*this); }
+  OdGiContext* context() const override { return const_cast<Recorder*>(this); }
+  OdDbDatabase* database() const override { return nullptr; }
+  void polyline(int n, const CadPoint3d* p, const CadVector3d*, std::int64_t) override {
+    calls.push_back("polyline " + std::to_string(n) + " " + std::to_string(p[n - 1].y));
+  }
+  void circle(const CadPoint3d& c, double r, const CadVector3d&) override {
+    calls.push_back("circle " + std::to_string(c.x) + " " + std::to_string(r));
+  }
+  void pline(const OdDbPolyline& pl, unsigned, unsigned) override {
+    calls.push_back("pline " + std::to_string(pl.numVerts()));
+  }
+  void pushModelTransform(const CadMatrix3d& m) override {
+    calls.push_back("push " + std::to_string(m.apply({0, 0, 0}).x));
+  }
+  void popModelTransform() override { calls.push_back("pop"); }
+  void draw(const OdGiDrawable* d) override { calls.push_back("draw " + d->entity->isA()->name()); }
+  void nurbs(const OdGiNurbsCurve& c) override { calls.push_back("nurbs " + std::to_string(c.controlPoints.size())); }
+};
+
+}  // namespace
+
+TEST(CadDatabase, UnreadableInputIsAnErrorWithItsReason) {
+  struct Case {
+    const char* name;
+    std::string content;
+    OdResult code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a.dwg", "AC1027\x01\x02\x03", OdResult::eDwgNotSupported, "DWG files are not supported"},
+      {"dwg_named.dxf", std::string("AC1015\0\0\x13", 9), OdResult::eDwgNotSupported, "DWG files are not supported"},
+      {"upper.DWG", "", OdResult::eDwgNotSupported, "DWG files are not supported"},
+      {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), OdResult::eBinaryDxfNotSupported, "Binary DXF"},
+      {"code.dxf", "  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n", OdResult::eDxfSyntaxError, "line 5"},
+      {"number.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1,5\n  0\nENDSEC\n", OdResult::eDxfSyntaxError,
+       "bad number \"1,5\" at line 8"},
+      {"empty.dxf", "", OdResult::eDxfSyntaxError, "no section"},
+      {"text.dxf", "hello\n", OdResult::eDxfSyntaxError, "bad group code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = writeTemp(c.name, c.content);
+    try {
+      OdDbDatabase::readFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), c.code);
+      EXPECT_NE(e.description().find(c.text), std::string::npos) << e.description();
+    }
+    fs::remove(path);
+  }
+  try {
+    OdDbDatabase::readFile("/nonexistent/dir/x.dxf");
+    ADD_FAILURE();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), OdResult::eCantOpenFile);
+    EXPECT_NE(e.description().find("/nonexistent/dir/x.dxf"), std::string::npos);
+  }
+}
+
+TEST(CadDatabase, MinimalFileWithoutTablesGetsTheDefaults) {
+  std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readDxf(kMinimalR12);
+  EXPECT_EQ(db->originalFileVersion(), CadVersion::kR12);
+  std::vector<OdDbObjectId> ents = db->modelSpace()->newIterator();
+  ASSERT_EQ(ents.size(), 5u);
+
+  auto* line = OdDbLine::cast(ents[0].object());
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->layer(), "Pieces");
+  EXPECT_EQ(line->colorIndex(), 3);
+  EXPECT_EQ(line->endPoint, CadPoint3d(3, 400, 0));
+  EXPECT_FALSE(db->getLayerTable()->getAt("Pieces").isNull());
+  EXPECT_FALSE(db->getLayerTable()->getAt("0").isNull());
+  EXPECT_FALSE(db->getTextStyleStandardId().isNull());
+  EXPECT_FALSE(db->getMLineStyleStandardId().isNull());
+  EXPECT_FALSE(line->handle().isNull());
+
+  // Light-weight polyline with elevation 2 on a downward normal: x mirrored, z -2.
+  auto* pl = OdDbPolyline::cast(ents[1].object());
+  ASSERT_TRUE(pl);
+  EXPECT_EQ(pl->getPointAt(0), CadPoint3d(-1, 0, -2));
+  EXPECT_EQ(pl->segType(0), OdDbPolyline::kArc);
+  EXPECT_EQ(pl->segType(1), OdDbPolyline::kCoincident);
+  EXPECT_EQ(pl->segType(2), OdDbPolyline::kPoint);
+  EXPECT_THROW(pl->getPointAt(3), OdError);
+
+  // Entities of other kinds keep a class of their own, below AcDbEntity.
+  const OdRxClass* ml = ents[2].object()->isA();
+  EXPECT_EQ(ml->name(), "AcDbMLeader");
+  EXPECT_EQ(ml->parent(), OdDbEntity::desc());
+  EXPECT_EQ(ents[2].handle().ascii(), "AB");
+  // A marker that names one of the layer's own classes does not make a line of it.
+  EXPECT_EQ(OdDbLine::cast(ents[3].object()), nullptr);
+  EXPECT_NE(ents[3].object()->isA()->name(), "AcDbLine");
+
+  auto* text = OdDbText::cast(ents[4].object());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->textString, "A\nb caf\xC3\xA9");  // caret escape and Windows-1252 to UTF-8
+}
+
+TEST(CadDatabase, TruncatedAndDamagedFilesNeverCrash) {
+  std::ostringstream full;
+  {
+    OdDbDatabase db;
+    auto l = std::make_unique<OdDbPolyline>();
+    l->addVertexAt(0, {0, 0}, 1);
+    l->addVertexAt(1, {1, 1});
+    db.modelSpace()->appendOdDbEntity(std::move(l));
+    auto t = std::make_unique<OdDbMText>();
+    t->contents = "a\\Pb";
+    db.modelSpace()->appendOdDbEntity(std::move(t));
+    db.writeDxf(full, CadVersion::kR2013);
+  }
+  const std::string text = full.str();
+  int read = 0, refused = 0;
+  for (std::size_t cut = 0; cut < text.size(); cut += 37) {
+    for (int damage = 0; damage < 2; ++damage) {
+      std::string data = text.substr(0, cut);
+      if (damage && !data.empty()) data[data.size() / 2] = '9';
+      try {
+        OdDbDatabase::readDxf(data);
+        ++read;
+      } catch (const OdError&) {
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(read, 0);
+  EXPECT_GT(refused, 0);
+}
+
+TEST(CadDatabase, TablesRecordsAndErasedEntities) {
+  OdDbDatabase db;
+  auto dup = std::make_unique<OdDbLayerTableRecord>();
+  dup->setName("0");
+  try {
+    db.getLayerTable()->add(std::move(dup));
+    ADD_FAILURE();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), OdResult::eDuplicateRecordName);
+  }
+  EXPECT_THROW(db.getLayerTable()->add(std::make_unique<OdDbLinetypeTableRecord>()), OdError);
+
+  auto line = std::make_unique<OdDbLine>();
+  OdDbLine* raw = line.get();
+  EXPECT_THROW(raw->setLayer("0"), OdError);  // not in a database yet
+  db.modelSpace()->appendOdDbEntity(std::move(line));
+  EXPECT_EQ(raw->layer(), "0");
+  try {
+    raw->setLayer("Missing");
+    ADD_FAILURE();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), OdResult::eKeyNotFound);
+  }
+  EXPECT_EQ(raw->layer(), "0");
+  EXPECT_EQ(raw->ownerId(), db.getModelSpaceId());
+
+  raw->erase();
+  EXPECT_TRUE(db.modelSpace()->newIterator(true).empty());
+  EXPECT_EQ(db.modelSpace()->newIterator(false).size(), 1u);
+  EXPECT_EQ(raw->objectId().openObject(), nullptr);
+  EXPECT_THROW(raw->objectId().safeOpenObject(), OdError);
+
+  // Class chains: an attribute definition is a text, but not exactly one.
+  OdDbAttributeDefinition def;
+  EXPECT_TRUE(def.isKindOf(OdDbText::desc()));
+  EXPECT_EQ(def.isA()->name(), "AcDbAttributeDefinition");
+  EXPECT_EQ(OdDbText::cast(static_cast<OdDbObject*>(&def)), &def);
+  EXPECT_EQ(OdDbLine::cast(static_cast<OdDbObject*>(&def)), nullptr);
+  EXPECT_EQ(OdRxClass::findBuiltin("AcDbMInsertBlock")->parent(), OdDbBlockReference::desc());
+
+  // Colours: true colours map to the nearest palette index; the palette's own colours
+  // map to themselves.
+  EXPECT_EQ(OdCmEntityColor::fromRGB(255, 0, 0).colorIndex(), 1);
+  EXPECT_EQ(OdCmEntityColor::byLayer().colorIndex(), 256);
+  EXPECT_EQ(OdCmEntityColor::byBlock().colorIndex(), 0);
+  for (int i : {1, 5, 18, 30, 141, 250})
+    EXPECT_EQ(OdCmEntityColor::nearestIndex((OdCmEntityColor::paletteRGB(i) >> 16) & 0xFF,
+                                            (OdCmEntityColor::paletteRGB(i) >> 8) & 0xFF,
+                                            OdCmEntityColor::paletteRGB(i) & 0xFF),
+              i);
+}
+
+TEST(CadDatabase, WorldDrawOfEntitiesAndBlockReferences) {
+  OdDbDatabase db;
+  auto block = std::make_unique<OdDbBlockTableRecord>();
+  block->setName("Notch");
+  OdDbObjectId bid = db.getBlockTable()->add(std::move(block));
+  auto* rec = OdDbBlockTableRecord::cast(bid.object());
+  auto c = std::make_unique<OdDbCircle>();
+  c->center = {1, 0, 0};
+  c->radius = 0.5;
+  rec->appendOdDbEntity(std::move(c));
+  rec->appendOdDbEntity(std::make_unique<OdDbLine>());
+
+  auto ref = std::make_unique<OdDbBlockReference>();
+  ref->blockTableRecord = bid;
+  ref->position = {10, 0, 0};
+  OdDbBlockReference* r = ref.get();
+  db.modelSpace()->appendOdDbEntity(std::move(ref));
+
+  Recorder rd;
+  r->worldDraw(&rd);
+  EXPECT_EQ(rd.calls, (std::vector<std::string>{"push 10.000000", "draw AcDbCircle", "draw AcDbLine", "pop"}));
+
+  rd.calls.clear();
+  OdDbLine line;
+  line.endPoint = {0, 3, 0};
+  line.worldDraw(&rd);
+  OdDbPolyline pl;
+  pl.addVertexAt(0, {0, 0});
+  pl.worldDraw(&rd);
+  OdDbSpline sp;
+  sp.controlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  sp.worldDraw(&rd);
+  EXPECT_EQ(rd.calls, (std::vector<std::string>{"polyline 2 3.000000", "pline 1", "nurbs 3"}));
+}
