@@ -1,0 +1,182 @@
+// Symbol nodes, the two tree builders, tree queries and source text.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "front_util.h"
+#include "macro/parsenode.h"
+#include "macro/treebuild.h"
+
+namespace {
+
+using front::Dump;
+
+const char* const kPrograms[] = {
+    "",
+    "double g = 2;\nmain() { g = g + 1; }",
+    "double a, b[3], c = 1;\n"
+    "main() {\n"
+    "  if (x) y = 1; else { }\n"
+    "  for (i = 0; i < 3; i++) f(i);\n"
+    "  do x = x - 1; while (x > 0)\n"
+    "  z = 1.50;\n"
+    "  { z = 2; }\n"
+    "  if (z) return z;\n"
+    "}\n",
+    "double f(double a, point b, string c)\n{\n  return a;\n}\nobject o[2];\n",
+    "m() {\n while (a)\n  if (b) { x; }\n  else for (;;) do\n ; while (c)\n"
+    " if (d) double q[2] = 3, r; else while (e) {}\n"
+    " { double z; { } }\n x %= f(a, b,\n c)[2] - -y++ * (z);\n}\n",
+    "m(){ if (a) if (b) if (c) x; else y; else z; }",
+    "linetype l; patterntype p = \"x\" ; colortype c; selection s;\nk(){;;;}",
+    "m(){ x = 1; } n( { }",  // error after the first function
+};
+
+TEST(FrontTree, BuildersGiveIdenticalTreesAndLines) {
+  for (const char* text : kPrograms)
+    EXPECT_EQ(front::Parse(text, true, true), front::Parse(text, false, true)) << "text: " << text;
+}
+
+TEST(FrontTree, SampleProgramShapes) {
+  bool error = false;
+  auto root = ParseMacroText(AnsiString(kPrograms[2]), error, true);
+  ASSERT_FALSE(error);
+  const Symbol* func = Symbol::GetChild(Symbol::GetChild(root.get(), 1), 0);
+  EXPECT_EQ(Dump(Symbol::GetChild(root.get(), 0)),
+            "Var Decl{Type{double} Var{a Array{}} Var List{, Var{b Array{[ Value{3} ]}} Var List{, "
+            "Var{c Array{} = Value{1}} Var List{}}} ;}");
+  // Statements of the body in order, each the first child of its Stm List.
+  std::vector<std::string> stms;
+  for (const Symbol* list = Symbol::GetChild(Symbol::GetChild(func, 3), 1);
+       Symbol::ChildCount(list) == 2; list = Symbol::GetChild(list, 1))
+    stms.push_back(Dump(Symbol::GetChild(list, 0)));
+  const char* expected[] = {
+      "Stm{if ( Value{x} ) Normal Stm{Op Assign{Value{y} = Value{1}} ;} else Block{{ ; }}}",
+      "Stm{for ( Op Assign{Value{i} = Value{0}} ; Op Compare{Value{i} < Value{3}} ; "
+      "Op Unary{Value{i} ++} ) Block{{ Normal Stm{Value{f ( Value{i} )} ;} }}}",
+      "Normal Stm{do Block{{ Normal Stm{Op Assign{Value{x} = Op Add{Value{x} - Value{1}}} ;} }} "
+      "while ( Op Compare{Value{x} > Value{0}} )}",
+      "Normal Stm{Op Assign{Value{z} = Value{1.5}} ;}",
+      "Normal Stm{Block{{ Stm List{Normal Stm{Op Assign{Value{z} = Value{2}} ;} Stm List{}} }}}",
+      "Stm{if ( Value{z} ) Block{{ Normal Stm{return Value{z} ;} }}}",
+  };
+  ASSERT_EQ(stms.size(), std::size(expected));
+  for (std::size_t i = 0; i < stms.size(); ++i) EXPECT_EQ(stms[i], expected[i]);
+}
+
+TEST(FrontTree, BuildersOnHandMadeNodes) {
+  // Absent nodes and kinds the grammar never makes build nothing.
+  for (int kind : std::initializer_list<int>{PN_ID, PN_PRE_INC, PN_PRE_DEC, PN_DOUBLE, PN_STATEMENT_LIST,
+                   PN_GLOBAL_FUNCTION, PN_LOCAL_VARIABLE, 61, -1}) {
+    ParseNode child;
+    child.kind = PN_CONSTANT;
+    ParseNode n;
+    n.kind = kind;
+    n.first = &child;
+    auto a = NewRootSymbol(SYM_DECLS, "", 0, 0);
+    auto b = NewRootSymbol(SYM_DECLS, "", 0, 0);
+    Tokenizer(&n, a.get());
+    BuildSymbolTree(&n, b.get());
+    EXPECT_EQ(Symbol::ChildCount(a.get()), 0) << kind;
+    EXPECT_EQ(Symbol::ChildCount(b.get()), 0) << kind;
+  }
+  auto root = NewRootSymbol(SYM_DECLS, "", 0, 0);
+  Tokenizer(nullptr, root.get());
+  BuildSymbolTree(nullptr, root.get());
+  EXPECT_EQ(Symbol::ChildCount(root.get()), 0);
+  EXPECT_STREQ(ParseNodeKindName(47), "Var ");
+  EXPECT_STREQ(ParseNodeKindName(59), "Unknown");
+  EXPECT_STREQ(ParseNodeKindName(14), "Post ++");
+}
+
+TEST(FrontSymbol, NamesAndConstruction) {
+  EXPECT_EQ(GrammarSymbolName(0), "EOF");
+  EXPECT_EQ(GrammarSymbolName(34), ">=");
+  EXPECT_EQ(GrammarSymbolName(42), "Id");
+  EXPECT_EQ(GrammarSymbolName(71), "Param");
+  EXPECT_EQ(GrammarSymbolName(72), "Param");
+  EXPECT_EQ(GrammarSymbolName(80), "Var List");
+  EXPECT_EQ(GrammarSymbolName(81), "Unknown");
+  EXPECT_EQ(GrammarSymbolName(82), "Variant");
+  EXPECT_EQ(GrammarSymbolName(83), "%=");
+  EXPECT_EQ(GrammarSymbolName(84), "Unknown");
+  EXPECT_EQ(GrammarSymbolName(-1), "Unknown");
+
+  auto root = NewRootSymbol(SYM_VALUE, "", 3, 4);
+  EXPECT_EQ(root->terminal, 0);
+  Symbol* t = Symbol::AddChild(root.get(), SYM_ID, "x", 5, 6);
+  Symbol* n = Symbol::AddChild(root.get(), SYM_ID, "", 7, 0);  // empty text: nonterminal
+  EXPECT_EQ(t->terminal, 1);
+  EXPECT_EQ(n->terminal, 0);
+  EXPECT_EQ(t->parent, root.get());
+  EXPECT_EQ(t->name, "Id");
+  EXPECT_EQ(t->line, 5);
+  EXPECT_EQ(t->column, 6);
+  Symbol::AddChild(n, SYM_SEMI, ";", 0, 0);
+
+  EXPECT_EQ(Symbol::ChildCount(root.get()), 2);
+  EXPECT_EQ(Symbol::ChildCount(t), 0);
+  EXPECT_EQ(Symbol::GetChild(root.get(), 1), n);
+  EXPECT_EQ(Symbol::GetChild(root.get(), 2), nullptr);
+  EXPECT_EQ(Symbol::GetChild(root.get(), -1), nullptr);
+  EXPECT_EQ(Symbol::GetChild(t, 0), nullptr);
+  EXPECT_EQ(Symbol::GetChild(nullptr, 0), nullptr);
+  EXPECT_EQ(GetSymbolText(t), "x");
+  EXPECT_EQ(GetSymbolText(n), "");
+
+  std::vector<Symbol*> list{nullptr};
+  EXPECT_FALSE(t->TakeChildren(list));
+  EXPECT_EQ(list.size(), 1u);
+  EXPECT_TRUE(root->TakeChildren(list));
+  EXPECT_EQ(list, (std::vector<Symbol*>{nullptr, t, n}));
+  EXPECT_EQ(Symbol::ChildCount(root.get()), 0);
+  delete t;
+  delete n;
+}
+
+TEST(FrontSource, Texts) {
+  struct Case {
+    const char* text;
+    const char* source;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"double x;", "double x;\n"},
+      {"double g = 2;\nmain() { g = g + 1; }", "double g=2;\nmain()\n  {\n  g=g+1;\n  \n  }\n"},
+      {"m(){ return f(a)[i] - -2; }", "m()\n  {\n  return f(a)[i]--2;\n  \n  }\n"},
+      {"m(){ if (a) { b; } else c; }",
+       "m()\n  {\n  if(a)\n    {\n    b;\n    \n    }\n  else c;\n  \n  }\n"},
+      {"point p(object o, string s) { s = \"a b\" + L\"c\"; }",
+       "point p(object o,string s)\n  {\n  s=\"a b\"+L\"c\";\n  \n  }\n"},
+  };
+  for (const Case& c : cases) {
+    bool error = false;
+    auto root = ParseMacroText(AnsiString(c.text), error, true);
+    ASSERT_FALSE(error) << c.text;
+    EXPECT_EQ(SymbolToSource(root.get()), c.source) << "text: " << c.text;
+  }
+}
+
+TEST(FrontSource, SubtreesAndLayout) {
+  bool error = false;
+  auto root = ParseMacroText(AnsiString("m(){ x = 1; return x; }"), error, true);
+  const Symbol* block = Symbol::GetChild(Symbol::GetChild(root.get(), 0), 3);
+  EXPECT_EQ(SymbolToSource(block), "\n  {\n  x=1;\n  return x;\n  \n  }\n");
+  const Symbol* list = Symbol::GetChild(block, 1);
+  EXPECT_EQ(SymbolToSource(Symbol::GetChild(list, 0)), "x=1;\n");
+  const Symbol* assign = Symbol::GetChild(Symbol::GetChild(list, 0), 0);
+  EXPECT_EQ(SymbolToSource(assign), "x=1");
+  // The empty Stm List at the end, and an empty Array.
+  const Symbol* last = Symbol::GetChild(Symbol::GetChild(list, 1), 1);
+  EXPECT_EQ(Symbol::ChildCount(last), 0);
+  EXPECT_EQ(SymbolToSource(last), "");
+  EXPECT_EQ(SymbolToSource(nullptr), "");
+  auto value = NewRootSymbol(SYM_VALUE, "", 0, 0);
+  Symbol::AddChild(value.get(), SYM_DECLITERAL, "1", 0, 0);
+  Symbol::AddChild(value.get(), SYM_ID, "e", 0, 0);
+  Symbol::AddChild(value.get(), SYM_ID, "_f", 0, 0);
+  Symbol::AddChild(value.get(), SYM_ID, "g", 0, 0);
+  EXPECT_EQ(SymbolToSource(value.get()), "1 e_f g");
+}
+
+}  // namespace
