@@ -111,6 +111,11 @@ void RegisterBuiltinFunctions(ParseMacro& program) {
   program.SetBuiltins(std::move(table));
 }
 
+AnsiString ParseErrorReport() {
+  return AnsiString(ParseErrorMessage()) + "\nLine: " + AnsiString(ParseErrorLine()) + "\nColumn: " +
+         AnsiString(ParseErrorColumn());
+}
+
 AnsiString SymbolTokenText(const Symbol* node) {
   std::string out;
   std::vector<const Symbol*> work;

@@ -145,6 +145,10 @@ void RegisterBuiltinFunctions(ParseMacro& program);
 void EvalExpressionStep(ParseMacro& program, Symbol* node, const GenericVarPtr& result,
                         const ParamTypePtr& work);
 
+// The report of the last parse error as the user sees it: the message, then "\nLine: " and
+// "\nColumn: " with the position.
+AnsiString ParseErrorReport();
+
 // Token texts of all terminals below the node, depth first, joined without separator.
 AnsiString SymbolTokenText(const Symbol* node);
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string ParseErrorText() {
-  return std::string(ParseErrorMessage()) + "\nLine: " + std::to_string(ParseErrorLine()) +
-         "\nColumn: " + std::to_string(ParseErrorColumn());
-}
-
 int RunVerb(const std::vector<std::string>& args) {
   if (args.empty()) {
     std::fprintf(stderr, "usage: sartcheck run FILE [VAR...]\n");
@@ -29,7 +24,8 @@ int RunVerb(const std::vector<std::string>& args) {
 
   ParseMacro program(text.empty() ? 0 : 3, AnsiString(text), nullptr, nullptr, nullptr);
   if (ParseErrorFlag()) {
-    std::printf("%s\n", ParseErrorText().c_str());
+    // The same text as "sartcheck parse" prints for a parse error.
+    std::printf("%s\n", ParseErrorReport().c_str());
     return 1;
   }
   program.Start();
