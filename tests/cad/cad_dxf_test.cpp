@@ -22,13 +22,19 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A folder of this test run, removed at exit.
+struct WorkDir {
+  fs::path path = fs::temp_directory_path() / ("sart_cad_test_" + std::to_string(::getpid()));
+  WorkDir() { fs::create_directories(path); }
+  ~WorkDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
 fs::path workDir() {
-  static fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("sart_cad_test_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static WorkDir dir;
+  return dir.path;
 }
 
 // Runs the ezdxf helper; returns its standard output and sets its exit code.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 
 #include <unistd.h>
 
@@ -566,9 +567,8 @@ void writeTable(DxfWriter& w, const OdDbSymbolTable* t) {
   w.raw(0, "ENDTAB");
 }
 
-void writeObjectTree(DxfWriter& w, const OdDbObject* o, std::vector<const OdDbObject*>& seen) {
-  if (!o || o->isErased() || std::find(seen.begin(), seen.end(), o) != seen.end()) return;
-  seen.push_back(o);
+void writeObjectTree(DxfWriter& w, const OdDbObject* o, std::unordered_set<const OdDbObject*>& seen) {
+  if (!o || o->isErased() || !seen.insert(o).second) return;
   // Only objects this layer writes: dictionaries, extension records, layouts, styles,
   // place holders. Others (read but not modelled) are left out with their dictionary entry.
   bool writable = OdDbDictionary::cast(o) || OdDbXrecord::cast(o) || OdDbLayout::cast(o) ||
@@ -635,10 +635,10 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
   if (!r12) {
     w.raw(0, "SECTION");
     w.raw(2, "OBJECTS");
-    std::vector<const OdDbObject*> seen;
+    std::unordered_set<const OdDbObject*> seen;
     if (OdDbDictionary* nod = namedObjectsDictionary()) writeObjectTree(w, nod, seen);
     for (const auto& o : objects_)
-      if (writableObject(o.get()) && std::find(seen.begin(), seen.end(), o.get()) == seen.end() &&
+      if (writableObject(o.get()) && !seen.count(o.get()) &&
           !OdDbDictionary::cast(o->ownerId().openObject()))
         writeObjectTree(w, o.get(), seen);
     w.raw(0, "ENDSEC");

@@ -469,7 +469,7 @@ void OdDbPolyline::dxfInFields(DxfInRecord& rec) {
     switch (rec.code(i)) {
       case 90: {
         int n = rec.toInt(i);
-        if (n > 0 && n < 1000000) vertices.reserve(static_cast<std::size_t>(n));
+        if (n > 0) vertices.reserve(static_cast<std::size_t>(std::min(n, 65536)));
         break;
       }
       case 70: {

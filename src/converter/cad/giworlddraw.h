@@ -88,6 +88,14 @@ struct OdGiImageBGRA32 {
   int width = 0, height = 0;
 };
 
+// Material mapper given to setMapper: projection, tiling, automatic transform and transform.
+struct OdGiMapper {
+  int projection = 1;     // 0 inherit, 1 planar, 2 box, 3 cylinder, 4 sphere
+  int uTiling = 1, vTiling = 1;  // 0 inherit, 1 tile, 2 crop, 3 clamp, 4 mirror
+  int autoTransform = 1;  // 0 inherit, 1 none, 2 object, 4 model
+  CadMatrix3d transform;
+};
+
 class OdGiDrawable;
 
 class OdGiWorldGeometry {
@@ -158,7 +166,7 @@ class OdGiSubEntityTraits {
   virtual void setThickness(double) {}
   virtual void setPlotStyleName(int /*type*/, OdDbObjectId) {}
   virtual void setMaterial(OdDbObjectId) {}
-  virtual void setMapper(const void* /*mapper*/) {}
+  virtual void setMapper(const OdGiMapper* /*mapper*/) {}
   virtual void setVisualStyle(OdDbObjectId) {}
   virtual void setTransparency(const OdCmTransparency&) {}
   virtual void setDrawFlags(std::uint32_t) {}
