@@ -423,20 +423,33 @@ TEST(CadDxfWrite, EveryVersionReadsBackInEzdxfAndAuditsClean) {
   std::unique_ptr<OdDbDatabase> db = buildDrawing();
   std::vector<std::string> original = dumpDb(*db);
   const std::pair<int, const char*> versions[] = {
-      {CadVersion::kR12, "AC1009"},   {CadVersion::kR2000, "AC1015"}, {CadVersion::kR2004, "AC1018"},
+      {CadVersion::kR12, "AC1009"},   {CadVersion::kR13, "AC1012"},   {CadVersion::kR14, "AC1014"},
+      {CadVersion::kR2000, "AC1015"}, {CadVersion::kR2004, "AC1018"},
       {CadVersion::kR2007, "AC1021"}, {CadVersion::kR2010, "AC1024"}, {CadVersion::kR2013, "AC1027"}};
   for (auto [version, acadver] : versions) {
     SCOPED_TRACE(acadver);
     std::string file = (workDir() / (std::string("written_") + acadver + ".dxf")).string();
     db->saveAs(file, CadFileType::kDxf, version);
+    // ezdxf takes R13 and R14 files in as 2000 files and adds its own blocks and styles:
+    // of those the entities of model space are compared.
+    bool upgraded = version == CadVersion::kR13 || version == CadVersion::kR14;
     int rc = 0;
-    std::string out = runHelper("check '" + file + "' " + acadver, rc);
+    std::string out = runHelper("check '" + file + "' " + (upgraded ? "AC1015" : acadver), rc);
     EXPECT_EQ(rc, 0) << out;
     std::vector<std::string> ezdxf = lines(out);
     // Our own reader sees what ezdxf sees.
     std::unique_ptr<OdDbDatabase> back = OdDbDatabase::readFile(file);
     EXPECT_EQ(back->originalFileVersion(), version);
     std::vector<std::string> ours = dumpDb(*back);
+    if (upgraded) {
+      auto entities = [](std::vector<std::string> v) {
+        v.erase(std::remove_if(v.begin(), v.end(), [](const std::string& l) { return l.rfind("AcDb", 0) != 0; }),
+                v.end());
+        return v;
+      };
+      EXPECT_EQ(entities(ours), entities(ezdxf)) << diff(entities(ours), entities(ezdxf));
+      continue;
+    }
     EXPECT_EQ(ours, ezdxf) << diff(ours, ezdxf);
     if (version >= CadVersion::kR2000) {
       // Nothing lost: the written drawing is the drawing.
