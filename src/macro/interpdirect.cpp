@@ -312,6 +312,35 @@ void P::Eval(MacroCodeNode* c, GenericVarType& v) {
   }
 }
 
+// The number that evaluating c into a fresh value of the type would leave there, when that
+// value surely ends as a plain number: literals into a number or Variant, number variables and
+// arithmetic of those. Reads only; false (and nothing done) otherwise.
+bool P::EvalNumber(MacroCodeNode* c, int type, double& out) {
+  switch (c->kind) {
+    case C::kNumber:
+      if (type != kTypeDouble && type != kTypeVariant) return false;
+      out = c->number;
+      return true;
+    case C::kVariable: {
+      VarListItem* var = Lookup(c);
+      if (!var || var->values.empty() || var->values[0]->type != kTypeDouble) return false;
+      out = var->values[0]->number;
+      return true;
+    }
+    case C::kBinary: {
+      double left = 0, right = 0;
+      if (!EvalNumber(c->a, type, left) || !EvalNumber(c->b, type, right)) return false;
+      GenericVarType v;
+      v.type = kTypeDouble;
+      v.number = left;
+      if (!ApplyNumbers(c->op, v, right)) return false;
+      out = v.number;
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void P::EvalIndex(MacroCodeNode* c, GenericVarType& v) {
   ScratchMark mark(scratchTop_);
   GenericVarType* t = Scratch(kTypeDouble);
@@ -382,6 +411,21 @@ void P::EvalAssign(MacroCodeNode* c, GenericVarType&) {
     if (!var) return VariableError(targetNode, c->nameNode, false);
     Error(targetNode, "Variable " + var->name + " has no elements");
     return;
+  }
+  if (!c->b) {
+    // A number into a number variable: no temporary.
+    GenericVarType& t = *var->values[0];
+    double x = 0;
+    if (t.type == kTypeDouble && (c->op == SYM_EQ || c->op == SYM_PLUSEQ || c->op == SYM_MINUSEQ) &&
+        EvalNumber(c->a, kTypeDouble, x)) {
+      if (c->op == SYM_EQ)
+        t.number = x;
+      else if (c->op == SYM_PLUSEQ)
+        t.number += x;
+      else
+        t.number -= x;
+      return;
+    }
   }
   ScratchMark mark(scratchTop_);
   GenericVarType* value = Scratch(var->values[0]->type);
@@ -510,13 +554,15 @@ const P::LoopPlan* P::PlanOf(const ParamTypePtr& loop, Symbol* body) {
 }
 
 void P::RunIteration(const LoopPlan& plan, GenericVarType& w) {
-  // The body's block, the step clause, then the condition.
-  PushScope();
+  // The body's block, the step clause, then the condition. The block declares nothing, so its
+  // scope removes nothing while the variables stand in depth order.
+  const bool scope = !depthsSorted_;
+  if (scope) PushScope();
   for (MacroCodeNode* code : plan.body) {
     RunCompiled(code, w);
     if (errorFlag_) return;
   }
-  PopScope();
+  if (scope) PopScope();
   if (plan.step) {
     RunCompiled(plan.step, w);
     if (errorFlag_) return;

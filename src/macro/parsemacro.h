@@ -355,6 +355,7 @@ class ParseMacro {
   MacroCodeNode* Compile(Symbol* node, int rank, int depth);
   void RunCompiled(MacroCodeNode* c, GenericVarType& v);
   void Eval(MacroCodeNode* c, GenericVarType& v);
+  bool EvalNumber(MacroCodeNode* c, int type, double& out);
   void EvalIndex(MacroCodeNode* c, GenericVarType& v);
   void EvalPostfix(MacroCodeNode* c, GenericVarType& v);
   void EvalBinary(MacroCodeNode* c, GenericVarType& v);
