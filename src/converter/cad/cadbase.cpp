@@ -178,7 +178,7 @@ OdCmEntityColor OdCmEntityColor::fromIndex(int aci) {
   if (aci == 0) { c.method_ = kByBlock; c.index_ = 0; return c; }
   if (aci == 257) { c.method_ = kNone; c.index_ = 257; return c; }
   c.method_ = kByACI;
-  if (aci < 0) aci = -aci;
+  if (aci < 0) aci = aci < -255 ? 7 : -aci;  // a switched-off layer's colour
   if (aci > 255) aci = 7;
   c.index_ = static_cast<std::int16_t>(aci);
   return c;

@@ -398,6 +398,10 @@ bool OdDbEllipse::dxfOutAs(DxfWriter& w) const {
   if (w.version() >= CadVersion::kR13) return OdDbEntity::dxfOutAs(w);
   double a0 = startParam, a1 = endParam;
   if (a1 <= a0) a1 += kTwoPi;
+  if (!(a1 - a0 > 0 && a1 - a0 <= kTwoPi)) {
+    a0 = 0;
+    a1 = kTwoPi;
+  }
   int n = std::max(8, static_cast<int>(64 * (a1 - a0) / kTwoPi));
   std::vector<CadPoint3d> pts;
   for (int i = 0; i <= n; ++i) pts.push_back(pointAtParam(a0 + (a1 - a0) * i / n));

@@ -212,7 +212,7 @@ void OdDbLayerTableRecord::dxfInFields(DxfInRecord& rec) {
       case 62: {
         int c = rec.toInt(i);
         isOff = c < 0;
-        if (!color.isByColor()) color = OdCmEntityColor::fromIndex(c < 0 ? -c : c == 0 ? 7 : c);
+        if (!color.isByColor()) color = OdCmEntityColor::fromIndex(c == 0 || c < -255 ? 7 : c);
         break;
       }
       case 420: {

@@ -25,7 +25,8 @@ bool parseDouble(std::string_view s, double& out) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  // DXF numbers are finite: "inf" and "nan" are no numbers here.
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 void appendUtf8(std::string& o, std::uint32_t cp) {
@@ -732,7 +733,7 @@ void DxfReader::applyCommon(OdDbEntity& e, const Split& s) {
       case 62:
         if (!trueColor) {
           int c = in.toInt(i);
-          e.color = OdCmEntityColor::fromIndex(c < 0 ? -c : c);
+          e.color = OdCmEntityColor::fromIndex(c);
         }
         break;
       case 420: {
