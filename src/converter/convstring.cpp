@@ -41,8 +41,9 @@ bool writeTextFile(const std::string& path, const AnsiString& text, std::string*
     if (error) *error = "cannot write a file without a name";
     return false;
   }
-  std::string_view data(text.c_str());
-  return WriteFileAtomically(AnsiString(path), AnsiString(data), false, error);
+  std::size_t end = text.str().find('\0');
+  if (end == std::string::npos) return WriteFileAtomically(AnsiString(path), text, false, error);
+  return WriteFileAtomically(AnsiString(path), AnsiString(text.str().substr(0, end)), false, error);
 }
 
 bool readLine(std::ifstream& in, AnsiString& line) {

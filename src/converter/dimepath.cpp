@@ -7,6 +7,7 @@
 #include "converter/dimedocument.h"
 #include "converter/jsdime.h"
 #include "converter/scriptengine.h"
+#include "foundation/atomicfile.h"
 
 namespace {
 
@@ -33,6 +34,30 @@ bool CallDone(duk_context* ctx) {
   std::string error;
   if (CallGlobal(ctx, "done", nullptr, nullptr, error)) return true;
   Say("Error: " + error);
+  return false;
+}
+
+// Writes the YAML document through a temporary file that replaces the target only when
+// everything was written.
+bool WriteDocument(const std::string& path, const ModelDrawing& drawing) {
+  if (path.empty()) {
+    Say("Error: no YAML file to write");
+    return false;
+  }
+  AtomicFile file;
+  if (file.Open(AnsiString(path))) {
+    std::string buffer;
+    writeDrawingYamlPieces(drawing, [&](const std::string& piece) {
+      buffer += piece;
+      if (buffer.size() >= (1u << 20)) {
+        file.Write(buffer.data(), buffer.size());
+        buffer.clear();
+      }
+    });
+    file.Write(buffer.data(), buffer.size());
+    if (file.Commit()) return true;
+  }
+  Say("Error: " + (file.Error().empty() ? "cannot write " + path : file.Error()));
   return false;
 }
 
@@ -97,11 +122,7 @@ int runDimePath(const DimeRunOptions& options) {
     return go_on;
   });
 
-  std::string writeError;
-  if (!writeTextFile(options.yaml, writeDrawingYaml(state.drawing)->ToText(), &writeError)) {
-    Say("Error: " + writeError);
-    ok = false;
-  }
+  if (!WriteDocument(options.yaml, state.drawing)) ok = false;
   if (!CallDone(ctx)) ok = false;
   return ok ? 0 : 1;
 }

@@ -63,7 +63,7 @@ DxfKind KindOfArg(JsArg t) {
 
 bool ArgFits(duk_context* ctx, duk_idx_t i, JsArg t) {
   const JsDimeState& s = State();
-  std::uint64_t index;
+  std::uint64_t index = 0;
   switch (t) {
     case JsArg::String: return duk_is_string(ctx, i);
     case JsArg::Double:
@@ -104,17 +104,17 @@ AnsiString RawTextArg(duk_context* ctx, duk_idx_t i) {
   return AnsiString(s ? s : "");
 }
 ModelObject& ObjectArg(duk_context* ctx, duk_idx_t i) {
-  std::uint64_t index;
+  std::uint64_t index = 0;
   HandleIndex(duk_get_pointer(ctx, i), kObject, index);
   return *State().drawing.objects[index];
 }
 ModelPoint& PointArg(duk_context* ctx, duk_idx_t i) {
-  std::uint64_t index;
+  std::uint64_t index = 0;
   HandleIndex(duk_get_pointer(ctx, i), kPoint, index);
   return *State().points[index];
 }
 ModelArrow& ArrowArg(duk_context* ctx, duk_idx_t i) {
-  std::uint64_t index;
+  std::uint64_t index = 0;
   HandleIndex(duk_get_pointer(ctx, i), kArrow, index);
   return *State().arrows[index];
 }

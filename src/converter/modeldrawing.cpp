@@ -173,3 +173,27 @@ pYamlStringList writeDrawingYaml(const ModelDrawing& d) {
   list->AddKeyBlock("Layers", layers);
   return list;
 }
+
+void writeDrawingYamlPieces(const ModelDrawing& d, const std::function<void(const std::string&)>& sink) {
+  auto head = std::make_shared<YamlStringList>();
+  head->AddKeyBlock("Symbols", std::make_shared<YamlStringList>());
+  head->AddKeyBlock("Objects", std::make_shared<YamlStringList>());
+  sink(head->ToText().str());
+  // Items of a block are written without indent, so each object's item stands on its own.
+  for (const auto& o : d.objects) {
+    YamlStringList item;
+    item.AddListItem(writeObjectYaml(*o));
+    sink(item.ToText().str());
+  }
+  auto layers = std::make_shared<YamlStringList>();
+  for (const auto& l : d.layers) layers->AddListItem(writeLayerYaml(l));
+  YamlStringList tail;
+  tail.AddKeyBlock("Layers", layers);
+  sink(tail.ToText().str());
+}
+
+std::string writeDrawingYamlText(const ModelDrawing& d) {
+  std::string text;
+  writeDrawingYamlPieces(d, [&](const std::string& piece) { text += piece; });
+  return text;
+}

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/ansistring.h"
@@ -56,7 +58,7 @@ class ModelObject {
   int groupId = 0;
   AnsiString groupName;
   ColorType color;  // flag clear, 0, 0, 0
-  std::deque<ModelPoint> points;  // never moves a point once added
+  std::list<ModelPoint> points;  // never moves a point once added
   int layer = 0;
   AnsiString name;
   AnsiString type;  // upper case
@@ -91,3 +93,7 @@ void initDefaultLayers(ModelDrawing& drawing);
 pYamlStringList writePointYaml(const ModelPoint& point);
 pYamlStringList writeObjectYaml(const ModelObject& object);
 pYamlStringList writeDrawingYaml(const ModelDrawing& drawing);
+// The text of writeDrawingYaml, made one object at a time and handed to the sink in pieces
+// (large drawings never hold the whole document as a line list).
+void writeDrawingYamlPieces(const ModelDrawing& drawing, const std::function<void(const std::string&)>& sink);
+std::string writeDrawingYamlText(const ModelDrawing& drawing);

@@ -400,7 +400,7 @@ TEST(DimeReading, OutputFileIsReplacedOnlyWhenWritten) {
     RunResult r = RunConv(dir.path(), args);
     chmod((dir / "out").c_str(), 0755);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("Error: cannot write"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Error: Cannot create file out/old.yaml"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("out/old.yaml"), std::string::npos) << r.out;
     EXPECT_EQ(ReadFile(dir / "out/old.yaml"), "previous\n");
   }

@@ -22,8 +22,15 @@ TEST(ModelDrawing, EmptyDrawingDocument) {
     EXPECT_EQ(d.layers[i].color.Name().str(), names[i]) << i;
     EXPECT_EQ(d.layers[i].name.str(), "Layer" + std::to_string(i));
   }
-  // Writing twice gives the same text.
+  // Writing twice gives the same text; so does the writer that goes object by object.
   EXPECT_EQ(writeDrawingYaml(d)->ToText().str(), text);
+  EXPECT_EQ(writeDrawingYamlText(d), text);
+  for (const char* type : {"poly", "text", "other"}) {
+    d.objects.push_back(std::make_unique<ModelObject>(type));
+    d.objects.back()->addPoint("open", 1, 2).newArrow("a", 3, 4);
+    d.objects.back()->addPoint("corner", 5, 6);
+  }
+  EXPECT_EQ(writeDrawingYamlText(d), writeDrawingYaml(d)->ToText().str());
 }
 
 TEST(ModelDrawing, ObjectKindsAndKeys) {
