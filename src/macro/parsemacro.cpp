@@ -24,10 +24,14 @@ bool IsValueType(int t) {
 }
 
 // The node that stands for a missing child: id 1 ("Error"), no children.
+struct ErrorSymbol {
+  ErrorSymbol() { node.id = SYM_ERROR; }
+  Symbol node{0};
+};
+
 Symbol* ErrorNode() {
-  static Symbol node(0);
-  node.id = SYM_ERROR;
-  return &node;
+  static ErrorSymbol error;
+  return &error.node;
 }
 
 }  // namespace
