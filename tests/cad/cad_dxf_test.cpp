@@ -169,6 +169,15 @@ std::vector<std::string> dumpDb(const OdDbDatabase& db) {
       out.push_back("PROPS comments=" + db.summaryInfo().comments);
   }
   for (OdDbObjectId id : db.modelSpace()->newIterator()) out.push_back(entityLine(OdDbEntity::cast(id.object())));
+  std::vector<std::pair<std::string, const OdDbBlockTableRecord*>> papers;
+  for (OdDbObjectId bid : db.getBlockTable()->newIterator())
+    if (auto* b = OdDbBlockTableRecord::cast(bid.object()); b->isPaperSpace())
+      papers.push_back({upper(b->getName()), b});
+  std::sort(papers.begin(), papers.end());
+  for (auto& [key, b] : papers) {
+    out.push_back("PAPER " + b->getName());
+    for (OdDbObjectId id : b->newIterator()) out.push_back("  " + entityLine(OdDbEntity::cast(id.object())));
+  }
   for (OdDbObjectId bid : db.getBlockTable()->newIterator()) {
     auto* b = OdDbBlockTableRecord::cast(bid.object());
     if (b->getName().empty() || b->getName()[0] == '*' || b->getName()[0] == '$') continue;
@@ -274,6 +283,23 @@ TEST(CadDxfRead, EntityQueriesOnFixture) {
   CadPoint3d end = rational->evaluate(rational->endParam());
   EXPECT_NEAR(end.x, 7, 1e-12);
   EXPECT_NEAR(end.y, 0, 1e-12);
+
+  // Splines evaluated on their own knots and weights agree with ezdxf's evaluation.
+  int rc = 0;
+  std::vector<std::string> expected = lines(runHelper("splines '" + fixture("R2013") + "'", rc));
+  ASSERT_EQ(rc, 0);
+  std::vector<std::string> ours;
+  for (OdDbObjectId id : ents) {
+    auto* s = OdDbSpline::cast(id.object());
+    if (!s || s->controlPoints.empty()) continue;
+    double t0 = s->startParam(), t1 = s->endParam();
+    for (int k = 0; k <= 10; ++k) {
+      double t = t0 + (t1 - t0) * k / 10;
+      ours.push_back(num(t) + " " + pt(s->evaluate(t)));
+    }
+  }
+  EXPECT_EQ(ours.size(), 22u);
+  EXPECT_EQ(ours, expected) << diff(ours, expected);
 
   EXPECT_EQ(ref->blockName(), "Button");
   ASSERT_EQ(ref->attributes().size(), 1u);
@@ -409,6 +435,10 @@ std::unique_ptr<OdDbDatabase> buildDrawing() {
   auto point = std::make_unique<OdDbPoint>();
   point->position = {-1, -1, 0};
   ms->appendOdDbEntity(std::move(point));
+
+  auto sheet = std::make_unique<OdDbLine>();
+  sheet->endPoint = {11, 8.5, 0};
+  db->paperSpace()->appendOdDbEntity(std::move(sheet));
 
   auto gone = std::make_unique<OdDbLine>();
   gone->endPoint = {99, 99, 0};

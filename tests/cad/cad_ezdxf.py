@@ -2,6 +2,7 @@
 
   gen VERSION OUT      writes a fixture drawing of that version (R12, R2000, R2013)
   dump FILE            prints ezdxf's view of a drawing as canonical lines
+  splines FILE         prints points of each spline of model space at eleven parameters
   check FILE ACADVER   reads a drawing, prints its canonical lines, audits it; exit 1 when
                        the version differs or the audit reports an error
 
@@ -101,6 +102,10 @@ def dump(doc):
         lines.append("PROPS comments=" + (comments[0] if comments else ""))
     for e in doc.modelspace():
         lines.append(entity_line(e))
+    for block in sorted(doc.blocks, key=lambda b: b.name.upper()):
+        if block.name.upper().startswith("*PAPER_SPACE"):
+            lines.append("PAPER " + block.name)
+            lines += ["  " + entity_line(e) for e in block]
     for block in doc.blocks:
         name = block.name
         if name.startswith("*") or name.startswith("$"):
@@ -141,6 +146,9 @@ def gen(version, out):
         s2 = msp.add_open_spline([(0, 0), (1, 1), (2, 0), (3, 1), (4, 0)], degree=2,
                                  knots=[0, 0, 0, 0.2, 0.7, 1, 1, 1])
         s2.dxf.layer = "Notes"
+    doc.layout("Layout1").add_line((0, 0), (8, 5), dxfattribs={"layer": "Notes"})
+    if version != "R12":
+        doc.layouts.new("Sheet").add_circle((4, 4), 1.5)
     block = doc.blocks.new("Button", base_point=(0.5, 0.5))
     block.add_circle((0.5, 0.5), 0.5)
     block.add_line((0, 0.5), (1, 0.5))
@@ -161,6 +169,16 @@ def main():
         gen(sys.argv[2], sys.argv[3])
         return 0
     doc = ezdxf.readfile(sys.argv[2])
+    if cmd == "splines":
+        for e in doc.modelspace().query("SPLINE"):
+            if not len(e.control_points):
+                continue
+            tool = e.construction_tool()
+            t0, t1 = e.knots[e.dxf.degree], e.knots[len(e.control_points)]
+            for k in range(11):
+                t = t0 + (t1 - t0) * k / 10
+                print(num(t) + " " + pt(tool.point(t)))
+        return 0
     for line in dump(doc):
         print(line)
     if cmd == "dump":
