@@ -284,6 +284,8 @@ class ParseMacro {
 
   // Largest number of elements an array may have.
   static constexpr int kMaxArrayElements = 1000000;
+  // Deepest nesting of user-function calls.
+  static constexpr int kMaxCallDepth = 100000;
 
  private:
   // What the interpreter remembers of one tree node between its visits.

@@ -158,7 +158,12 @@ void P::DoCall(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypeP
   p.PushStep(EndScope, node, result);
 }
 
-void P::DoEnterFunction(P& p, Symbol*, const GenericVarPtr& result, const ParamTypePtr&) {
+void P::DoEnterFunction(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr&) {
+  if (p.callDepth_ >= kMaxCallDepth) {
+    // Endless recursion would take all memory.
+    p.Error(node, "Too many nested function calls");
+    return;
+  }
   ++p.callDepth_;
   ++p.varEpoch_;
   p.callNames_.push_back(FunctionStackType{result ? result->AsText() : AnsiString(), p.callDepth_});

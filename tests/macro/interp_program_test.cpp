@@ -227,6 +227,11 @@ TEST(InterpPrograms, GarmentLikeProgramOverArraysOfAThousand) {
   EXPECT_EQ(r.vars["xs"][999], "1998");
 }
 
+TEST(InterpPrograms, EndlessRecursionIsARunError) {
+  interp::RunResult r = interp::Run("f(double n) { f(n + 1); }\n main() { f(0); }", {});
+  EXPECT_EQ(r.errorText, "Error on code: f(n+1)\nToo many nested function calls");
+}
+
 TEST(InterpPrograms, DeepRecursionAndLongListsKeepAFlatStack) {
   std::string text = "double r; double down(double n) { if (n < 1) return 0; return down(n - 1) + 1; }\n main() { r = down(20000);\n";
   for (int i = 0; i < 20000; ++i) text += "r = r + 1;\n";
