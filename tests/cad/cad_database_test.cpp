@@ -1,6 +1,7 @@
 // The CAD database on its own: bad input, class chains, tables, world drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr double kQuarter = 1.5707963267948966;
 
 const char* kMinimalR12 =
     "  0\nSECTION\n  2\nENTITIES\n"
@@ -109,6 +112,13 @@ TEST(CadDatabase, MinimalFileWithoutTablesGetsTheDefaults) {
   EXPECT_FALSE(db->getLayerTable()->getAt("0").isNull());
   EXPECT_FALSE(db->getTextStyleStandardId().isNull());
   EXPECT_FALSE(db->getMLineStyleStandardId().isNull());
+  // Every table and dictionary that a walk of the database opens is there.
+  for (OdDbObjectId id : {db->getBlockTableId(), db->getLayerTableId(), db->getLinetypeTableId(),
+                          db->getTextStyleTableId(), db->getDimStyleTableId(), db->getRegAppTableId(),
+                          db->getViewTableId(), db->getViewportTableId(), db->getUCSTableId(),
+                          db->getNamedObjectsDictionaryId(), db->getMLStyleDictionaryId(),
+                          db->getMLeaderStyleDictionaryId(), db->getLayoutDictionaryId()})
+    EXPECT_NO_THROW(id.safeOpenObject());
   EXPECT_FALSE(line->handle().isNull());
 
   // Light-weight polyline with elevation 2 on a downward normal: x mirrored, z -2.
@@ -196,6 +206,16 @@ TEST(CadDatabase, TablesRecordsAndErasedEntities) {
   EXPECT_EQ(db.modelSpace()->newIterator(false).size(), 1u);
   EXPECT_EQ(raw->objectId().openObject(), nullptr);
   EXPECT_THROW(raw->objectId().safeOpenObject(), OdError);
+
+  // Ellipse angles are measured in its plane; its parameters are not.
+  OdDbEllipse el;
+  el.majorAxis = {2, 0, 0};
+  el.radiusRatio = 0.5;
+  el.startParam = kQuarter;
+  el.endParam = 2 * kQuarter + 0.5;
+  EXPECT_NEAR(el.startAngle(), kQuarter, 1e-12);
+  CadPoint3d e = el.pointAtParam(el.endParam);
+  EXPECT_NEAR(el.endAngle(), std::atan2(e.y, e.x) + 4 * kQuarter, 1e-12);  // in 0..2 pi
 
   // Class chains: an attribute definition is a text, but not exactly one.
   OdDbAttributeDefinition def;

@@ -306,6 +306,7 @@ void OdDbDatabase::buildDefaults() {
   OdDbDictionary* nod = namedObjectsDictionary();
   ensureDictionary(*this, nod, "ACAD_GROUP");
   ensureDictionary(*this, nod, "ACAD_LAYOUT");
+  ensureDictionary(*this, nod, "ACAD_MLEADERSTYLE");
   OdDbDictionary* mls = ensureDictionary(*this, nod, "ACAD_MLINESTYLE");
   if (mls->entries().empty()) {
     auto st = std::make_unique<OdDbMlineStyle>();

@@ -314,6 +314,12 @@ CadVector3d OdDbEllipse::minorAxis() const {
   return normal.normal().cross(majorAxis) * radiusRatio;
 }
 
+double OdDbEllipse::angleOfParam(double t) const {
+  if (std::fabs(t - kTwoPi) < 1e-12) return kTwoPi;
+  double a = std::atan2(radiusRatio * std::sin(t), std::cos(t));
+  return a < 0 ? a + kTwoPi : a;
+}
+
 CadPoint3d OdDbEllipse::pointAtParam(double t) const {
   CadVector3d mn = minorAxis();
   return center + majorAxis * std::cos(t) + mn * std::sin(t);
@@ -330,8 +336,8 @@ bool OdDbEllipse::worldDraw(OdGiWorldDraw* wd) const {
   a.minorAxis = minorAxis().normal();
   a.majorRadius = majorAxis.length();
   a.minorRadius = a.majorRadius * radiusRatio;
-  a.startAngle = startParam;
-  a.endAngle = endParam;
+  a.startAngle = startAngle();
+  a.endAngle = endAngle();
   a.normal = normal;
   a.startPoint = pointAtParam(startParam);
   a.endPoint = pointAtParam(endParam);

@@ -101,9 +101,11 @@ class OdDbEllipse : public OdDbCurve {
   double startParam = 0, endParam = 6.283185307179586;
   CadVector3d normal = CadVector3d::kZAxis();
   CadVector3d minorAxis() const;
-  // Start and end angles of the kit's convention: the parameters.
-  double startAngle() const { return startParam; }
-  double endAngle() const { return endParam; }
+  // Start and end angles: the angles from the major axis of the end points, in the plane
+  // of the ellipse (the parameters are those of the circle it is squeezed from).
+  double startAngle() const { return angleOfParam(startParam); }
+  double endAngle() const { return angleOfParam(endParam); }
+  double angleOfParam(double t) const;
   CadPoint3d pointAtParam(double t) const;
   bool isClosed() const override;
   bool worldDraw(OdGiWorldDraw* wd) const override;
