@@ -1,21 +1,370 @@
 #include "model/drawing.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "foundation/mathcommon.h"
+#include "model/insertdata.h"
 #include "model/object.h"
+#include "model/objectchain.h"
+#include "model/outline.h"
+#include "model/undo.h"
 
-DrawingData::DrawingData() = default;
+DrawingData::DrawingData() { Reset(); }
+
+DrawingData::~DrawingData() {
+  DeleteAllObjects();
+  symbols.Clear();
+  groups.clear();
+}
+
+void DrawingData::Reset() {
+  notchScale = 1.0;
+  notes = AnsiString();
+  showYardage = 0;
+  firstObject = lastObject = nullptr;
+  currentColor = ColorType("USELAYERCOLOR");
+  currentPattern = PatternType("NONE");
+  currentLineStyle = LineType(0);
+  currentLineWidth = 1;
+  currentLayer = 0;
+  changed = 0;
+  showGrid = 0;
+  showPointNames = 0;
+  gridScale = 1.0;
+  showPlaid = 1;
+  showMarkerArea = 0;
+  showVertices = 0;
+}
+
+std::unique_ptr<DrawingData> DrawingData::Clone() const {
+  auto d = std::make_unique<DrawingData>();
+  d->notchScale = notchScale;
+  d->notes = notes;
+
+  for (const auto& block : symbols) d->symbols.Append(block->Clone());
+
+  for (const ObjectClass* o = firstObject; o; o = o->next) {
+    if (!o->firstPoint) continue;
+    ObjectClass* copy = d->NewObject(ObjectPoly);
+    copy->CopyFrom(*o);
+    copy->groupId = o->groupId;
+    // Not part of CopyFrom, but a snapshot must not lose them.
+    copy->picture = o->picture;
+    copy->extent = o->extent;
+    copy->extentValid = o->extentValid;
+  }
+
+  d->groups.reserve(groups.size());
+  for (const pGroupClass& g : groups)
+    d->groups.push_back(std::make_shared<GroupClass>(g->id, g->GetName()));
+
+  d->layers = layers;
+
+  d->currentLineWidth = currentLineWidth;
+  d->currentPattern = currentPattern;
+  d->currentLineStyle = currentLineStyle;
+  d->currentColor = currentColor;
+  d->changed = changed;
+  d->textFont = textFont;
+  d->dimensionFont = dimensionFont;
+  d->showYardage = showYardage;
+  d->currentLayer = currentLayer;
+
+  d->markerArea = markerArea;
+
+  d->showPrintArea = showPrintArea;
+  d->boltWidth = boltWidth;
+  d->offsetDistance = offsetDistance;
+  d->gradeLayer = gradeLayer;
+  d->showGrid = showGrid;
+  d->showPointNames = showPointNames;
+  d->gridScale = gridScale;
+  d->showMarkerArea = showMarkerArea;
+  d->showVertices = showVertices;
+  d->offsetLines = offsetLines;
+  d->showPlaid = showPlaid;
+  d->backgroundStretched = backgroundStretched;
+  d->backgroundName = backgroundName;
+  return d;
+}
+
+// ---- objects
+
+ObjectClass* DrawingData::NewObject(int kind) {
+  auto* o = new ObjectClass(kind);
+  objectchain::Append(firstObject, lastObject, o);
+  return o;
+}
+
+ObjectClass* DrawingData::NewPreviewObject(const AnsiString& objectName) {
+  ObjectClass* o = NewObject(ObjectPoly);
+  o->SetName(objectName);
+  o->SetPreviewLook();
+  return o;
+}
+
+void DrawingData::UnlinkObject(ObjectClass* object) {
+  objectchain::Unlink(firstObject, lastObject, object);
+}
+
+void DrawingData::InsertObjectBefore(ObjectClass* object, ObjectClass* anchor) {
+  if (!object) return;
+  if (!firstObject) {
+    objectchain::Append(firstObject, lastObject, object);
+    return;
+  }
+  if (object == anchor) return;  // already in front of itself
+  if (objectchain::Unlink(firstObject, lastObject, object) && !firstObject) {
+    objectchain::Append(firstObject, lastObject, object);  // it was the only one
+    return;
+  }
+  objectchain::LinkBefore(firstObject, lastObject, object, anchor);
+}
+
+void DrawingData::DeleteAllObjects() { objectchain::DeleteAll(firstObject, lastObject); }
+
+void DrawingData::Clear() {
+  ObjectClass* o = firstObject;
+  while (o) {
+    ObjectClass* n = o->next;
+    if (o->kind == ObjectInsertion) {
+      objectchain::Unlink(firstObject, lastObject, o);
+      delete o;
+    }
+    o = n;
+  }
+  symbols.Clear();
+  changed = 1;
+}
+
+void DrawingData::OpenTwoPointPolys() {
+  for (ObjectClass* o = firstObject; o; o = o->next) {
+    if (o->BaseKind() != ObjectPoly || o->PointCount() != 2) continue;
+    o->firstPoint->next->kind = PointOpen;
+  }
+}
+
+ObjectClass* DrawingData::NewOffsetObject(const ObjectClass* object) {
+  if (!object) return nullptr;
+  ObjectClass* copy = NewObject(object->kind);
+  copy->CopyFrom(*object);
+  const int side = object->Area() < 0 ? 1 : 0;
+  PointClass* q = copy->firstPoint;
+  for (const PointClass* p = object->firstPoint; p && q; p = p->next, q = q->next) {
+    q->SetBisectorPoint(*object->PrevPoint(p), *p, *object->NextPoint(p), offsetDistance,
+                        offsetDistance, side);
+  }
+  return copy;
+}
+
+void DrawingData::CollectNewObjects(const DrawingData& other, InsertDataType& list) const {
+  for (ObjectClass* o = firstObject; o; o = o->next) {
+    bool known = false;
+    for (const ObjectClass* q = other.firstObject; q && !known; q = q->next) known = q->Equals(*o);
+    if (!known) list.Add(o);
+  }
+}
+
+bool DrawingData::HasObject(const ObjectClass* object) const {
+  return objectchain::Contains(firstObject, object);
+}
+
+int DrawingData::ObjectCount() const { return objectchain::Count(firstObject); }
+
+// ---- layers
+
+int DrawingData::FindLayer(const AnsiString& layerName) const {
+  for (int n = 0; n < LayerCount; ++n) {
+    if (layers[static_cast<std::size_t>(n)].name == layerName) return n;
+  }
+  return -1;
+}
+
+bool DrawingData::IsLayerOn(int n) const { return n == -1 || Layer(n).on != 0; }
+
+bool DrawingData::IsObjectLayerOn(const ObjectClass* object) const {
+  return object && IsLayerOn(object->layer);
+}
+
+int DrawingData::ObjectCutRatio(const ObjectClass* object) const {
+  return object ? LayerCutRatio(object->layer) : 0;
+}
+
+void DrawingData::SetLayerLock(int n, bool locked) {
+  const std::uint8_t value = locked ? 1 : 0;
+  Layer(n).locked = value;
+  // Carry the lock through groups, layer by layer, until no group spans both states.
+  std::deque<std::size_t> pending{LayerIndex(n)};
+  while (!pending.empty()) {
+    const std::size_t layer = pending.front();
+    pending.pop_front();
+    for (const ObjectClass* o = firstObject; o; o = o->next) {
+      if (o->groupId == 0 || LayerIndex(o->layer) != layer) continue;
+      for (const ObjectClass* m = firstObject; m; m = m->next) {
+        if (m == o || m->groupId != o->groupId) continue;
+        layerlist& other = Layer(m->layer);
+        if (other.locked == value) continue;
+        other.locked = value;
+        pending.push_back(LayerIndex(m->layer));
+      }
+    }
+  }
+}
+
+// ---- groups
+
+GroupClass* DrawingData::FindGroup(int id) const {
+  for (const pGroupClass& g : groups) {
+    if (g->id == id) return g.get();
+  }
+  return nullptr;
+}
+
+int DrawingData::NewGroupId() {
+  int id = 1;
+  while (FindGroup(id)) ++id;
+  groups.insert(groups.begin(), std::make_shared<GroupClass>(id, AnsiString()));
+  return id;
+}
+
+AnsiString DrawingData::GroupName(int id) const {
+  const GroupClass* g = FindGroup(id);
+  return g ? g->GetName() : AnsiString();
+}
+
+void DrawingData::SetGroupName(int id, const AnsiString& groupName) {
+  if (GroupClass* g = FindGroup(id)) g->SetName(groupName);
+}
+
+ObjectClass* DrawingData::GroupMember(int id, int n) const {
+  if (n < 1 || !FindGroup(id)) return nullptr;
+  for (ObjectClass* o = firstObject; o; o = o->next) {
+    if (o->groupId == id && --n == 0) return o;
+  }
+  return nullptr;
+}
+
+bool DrawingData::GroupHasMembers(int id) const {
+  for (const ObjectClass* o = firstObject; o; o = o->next) {
+    if (o->groupId == id) return true;
+  }
+  return false;
+}
+
+int DrawingData::FirstGroupId() const {
+  for (const pGroupClass& g : groups) {
+    if (GroupHasMembers(g->id)) return g->id;
+  }
+  return 0;
+}
+
+int DrawingData::NextGroupId(int id) const {
+  auto it = std::find_if(groups.begin(), groups.end(), [id](const pGroupClass& g) { return g->id == id; });
+  if (it == groups.end()) return 0;
+  for (++it; it != groups.end(); ++it) {
+    if (GroupHasMembers((*it)->id)) return (*it)->id;
+  }
+  return 0;
+}
+
+int DrawingData::GroupedIndex(const ObjectClass* object) const {
+  int index = 0;
+  for (const pGroupClass& g : groups) {
+    for (const ObjectClass* o = firstObject; o; o = o->next) {
+      if (o->groupId != g->id) continue;
+      if (o == object) return index;
+      ++index;
+    }
+  }
+  return 0;
+}
+
+void DrawingData::ForEachGroupMember(int id, const std::function<void(ObjectClass*)>& action) const {
+  if (id == 0) return;
+  for (ObjectClass* o = firstObject; o;) {
+    ObjectClass* n = o->next;
+    if (o->groupId == id) action(o);
+    o = n;
+  }
+}
+
+void DrawingData::PurgeEmptyGroups() {
+  std::erase_if(groups, [this](const pGroupClass& g) { return !GroupHasMembers(g->id); });
+}
+
+void DrawingData::Ungroup(ObjectClass* object) {
+  if (object) object->Ungroup();
+}
+
+// ---- display switches
+
+void DrawingData::ToggleShowVertices() {
+  showVertices = showVertices ? 0 : 1;
+  DrawingIfc().ShowVertices(showVertices != 0, false);
+}
+
+void DrawingData::ToggleOffsetLines() {
+  offsetLines = offsetLines ? 0 : 1;
+  DrawingIfc().OffsetLines(offsetLines != 0);
+}
+
+void DrawingData::ToggleMarkerArea() {
+  showMarkerArea = showMarkerArea ? 0 : 1;
+  DrawingIfc().DisplayMarkerArea(showMarkerArea != 0);
+}
+
+void DrawingData::TogglePlaid() {
+  showPlaid = showPlaid ? 0 : 1;
+  DrawingIfc().DisplayPlaid();
+}
+
+void DrawingData::TogglePointNames() {
+  showPointNames = showPointNames ? 0 : 1;
+  DrawingIfc().ShowPointNames();
+}
+
+void DrawingData::ToggleGrid() {
+  showGrid = showGrid ? 0 : 1;
+  DrawingIfc().Grid(showGrid != 0);
+}
+
+void DrawingData::ToggleYardage() {
+  showYardage = showYardage ? 0 : 1;
+  DrawingIfc().DrawYard(showYardage != 0);
+}
+
+// ---- object tests against the current drawing
+
+bool ObjectClass::IsSelectable(bool withGroup) const {
+  if (!IsShown()) return false;
+  const DrawingData* d = CurrentDrawing();
+  // The object's own layer counts also when its group is not listed (no members found).
+  if (d->Layer(layer).locked) return false;
+  if (withGroup && groupId != 0) {
+    for (int n = 1;; ++n) {
+      const ObjectClass* m = d->GroupMember(groupId, n);
+      if (!m) break;
+      if (d->Layer(m->layer).locked) return false;
+    }
+  }
+  return true;
+}
+
+bool ObjectClass::GroupHasMarkerPiece() const {
+  if (groupId == 0) return false;
+  const DrawingData* d = CurrentDrawing();
+  for (int n = 1;; ++n) {
+    const ObjectClass* m = d->GroupMember(groupId, n);
+    if (!m) return false;
+    if (m != this && m->kind == ObjectMarker) return true;
+  }
+}
+
+// ---- grading arrows
 
 namespace {
-
-std::atomic<DrawingData*> currentOverride{nullptr};
-
-DrawingData& DefaultDrawing() {
-  static DrawingData drawing;
-  return drawing;
-}
 
 // (dx, dy) rotated counter-clockwise by angle about the origin, through the distance and the
 // angle measured from the y axis towards the x axis.
@@ -27,17 +376,6 @@ void RotateOffset(double dx, double dy, double angle, double& outX, double& outY
 }
 
 }  // namespace
-
-DrawingData* CurrentDrawing() {
-  DrawingData* d = currentOverride.load();
-  return d ? d : &DefaultDrawing();
-}
-
-DrawingData* SetCurrentDrawing(DrawingData* drawing) {
-  DrawingData* before = CurrentDrawing();
-  currentOverride.store(drawing);
-  return before;
-}
 
 void DrawingData::RotateArrows(ObjectClass* copy, ObjectClass* source, double angle,
                                const PointClass& centre) {
@@ -72,4 +410,16 @@ void DrawingData::RotateArrow(ObjectClass* copyObject, PointClass* copyPoint,
     const int k = copyObject->BaseKind();
     if (k == ObjectText || k == ObjectInsertion) copyObject->SetAngle(sourceObject->angle + angle);
   }
+}
+
+// ---- the current drawing
+
+DrawingData* CurrentDrawing() { return UndoData().Current(); }
+
+DrawingData* SetCurrentDrawing(DrawingData* drawing) {
+  UndoDataClass& undo = UndoData();
+  DrawingData* before = undo.Current();
+  if (drawing == undo.Entry(undo.Position())) drawing = nullptr;
+  undo.SetOverride(drawing);
+  return before;
 }

@@ -135,6 +135,38 @@ class ObjectClass : public NameType, public DrawFlags {
   PointClass* PrevArrowPoint(PointClass* point) const;
   bool ArrowsAgree() const;
 
+  // Outline geometry (model/outline.cpp).
+  // Sum of (x2 - x1)(y2 + y1)/2 over line segments and arc chords: positive for an outline
+  // running clockwise (y up).
+  double Area() const;
+  // Inside by the crossings of a ray to just outside the box's upper-left corner, each crossing
+  // counted once (half-open rule), also where the ray meets a vertex.
+  bool ContainsPoint(double px, double py) const;
+  // The first point at the same place (SamePlaceXY), or none.
+  PointClass* FindPointAt(double px, double py) const;
+  // The point at distance d along the outline from the object's point nearest to P, forward or
+  // backward, whichever is nearer the reference (backward on ties). Without an object out is
+  // the reference; false when neither direction holds the distance.
+  static bool PointAtDistance(const ObjectClass* object, const PointClass& P, double d,
+                              const PointClass& reference, PointClass& out);
+  // line holds two points defining a line: they become its first two crossings with this
+  // outline, or (fewer crossings) its crossings with the edges of the outline's box.
+  void BoxEdgeCrossings(ObjectClass& line) const;
+  // Each arc becomes line points at its curve steps.
+  void Decurve();
+  // Points and plaid points take source's shifted by (dx, dy), pairwise in list order.
+  void MoveFrom(const ObjectClass& source, double dx, double dy);
+  // Notch direction from the area's sign; type 1..5 sets the notch, 6 clears it.
+  void SetNotch(PointClass* point, int type);
+  // Every point's notch direction from the area's sign; nothing for an open outline.
+  void UpdateNotchDirections();
+
+  // Tests against the current drawing (model/drawing.cpp).
+  // Shown and on an unlocked layer; withGroup: every member of its group on an unlocked layer.
+  bool IsSelectable(bool withGroup) const;
+  // Another member of its group is a marker piece.
+  bool GroupHasMarkerPiece() const;
+
   PictureObjectData picture;
   int kind = ObjectPoly;
   PointClass* firstPoint = nullptr;  // owned list, linked through PointClass::next

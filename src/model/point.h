@@ -7,6 +7,7 @@
 #include "model/arrow.h"
 #include "model/nametype.h"
 
+class InsertDataType;
 class ObjectClass;
 
 // Point kinds: which segment starts at the point (the letter's code is stored).
@@ -87,6 +88,28 @@ class PointClass : public NameType, public DrawFlags {
                         double& dy) const;
   // An arrow interpolated from a and b; false when either is none or has no arrow.
   bool ArrowFromNeighbours(const PointClass* a, const PointClass* b);
+
+  // Curves (model/objectcurves.cpp): the arc S, K, E, with E after K in the object where an
+  // object is given.
+  // Step i of the curve (S for i <= 0, E from n - 1).
+  void SetCurveStep(const PointClass& S, const PointClass& K, const PointClass& E, int i);
+  // Reads x, y as frame coordinates (c, s) and replaces them by the curve point.
+  void EvaluateOnCurve(const ObjectClass& object, const PointClass& S, const PointClass& K);
+  void SetCurvePoint(const PointClass& S, const PointClass& K, const PointClass& E);
+  // Moves the point to the nearest point of the curve's chords.
+  void SetFromThreePoints(const PointClass& S, const PointClass& K, const PointClass& E);
+  // The corner of the piece of the curve between its points G and H.
+  void PlaceCorner(const PointClass& S, const PointClass& K, const PointClass& E,
+                   const PointClass& G, const PointClass& H);
+
+  // Outline geometry (model/outline.cpp).
+  // Middle of the ranges of x and y over every point of the objects.
+  void SetToBoxCentre(const InsertDataType& objects);
+  // Mean of the object's points.
+  void SetToCentroid(const ObjectClass& object);
+  // Moves to the nearest point of the object's outline to P; returns the distance and the
+  // point that starts the segment it lies on.
+  double SnapToObject(const PointClass& P, const ObjectClass& object, PointClass*& segmentStart);
 
   double x = 0;
   double y = 0;

@@ -1,0 +1,20 @@
+// Helpers of the singly linked object lists (a drawing's and a symbol block's), linked through
+// ObjectClass::next.
+#pragma once
+
+class ObjectClass;
+
+namespace objectchain {
+
+void Append(ObjectClass*& first, ObjectClass*& last, ObjectClass* object);
+bool Contains(const ObjectClass* first, const ObjectClass* object);
+// Takes the object out; false (nothing changed) when it is not in the list.
+bool Unlink(ObjectClass*& first, ObjectClass*& last, ObjectClass* object);
+// Links an object that is in no list directly before anchor (at the end when anchor is none or
+// not in the list).
+void LinkBefore(ObjectClass*& first, ObjectClass*& last, ObjectClass* object, ObjectClass* anchor);
+void DeleteAll(ObjectClass*& first, ObjectClass*& last);
+int Count(const ObjectClass* first);
+ObjectClass* At(ObjectClass* first, int index);
+
+}  // namespace objectchain

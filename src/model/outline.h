@@ -1,0 +1,46 @@
+// Measures and searches on an object's point list read as an outline: segment lengths, points
+// along segments, crossings, nearest points, box centres and centroids. The members of
+// ObjectClass and PointClass of this kind (Area, ContainsPoint, Decurve, ...) are declared in
+// their classes.
+#pragma once
+
+#include "model/point.h"
+
+class ObjectClass;
+class InsertDataType;
+
+// Bounding box of the outline as drawn: line and open points, and the curve steps of arcs.
+// False (box untouched) when no point counts.
+struct OutlineBox {
+  double top = 0, bottom = 0, right = 0, left = 0;
+};
+bool OutlineBoxOf(const ObjectClass& object, OutlineBox& box);
+
+// 0 for an arc corner or open point; the chord to the next point for a line point; for any
+// other kind the length of the arc it starts (the sum of its chords).
+double SegmentLength(const ObjectClass& object, const PointClass& point);
+// The point at distance d along the segment the point starts into out (x and y). False for an
+// arc corner or open point, for a line point whose result is off the segment, and for an arc
+// shorter than d (out untouched).
+bool PointAlongSegment(const ObjectClass& object, const PointClass& point, double d, PointClass& out);
+
+// Middle of the range of x and of y over the points (control points, not curve steps); (0, 0)
+// without points.
+void ObjectBoxCentre(const ObjectClass& object, double& x, double& y);
+void ObjectListBoxCentre(const InsertDataType& list, double& x, double& y);
+// Mean of the points; (0, 0) without points.
+void ObjectCentroid(const ObjectClass& object, double& x, double& y);
+void ObjectListCentroid(const InsertDataType& list, double& x, double& y);
+
+// Crossings of the outline with the segment (x1, y1)-(x2, y2), segments sharing only an end
+// point not counted.
+int CountCrossings(const ObjectClass& object, double x1, double y1, double x2, double y2);
+// Crossings of the segments starting at point1 and point2 by their kinds (line-line,
+// line-arc, arc-arc); 0 when either starts no segment.
+int IntersectSegments(const ObjectClass& object1, const PointClass& point1,
+                      const ObjectClass& object2, const PointClass& point2, PointClass& out1,
+                      PointClass& out2, PointClass& out3, PointClass& out4, bool touching);
+// Nearest point of the outline to P into (x, y) and the point that starts the winning segment;
+// returns the distance (1e13, (0, 0) and none when nothing offers a point).
+double NearestPointOnObject(const PointClass& P, const ObjectClass& object, double& x, double& y,
+                            PointClass*& segmentStart);

@@ -1,0 +1,442 @@
+// The drawing: defaults, the object list, layers and their locks, groups, display switches,
+// copies and the object tests against the current drawing.
+#include "model/drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/insertdata.h"
+#include "model/object.h"
+#include "model/outline.h"
+#include "modeltest.h"
+
+namespace {
+
+std::vector<const ObjectClass*> Objects(const DrawingData& d) {
+  std::vector<const ObjectClass*> v;
+  for (const ObjectClass* o = d.firstObject; o; o = o->next) v.push_back(o);
+  return v;
+}
+
+// Makes the drawing current for the scope.
+class UseDrawing {
+ public:
+  explicit UseDrawing(DrawingData& d) : before(SetCurrentDrawing(&d)) {}
+  ~UseDrawing() { SetCurrentDrawing(before); }
+
+ private:
+  DrawingData* before;
+};
+
+TEST(DrawingData, DefaultsAndMarkerArea) {
+  DrawingData d;
+  EXPECT_EQ(d.changed, 0);
+  EXPECT_TRUE(d.currentColor.UseLayer());
+  EXPECT_EQ(d.currentPattern.name, "NONE");
+  EXPECT_EQ(d.currentLineWidth, 1);
+  EXPECT_EQ(d.notchScale, 1.0);
+  EXPECT_EQ(d.gridScale, 1.0);
+  EXPECT_EQ(d.showPlaid, 1);
+  EXPECT_EQ(d.showGrid + d.showPointNames + d.showMarkerArea + d.showVertices + d.offsetLines, 0);
+  EXPECT_EQ(d.firstObject, nullptr);
+  EXPECT_TRUE(d.groups.empty());
+  EXPECT_TRUE(d.symbols.IsEmpty());
+  EXPECT_TRUE(d.snapshotLabel.IsEmpty());
+  const MarkerAreaClass& m = d.markerArea;
+  EXPECT_EQ(m.height, 36.0);
+  EXPECT_EQ(m.length, 0.0);
+  EXPECT_EQ(m.nestle, 0);
+  EXPECT_EQ(m.styleName, "Style name");
+  EXPECT_EQ(m.fabricName, "Fabric name");
+  for (const AnsiString& note : m.notes) EXPECT_EQ(note, " ");
+}
+
+TEST(DrawingData, ObjectListOrder) {
+  DrawingData d;
+  ObjectClass* a = d.NewObject(ObjectPoly);
+  ObjectClass* b = d.NewObject(ObjectText);
+  ObjectClass* c = d.NewObject(ObjectPoly);
+  EXPECT_EQ(Objects(d), (std::vector<const ObjectClass*>{a, b, c}));
+  d.InsertObjectBefore(c, d.firstObject);
+  EXPECT_EQ(Objects(d), (std::vector<const ObjectClass*>{c, a, b}));
+  d.InsertObjectBefore(c, nullptr);  // to the end
+  EXPECT_EQ(Objects(d), (std::vector<const ObjectClass*>{a, b, c}));
+  EXPECT_EQ(d.lastObject, c);
+  d.InsertObjectBefore(b, b);  // in front of itself: stays
+  EXPECT_EQ(Objects(d), (std::vector<const ObjectClass*>{a, b, c}));
+
+  auto* loose = new ObjectClass(ObjectPoly);  // the drawing takes it
+  d.InsertObjectBefore(loose, b);
+  EXPECT_EQ(Objects(d), (std::vector<const ObjectClass*>{a, loose, b, c}));
+  d.UnlinkObject(loose);
+  EXPECT_FALSE(d.HasObject(loose));
+  d.UnlinkObject(loose);  // not in the list: nothing
+  EXPECT_EQ(d.ObjectCount(), 3);
+  delete loose;
+
+  d.UnlinkObject(c);
+  EXPECT_EQ(d.lastObject, b);
+  d.InsertObjectBefore(c, nullptr);
+  EXPECT_EQ(d.lastObject, c);
+
+  ObjectClass* preview = d.NewPreviewObject("drag");
+  EXPECT_EQ(preview->GetName(), "drag");
+  EXPECT_EQ(preview->layer, -1);
+  EXPECT_TRUE(preview->state & ObjectTemporary);
+
+  DrawingData single;
+  ObjectClass* only = single.NewObject(ObjectPoly);
+  single.InsertObjectBefore(only, nullptr);
+  EXPECT_EQ(Objects(single), (std::vector<const ObjectClass*>{only}));
+  single.DeleteAllObjects();
+  EXPECT_EQ(single.firstObject, nullptr);
+  EXPECT_EQ(single.lastObject, nullptr);
+}
+
+TEST(DrawingData, ClearRemovesInsertionsAndBlocksOnly) {
+  DrawingData d;
+  d.NewObject(ObjectPoly);
+  d.NewObject(ObjectInsertion);
+  d.NewObject(ObjectText);
+  d.NewObject(ObjectInsertion);
+  d.NewObject(ObjectDimension);
+  d.symbols.AddFront(std::make_unique<SymbolClass>("B"));
+  d.Clear();
+  std::string kinds;
+  for (const ObjectClass* o : Objects(d)) kinds += static_cast<char>(o->kind);
+  EXPECT_EQ(kinds, "PTD");
+  EXPECT_TRUE(d.symbols.IsEmpty());
+  EXPECT_EQ(d.changed, 1);
+}
+
+TEST(DrawingData, OpenTwoPointPolys) {
+  DrawingData d;
+  const int L = PointLine;
+  ObjectClass* poly = Fill(d.NewObject(ObjectPoly), {{0, 0, L}, {1, 0, L}});
+  ObjectClass* marker = Fill(d.NewObject(ObjectMarker), {{0, 0, L}, {1, 0, L}});
+  ObjectClass* text = Fill(d.NewObject(ObjectText), {{0, 0, L}, {1, 0, L}});
+  ObjectClass* dim = Fill(d.NewObject(ObjectDimension), {{0, 0, L}, {1, 0, L}});
+  ObjectClass* three = Fill(d.NewObject(ObjectPoly), {{0, 0, L}, {1, 0, L}, {1, 1, L}});
+  d.OpenTwoPointPolys();
+  EXPECT_EQ(poly->lastPoint->kind, PointOpen);
+  EXPECT_EQ(marker->lastPoint->kind, PointOpen);
+  EXPECT_EQ(text->lastPoint->kind, L);
+  EXPECT_EQ(dim->lastPoint->kind, L);
+  EXPECT_EQ(three->lastPoint->kind, L);
+}
+
+TEST(DrawingData, OffsetObjectIsOnTheSameSideWhateverTheDirection) {
+  DrawingData d;
+  d.offsetDistance = 1;
+  const int L = PointLine;
+  ObjectClass* cw = Fill(d.NewObject(ObjectPoly), {{0, 0, L}, {0, 4, L}, {4, 4, L}, {4, 0, L}});
+  ObjectClass* ccw = Fill(d.NewObject(ObjectPoly), {{4, 0, L}, {4, 4, L}, {0, 4, L}, {0, 0, L}});
+  ObjectClass* a = d.NewOffsetObject(cw);
+  ObjectClass* b = d.NewOffsetObject(ccw);
+  ASSERT_EQ(a->PointCount(), 4);
+  ASSERT_EQ(d.ObjectCount(), 4);
+  double ax, ay, bx, by;
+  ObjectBoxCentre(*a, ax, ay);
+  ObjectBoxCentre(*b, bx, by);
+  EXPECT_NEAR(std::fabs(a->Area()), std::fabs(b->Area()), 1e-9);
+  const double side = std::sqrt(std::fabs(a->Area()));
+  EXPECT_TRUE(std::fabs(side - 6) < 1e-9 || std::fabs(side - 2) < 1e-9) << side;
+  for (const PointClass *p = cw->firstPoint, *q = a->firstPoint; p; p = p->next, q = q->next)
+    EXPECT_NEAR(p->DistanceTo(*q), std::sqrt(2.0), 1e-9);
+}
+
+TEST(DrawingData, CollectNewObjects) {
+  DrawingData before, after;
+  Fill(before.NewObject(ObjectPoly), {{0, 0, PointLine}});
+  Fill(after.NewObject(ObjectPoly), {{0, 0, PointLine}});
+  ObjectClass* added = Fill(after.NewObject(ObjectPoly), {{1, 0, PointLine}});
+  InsertDataType list;
+  after.CollectNewObjects(before, list);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.objects.front(), added);
+}
+
+TEST(DrawingData, Layers) {
+  DrawingData d;
+  DrawingIfc().InitLayers(d);
+  d.Layer(7).name = "Front";
+  d.Layer(3).name = "Front";
+  EXPECT_EQ(d.FindLayer("Front"), 3);
+  EXPECT_EQ(d.FindLayer("Layer5"), 5);
+  EXPECT_EQ(d.FindLayer("Back"), -1);
+  d.Layer(0).on = 0;
+  d.Layer(4).on = 0;
+  EXPECT_TRUE(d.IsLayerOn(-1));
+  EXPECT_FALSE(d.IsLayerOn(0));
+  EXPECT_FALSE(d.IsLayerOn(4));
+  EXPECT_TRUE(d.IsLayerOn(5));
+  ObjectClass* o = d.NewObject(ObjectPoly);
+  o->layer = 4;
+  d.Layer(4).cutRatio = 3;
+  EXPECT_FALSE(d.IsObjectLayerOn(o));
+  EXPECT_EQ(d.ObjectCutRatio(o), 3);
+  // A layer number from a damaged file reads as layer 0 instead of past the table.
+  EXPECT_EQ(&d.Layer(99), &d.Layer(0));
+}
+
+TEST(DrawingData, LayerLocksFollowGroups) {
+  DrawingData d;
+  DrawingIfc().InitLayers(d);
+  auto put = [&d](int layer, int group) {
+    ObjectClass* o = d.NewObject(ObjectPoly);
+    o->layer = layer;
+    o->groupId = group;
+  };
+  put(2, 1);
+  put(5, 1);
+  put(5, 2);
+  put(7, 2);
+  put(9, 0);
+  put(9, 3);
+  put(11, 3);
+  d.SetLayerLock(2, true);
+  std::string locked;
+  for (int n = 0; n < LayerCount; ++n) locked += d.Layer(n).locked ? 'x' : '.';
+  EXPECT_EQ(locked, "..x..x.x................");  // 2, and through groups 1 and 2: 5 and 7
+  d.SetLayerLock(5, false);
+  EXPECT_EQ(d.Layer(2).locked, 0);
+  EXPECT_EQ(d.Layer(7).locked, 0);
+  d.ToggleLayerLock(11);
+  EXPECT_EQ(d.Layer(11).locked, 1);
+  EXPECT_EQ(d.Layer(9).locked, 1);
+  d.ToggleLayerLock(11);
+  EXPECT_EQ(d.Layer(9).locked, 0);
+}
+
+TEST(DrawingData, Groups) {
+  DrawingData d;
+  for (int id : {4, 2, 1}) d.groups.insert(d.groups.begin(), std::make_shared<GroupClass>(id, "g"));
+  EXPECT_EQ(d.NewGroupId(), 3);
+  ASSERT_EQ(d.groups.size(), 4u);
+  EXPECT_EQ(d.groups.front()->id, 3);
+  EXPECT_TRUE(d.GroupName(3).IsEmpty());
+  d.SetGroupName(3, "Front");
+  d.SetGroupName(8, "none");  // no such group
+  EXPECT_EQ(d.GroupName(3), "Front");
+  EXPECT_TRUE(d.GroupName(8).IsEmpty());
+  // List order 3, 1, 2, 4; members of 2 and 4 only.
+  EXPECT_EQ(d.FirstGroupId(), 0);
+  ObjectClass* a = d.NewObject(ObjectPoly);
+  ObjectClass* b = d.NewObject(ObjectPoly);
+  ObjectClass* c = d.NewObject(ObjectPoly);
+  ObjectClass* e = d.NewObject(ObjectPoly);
+  ObjectClass* stray = d.NewObject(ObjectPoly);
+  a->groupId = 4;
+  b->groupId = 2;
+  c->groupId = 4;
+  e->groupId = 2;
+  stray->groupId = 6;  // carries an id no group has
+  EXPECT_EQ(d.FirstGroupId(), 2);
+  EXPECT_EQ(d.NextGroupId(2), 4);
+  EXPECT_EQ(d.NextGroupId(4), 0);
+  EXPECT_EQ(d.NextGroupId(3), 2);
+  EXPECT_EQ(d.NextGroupId(6), 0);
+  EXPECT_EQ(d.GroupMember(4, 1), a);
+  EXPECT_EQ(d.GroupMember(4, 2), c);
+  EXPECT_EQ(d.GroupMember(4, 3), nullptr);
+  EXPECT_EQ(d.GroupMember(6, 1), nullptr);  // not listed
+  EXPECT_TRUE(d.GroupHasMembers(6));
+  // Counted group after group: 2 (b, e), then 4 (a, c).
+  EXPECT_EQ(d.GroupedIndex(b), 0);
+  EXPECT_EQ(d.GroupedIndex(e), 1);
+  EXPECT_EQ(d.GroupedIndex(a), 2);
+  EXPECT_EQ(d.GroupedIndex(c), 3);
+  EXPECT_EQ(d.GroupedIndex(stray), 0);
+  std::vector<ObjectClass*> members;
+  d.ForEachGroupMember(4, [&](ObjectClass* o) { members.push_back(o); });
+  EXPECT_EQ(members, (std::vector<ObjectClass*>{a, c}));
+  members.clear();
+  d.ForEachGroupMember(0, [&](ObjectClass* o) { members.push_back(o); });
+  EXPECT_TRUE(members.empty());
+  d.Ungroup(e);
+  EXPECT_EQ(e->groupId, 0);
+  d.PurgeEmptyGroups();
+  std::vector<int> ids;
+  for (const pGroupClass& g : d.groups) ids.push_back(g->id);
+  EXPECT_EQ(ids, (std::vector<int>{2, 4}));
+  EXPECT_EQ(d.NewGroupId(), 1);
+}
+
+TEST(DrawingData, SelectableThroughGroups) {
+  DrawingData d;
+  DrawingIfc().InitLayers(d);
+  UseDrawing use(d);
+  const int id = d.NewGroupId();
+  ObjectClass* a = d.NewObject(ObjectPoly);
+  ObjectClass* b = d.NewObject(ObjectMarker);
+  ObjectClass* alone = d.NewObject(ObjectPoly);
+  a->layer = 1;
+  b->layer = 2;
+  alone->layer = 2;
+  a->groupId = b->groupId = id;
+  d.Layer(2).locked = 1;
+  EXPECT_FALSE(a->IsSelectable(true));  // its group reaches the locked layer
+  EXPECT_TRUE(a->IsSelectable(false));
+  EXPECT_FALSE(b->IsSelectable(false));
+  EXPECT_FALSE(alone->IsSelectable(true));
+  alone->groupId = 99;  // a group that is not listed
+  EXPECT_FALSE(alone->IsSelectable(true));
+  d.Layer(2).locked = 0;
+  EXPECT_TRUE(a->IsSelectable(true));
+  EXPECT_TRUE(a->GroupHasMarkerPiece());
+  EXPECT_FALSE(b->GroupHasMarkerPiece());  // only itself is one
+  EXPECT_FALSE(alone->GroupHasMarkerPiece());
+}
+
+class RecordingDisplay : public DrawingInterface {
+ public:
+  void ShowVertices(bool on, bool) override { log += "vertices" + std::to_string(on) + " "; }
+  void OffsetLines(bool on) override { log += "offset" + std::to_string(on) + " "; }
+  void DisplayMarkerArea(bool on) override { log += "marker" + std::to_string(on) + " "; }
+  void DisplayPlaid() override { log += "plaid "; }
+  void ShowPointNames() override { log += "names "; }
+  void Grid(bool on) override { log += "grid" + std::to_string(on) + " "; }
+  void DrawYard(bool on) override { log += "yard" + std::to_string(on) + " "; }
+  std::string log;
+};
+
+TEST(DrawingData, DisplayTogglesChangeOnlyTheirFlag) {
+  RecordingDisplay display;
+  DrawingInterface* saved = TheDrawingInterface;
+  TheDrawingInterface = &display;
+  DrawingData d;
+  auto flags = [&d] {
+    return std::to_string(d.showVertices) + std::to_string(d.offsetLines) + std::to_string(d.showMarkerArea) +
+           std::to_string(d.showPlaid) + std::to_string(d.showPointNames) + std::to_string(d.showGrid) +
+           std::to_string(d.showYardage);
+  };
+  EXPECT_EQ(flags(), "0001000");
+  d.ToggleShowVertices();
+  EXPECT_EQ(flags(), "1001000");
+  EXPECT_TRUE(d.GetShowVertices());
+  d.ToggleOffsetLines();
+  EXPECT_EQ(flags(), "1101000");
+  EXPECT_TRUE(d.GetOffsetLines());
+  d.ToggleMarkerArea();
+  EXPECT_EQ(flags(), "1111000");
+  EXPECT_TRUE(d.GetMarkerArea());
+  d.TogglePlaid();
+  EXPECT_EQ(flags(), "1110000");
+  EXPECT_FALSE(d.GetShowPlaid());
+  d.TogglePointNames();
+  EXPECT_EQ(flags(), "1110100");
+  d.ToggleGrid();
+  EXPECT_EQ(flags(), "1110110");
+  EXPECT_TRUE(d.GetGrid() && d.GetShowPointNames());
+  d.ToggleYardage();
+  EXPECT_EQ(flags(), "1110111");
+  d.ToggleOffsetLines();
+  EXPECT_EQ(flags(), "1010111");
+  EXPECT_EQ(display.log, "vertices1 offset1 marker1 plaid names grid1 yard1 offset0 ");
+  TheDrawingInterface = saved;
+}
+
+TEST(DrawingData, CloneIsDeepAndComplete) {
+  DrawingData s;
+  DrawingIfc().InitLayers(s);
+  s.Layer(6).locked = 1;
+  s.Layer(6).name = "Back";
+  s.notchScale = 2;
+  s.notes = "Created on";
+  s.changed = 1;
+  s.currentLineWidth = 3;
+  s.currentPattern = PatternType("HATCH");
+  s.currentLineStyle = 2;
+  s.currentColor = ColorType("RED");
+  s.currentLayer = 4;
+  s.textFont = FontTypeClass(AnsiString("Serif"));
+  s.showYardage = 1;
+  s.showPrintArea = 1;
+  s.boltWidth = 60;
+  s.offsetDistance = 0.5;
+  s.gradeLayer = 3;
+  s.showGrid = 1;
+  s.showPointNames = 1;
+  s.gridScale = 2;
+  s.showMarkerArea = 1;
+  s.showVertices = 1;
+  s.offsetLines = 1;
+  s.showPlaid = 0;
+  s.backgroundStretched = 1;
+  s.backgroundName = "cloth.png";
+  s.snapshotLabel = "Move";
+  s.markerArea.height = 58;
+  s.markerArea.stepX = 1.5;
+  s.markerArea.notes[1] = "cut on fold";
+  s.markerArea.styleName = "Jacket";
+  const int group = s.NewGroupId();
+  s.SetGroupName(group, "Sleeve");
+  ObjectClass* a = Fill(s.NewObject(ObjectMarker), {{0, 0, PointLine}, {1, 1, PointOpen}});
+  a->groupId = group;
+  a->picture.name = "fabric.bmp";
+  a->AddPlaidPoint(0.5, 0.5);
+  a->firstPoint->NewArrow("A1", 0.1, 0.2);
+  s.NewObject(ObjectPoly);  // without points: not copied
+  ObjectClass* t = Fill(s.NewObject(ObjectText), {{2, 2, PointNone}});
+  t->SetText("Label");
+  SymbolClass* block = s.symbols.AddFront(std::make_unique<SymbolClass>("B"));
+  Fill(block->NewObject(ObjectPoly), {{0, 0, PointLine}});
+
+  std::unique_ptr<DrawingData> d = s.Clone();
+  ASSERT_EQ(d->ObjectCount(), 2);
+  const ObjectClass* ca = d->firstObject;
+  const ObjectClass* ct = ca->next;
+  EXPECT_NE(ca, a);
+  EXPECT_TRUE(ca->Equals(*a));
+  EXPECT_TRUE(ct->Equals(*t));
+  EXPECT_NE(ca->firstPoint, a->firstPoint);
+  EXPECT_EQ(ca->groupId, group);
+  EXPECT_EQ(ca->picture.name, "fabric.bmp");
+  ASSERT_EQ(d->groups.size(), 1u);
+  EXPECT_NE(d->groups.front().get(), s.groups.front().get());
+  EXPECT_EQ(d->GroupName(group), "Sleeve");
+  ASSERT_EQ(d->symbols.Count(), 1);
+  const SymbolClass* cb = d->FindSymbol("B");
+  ASSERT_NE(cb, nullptr);
+  EXPECT_NE(cb, block);
+  EXPECT_TRUE(cb->firstObject->Equals(*block->firstObject));
+
+  for (int n = 0; n < LayerCount; ++n) {
+    EXPECT_EQ(d->Layer(n).name, s.Layer(n).name);
+    EXPECT_EQ(d->Layer(n).locked, s.Layer(n).locked);
+    EXPECT_TRUE(d->Layer(n).color == s.Layer(n).color);
+  }
+  EXPECT_EQ(d->notchScale, 2);
+  EXPECT_EQ(d->notes, "Created on");
+  EXPECT_EQ(d->changed, 1);
+  EXPECT_EQ(d->currentLineWidth, 3);
+  EXPECT_EQ(d->currentPattern.name, "HATCH");
+  EXPECT_EQ(static_cast<int>(d->currentLineStyle), 2);
+  EXPECT_TRUE(d->currentColor == ColorType("RED"));
+  EXPECT_EQ(d->currentLayer, 4);
+  EXPECT_EQ(d->textFont.name, "Serif");
+  EXPECT_EQ(d->showYardage, 1);
+  EXPECT_EQ(d->showPrintArea, 1);
+  EXPECT_EQ(d->boltWidth, 60);
+  EXPECT_EQ(d->offsetDistance, 0.5);
+  EXPECT_EQ(d->gradeLayer, 3);
+  EXPECT_EQ(d->showGrid + d->showPointNames + d->showMarkerArea + d->showVertices + d->offsetLines, 5);
+  EXPECT_EQ(d->showPlaid, 0);
+  EXPECT_EQ(d->gridScale, 2);
+  EXPECT_EQ(d->backgroundStretched, 1);
+  EXPECT_EQ(d->backgroundName, "cloth.png");
+  EXPECT_TRUE(d->snapshotLabel.IsEmpty());
+  EXPECT_EQ(d->markerArea.height, 58);
+  EXPECT_EQ(d->markerArea.stepX, 1.5);
+  EXPECT_EQ(d->markerArea.styleName, "Jacket");
+  EXPECT_EQ(d->markerArea.notes[1], "cut on fold");
+  d->markerArea.styleName = "Coat";
+  d->markerArea.notes[1] = "x";
+  EXPECT_EQ(s.markerArea.styleName, "Jacket");
+  EXPECT_EQ(s.markerArea.notes[1], "cut on fold");
+}
+
+}  // namespace
