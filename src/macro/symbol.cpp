@@ -47,6 +47,7 @@ Symbol* Symbol::AddChild(Symbol* parent, int id, const AnsiString& text, int lin
   s->line = line;
   s->column = column;
   s->text = text;
+  if (parent->children.capacity() == 0) parent->children.reserve(4);  // most have 1-4
   parent->children.push_back(s);
   return s;
 }

@@ -41,21 +41,26 @@ inline std::string Dump(const Symbol* root, bool lines = false) {
   return out;
 }
 
-// Dump of a text's tree, or "ERROR message line column".
+// Dump of a text's tree, or "ERROR message line column". Every text is built by both
+// builders; a difference in shape or lines gives "BUILDERS DIFFER".
 inline std::string Parse(const std::string& text, bool workStack = true, bool lines = false) {
-  bool error = false;
+  bool error = false, error2 = false;
   auto root = ParseMacroText(AnsiString(text), error, workStack);
-  if (error)
-    return "ERROR " + std::string(ParseErrorMessage()) + " " + std::to_string(ParseErrorLine()) +
-           " " + std::to_string(ParseErrorColumn());
-  return Dump(root.get(), lines);
+  std::string result = error ? "ERROR " + std::string(ParseErrorMessage()) + " " +
+                                   std::to_string(ParseErrorLine()) + " " +
+                                   std::to_string(ParseErrorColumn())
+                             : Dump(root.get(), lines);
+  auto other = ParseMacroText(AnsiString(text), error2, !workStack);
+  if (error != error2 || Dump(root.get(), true) != Dump(other.get(), true)) return "BUILDERS DIFFER";
+  return result;
 }
 
 // The dump of the first child of the root (the first top-level item).
 inline std::string First(const std::string& text) {
+  std::string checked = Parse(text);
+  if (checked.rfind("ERROR", 0) == 0 || checked == "BUILDERS DIFFER") return checked;
   bool error = false;
   auto root = ParseMacroText(AnsiString(text), error, true);
-  if (error) return "ERROR " + std::string(ParseErrorMessage());
   const Symbol* c = Symbol::GetChild(root.get(), 0);
   return c ? Dump(c) : "";
 }
