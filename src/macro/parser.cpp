@@ -85,16 +85,23 @@ int ParseErrorColumn() { return g_parseError.column; }
 std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool useWorkStack) {
   g_parseError = ParseErrorState{};
   auto root = NewRootSymbol(SYM_DECLS, AnsiString(), 0, 0);
-  {
-    MacroLexer lexer(text);
-    ParseState state(lexer);
+  std::unique_ptr<MacroLexer> lexer;
+  try {
+    lexer = std::make_unique<MacroLexer>(text);
+  } catch (const MacroScanError& e) {  // no memory for the scanner's copy of the text
+    ReportParseError(AnsiString(e.what()));
+  } catch (const std::bad_alloc&) {
+    ReportParseError(AnsiString("memory exhausted"));
+  }
+  if (lexer) {
+    ParseState state(*lexer);
     try {
       ParseTokens(state);
     } catch (const std::bad_alloc&) {
       state.Report("memory exhausted");
     }
-    g_parseError.line = lexer.Line();
-    g_parseError.column = lexer.Column();
+    g_parseError.line = lexer->Line();
+    g_parseError.column = lexer->Column();
     if (state.failed) ReportParseError(AnsiString(state.message));
     // The items completed before an error are built as well.
     if (useWorkStack)

@@ -16,7 +16,7 @@ enum Rule : int {
   R_BODY_BLOCK = 68,  // fills an opened Block: "{", the node as a body, "}"
 };
 
-constexpr int kMaxRecursion = 2000;
+constexpr int kMaxRecursion = 1000;  // calls of the recursive builder before it hands over
 
 // Actions of one expansion, in order.
 class Steps {
