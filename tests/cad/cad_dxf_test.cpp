@@ -503,6 +503,21 @@ TEST(CadDxfWrite, EveryVersionReadsBackInEzdxfAndAuditsClean) {
   }
 }
 
+TEST(CadDxfWrite, DrawingsReadFromFilesAreWrittenBack) {
+  for (const Fixture& fx : kFixtures) {
+    SCOPED_TRACE(fx.version);
+    std::string source = fixture(fx.version);
+    int rc = 0;
+    std::vector<std::string> expected = lines(runHelper("dump '" + source + "'", rc));
+    std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readFile(source);
+    std::string file = (workDir() / (std::string("again_") + fx.version + ".dxf")).string();
+    db->saveAs(file, CadFileType::kDxf, fx.number);
+    std::vector<std::string> got = lines(runHelper("check '" + file + "' " + fx.acadver, rc));
+    EXPECT_EQ(rc, 0) << diff(got, expected);
+    EXPECT_EQ(got, expected) << diff(got, expected);
+  }
+}
+
 TEST(CadDxfWrite, FailedSaveKeepsTheEarlierFile) {
   std::unique_ptr<OdDbDatabase> db = buildDrawing();
   std::string file = (workDir() / "keep.dxf").string();

@@ -570,23 +570,20 @@ void writeTable(DxfWriter& w, const OdDbSymbolTable* t) {
 
 void writeObjectTree(DxfWriter& w, const OdDbObject* o, std::unordered_set<const OdDbObject*>& seen) {
   if (!o || o->isErased() || !seen.insert(o).second) return;
-  // Only objects this layer writes: dictionaries, extension records, layouts, styles,
-  // place holders. Others (read but not modelled) are left out with their dictionary entry.
-  bool writable = OdDbDictionary::cast(o) || OdDbXrecord::cast(o) || OdDbLayout::cast(o) ||
-                  OdDbMlineStyle::cast(o) || OdDbPlaceHolder::cast(o);
-  if (!writable) return;
+  // Objects read but not modelled are left out, with their dictionary entries.
+  if (!DxfWriter::writesObject(o)) return;
   o->dxfOut(w);
   if (auto* d = OdDbDictionary::cast(o))
     for (const auto& e : d->entries()) writeObjectTree(w, e.id.openObject(), seen);
 }
 
-bool writableObject(const OdDbObject* o) {
+}  // namespace
+
+bool DxfWriter::writesObject(const OdDbObject* o) {
   return o && !o->isErased() &&
          (OdDbDictionary::cast(o) || OdDbXrecord::cast(o) || OdDbLayout::cast(o) || OdDbMlineStyle::cast(o) ||
           OdDbPlaceHolder::cast(o));
 }
-
-}  // namespace
 
 void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const {
   version = normalizedVersion(version);
@@ -639,7 +636,7 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
     std::unordered_set<const OdDbObject*> seen;
     if (OdDbDictionary* nod = namedObjectsDictionary()) writeObjectTree(w, nod, seen);
     for (const auto& o : objects_)
-      if (writableObject(o.get()) && !seen.count(o.get()) &&
+      if (DxfWriter::writesObject(o.get()) && !seen.count(o.get()) &&
           !OdDbDictionary::cast(o->ownerId().openObject()))
         writeObjectTree(w, o.get(), seen);
     w.raw(0, "ENDSEC");

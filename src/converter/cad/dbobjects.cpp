@@ -512,7 +512,7 @@ void OdDbDictionary::dxfOutFields(DxfWriter& w) const {
   if (hardOwner) w.integer(280, 1);
   w.integer(281, mergeStyle);
   for (const Entry& e : entries_) {
-    if (e.id.isNull() || e.id.isErased()) continue;
+    if (!DxfWriter::writesObject(e.id.openObject())) continue;
     w.text(3, e.key);
     w.objectId(hardOwner ? 360 : 350, e.id);
   }

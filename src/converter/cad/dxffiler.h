@@ -11,6 +11,7 @@
 
 class DxfReader;
 class OdDbDatabase;
+class OdDbObject;
 
 struct DxfRawTag {
   int code = 0;
@@ -74,6 +75,9 @@ class DxfWriter {
   void objectId(int code, OdDbObjectId id);
   // Subclass marker (R13 and later only).
   void marker(const char* subclass);
+  // True for the objects the writer writes to the OBJECTS section (dictionaries, extension
+  // records, layouts, multiline styles, place holders); others are read but not written.
+  static bool writesObject(const OdDbObject* o);
   // Handle for a record that the writer makes itself (sequence ends, block ends ...).
   OdDbHandle newHandle();
   std::string number(double v) const;
