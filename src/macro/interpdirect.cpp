@@ -254,20 +254,27 @@ void ApplyBinary(int op, GenericVarType& v, GenericVarType& t) {
 
 // v (a number) op x for the operators whose result on two numbers needs no conversion; false
 // for the others.
-inline __attribute__((always_inline)) bool ApplyNumbers(int op, GenericVarType& v, double x) {
+// a op b for the operators whose result on two numbers needs no conversion; false for the
+// others.
+inline __attribute__((always_inline)) bool NumberOp(int op, double a, double b, double& out) {
   switch (op) {
-    case SYM_PLUS: v.number += x; return true;
-    case SYM_MINUS: v.number -= x; return true;
-    case SYM_TIMES: v.number *= x; return true;
-    case SYM_DIV: v.number = std::fabs(x) < 1e-13 ? 0 : v.number / x; return true;
-    case SYM_LT: v.number = v.number < x ? 1 : 0; return true;
-    case SYM_LTEQ: v.number = v.number <= x ? 1 : 0; return true;
-    case SYM_GT: v.number = v.number > x ? 1 : 0; return true;
-    case SYM_GTEQ: v.number = v.number >= x ? 1 : 0; return true;
-    case SYM_PIPEPIPE: v.number = (v.number != 0 || x != 0) ? 1 : 0; return true;
-    case SYM_AMPAMP: v.number = (v.number != 0 && x != 0) ? 1 : 0; return true;
+    case SYM_PLUS: out = a + b; return true;
+    case SYM_MINUS: out = a - b; return true;
+    case SYM_TIMES: out = a * b; return true;
+    case SYM_DIV: out = std::fabs(b) < 1e-13 ? 0 : a / b; return true;
+    case SYM_LT: out = a < b ? 1 : 0; return true;
+    case SYM_LTEQ: out = a <= b ? 1 : 0; return true;
+    case SYM_GT: out = a > b ? 1 : 0; return true;
+    case SYM_GTEQ: out = a >= b ? 1 : 0; return true;
+    case SYM_PIPEPIPE: out = (a != 0 || b != 0) ? 1 : 0; return true;
+    case SYM_AMPAMP: out = (a != 0 && b != 0) ? 1 : 0; return true;
     default: return false;
   }
+}
+
+// v (a number) op x.
+inline __attribute__((always_inline)) bool ApplyNumbers(int op, GenericVarType& v, double x) {
+  return NumberOp(op, v.number, x, v.number);
 }
 
 }  // namespace
@@ -330,12 +337,7 @@ bool P::EvalNumber(MacroCodeNode* c, int type, double& out) {
     case C::kBinary: {
       double left = 0, right = 0;
       if (!EvalNumber(c->a, type, left) || !EvalNumber(c->b, type, right)) return false;
-      GenericVarType v;
-      v.type = kTypeDouble;
-      v.number = left;
-      if (!ApplyNumbers(c->op, v, right)) return false;
-      out = v.number;
-      return true;
+      return NumberOp(c->op, left, right, out);
     }
     default: return false;
   }
