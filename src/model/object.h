@@ -167,6 +167,39 @@ class ObjectClass : public NameType, public DrawFlags {
   // Another member of its group is a marker piece.
   bool GroupHasMarkerPiece() const;
 
+  // Extents (extents.cpp). ComputeExtent sets extentValid, then the box by kind ('m' as 'P');
+  // an object with nothing to measure keeps its previous box.
+  void ComputeExtent();
+  void OutlineExtent();
+  void InsertionExtent();
+
+  // Repair, splitting and explosion (repair.cpp). Pieces and deletions go through the current
+  // drawing's object list. Repair and SplitAtOpenPoints return false when they took this object
+  // out of the list and deleted it (replaced by its pieces, or left without points): the caller
+  // must not use it any more. An object in no drawing list is never deleted or split.
+  [[nodiscard]] bool Repair(bool openEnd);
+  // Removes each point on the same place as the point before it; false when fewer than two
+  // points or a degenerate arc are left. Never deletes the object.
+  bool RemoveDuplicatePoints();
+  [[nodiscard]] bool SplitAtOpenPoints();
+  // One open object per line segment and arc, directly after this one; always true.
+  bool Explode();
+
+  // Outline surgery (surgery.cpp).
+  // Replaces the run from..to (inclusive, wrapping) by copies of the chain (linked through
+  // next); removed then holds copies of the replaced run, its last point of kindSource's kind.
+  void CopyPointRange(PointClass* from, PointClass* to, ObjectClass& removed,
+                      const PointClass* chain, const PointClass& kindSource);
+  // Splices other's points into this outline where the two meet (other loses them).
+  void FindClosestPoints(ObjectClass& other);
+  // This object receives the stretch of base between the places nearest to piece's last and
+  // first points; the points strictly inside it leave base.
+  void FitToNeighbour(ObjectClass& base, const ObjectClass& piece);
+
+  // Records of the YAML drawing document (yamldoc.cpp).
+  pYamlStringList HeaderToYaml() const;
+  pYamlStringList ToYaml() const;
+
   PictureObjectData picture;
   int kind = ObjectPoly;
   PointClass* firstPoint = nullptr;  // owned list, linked through PointClass::next

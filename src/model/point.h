@@ -111,6 +111,11 @@ class PointClass : public NameType, public DrawFlags {
   // point that starts the segment it lies on.
   double SnapToObject(const PointClass& P, const ObjectClass& object, PointClass*& segmentStart);
 
+  // Records of the YAML drawing document (yamldoc.cpp): the point record, and with an object
+  // the point and object positions and the object's layer after it.
+  pYamlStringList ToYaml() const;
+  pYamlStringList ToYamlRef(const ObjectClass* object) const;
+
   double x = 0;
   double y = 0;
   std::unique_ptr<ArrowPointClass> arrow;  // owned

@@ -1,0 +1,467 @@
+#include "model/snap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "foundation/mathcommon.h"
+#include "model/dialogabs.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "model/object.h"
+#include "model/outline.h"
+#include "model/systemabs.h"
+
+namespace {
+
+constexpr unsigned PointHidden = 0x80;
+
+bool Hidden(const PointClass* p) { return (p->drawState & PointHidden) != 0; }
+
+// Shown objects of the current drawing that are not temporary and lie on a layer that is on.
+std::vector<ObjectClass*> Candidates() {
+  std::vector<ObjectClass*> list;
+  const DrawingData* drawing = CurrentDrawing();
+  for (ObjectClass* o = drawing->firstObject; o; o = o->next) {
+    if (o->IsShown() && !(o->state & ObjectTemporary) && drawing->IsLayerOn(o->layer)) {
+      list.push_back(o);
+    }
+  }
+  return list;
+}
+
+double Distance2(const PointClass& a, double x, double y) {
+  return (a.x - x) * (a.x - x) + (a.y - y) * (a.y - y);
+}
+
+pYamlStringList TypeNone() {
+  auto list = std::make_shared<YamlStringList>();
+  list->AddKeyValue("Type", "None");
+  return list;
+}
+
+void AddPointBlock(YamlStringList& list, const char* key, const PointClass* p,
+                   const ObjectClass* object) {
+  list.AddKeyBlock(key, p->ToYamlRef(object));
+}
+
+// "LineStyle" and the blocks of the segment that starts at p (Midpoint and Nearest).
+void DescribeSegment(YamlStringList& list, const ObjectClass* object, const PointClass* p) {
+  const PointClass* next = object->NextPoint(p);
+  if (p->kind == PointXarc) {
+    list.AddKeyValue("LineStyle", "Arc");
+    AddPointBlock(list, "Start", p, object);
+    AddPointBlock(list, "Corner", next, object);
+    AddPointBlock(list, "End", object->NextPoint(next), object);
+  } else {
+    list.AddKeyValue("LineStyle", "Line");
+    AddPointBlock(list, "Start", p, object);
+    AddPointBlock(list, "End", next, object);
+  }
+}
+
+double Angle(double dx, double dy) {
+  if (NearlyEqual(dx, 0) && NearlyEqual(dy, 0)) return 0;
+  return std::atan2(dy, dx);
+}
+
+}  // namespace
+
+// ---- base
+
+SnapType::~SnapType() {
+  if (AbstractGraphics* screen = AbstractGraphics::Screen()) screen->HideSnapMark();
+}
+
+pYamlStringList SnapType::Describe() const { return TypeNone(); }
+
+bool SnapType::IsCloseEnough(const PointClass& pick, const PointClass& out) const {
+  return std::fabs(out.x - pick.x) + std::fabs(out.y - pick.y) < tolerance;
+}
+
+double SnapType::ScreenLength50() const {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (!screen) return tolerance;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  screen->DeviceToWorld(50, 50, x1, y1);
+  screen->DeviceToWorld(0, 0, x0, y0);
+  return x1 - x0;
+}
+
+bool SnapType::TrySnap(const PointClass& pick, PointClass& out) {
+  tolerance = ScreenLength50();
+  // Copies: the caller may pass one point as both.
+  const PointClass at(pick.x, pick.y);
+  PointClass result(pick.x, pick.y);
+  found = false;
+  if (Compute(at, result) != 0 && IsCloseEnough(at, result)) {
+    found = true;
+    out.x = result.x;
+    out.y = result.y;
+    return true;
+  }
+  out.x = at.x;
+  out.y = at.y;
+  return false;
+}
+
+pYamlStringList SnapType::DescribeResult() const { return found ? Describe() : TypeNone(); }
+
+// ---- grid
+
+SnapTypeGrid::SnapTypeGrid() {
+  DrawingData* drawing = CurrentDrawing();
+  if (drawing->GetGrid()) return;
+  drawing->showGrid = 1;
+  DrawingIfc().Grid(true);
+  if (AbstractGraphics* screen = AbstractGraphics::Screen()) screen->DrawGrid();
+}
+
+int SnapTypeGrid::Compute(const PointClass& pick, PointClass& out) {
+  const double g = SystemIfc().ToInternalUnits(CurrentDrawing()->gridScale, 0);
+  if (g == 0 || !std::isfinite(g)) return 0;
+  out.x = g * std::floor(pick.x / g + 0.5);
+  out.y = g * std::floor(pick.y / g + 0.5);
+  return 1;
+}
+
+// ---- end point
+
+bool SnapTypeEnd::FindEndPoint(const PointClass& pick, PointClass& out, int& kind) {
+  kind = 0;
+  object = nullptr;
+  point = nullptr;
+  double best = 0;
+  for (ObjectClass* o : Candidates()) {
+    const PointClass* first = o->firstPoint;
+    if (!first) continue;
+    if (first->next) {
+      double far = 0;
+      for (const PointClass* p = first; p; p = p->next) far = std::max(far, first->DistanceTo(*p));
+      if (NearlyEqual(far, 0)) continue;
+    }
+    for (PointClass* p = o->firstPoint; p; p = p->next) {
+      if (Hidden(p)) continue;
+      const double d2 = Distance2(*p, pick.x, pick.y);
+      if (point && p->Coincides(*point) && o->layer < object->layer) {
+        object = o;
+        point = p;
+      } else if (!point || best * best > d2) {
+        out.x = p->x;
+        out.y = p->y;
+        best = std::sqrt(d2);
+        kind = p->kind;
+        object = o;
+        point = p;
+      }
+    }
+  }
+  return object != nullptr;
+}
+
+int SnapTypeEnd::Compute(const PointClass& pick, PointClass& out) {
+  int kind = 0;
+  return SnapTypeEnd::FindEndPoint(pick, out, kind) ? 1 : 0;
+}
+
+pYamlStringList SnapTypeEnd::Describe() const {
+  if (!point || !object) return TypeNone();
+  auto list = std::make_shared<YamlStringList>();
+  list->AddKeyValue("Type", "EndPoint");
+  AddPointBlock(*list, "End", point, object);
+  return list;
+}
+
+// ---- nearest
+
+int SnapTypeNearest::Compute(const PointClass& pick, PointClass& out) {
+  bool counted = false;
+  double best = 0;
+  for (ObjectClass* o : Candidates()) {
+    PointClass at;
+    PointClass* start = nullptr;
+    const double d = at.SnapToObject(pick, *o, start);
+    if (!start || Hidden(start) || Hidden(o->NextPoint(start))) continue;
+    if (counted && !(d < best)) continue;
+    counted = true;
+    best = d;
+    out.x = at.x;
+    out.y = at.y;
+    object = o;
+    point = start;
+    PointClass* next = o->NextVertex(start);
+    nearerEnd = pick.DistanceTo(*start) < pick.DistanceTo(*next) ? start : next;
+  }
+  return counted ? 1 : 0;
+}
+
+pYamlStringList SnapTypeNearest::Describe() const {
+  if (!point || !object) return TypeNone();
+  auto list = std::make_shared<YamlStringList>();
+  list->AddKeyValue("Type", "Nearest");
+  DescribeSegment(*list, object, point);
+  return list;
+}
+
+// ---- ortho
+
+int SnapTypeOrtho::Compute(const PointClass& pick, PointClass& out) {
+  const SystemAbstract& system = SystemIfc();
+  const double rx = system.lastClickX, ry = system.lastClickY;
+  if (std::fabs(pick.x - rx) < std::fabs(pick.y - ry)) {
+    out.x = rx;
+    out.y = pick.y;
+  } else {
+    out.x = pick.x;
+    out.y = ry;
+  }
+  return 1;
+}
+
+bool SnapTypeOrtho::IsCloseEnough(const PointClass& pick, const PointClass& out) const {
+  return (NearlyEqual(out.x, pick.x) && std::fabs(out.y - pick.y) < tolerance) ||
+         (NearlyEqual(out.y, pick.y) && std::fabs(out.x - pick.x) < tolerance);
+}
+
+// ---- midpoint
+
+int SnapTypeMidPoint::Compute(const PointClass& pick, PointClass& out) {
+  object = nullptr;
+  point = nullptr;
+  firstCandidate = true;
+  for (ObjectClass* o : Candidates()) {
+    if (o->BaseKind() != ObjectPoly) continue;
+    for (PointClass* p = o->firstPoint; p; p = p->next) {
+      double mx = 0, my = 0;
+      if (p->kind == PointLine) {
+        const PointClass* n = o->NextPoint(p);
+        mx = (p->x + n->x) / 2;
+        my = (p->y + n->y) / 2;
+      } else if (p->kind == PointXarc) {
+        const PointClass& K = *o->NextPoint(p);
+        const PointClass& E = *o->NextPoint(&K);
+        PointClass centre;
+        centre.SetCurvePoint(*p, K, E);
+        double a1 = Angle(p->x - centre.x, p->y - centre.y);
+        double a2 = Angle(E.x - centre.x, E.y - centre.y);
+        if (std::fabs(a1) == M_PI) a1 = a2 >= 0 ? M_PI : -M_PI;
+        if (std::fabs(a2) == M_PI) a2 = a1 >= 0 ? M_PI : -M_PI;
+        const double m = (a1 + a2) / 2;
+        PointClass middle(centre.x + std::cos(m), centre.y + std::sin(m));
+        middle.SetFromThreePoints(*p, K, E);
+        mx = middle.x;
+        my = middle.y;
+      } else {
+        continue;
+      }
+      const double d2 = (mx - pick.x) * (mx - pick.x) + (my - pick.y) * (my - pick.y);
+      if (firstCandidate || d2 < bestDistance2) {
+        firstCandidate = false;
+        bestDistance2 = d2;
+        resultX = mx;
+        resultY = my;
+        object = o;
+        point = p;
+      }
+    }
+  }
+  if (firstCandidate) return 0;
+  out.x = resultX;
+  out.y = resultY;
+  return 1;
+}
+
+pYamlStringList SnapTypeMidPoint::Describe() const {
+  if (!point || !object) return TypeNone();
+  auto list = std::make_shared<YamlStringList>();
+  list->AddKeyValue("Type", "Center");
+  DescribeSegment(*list, object, point);
+  return list;
+}
+
+// ---- intersection
+
+int SnapTypeInter::Compute(const PointClass& pick, PointClass& out) {
+  bool have = false;
+  double best = 0;
+  const std::vector<ObjectClass*> candidates = Candidates();
+  std::vector<bool> near(candidates.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    double x = 0, y = 0;
+    PointClass* start = nullptr;
+    near[i] = NearestPointOnObject(pick, *candidates[i], x, y, start) < tolerance;
+  }
+  PointClass found4[4];
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!near[i]) continue;
+    ObjectClass* A = candidates[i];
+    for (std::size_t j = i + 1; j < candidates.size(); ++j) {
+      if (!near[j]) continue;
+      ObjectClass* B = candidates[j];
+      for (PointClass* a = A->firstPoint; a; a = a->next) {
+        for (PointClass* b = B->firstPoint; b; b = b->next) {
+          const int n = IntersectSegments(*A, *a, *B, *b, found4[0], found4[1], found4[2],
+                                          found4[3], true);
+          if (n <= 0) continue;
+          intersection = true;
+          for (int k = std::min(n, 4) - 1; k >= 0; --k) {
+            const double d = pick.DistanceTo(found4[k]);
+            if (have && !(d < best)) continue;
+            have = true;
+            best = d;
+            out.x = found4[k].x;
+            out.y = found4[k].y;
+            object1 = A;
+            start1 = a;
+            object2 = B;
+            start2 = b;
+          }
+        }
+      }
+    }
+  }
+  PointClass end;
+  int kind = 0;
+  if (SnapTypeEnd::FindEndPoint(pick, end, kind) && (!have || pick.DistanceTo(end) < best)) {
+    out.x = end.x;
+    out.y = end.y;
+    intersection = false;
+    return 1;
+  }
+  if (have) {
+    object = object1;
+    point = start1;
+  }
+  return have ? 1 : 0;
+}
+
+pYamlStringList SnapTypeInter::Describe() const {
+  if (!intersection) return SnapTypeEnd::Describe();
+  if (!object1 || !object2 || !start1 || !start2) return TypeNone();
+  auto list = std::make_shared<YamlStringList>();
+  list->AddKeyValue("Type", "Intersect");
+  const PointClass* next1 = object1->NextPoint(start1);
+  if (start1->kind == PointXarc) {
+    AddPointBlock(*list, "Start1", start1, object1);
+    AddPointBlock(*list, "Corner1", next1, object1);
+    AddPointBlock(*list, "End1", object1->NextPoint(next1), object1);
+    list->AddKeyValue("LineStyle1", "Arc");
+  } else {
+    list->AddKeyValue("LineStyle1", "Line");
+    AddPointBlock(*list, "Start1", start1, object1);
+    AddPointBlock(*list, "End1", next1, object1);
+  }
+  const PointClass* next2 = object2->NextPoint(start2);
+  if (start2->kind == PointXarc) {
+    list->AddKeyValue("LineStyle2", "Arc");
+    AddPointBlock(*list, "Start2", start2, object2);
+    AddPointBlock(*list, "Corner2", next2, object2);
+    AddPointBlock(*list, "End2", object2->NextPoint(next2), object2);
+  } else {
+    list->AddKeyValue("LineStyle2", "Line");
+    AddPointBlock(*list, "Start2", start2, object2);
+    AddPointBlock(*list, "End2", next2, object2);
+  }
+  return list;
+}
+
+// ---- offset
+
+SnapTypeOffset::SnapTypeOffset(bool ask) {
+  if (!ask) return;
+  SystemAbstract& system = SystemIfc();
+  double d1 = system.ToDisplayUnits(system.snapOffset1, 0);
+  double d2 = system.ToDisplayUnits(system.snapOffset2, 0);
+  DialogAbs& dialog = DialogIfc();
+  dialog.BeginEntryDialog("Snap to Offset");
+  dialog.AddNumberField("Distance :", &d1);
+  dialog.AddNumberField("Distance :", &d2);
+  accepted = dialog.ShowEntryDialog() ? 1 : 0;
+  system.snapOffset1 = system.ToInternalUnits(d1, 0);
+  system.snapOffset2 = system.ToInternalUnits(d2, 0);
+}
+
+int SnapTypeOffset::Compute(const PointClass& pick, PointClass& out) {
+  const SystemAbstract& system = SystemIfc();
+  const double d1 = system.snapOffset1, d2 = system.snapOffset2;
+  const double radius = std::max(4 * std::max(d1, d2), ScreenLength50());
+  bool have = false;
+  double best = 0;
+  PointClass offset;
+  auto search = [&](const ObjectClass& o, double da, double db) {
+    for (const PointClass* v = o.firstPoint; v; v = v->next) {
+      if (!(pick.DistanceTo(*v) < radius)) continue;
+      const PointClass& a = *o.PrevPoint(v);
+      const PointClass& c = *o.NextPoint(v);
+      for (int side = 0; side <= 1; ++side) {
+        offset.SetBisectorPoint(a, *v, c, da, db, side);
+        const double d = pick.DistanceTo(offset);
+        if (have && !(d < best)) continue;
+        have = true;
+        best = d;
+        out.x = offset.x;
+        out.y = offset.y;
+      }
+    }
+  };
+  for (ObjectClass* o : Candidates()) {
+    if (o->BaseKind() != ObjectPoly || o->PointCount() < 2) continue;
+    search(*o, d1, d2);
+    if (!NearlyEqual(d1, d2)) search(*o, d2, d1);
+  }
+  return have ? 1 : 0;
+}
+
+// ---- measured distance
+
+SnapTypeMeasuredDist::SnapTypeMeasuredDist(bool ask) {
+  if (!ask) return;
+  SystemAbstract& system = SystemIfc();
+  double d = system.ToDisplayUnits(system.snapDistance, 0);
+  DialogAbs& dialog = DialogIfc();
+  dialog.BeginEntryDialog("Snap to Measured Distance");
+  dialog.AddNumberField("Distance :", &d);
+  accepted = dialog.ShowEntryDialog() ? 1 : 0;
+  if (!accepted) return;
+  system.ShowStatusF(" *Select reference point* ");
+  system.snapDistance = system.ToInternalUnits(d, 0);
+}
+
+int SnapTypeMeasuredDist::Compute(const PointClass& pick, PointClass& out) {
+  if (!reference) {
+    int kind = 0;
+    if (!SnapTypeEnd::FindEndPoint(pick, out, kind)) return 0;
+    return kind == PointLine || kind == PointOpen || kind == PointXarc ? 1 : 0;
+  }
+  // The reference's object may have gone since the reference was taken.
+  if (!object || !CurrentDrawing()->HasObject(object)) return 0;
+  PointClass at;
+  if (!ObjectClass::PointAtDistance(object, referencePoint, SystemIfc().snapDistance, pick, at)) {
+    return 0;
+  }
+  out.x = at.x;
+  out.y = at.y;
+  return 1;
+}
+
+bool SnapTypeMeasuredDist::AcceptPoint() {
+  SystemAbstract& system = SystemIfc();
+  if (reference) {
+    reference = 0;
+    system.ShowStatusF("*Select reference point*");
+    return true;
+  }
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (!screen) return true;
+  const PointClass last(screen->mouseX, screen->mouseY);
+  PointClass snapped;
+  if (TrySnap(last, snapped) && IsCloseEnough(last, snapped)) {
+    referencePoint.x = snapped.x;
+    referencePoint.y = snapped.y;
+    reference = 1;
+    system.ShowStatusF("*Reference point selected*");
+    return false;
+  }
+  return true;
+}

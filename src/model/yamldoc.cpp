@@ -1,0 +1,159 @@
+#include "model/yamldoc.h"
+
+#include <memory>
+
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "model/object.h"
+#include "model/symbol.h"
+
+namespace {
+
+pYamlStringList NewList() { return std::make_shared<YamlStringList>(); }
+
+AnsiString PointTypeName(int kind) {
+  switch (kind) {
+    case PointOpen: return "Open";
+    case PointLine: return "Closed";
+    case PointXarc: return "Xarc";
+    case PointCorner: return "Corner";
+    default: return AnsiString();
+  }
+}
+
+// The object records of a list, in order, as a sequence.
+pYamlStringList ObjectSequence(const ObjectClass* first) {
+  auto list = NewList();
+  for (const ObjectClass* o = first; o; o = o->next) list->AddListItem(o->ToYaml());
+  return list;
+}
+
+}  // namespace
+
+pYamlStringList PointClass::ToYaml() const {
+  auto list = NewList();
+  list->AddKeyValue("Name", name);
+  list->AddKeyValue("X", FloatToStr(x));
+  list->AddKeyValue("Y", FloatToStr(y));
+  list->AddKeyValue("NotchDir", AnsiString(notchDir));
+  list->AddKeyValue("Notch", AnsiString(GetNotchType()));
+  if (arrow) list->AddKeyBlock("Arrow", arrow->ToYaml());
+  const AnsiString type = PointTypeName(kind);
+  if (!type.IsEmpty()) list->AddKeyValue("PointType", type);
+  return list;
+}
+
+pYamlStringList PointClass::ToYamlRef(const ObjectClass* object) const {
+  auto list = ToYaml();
+  if (object) {
+    list->AddKeyValue("StartPos", AnsiString(startPos));
+    list->AddKeyValue("EndPos", AnsiString(endPos));
+    list->AddKeyValue("StartObjPos", AnsiString(object->startPos));
+    list->AddKeyValue("EndObjPos", AnsiString(object->endPos));
+    list->AddKeyValue("Layer", AnsiString(object->layer));
+  }
+  return list;
+}
+
+pYamlStringList ObjectClass::HeaderToYaml() const {
+  auto list = NewList();
+  list->AddKeyValue("Name", name);
+  list->AddKeyValue("Layer", AnsiString(layer));
+  list->AddKeyValue("Color", AnsiString(color.ToInt()));
+  const AnsiString group = CurrentDrawing()->GroupName(groupId);
+  if (!group.IsEmpty()) list->AddKeyValue("Group", group);
+  switch (BaseKind()) {
+    case ObjectDimension:
+      list->AddKeyValue("Type", "Dim");
+      list->AddKeyValue("DimType", AnsiString(dimType));
+      break;
+    case ObjectInsertion:
+      list->AddKeyValue("Type", "Symbol");
+      break;
+    case ObjectPoly:
+      list->AddKeyValue("Type", "Poly");
+      list->AddKeyValue("Pattern", pattern.Name());
+      list->AddKeyValue("LineWidth", AnsiString(lineWidth));
+      list->AddKeyValue("LineStyle", lineStyle.Name());
+      break;
+    case ObjectText:
+      list->AddKeyValue("Type", "Text");
+      list->AddKeyValue("Size", FloatToStr(size));
+      list->AddKeyValue("Angle", FloatToStr(angle));
+      list->AddKeyValue("Text", text);
+      list->AddKeyValue("Font", font.name);
+      break;
+    default:
+      break;
+  }
+  return list;
+}
+
+pYamlStringList ObjectClass::ToYaml() const {
+  auto list = HeaderToYaml();
+  list->AddKeyValue("StartPos", AnsiString(startPos));
+  list->AddKeyValue("EndPos", AnsiString(endPos));
+  switch (BaseKind()) {
+    case ObjectText:
+      list->AddKeyValue("Type", "Text");
+      list->AddKeyValue("Size", FloatToStr(size));
+      list->AddKeyValue("Angle", FloatToStr(angle));
+      list->AddKeyValue("Text", text);
+      break;
+    case ObjectDimension:
+      list->AddKeyValue("Type", "Dim");
+      break;
+    case ObjectInsertion:
+      list->AddKeyValue("Type", "Symbol");
+      list->AddKeyValue("Height", FloatToStr(size));
+      list->AddKeyValue("Width", FloatToStr(width));
+      list->AddKeyValue("Angle", FloatToStr(angle));
+      list->AddKeyValue("SymbolName", symbolName);
+      break;
+    case ObjectPoly:
+      list->AddKeyValue("Type", "Poly");
+      break;
+    default:
+      break;
+  }
+  list->AddKeyValue("Layer", AnsiString(layer));
+  // Points inside an object record carry no references.
+  auto points = NewList();
+  for (const PointClass* p = firstPoint; p; p = p->next) points->AddListItem(p->ToYaml());
+  list->AddKeyBlock("Points", points);
+  return list;
+}
+
+pYamlStringList SymbolsToYaml(const SymbolListType& symbols) {
+  auto list = NewList();
+  for (const auto& block : symbols) {
+    list->AddKeyValue("Name", block->GetName());
+    list->AddKeyBlock("Objects", ObjectSequence(block->firstObject));
+  }
+  return list;
+}
+
+pYamlStringList LayersToYaml(const DrawingData& drawing) {
+  auto list = NewList();
+  for (const layerlist& layer : drawing.layers) list->AddListItem(layer.ToYaml());
+  return list;
+}
+
+pYamlStringList DrawingToYaml(const DrawingData& drawing, bool drawingLines) {
+  auto doc = NewList();
+  doc->AddKeyBlock("Symbols", SymbolsToYaml(drawing.symbols));
+  auto objects = NewList();
+  for (ObjectClass* o = drawing.firstObject; o; o = o->next) {
+    auto record = o->ToYaml();
+    if (drawingLines) {
+      auto lines = NewList();
+      std::unique_ptr<AbstractGraphics> graphics = MakeDrawnLinesGraphics(lines);
+      if (graphics) graphics->DrawObject(*o);
+      record->AddKeyBlock("DrawingLines", lines);
+    }
+    objects->AddListItem(record);
+  }
+  doc->AddKeyBlock("Objects", objects);
+  doc->AddKeyBlock("Layers", LayersToYaml(drawing));
+  return doc;
+}
