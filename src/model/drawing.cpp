@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <unordered_map>
 
 #include "foundation/mathcommon.h"
 #include "model/insertdata.h"
@@ -160,10 +161,14 @@ ObjectClass* DrawingData::NewOffsetObject(const ObjectClass* object) {
 }
 
 void DrawingData::CollectNewObjects(const DrawingData& other, InsertDataType& list) const {
+  // The object at the same place in the other list is tried first: after a command most
+  // objects are still there, so the full search is needed only for the rest.
+  const ObjectClass* same = other.firstObject;
   for (ObjectClass* o = firstObject; o; o = o->next) {
-    bool known = false;
+    bool known = same && same->Equals(*o);
     for (const ObjectClass* q = other.firstObject; q && !known; q = q->next) known = q->Equals(*o);
     if (!known) list.Add(o);
+    if (same) same = same->next;
   }
 }
 
@@ -195,19 +200,22 @@ int DrawingData::ObjectCutRatio(const ObjectClass* object) const {
 void DrawingData::SetLayerLock(int n, bool locked) {
   const std::uint8_t value = locked ? 1 : 0;
   Layer(n).locked = value;
+  // The layers each group has members on, as bit masks.
+  std::unordered_map<int, std::uint32_t> groupLayers;
+  for (const ObjectClass* o = firstObject; o; o = o->next) {
+    if (o->groupId != 0) groupLayers[o->groupId] |= 1u << LayerIndex(o->layer);
+  }
   // Carry the lock through groups, layer by layer, until no group spans both states.
   std::deque<std::size_t> pending{LayerIndex(n)};
   while (!pending.empty()) {
-    const std::size_t layer = pending.front();
+    const std::uint32_t bit = 1u << pending.front();
     pending.pop_front();
-    for (const ObjectClass* o = firstObject; o; o = o->next) {
-      if (o->groupId == 0 || LayerIndex(o->layer) != layer) continue;
-      for (const ObjectClass* m = firstObject; m; m = m->next) {
-        if (m == o || m->groupId != o->groupId) continue;
-        layerlist& other = Layer(m->layer);
-        if (other.locked == value) continue;
-        other.locked = value;
-        pending.push_back(LayerIndex(m->layer));
+    for (const auto& [id, mask] : groupLayers) {
+      if (!(mask & bit)) continue;
+      for (std::size_t layer = 0; layer < static_cast<std::size_t>(LayerCount); ++layer) {
+        if (!(mask & (1u << layer)) || layers[layer].locked == value) continue;
+        layers[layer].locked = value;
+        pending.push_back(layer);
       }
     }
   }

@@ -150,13 +150,27 @@ TEST(DrawingData, OffsetObjectIsOnTheSameSideWhateverTheDirection) {
 
 TEST(DrawingData, CollectNewObjects) {
   DrawingData before, after;
-  Fill(before.NewObject(ObjectPoly), {{0, 0, PointLine}});
+  for (double x : {0.0, 1.0, 2.0}) Fill(before.NewObject(ObjectPoly), {{x, 0, PointLine}});
+  // The command put a new object first, changed the second and kept the others.
+  ObjectClass* added = Fill(after.NewObject(ObjectPoly), {{9, 0, PointLine}});
   Fill(after.NewObject(ObjectPoly), {{0, 0, PointLine}});
-  ObjectClass* added = Fill(after.NewObject(ObjectPoly), {{1, 0, PointLine}});
+  ObjectClass* changed = Fill(after.NewObject(ObjectPoly), {{1, 5, PointLine}});
+  Fill(after.NewObject(ObjectPoly), {{2, 0, PointLine}});
+  Fill(after.NewObject(ObjectPoly), {{2, 0, PointLine}});  // a second copy of a known one
   InsertDataType list;
   after.CollectNewObjects(before, list);
-  ASSERT_EQ(list.Count(), 1);
-  EXPECT_EQ(list.objects.front(), added);
+  EXPECT_EQ(std::vector<ObjectClass*>(list.objects.begin(), list.objects.end()),
+            (std::vector<ObjectClass*>{added, changed}));
+  list.Clear(false);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(after.ObjectCount(), 5);
+
+  InsertDataType owned;  // deleting the objects it lists
+  owned.AddToHead(new ObjectClass(ObjectPoly));
+  owned.AddToHead(new ObjectClass(ObjectText));
+  EXPECT_EQ(owned.objects.front()->kind, ObjectText);
+  owned.Clear(true);
+  EXPECT_EQ(owned.Count(), 0);
 }
 
 TEST(DrawingData, Layers) {
@@ -209,6 +223,11 @@ TEST(DrawingData, LayerLocksFollowGroups) {
   EXPECT_EQ(d.Layer(9).locked, 1);
   d.ToggleLayerLock(11);
   EXPECT_EQ(d.Layer(9).locked, 0);
+  // A chain 2 -> 5 -> 7 -> 20 through three groups, started from its far end.
+  put(20, 2);
+  d.SetLayerLock(20, true);
+  EXPECT_TRUE(d.Layer(2).locked && d.Layer(5).locked && d.Layer(7).locked);
+  EXPECT_FALSE(d.Layer(9).locked);
 }
 
 TEST(DrawingData, Groups) {
