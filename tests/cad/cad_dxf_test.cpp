@@ -164,6 +164,15 @@ std::vector<std::string> dumpDb(const OdDbDatabase& db) {
   std::sort(ltypes.begin(), ltypes.end());
   for (auto& l : layers) out.push_back(l.second);
   for (auto& l : ltypes) out.push_back(l.second);
+  std::vector<std::pair<std::string, std::string>> styles;
+  for (OdDbObjectId id : db.getTextStyleTable()->newIterator()) {
+    auto* st = OdDbTextStyleTableRecord::cast(id.object());
+    styles.push_back({upper(st->getName()), "STYLE " + st->getName() + " font=" + st->fileName + " face=" +
+                                                st->typeface + " italic=" + (st->italic ? "1" : "0") +
+                                                " bold=" + (st->bold ? "1" : "0")});
+  }
+  std::sort(styles.begin(), styles.end());
+  for (auto& l : styles) out.push_back(l.second);
   if (db.originalFileVersion() > CadVersion::kR12) {
     if (auto* nod = db.namedObjectsDictionary(); nod && !nod->getAt("DWGPROPS").isNull())
       out.push_back("PROPS comments=" + db.summaryInfo().comments);
@@ -342,7 +351,7 @@ std::unique_ptr<OdDbDatabase> buildDrawing() {
   auto style = std::make_unique<OdDbTextStyleTableRecord>();
   style->setName("Sans");
   style->fileName = "arial.ttf";
-  style->setFont("Arial", false, false, 0, 0);
+  style->setFont("Arial", false, true, 0, 34);
   OdDbObjectId sans = db->getTextStyleTable()->add(std::move(style));
 
   CadSummaryInfo info;

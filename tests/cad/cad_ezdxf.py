@@ -87,6 +87,19 @@ def entity_line(e):
     return " ".join(out)
 
 
+def font_data(style):
+    # Typeface and flags of the extended data of "ACAD": bit 24 italic, bit 25 bold (as
+    # files written by CAD programs have them; ezdxf's own constants have the two swapped).
+    face, flags = "", 0
+    if style.has_xdata("ACAD"):
+        for t in style.get_xdata("ACAD"):
+            if t.code == 1000 and not face:
+                face = t.value
+            elif t.code == 1071:
+                flags = int(t.value)
+    return face, bool(flags & 0x01000000), bool(flags & 0x02000000)
+
+
 def dump(doc):
     lines = []
     for layer in sorted(doc.layers, key=lambda l: l.dxf.name.upper()):
@@ -96,6 +109,10 @@ def dump(doc):
     for lt in sorted(doc.linetypes, key=lambda l: l.dxf.name.upper()):
         dashes = [num(t.value) for t in lt.pattern_tags.tags if t.code == 49]
         lines.append("LTYPE %s [%s] %s" % (lt.dxf.name.upper(), lt.dxf.get("description", ""), " ".join(dashes)))
+    for st in sorted(doc.styles, key=lambda s: s.dxf.name.upper()):
+        face, italic, bold = font_data(st)
+        lines.append("STYLE %s font=%s face=%s italic=%d bold=%d" % (st.dxf.name, st.dxf.get("font", ""), face,
+                                                                     int(italic), int(bold)))
     props = doc.rootdict.get("DWGPROPS") if doc.dxfversion > "AC1009" else None
     if props is not None:
         comments = [t.value for t in props.tags if t.code == 6]

@@ -322,6 +322,31 @@ void OdDbTextStyleTableRecord::dxfOutFields(DxfWriter& w) const {
   w.text(4, bigFontFileName);
 }
 
+void OdDbTextStyleTableRecord::dxfOut(DxfWriter& w) const {
+  w.raw(0, dxfName());
+  w.handle(5, handle());
+  if (w.hasSubclasses()) {
+    w.objectId(330, ownerId());
+    w.marker("AcDbSymbolTableRecord");
+  }
+  dxfOutFields(w);
+  // Extended data: that of "ACAD" is made from the typeface, the others as read.
+  DxfTagList xd;
+  bool acad = false;
+  for (const DxfTag& t : xData()) {
+    if (t.code == 1001) acad = t.value == "ACAD";
+    if (!acad) xd.push_back(t);
+  }
+  if (!typeface.empty() && w.version() >= CadVersion::kR2000) {
+    long f = (static_cast<long>(charset & 0xFF) << 8) | (pitchAndFamily & 0xFF) | (italic ? 0x01000000L : 0) |
+             (bold ? 0x02000000L : 0);
+    xd.push_back({1001, "ACAD"});
+    xd.push_back({1000, typeface});
+    xd.push_back({1071, std::to_string(f)});
+  }
+  writeXData(w, xd);
+}
+
 void OdDbDimStyleTableRecord::dxfInFields(DxfInRecord& rec) {
   for (std::size_t i = 0; i < rec.size(); ++i) {
     if (readRecordCommon(*this, rec, i)) continue;

@@ -159,6 +159,7 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
   }
   void dxfInFields(DxfInRecord& rec) override;
   void dxfOutFields(DxfWriter& w) const override;
+  void dxfOut(DxfWriter& w) const override;  // with the typeface as extended data
 };
 
 class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
