@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "foundation/curves.h"
 #include "model/drawing.h"
+#include "model/extents.h"
 #include "model/object.h"
 #include "model/undo.h"
 
@@ -46,6 +48,18 @@ void BM_SnapshotCommit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SnapshotCommit)->Unit(benchmark::kMillisecond);
+
+// What recomputing the extents of such a drawing costs (Clone copies them instead), at the
+// curve step count of the argument (36 is the setting's default).
+void BM_UpdateExtents(benchmark::State& state) {
+  const int saved = CurveSteps();
+  SetCurveSteps(static_cast<int>(state.range(0)));
+  DrawingData d;
+  FillDrawing(d, 2000, 100);
+  for (auto _ : state) UpdateExtents(d);
+  SetCurveSteps(saved);
+}
+BENCHMARK(BM_UpdateExtents)->Arg(12)->Arg(36)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
