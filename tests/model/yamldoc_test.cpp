@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <iterator>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -97,6 +98,37 @@ TEST_F(DrawingDocument, TextRecordRepeatsKeysAndReadsBackTheFirst) {
   EXPECT_EQ(back.Child("Type")->Text(), "Text");
   EXPECT_EQ(back.Child("Layer")->Text(), "4");
   EXPECT_EQ(back.Child("Points")->Item(0)->Child("Y")->Text(), "2");
+}
+
+TEST_F(DrawingDocument, TextsReadBackUnchangedInsideTheDocument) {
+  const char* texts[] = {"a\nb",   "Front: cut 2", " lead", "trail ", "\"quoted\"", "|",
+                         "- item", "line\n",       "",      "a\n\nb", "\nfirst",     "key:",
+                         "#hash",  "a: b\nc: d"};
+  for (const char* t : texts) {
+    ObjectClass* o = Add({{0, 0, 'L'}}, ObjectText);
+    o->SetName(t);
+    o->SetText(t);
+    o->firstPoint->SetName(t);
+  }
+  // Also inside a symbol block, one level deeper.
+  auto block = std::make_unique<SymbolClass>("B");
+  ObjectClass* inBlock = block->NewObject(ObjectText);
+  inBlock->SetText("x: 1\ny: 2");
+  drawing.symbols.Append(std::move(block));
+
+  Yaml back{DrawingToYaml(drawing, false)->ToText()};
+  pYamlNode objects = back.Child("Objects");
+  ASSERT_EQ(objects->ItemCount(), static_cast<int>(std::size(texts)));
+  for (int i = 0; i < objects->ItemCount(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    pYamlNode record = objects->Item(i);
+    EXPECT_EQ(record->Child("Name")->Text(), texts[i]);
+    EXPECT_EQ(record->Child("Text")->Text(), texts[i]);
+    EXPECT_EQ(record->Child("Points")->Item(0)->Child("Name")->Text(), texts[i]);
+    EXPECT_EQ(record->Child("Points")->Item(0)->Child("PointType")->Text(), "Closed");
+  }
+  EXPECT_EQ(back.Child("Symbols")->Child("Objects")->Item(0)->Child("Text")->Text(), "x: 1\ny: 2");
+  EXPECT_EQ(back.Child("Layers")->ItemCount(), 24);
 }
 
 TEST_F(DrawingDocument, KindsOfObjects) {
