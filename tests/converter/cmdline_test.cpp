@@ -110,3 +110,16 @@ TEST(SartconvCommandLine, DimeWritingIsNotAvailableYet) {
   EXPECT_EQ(r.out, Echo("a.js", "a.yaml", "a.dxf", "1", false) +
                        "Error: writing a DXF file through the DXF library is not available yet\n\n");
 }
+
+TEST(SartconvCommandLine, WaitsForKeysOnlyOnATerminal) {
+  TempDir dir;
+  dir.Write("fixture.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+  dir.Write("script.js", "function done() { print('done'); }\n");
+  std::vector<std::string> args{"--type", "DIME", "--read", "1", "-j", "script.js", "-d", "fixture.dxf", "-y", "out.yaml"};
+  std::string keys = "\n\n";
+  RunResult r = RunConv(dir.path(), args, &keys);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Echo("script.js", "out.yaml", "fixture.dxf") + "Press Enter to continue\ndone\n\nPress Enter to exit\n");
+  r = RunConv(dir.path(), args);
+  EXPECT_EQ(r.out, Echo("script.js", "out.yaml", "fixture.dxf") + "done\n\n");
+}

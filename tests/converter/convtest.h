@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,16 +77,21 @@ inline std::string SartconvPath() {
   return std::string(bin ? bin : SART_BINARY_DIR) + "/src/converter/sartconv";
 }
 
-// Runs sartconv in the folder with standard input from /dev/null (or the given text).
-inline RunResult RunConv(const std::string& dir, const std::vector<std::string>& args, const std::string* input = nullptr) {
+// Runs sartconv in the folder with standard input from /dev/null, or from a terminal that
+// has the given keys typed ahead.
+inline RunResult RunConv(const std::string& dir, const std::vector<std::string>& args, const std::string* keys = nullptr) {
   RunResult r;
-  std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr", inPath = dir + "/.stdin";
-  if (input) WriteFile(inPath, *input);
+  std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
   std::string exe = SartconvPath();
+  int master = -1, slave = -1;
+  if (keys) {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return r;
+    if (write(master, keys->data(), keys->size()) != static_cast<ssize_t>(keys->size())) return r;
+  }
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    int in = open(input ? inPath.c_str() : "/dev/null", O_RDONLY);
+    int in = keys ? slave : open("/dev/null", O_RDONLY);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
@@ -103,6 +109,10 @@ inline RunResult RunConv(const std::string& dir, const std::vector<std::string>&
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (keys) {
+    close(master);
+    close(slave);
+  }
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.out = ReadFile(outPath);
   r.err = ReadFile(errPath);
