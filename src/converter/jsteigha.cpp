@@ -20,7 +20,9 @@ OdDbEntity* currentEntity = nullptr;
 namespace {
 
 JsTeighaState* g_state = nullptr;
-ScriptHeap* g_heap = nullptr;  // never destroyed: the heap lives until the process ends
+// Storage of the path's heap object, which is never destroyed: the heap lives until the
+// process ends.
+alignas(ScriptHeap) unsigned char g_heapStorage[sizeof(ScriptHeap)];
 
 // A handle is an opaque pointer value holding (index + 1) * 8 + kind: it is checked for its
 // kind and looked up without ever being dereferenced.
@@ -154,8 +156,7 @@ void initJsTeighaGlobals() {
   g_state->interactive = isatty(STDIN_FILENO) != 0;
   if (!jsTeighaContext) {
     try {
-      g_heap = new ScriptHeap;
-      jsTeighaContext = g_heap->ctx();
+      jsTeighaContext = (new (g_heapStorage) ScriptHeap)->ctx();
     } catch (const std::bad_alloc&) {
       jsTeighaContext = nullptr;
     }
