@@ -79,6 +79,10 @@ TEST_F(KitBridge, EngineExistsBeforeMainAndTheDrawingHasItsDefaultLayers) {
 TEST_F(KitBridge, RegisteredFunctions) {
   EXPECT_EQ(Eval("typeof teigha_getCircleCenter + ' ' + typeof teigha_add_polyline_point + ' ' + typeof pause"),
             "function function function");
+  // 118 functions: get_file_json, dxf_scale, pause and 115 whose names begin "teigha_".
+  EXPECT_EQ(Eval("Object.keys(this).filter(function(k) { return /^teigha_/.test(k) && typeof this[k] === 'function'; },"
+                 " this).length"),
+            "115");
   // The three names without a getter always fail with the engine's generic error.
   for (const char* call : {"teigha_getPolyType()", "teigha_getDisplayUnits(1, 2)", "teigha_convertPolyType('x')"})
     EXPECT_EQ(Eval(std::string("try { ") + call + "; 'no error' } catch (e) { e.name }"), "Error") << call;

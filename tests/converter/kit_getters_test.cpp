@@ -436,3 +436,91 @@ TEST_F(KitGetters, Multilines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entities that ezdxf cannot make, built in a database of our own.
+class KitGettersBuilt : public ::testing::Test {
+ protected:
+  void SetUp() override { currentDatabase = &db_; }
+  void TearDown() override {
+    currentDatabase = nullptr;
+    jsTeighaForgetKitHandles();
+  }
+  template <class T>
+  T* Add(std::unique_ptr<T> e) {
+    return static_cast<T*>(db_.modelSpace()->appendOdDbEntity(std::move(e)).object());
+  }
+  static std::string Run(OdDbEntity* e, const std::string& body) { return EvalOn(e, body); }
+  OdDbDatabase db_;
+};
+
+TEST_F(KitGettersBuilt, ArcAlignedTexts) {
+  auto t = std::make_unique<OdDbArcAlignedText>();
+  t->textString = "round";
+  t->fontFile = "txt.shx";
+  t->center = {1, 2, 0};
+  t->radius = 4;
+  t->startAngle = 0.5;
+  t->endAngle = 1.5;
+  t->offsetFromArc = 0.25;
+  t->textSize = 0.75;
+  OdDbArcAlignedText* e = Add(std::move(t));
+  EXPECT_EQ(Run(e,
+                "var c = teigha_getArcAlignedTextCenter(e);"
+                "return [teigha_get_x(c), teigha_get_y(c), teigha_getArcAlignedTextRadius(e),"
+                " teigha_getArcAlignedTextStartAngle(e), teigha_getArcAlignedTextEndAngle(e),"
+                " teigha_getArcAlignedTextString(e), teigha_getArcAlignedTextOffset(e),"
+                " teigha_getArcAlignedTextSize(e), teigha_getArcAlignedTextFontFile(e)].join(' ');"),
+            "1 2 4 0.5 1.5 round 0.25 0.75 txt.shx");
+  // The style name and height getters of this family take single-line texts.
+  EXPECT_EQ(Run(e, "return teigha_getArcAlignedTextStyle_name(e);"),
+            "TypeError: teigha_getArcAlignedTextStyle_name argument 0 is of type OdDbArcAlignedText, should be "
+            "ptr_OdDbText");
+}
+
+TEST_F(KitGettersBuilt, OleFramesAndProxies) {
+  auto ole = std::make_unique<OdDbOle2Frame>();
+  ole->upperLeft = {1, 5, 0};
+  ole->lowerRight = {4, 2, 0};
+  OdDbOle2Frame* frame = Add(std::move(ole));
+  EXPECT_EQ(Run(frame,
+                "var a = teigha_getOLEUpperLeftPoint(e), b = teigha_getOLELowerRightPoint(e);"
+                "return [teigha_get_x(a), teigha_get_y(a), teigha_get_x(b), teigha_get_y(b),"
+                " teigha_getOLERotation(e)].join(' ');"),
+            "1 5 4 2 0");
+
+  auto proxy = std::make_unique<OdDbProxyEntity>();
+  proxy->originalClassName = "AcDbSpecial";
+  proxy->applicationDescription = "Special Application";
+  proxy->originalDxfName = "SPECIAL";
+  OdDbProxyEntity* p = Add(std::move(proxy));
+  EXPECT_EQ(Run(p, "return [teigha_getProxyClassName(e), teigha_getProxyAppDescr(e), teigha_getProxyDXFName(e)]"
+                   ".join('|');"),
+            "AcDbSpecial|Special Application|SPECIAL");
+}
+
+TEST_F(KitGettersBuilt, SplinesThatDoNotMakeACurve) {
+  auto sp = std::make_unique<OdDbSpline>();
+  sp->degree = 3;
+  sp->controlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  sp->knots = {0, 0, 0, 1, 1, 1};
+  OdDbSpline* few = Add(std::move(sp));
+  std::string r;
+  std::string out = kittest::Stdout([&] { r = Run(few, "return teigha_spline_get_point(e, 0.5);"); });
+  EXPECT_EQ(r, "Error: Spline of degree 3 needs more than 3 control points, it has 3");
+  EXPECT_EQ(out, "");
+
+  auto bad = std::make_unique<OdDbSpline>();
+  bad->degree = 2;
+  bad->controlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  bad->knots = {0, 1};  // too few knots
+  OdDbSpline* knotless = Add(std::move(bad));
+  EXPECT_EQ(Run(knotless, "return teigha_spline_get_point(e, 0.5);"),
+            "Error: Spline knots or weights do not define a curve");
+  EXPECT_EQ(Run(knotless, "return teigha_getNumSegments(e);"), "1");
+  // The engine is usable after the failures.
+  EXPECT_EQ(Run(knotless, "return teigha_getSplineIsClosed(e);"), "false");
+}
+
+}  // namespace
