@@ -264,14 +264,18 @@ void ParseMacro::AddParameter(Symbol* param, std::vector<ParamDefType>& params) 
 
 void ParseMacro::RunHandler(StepHandler handler, Symbol* node, const GenericVarPtr& result,
                             const ParamTypePtr& work) {
+  Symbol* outer = stepNode_;
+  stepNode_ = node;
   try {
     handler(*this, node, result, work);
   } catch (const std::exception& e) {
-    // Conversion errors and "Typing Error" end the run with their text.
-    Error(node, *e.what() ? e.what() : "Unknown error");
+    // Conversion errors and "Typing Error" end the run with their text, quoting the step
+    // (or the step run at once in its place) that raised them.
+    Error(stepNode_, *e.what() ? e.what() : "Unknown error");
   } catch (...) {
-    Error(node, "Unknown error");
+    Error(stepNode_, "Unknown error");
   }
+  stepNode_ = outer;
 }
 
 void ParseMacro::PushStep(StepHandler handler, Symbol* node, const GenericVarPtr& result,

@@ -332,7 +332,11 @@ class ParseMacro {
   // A step scheduled as the only follow-up of a handler runs at once.
   void Chain(StepHandler handler, Symbol* node, const GenericVarPtr& result,
              const ParamTypePtr& work = ParamTypePtr()) {
-    if (!errorFlag_ && !returning_) handler(*this, node, result, work);
+    if (errorFlag_ || returning_) return;
+    Symbol* outer = stepNode_;
+    stepNode_ = node;
+    handler(*this, node, result, work);
+    stepNode_ = outer;
   }
   void RunHandler(StepHandler handler, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& work);
   void MoveStaging();
@@ -400,4 +404,5 @@ class ParseMacro {
   std::vector<LoopPlan> plans_;
   unsigned varEpoch_ = 1;       // changes whenever the visible variables may change
   Symbol* failNode_ = nullptr;  // node of the operation under way in direct evaluation
+  Symbol* stepNode_ = nullptr;  // node of the step running now (errors of exceptions quote it)
 };
