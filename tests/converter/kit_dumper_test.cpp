@@ -182,6 +182,49 @@ TEST(KitDumper, TextsMatricesAndClipBoundaries) {
   EXPECT_NE(out.find(listingLine(4, "Point 1", "[1.0 1.0]")), std::string::npos);
 }
 
+TEST(KitDumper, MeshNurbsEllipticalArcsAndPointLists) {
+  OdGiWorldGeometryDumper g(2);
+  const CadPoint3d grid[6] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+  const std::int16_t colors[7] = {1, 2, 3, 4, 5, 6, 7};
+  OdGiEdgeData edges;
+  edges.colors = colors;
+  OdGiFaceData faces;
+  faces.colors = colors;
+  std::string out = Stdout([&] { g.mesh(2, 3, grid, &edges, &faces, nullptr); });
+  EXPECT_NE(out.find(listingLine(3, "Vertex 5", "[2.0 1.0 0.0]")), std::string::npos) << out;
+  EXPECT_NE(out.find(listingLine(4, "Face 1", "")), std::string::npos);  // (2 - 1) * (3 - 1) faces
+  EXPECT_EQ(out.find("Face 2"), std::string::npos);
+  EXPECT_NE(out.find(listingLine(4, "Edge 6", "")), std::string::npos);  // 2 * 2 + 1 * 3 edges
+  EXPECT_EQ(out.find("Edge 7"), std::string::npos);
+
+  OdGiNurbsCurve c;
+  c.degree = 2;
+  c.rational = true;
+  c.controlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  c.knots = {0, 0, 0, 1, 1, 1};
+  c.weights = {1, 0.5, 1};
+  out = Stdout([&] { g.nurbs(c); });
+  EXPECT_NE(out.find(listingLine(3, "Number of Knots", "6")), std::string::npos) << out;
+  EXPECT_NE(out.find(listingLine(3, "Weight 1", "0.5")), std::string::npos) << out;
+  c.rational = false;
+  EXPECT_EQ(Stdout([&] { g.nurbs(c); }).find("Weight"), std::string::npos);
+
+  OdGiEllipArc a;
+  a.startAngle = M_PI;
+  const CadPoint3d overrides[2] = {{1, 0, 0}, {0, 1, 0}};
+  out = Stdout([&] { g.ellipArc(a, overrides, kOdGiArcSimple); });
+  EXPECT_NE(out.find(listingLine(2, "Start Angle", "180.0d")), std::string::npos) << out;
+  EXPECT_NE(out.find(listingLine(3, "End Point Override", "[0.0 1.0 0.0]")), std::string::npos) << out;
+  EXPECT_EQ(out.find("Start Point\n"), std::string::npos);
+
+  const OdCmTransparency alpha[2] = {{2, 10}, {0, 0}};
+  out = Stdout([&] { g.polypoint(2, grid, nullptr, alpha, nullptr, nullptr, 3); });
+  EXPECT_EQ(out, listingLine(2, "polypoint()", "") + "\n" + listingLine(3, "vertexList[0]", "[0.0 0.0 0.0]") + "\n" +
+                     listingLine(3, "vertexList[1]", "[1.0 0.0 0.0]") + "\n" +
+                     listingLine(3, "pTransparency[0]", "ByAlpha 10") + "\n" +
+                     listingLine(3, "pTransparency[1]", "ByLayer") + "\n" + listingLine(3, "nPointSize", "3") + "\n");
+}
+
 TEST(KitDumper, TraitSetters) {
   OdGiSubEntityTraitsDumper t(2);
   EXPECT_EQ(Stdout([&] { t.setMapper(nullptr); }),
