@@ -89,29 +89,30 @@ std::string FoundClass(duk_context* ctx, duk_idx_t i) {
 }
 
 void CheckOne(duk_context* ctx, const char* name, duk_idx_t i, std::string_view type) {
-  const std::string head = std::string(name) + " param " + std::to_string(i);
+  auto fail = [&](const char* ending) {
+    TypeErrorOf(ctx, std::string(name) + " param " + std::to_string(i) + ending);
+  };
   if (type == "string") {
-    if (!duk_is_string(ctx, i)) TypeErrorOf(ctx, head + " should be a string");
+    if (!duk_is_string(ctx, i)) fail(" should be a string");
   } else if (type == "double") {
-    if (!duk_is_number(ctx, i)) TypeErrorOf(ctx, head + " should be a float");
+    if (!duk_is_number(ctx, i)) fail(" should be a float");
   } else if (type == "int") {
-    if (!duk_is_number(ctx, i)) TypeErrorOf(ctx, head + " should be an int");
+    if (!duk_is_number(ctx, i)) fail(" should be an int");
   } else if (type == "bool" || type == "boolean") {
-    if (!duk_is_boolean(ctx, i)) TypeErrorOf(ctx, head + " should be a boolean (true/false)");
+    if (!duk_is_boolean(ctx, i)) fail(" should be a boolean (true/false)");
   } else if (type == "ptr_OdDbPolyline") {
     std::string cls = FoundClass(ctx, i);
     if (!(cls == "OdDbPolyline" || cls == "OdDb2dPolyline" || cls == "OdDb3dPolyline"))
-      TypeErrorOf(ctx, head + " should be a ptr_OdDbPolyline");
+      fail(" should be a ptr_OdDbPolyline");
   } else if (type == "ptr_OdDbEntity") {
-    if (!IsLiveHandle(ctx, i)) TypeErrorOf(ctx, head + " should be a ptr_OdDbEntity");
+    if (!IsLiveHandle(ctx, i)) fail(" should be a ptr_OdDbEntity");
   } else if (type.substr(0, 4) == "ptr_" && IsClassType(type.substr(4))) {
     std::string cls = FoundClass(ctx, i);
     if (cls != type.substr(4))
       TypeErrorOf(ctx, std::string(name) + " argument " + std::to_string(i) + " is of type " + cls + ", should be " +
                            std::string(type));
   } else if (type == "sv_object") {
-    if (!duk_is_pointer(ctx, i) || !jsTeighaObjectOf(duk_get_pointer(ctx, i)))
-      TypeErrorOf(ctx, head + " should be an object");
+    if (!duk_is_pointer(ctx, i) || !jsTeighaObjectOf(duk_get_pointer(ctx, i))) fail(" should be an object");
   } else {
     TypeErrorOf(ctx, std::string(name) + " function parameter of unknown type " + std::string(type));
   }
