@@ -115,9 +115,13 @@ class DxfReader {
   }
   OdDbObjectId layerByName(const std::string& name) {
     ensureTables();
-    return recordByName(db_.layerTable_, name, [] {
+    if (!lastLayer_.isNull() && name == lastLayerName_ && !lastLayer_.isErased()) return lastLayer_;
+    OdDbObjectId id = recordByName(db_.layerTable_, name, [] {
       return std::unique_ptr<OdDbSymbolTableRecord>(new OdDbLayerTableRecord);
     });
+    lastLayerName_ = name;
+    lastLayer_ = id;
+    return id;
   }
   OdDbObjectId linetypeByName(const std::string& name) {
     ensureTables();
@@ -151,6 +155,14 @@ class DxfReader {
     std::vector<DxfRawTag> common;
     bool hasMarkers = false;
     std::string lastMarker;
+    void clear() {
+      handle = owner = xdict = OdDbHandle();
+      xdata.clear();
+      fields.clear();
+      common.clear();
+      hasMarkers = false;
+      lastMarker.clear();
+    }
   };
 
   bool nextTag(DxfRawTag& t);
@@ -187,6 +199,10 @@ class DxfReader {
   std::vector<std::pair<OdDbObject*, OdDbHandle>> owners_, xdicts_;
   std::string clayer_;
   bool sawSection_ = false;
+  Split entitySplit_;  // reused for every record of an entity stream
+  // The last layer looked up by name: consecutive entities mostly share one.
+  std::string lastLayerName_;
+  OdDbObjectId lastLayer_;
 };
 
 // ---------------------------------------------------------------------------- DxfInRecord
@@ -774,12 +790,14 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
     }
     readRecord(t);
     if (name == stop) {
-      Split s;
+      Split& s = entitySplit_;
+      s.clear();
       split(true, s);
       return s.handle;
     }
     if (name == "SEQEND") {
-      Split s;
+      Split& s = entitySplit_;
+      s.clear();
       split(true, s);
       if (poly) poly->seqendHandle = s.handle;
       if (insert) insert->seqendHandle = s.handle;
@@ -798,7 +816,8 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
         else if (OdDbPolyFaceMesh::cast(poly))
           v = (f & 64) ? std::unique_ptr<OdDbVertex>(new OdDbPolyFaceMeshVertex) : std::make_unique<OdDbFaceRecord>();
         else v = std::make_unique<OdDb2dVertex>();
-        Split s;
+        Split& s = entitySplit_;
+        s.clear();
         split(true, s);
         applyCommon(*v, s);
         DxfInRecord in(*this, s.fields);
@@ -810,7 +829,8 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
         db_.registerSubObject(raw, poly, s.handle);
       } else if (name == "ATTRIB" && insert) {
         auto a = std::make_unique<OdDbAttribute>();
-        Split s;
+        Split& s = entitySplit_;
+        s.clear();
         split(true, s);
         applyCommon(*a, s);
         DxfInRecord in(*this, s.fields);
@@ -826,7 +846,8 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
     poly = nullptr;
     insert = nullptr;
     std::unique_ptr<OdDbEntity> e = makeEntity(name);
-    Split s;
+    Split& s = entitySplit_;
+    s.clear();
     split(true, s);
     applyCommon(*e, s);
     DxfInRecord in(*this, s.fields);
