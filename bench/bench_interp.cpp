@@ -87,6 +87,22 @@ void BM_ScriptLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Calls: a recursive function, the shape of code that cannot run without its steps.
+void BM_MacroCalls(benchmark::State& state) {
+  const char* text =
+      "double result;\n"
+      "double fib(double n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\n"
+      "main() { result = fib(20); }\n";
+  for (auto _ : state) {
+    ParseMacro program(3, text, nullptr, nullptr, nullptr);
+    program.Start();
+    VarListItemPtr v = program.FindVariable("result");
+    if (program.ErrorFlag() || !v || v->values[0]->number != 6765) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * 21891);  // calls of fib
+}
+BENCHMARK(BM_MacroCalls)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

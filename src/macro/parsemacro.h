@@ -42,6 +42,7 @@ struct FuncListItem {
   Symbol* body = nullptr;
   StepHandler handler = nullptr;
   std::vector<ParamDefType> parameters;
+  std::vector<int> atoms;  // the program's numbers of the parameter names, made on first call
 };
 
 // A table of functions in the order of registration. Entries keep their address while the

@@ -147,7 +147,11 @@ void P::DoCall(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypeP
   for (std::size_t i = 0; i < n; ++i) {
     const ParamDefType& param = f->parameters[i];
     const GenericVarPtr& value = f->body ? r->values[n - 1 - i] : r->values[i];
-    p.DeclareVariableAtom(param.type, declNode, param.name, p.AtomOf(param.name), 1, value);
+    if (f->atoms.size() != n) {
+      f->atoms.clear();
+      for (const ParamDefType& q : f->parameters) f->atoms.push_back(p.AtomOf(q.name));
+    }
+    p.DeclareVariableAtom(param.type, declNode, param.name, f->atoms[i], 1, value);
   }
   if (f->body) {
     for (Symbol* c : f->body->children)
