@@ -65,10 +65,10 @@ AnsiString MacroNumberText(double x) {
 // ---------------------------------------------------------------------------------------------
 // Pool of values.
 
-void RefRelease(GenericVarType* v) { ObjectPool<GenericVarType>::Local().Give(v); }
+void RefRelease(GenericVarType* v) { ObjectPool<GenericVarType>::Give(v); }
 
 GenericVarPtr NewValue(int typeCode) {
-  GenericVarType* v = ObjectPool<GenericVarType>::Local().Take();
+  GenericVarType* v = ObjectPool<GenericVarType>::Take();
   if (v) {
     v->Clear();
     v->type = typeCode;
@@ -84,7 +84,7 @@ GenericVarPtr NewTextValue(const AnsiString& text) {
 }
 
 GenericVarPtr GenericVarType::Clone() const {
-  GenericVarType* v = ObjectPool<GenericVarType>::Local().Take();
+  GenericVarType* v = ObjectPool<GenericVarType>::Take();
   if (v) {
     *v = *this;
     return GenericVarPtr(v);

@@ -87,11 +87,11 @@ void ParamType::Reset() {
 
 void RefRelease(ParamType* r) {
   r->Reset();
-  ObjectPool<ParamType>::Local().Give(r);
+  ObjectPool<ParamType>::Give(r);
 }
 
 ParamTypePtr NewParamType() {
-  ParamType* r = ObjectPool<ParamType>::Local().Take();
+  ParamType* r = ObjectPool<ParamType>::Take();
   return ParamTypePtr(r ? r : new ParamType);
 }
 
@@ -104,7 +104,7 @@ AnsiString GetArgString(const std::vector<GenericVarPtr>& values, int index) {
 void RefRelease(VarListItem* v) {
   v->values.clear();
   v->node = nullptr;
-  ObjectPool<VarListItem>::Local().Give(v);
+  ObjectPool<VarListItem>::Give(v);
 }
 
 void SetBuiltinTableFiller(BuiltinTableFiller filler) { g_builtinFiller = filler; }
@@ -379,7 +379,7 @@ void ParseMacro::DeclareVariable(int typeCode, Symbol* node, const AnsiString& n
 
 void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiString& name, int atom,
                                      int count, const GenericVarPtr& initial) {
-  VarListItem* raw = ObjectPool<VarListItem>::Local().Take();
+  VarListItem* raw = ObjectPool<VarListItem>::Take();
   VarListItemPtr v(raw ? raw : new VarListItem);
   v->type = typeCode;
   v->name = name;

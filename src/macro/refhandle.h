@@ -89,28 +89,39 @@ class ObjectPool {
  public:
   static constexpr std::size_t kKeep = 4096;
 
-  ~ObjectPool() {
-    for (T* p : free_) delete p;
-  }
   // A pooled object (to be reset by the caller) or null.
-  T* Take() {
-    if (free_.empty()) return nullptr;
-    T* p = free_.back();
-    free_.pop_back();
+  static T* Take() {
+    if (!SART_MACRO_POOL || gone_) return nullptr;
+    std::vector<T*>& free = Local().free_;
+    if (free.empty()) return nullptr;
+    T* p = free.back();
+    free.pop_back();
     return p;
   }
-  // Keeps the object for reuse, or deletes it when the pool is full.
-  void Give(T* p) {
-    if (SART_MACRO_POOL && free_.size() < kKeep)
-      free_.push_back(p);
-    else
-      delete p;
+  // Keeps the object for reuse, or deletes it when the pool is full or the thread ends.
+  static void Give(T* p) {
+    if (SART_MACRO_POOL && !gone_) {
+      std::vector<T*>& free = Local().free_;
+      if (free.size() < kKeep) {
+        free.push_back(p);
+        return;
+      }
+    }
+    delete p;
+  }
+
+ private:
+  ~ObjectPool() {
+    gone_ = true;  // values released later in the thread's exit are deleted at once
+    for (T* p : free_) delete p;
   }
   static ObjectPool& Local() {
     thread_local ObjectPool pool;
     return pool;
   }
-
- private:
+  static thread_local bool gone_;
   std::vector<T*> free_;
 };
+
+template <class T>
+thread_local bool ObjectPool<T>::gone_ = false;
