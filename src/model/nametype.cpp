@@ -1,5 +1,7 @@
 #include "model/nametype.h"
 
+std::atomic<void (*)(const DrawFlags*)> DrawFlagsGone{nullptr};
+
 void DrawFlags::SetMode(unsigned mode) {
   ClearMode();
   if (mode & 0x02)

@@ -1,6 +1,8 @@
 // Shared bases of the drawing classes: a name, and the journal positions and highlight bits.
 #pragma once
 
+#include <atomic>
+
 #include "foundation/ansistring.h"
 
 // Base of every named drawing class.
@@ -25,9 +27,22 @@ enum : unsigned {
   DrawModeBits = 0x01 | 0x02 | 0x08 | 0x10 | 0x20 | 0x40,
 };
 
+class DrawFlags;
+
+// While set, called for every object and point being destroyed (live selections forget it;
+// model/select.cpp sets it).
+extern std::atomic<void (*)(const DrawFlags*)> DrawFlagsGone;
+
 // Second base of objects and points.
 class DrawFlags {
  public:
+  DrawFlags() = default;
+  DrawFlags(const DrawFlags&) = default;
+  DrawFlags& operator=(const DrawFlags&) = default;
+  ~DrawFlags() {
+    if (auto gone = DrawFlagsGone.load(std::memory_order_acquire)) gone(this);
+  }
+
   // Sets the highlight bits of a selection mode (after ClearMode).
   void SetMode(unsigned mode);
   // Clears 0x01, 0x02, 0x08, 0x10, 0x20 and 0x40; other bits stay.
