@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
-#include <iterator>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -67,6 +72,24 @@ TEST_F(DrawingDocument, WorkedExample) {
   }
   EXPECT_EQ(count, 24u);
   EXPECT_NE(layers.find("  name: Layer23\n  layerOn: 1\n"), std::string::npos);
+}
+
+TEST_F(DrawingDocument, SartcheckDocSamplePrintsTheWorkedExample) {
+  const std::string exe = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "build the sartcheck target";
+  ObjectClass* a = Add({{0, 0, 'L'}, {1.5, 0, 'O'}});
+  a->SetName("A");
+  a->color = ColorType(192, 0, 0);
+  const std::string expected = Text(DrawingToYaml(drawing, false));
+
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / ("doc_sample_" + std::to_string(::getpid()) + ".yaml");
+  ASSERT_EQ(std::system((exe + " doc-sample >" + out.string()).c_str()), 0);
+  std::ifstream in(out, std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::filesystem::remove(out);
+  EXPECT_EQ(printed, expected);
 }
 
 TEST_F(DrawingDocument, EmptyDrawing) {
