@@ -402,7 +402,7 @@ void P::DoInitializer(P& p, Symbol* node, const GenericVarPtr&, const ParamTypeP
 // Expressions.
 
 void EvalExpressionStep(P& p, Symbol* node, const GenericVarPtr& v, const ParamTypePtr&) {
-  if (!node || node->id == SYM_EXPR || p.errorFlag_ || p.returning_) return;
+  if (!node || !v || node->id == SYM_EXPR || p.errorFlag_ || p.returning_) return;
   if (MacroCodeNode* code = p.Compiled(node)) {
     p.RunCompiled(code, *v);
     return;
