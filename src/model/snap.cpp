@@ -176,6 +176,9 @@ pYamlStringList SnapTypeEnd::Describe() const {
 // ---- nearest
 
 int SnapTypeNearest::Compute(const PointClass& pick, PointClass& out) {
+  object = nullptr;
+  point = nullptr;
+  nearerEnd = nullptr;
   bool counted = false;
   double best = 0;
   for (ObjectClass* o : Candidates()) {
@@ -285,6 +288,8 @@ pYamlStringList SnapTypeMidPoint::Describe() const {
 int SnapTypeInter::Compute(const PointClass& pick, PointClass& out) {
   bool have = false;
   double best = 0;
+  object1 = object2 = nullptr;
+  start1 = start2 = nullptr;
   const std::vector<ObjectClass*> candidates = Candidates();
   std::vector<bool> near(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) {
