@@ -1,25 +1,223 @@
-// Building and writing functions of the CAD path. Until they are built, each one fails
-// with an error that names it.
+// Building and writing functions of the CAD path: the builders make objects of the path's
+// drawing while a file is read; the writers fill the database of a write.
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "converter/colornumbers.h"
+#include "converter/convstring.h"
+#include "converter/dbfiller.h"
+#include "converter/jsteigha.h"
 #include "converter/jsteighafunctions.h"
 
 namespace {
 
-duk_ret_t NotAvailable(duk_context* ctx, const char* name) {
-  return duk_error(ctx, DUK_ERR_ERROR, "%s is not available", name);
+// The registered name of the running function ("js_teigha_x" -> "teigha_x").
+#define NAME (__func__ + 3)
+#define CHECK(...) checkJsTeighaArgs(ctx, NAME, {__VA_ARGS__})
+
+[[noreturn]] void Raise(duk_context* ctx, duk_errcode_t code, const std::string& msg) {
+  (void)duk_error(ctx, code, "%s", msg.c_str());
+  std::abort();  // not reached
+}
+
+ModelObject& ObjectArg(duk_context* ctx, duk_idx_t i) { return *jsTeighaObjectOf(duk_get_pointer(ctx, i)); }
+int IntArg(duk_context* ctx, duk_idx_t i) { return duk_get_int(ctx, i); }
+double DoubleArg(duk_context* ctx, duk_idx_t i) { return duk_get_number(ctx, i); }
+bool BoolArg(duk_context* ctx, duk_idx_t i) { return duk_get_boolean(ctx, i) != 0; }
+
+// The script's text as the script gave it.
+std::string RawText(duk_context* ctx, duk_idx_t i) {
+  duk_size_t len = 0;
+  const char* s = duk_get_lstring(ctx, i, &len);
+  return s ? std::string(s, len) : std::string();
+}
+// A text for the drawing, stored as Windows-1252.
+AnsiString ModelText(duk_context* ctx, duk_idx_t i) { return AnsiString(Utf8ToCp1252(RawText(ctx, i))); }
+// A text for the database, which keeps UTF-8; characters the engine holds in a form that is no
+// UTF-8 (halves of surrogate pairs) become "?".
+std::string DatabaseText(duk_context* ctx, duk_idx_t i) {
+  std::string s = RawText(ctx, i);
+  return IsValidUtf8(s) ? s : Cp1252ToUtf8(Utf8ToCp1252(s));
+}
+
+// Pushes the handle of a record a writer added; a writer without a record fails naming itself.
+duk_ret_t PushRecord(duk_context* ctx, const char* name, const OdDbObjectId& id) {
+  const OdDbObject* record = id.openObject();
+  if (!record) Raise(ctx, DUK_ERR_ERROR, std::string(name) + ": no record was added to the database");
+  duk_push_pointer(ctx, jsTeighaKitHandle(record));
+  return 1;
 }
 
 }  // namespace
 
-duk_ret_t js_teigha_object_new(duk_context* ctx) { return NotAvailable(ctx, "teigha_object_new"); }
-duk_ret_t js_teigha_object_set_color(duk_context* ctx) { return NotAvailable(ctx, "teigha_object_set_color"); }
-duk_ret_t js_teigha_object_set_layer(duk_context* ctx) { return NotAvailable(ctx, "teigha_object_set_layer"); }
-duk_ret_t js_teigha_object_set_line_width(duk_context* ctx) { return NotAvailable(ctx, "teigha_object_set_line_width"); }
-duk_ret_t js_teigha_object_set_line_style(duk_context* ctx) { return NotAvailable(ctx, "teigha_object_set_line_style"); }
-duk_ret_t js_teigha_object_set_pattern(duk_context* ctx) { return NotAvailable(ctx, "teigha_object_set_pattern"); }
-duk_ret_t js_teigha_object_add_point(duk_context* ctx) { return NotAvailable(ctx, "teigha_object_add_point"); }
-duk_ret_t js_teigha_object_text_settings(duk_context* ctx) { return NotAvailable(ctx, "teigha_object_text_settings"); }
-duk_ret_t js_teigha_add_layer(duk_context* ctx) { return NotAvailable(ctx, "teigha_add_layer"); }
-duk_ret_t js_teigha_add_text_style(duk_context* ctx) { return NotAvailable(ctx, "teigha_add_text_style"); }
-duk_ret_t js_teigha_add_line_type(duk_context* ctx) { return NotAvailable(ctx, "teigha_add_line_type"); }
-duk_ret_t js_teigha_create_poly(duk_context* ctx) { return NotAvailable(ctx, "teigha_create_poly"); }
-duk_ret_t js_teigha_add_polyline_point(duk_context* ctx) { return NotAvailable(ctx, "teigha_add_polyline_point"); }
+// ---------------------------------------------------------------------------- builders
+
+duk_ret_t js_teigha_object_new(duk_context* ctx) {
+  CHECK("string");
+  const std::string type = RawText(ctx, 0);
+  if (!(type == "TEXT" || type == "DIM" || type == "MARKER" || type == "POLY" || type == "INSERTION"))
+    Raise(ctx, DUK_ERR_TYPE_ERROR, "Object type must be text, dim, marker, poly or insertion");
+  auto& objects = jsTeighaState().drawing.objects;
+  objects.push_back(std::make_unique<ModelObject>(AnsiString(type)));
+  duk_push_pointer(ctx, jsTeighaObjectHandle(objects.size() - 1));
+  return 1;
+}
+
+duk_ret_t js_teigha_object_set_color(duk_context* ctx) {
+  CHECK("sv_object", "int");
+  ObjectArg(ctx, 0).color = ColorType::FromPacked(colorNumberPacked(IntArg(ctx, 1)));
+  return 0;
+}
+
+duk_ret_t js_teigha_object_set_layer(duk_context* ctx) {
+  CHECK("sv_object", "int");
+  ObjectArg(ctx, 0).layer = IntArg(ctx, 1);
+  return 0;
+}
+
+duk_ret_t js_teigha_object_set_line_width(duk_context* ctx) {
+  CHECK("sv_object", "int");
+  ObjectArg(ctx, 0).lineWidth = IntArg(ctx, 1);
+  return 0;
+}
+
+duk_ret_t js_teigha_object_set_line_style(duk_context* ctx) {
+  CHECK("sv_object", "int");
+  ObjectArg(ctx, 0).lineStyle = ConvNumberText(IntArg(ctx, 1));
+  return 0;
+}
+
+duk_ret_t js_teigha_object_set_pattern(duk_context* ctx) {
+  CHECK("sv_object", "int");
+  ObjectArg(ctx, 0).pattern = ConvNumberText(IntArg(ctx, 1));
+  return 0;
+}
+
+duk_ret_t js_teigha_object_add_point(duk_context* ctx) {
+  CHECK("sv_object", "double", "double", "string");
+  AnsiString type = AnsiString(RawText(ctx, 3)).LowerCase();
+  if (!(type == "closed" || type == "open" || type == "xarc" || type == "corner" || type == "insertion"))
+    Raise(ctx, DUK_ERR_TYPE_ERROR, "Point type must be open, closed, xarc, corner or insertion");
+  ModelPoint& p = ObjectArg(ctx, 0).addPoint(type, DoubleArg(ctx, 1), DoubleArg(ctx, 2));
+  duk_push_pointer(ctx, jsTeighaModelPointHandle(p));
+  return 1;
+}
+
+duk_ret_t js_teigha_object_text_settings(duk_context* ctx) {
+  CHECK("sv_object", "double", "double", "string");
+  ModelObject& o = ObjectArg(ctx, 0);
+  o.size = DoubleArg(ctx, 1);
+  o.angle = DoubleArg(ctx, 2);
+  o.text = ModelText(ctx, 3);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------- writers
+
+duk_ret_t js_teigha_add_layer(duk_context* ctx) {
+  CHECK("int", "int", "int", "string", "bool", "bool", "string");
+  const int blue = IntArg(ctx, 0), green = IntArg(ctx, 1), red = IntArg(ctx, 2);
+  const std::string name = DatabaseText(ctx, 3);
+  const bool locked = BoolArg(ctx, 4);
+  const bool hidden = !BoolArg(ctx, 5);
+  const std::string linetype = DatabaseText(ctx, 6);
+  OdDbObjectId id = addLayerToDatabase(currentDatabase, name, OdCmEntityColor::fromRGB(red, green, blue), locked,
+                                       hidden, linetype);
+  return PushRecord(ctx, NAME, id);
+}
+
+duk_ret_t js_teigha_add_text_style(duk_context* ctx) {
+  CHECK("string", "string", "double", "string");
+  OdDbObjectId id = addTextStyleToDatabase(currentDatabase, DatabaseText(ctx, 0), 0.0, 1.0, 0.2, 0.0,
+                                           DatabaseText(ctx, 1), DatabaseText(ctx, 3));
+  return PushRecord(ctx, NAME, id);
+}
+
+duk_ret_t js_teigha_add_line_type(duk_context* ctx) {
+  CHECK("string", "string", "double", "double", "double", "double", "double", "double");
+  std::string name = DatabaseText(ctx, 0);
+  const std::string description = DatabaseText(ctx, 1);
+  double d[6];
+  for (int i = 0; i < 6; ++i) d[i] = DoubleArg(ctx, 2 + i);
+  const double length =
+      std::fabs(d[0]) + std::fabs(d[2]) + std::fabs(d[4]) + std::fabs(d[1]) + std::fabs(d[3]) + std::fabs(d[5]);
+
+  OdDbObjectId id;
+  for (int attempt = 0; attempt < 3 && id.isNull(); ++attempt) {
+    try {
+      id = addLineTypeToDatabase(currentDatabase, name, description);
+      if (id.isNull()) break;  // no database: reported by the routine
+    } catch (const OdError& e) {
+      std::printf("\n\nError adding line style %s (does name already exist?): %s", name.c_str(), e.what());
+      std::fflush(stdout);
+      name += "_";
+    }
+  }
+  auto* record = OdDbLinetypeTableRecord::cast(id.openObject());
+  if (!record) return PushRecord(ctx, NAME, id);
+
+  auto small = [](double v) { return std::fabs(v) < 0.01; };
+  int dashes = 0;
+  if (!(small(d[0]) && small(d[1])))
+    dashes = ((small(d[2]) && small(d[3])) || (small(d[4]) && small(d[5]))) ? 4 : 6;
+  if (dashes) {
+    record->setNumDashes(dashes);
+    record->patternLength = length;
+    for (int i = 0; i < dashes; ++i) record->setDashLengthAt(i, i % 2 ? -std::fabs(d[i]) : std::fabs(d[i]));
+  }
+  return PushRecord(ctx, NAME, id);
+}
+
+duk_ret_t js_teigha_create_poly(duk_context* ctx) {
+  CHECK("int", "string", "double", "int", "bool");
+  const std::string layer = DatabaseText(ctx, 1);
+  const double thickness = DoubleArg(ctx, 2);
+  const int color = IntArg(ctx, 3);
+  const bool open = BoolArg(ctx, 4);
+  OdDbDatabase* db = currentDatabase;
+  if (!db) Raise(ctx, DUK_ERR_ERROR, std::string(NAME) + ": no database to add the polyline to");
+
+  auto polyline = std::make_unique<OdDb2dPolyline>();
+  OdDb2dPolyline* pl = polyline.get();
+  pl->setDatabaseDefaults(db);
+  db->getModelSpaceId().safeOpen<OdDbBlockTableRecord>()->appendOdDbEntity(std::move(polyline));
+  jsTeighaState().polylines.push_back(pl);
+  if (open)
+    pl->makeOpen();
+  else
+    pl->makeClosed();
+  try {
+    pl->setLayer(layer);
+  } catch (const OdError&) {
+    // an unknown layer leaves the default one
+  }
+  if (color == -1) {
+    pl->color = OdCmEntityColor::fromRGB(32, 32, 32);
+  } else {
+    const auto c = static_cast<unsigned>(color);
+    pl->color = OdCmEntityColor::fromRGB(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  }
+  pl->thickness = thickness;
+  duk_push_pointer(ctx, jsTeighaKitHandle(pl));
+  return 1;
+}
+
+duk_ret_t js_teigha_add_polyline_point(duk_context* ctx) {
+  CHECK("ptr_OdDbPolyline", "double", "double", "int");
+  const OdDbObject* o = jsTeighaKitObjectOf(duk_get_pointer(ctx, 0));
+  auto* pl = OdDb2dPolyline::cast(const_cast<OdDbObject*>(o));
+  if (!pl)
+    Raise(ctx, DUK_ERR_TYPE_ERROR,
+          std::string(NAME) + " argument 0 is of type " + jsTeighaClassName(o->isA()) + ", should be OdDb2dPolyline");
+  const double x = DoubleArg(ctx, 1), y = DoubleArg(ctx, 2);
+  auto vertex = std::make_unique<OdDb2dVertex>();
+  OdDb2dVertex* v = vertex.get();
+  v->setDatabaseDefaults(currentDatabase);
+  pl->appendVertex(std::move(vertex));
+  v->setDatabaseDefaults(currentDatabase);
+  v->position = CadPoint3d(x, y, 0);
+  duk_push_pointer(ctx, jsTeighaKitHandle(v));
+  return 1;
+}

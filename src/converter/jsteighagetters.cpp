@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "converter/dumper.h"
@@ -33,15 +34,46 @@ const OdDbEntity& EntityArg(duk_context* ctx, const char* name) {
   return *e;
 }
 
-// The light-weight polyline behind argument 0 of a polyline getter (the check also passes
-// 2-D and 3-D polylines, which these getters do not read).
+// The polyline behind argument 0 of a polyline getter as a light-weight polyline. A 2-D
+// polyline is read through a light-weight copy of its outline (erased vertices and spline
+// frame control points left out), made again only when the handle or the vertex count
+// changes; a handle value is never given out twice, so it names one polyline for good.
+// 3-D polylines, which the check also passes, are refused.
 const OdDbPolyline& LwPolylineArg(duk_context* ctx, const char* name) {
-  const OdDbObject* o = jsTeighaKitObjectOf(duk_get_pointer(ctx, 0));
-  const OdDbPolyline* pl = OdDbPolyline::cast(o);
-  if (!pl)
-    TypeErrorOf(ctx, std::string(name) + " argument 0 is of type " + jsTeighaClassName(o->isA()) +
-                         ", should be OdDbPolyline");
-  return *pl;
+  void* handle = duk_get_pointer(ctx, 0);
+  const OdDbObject* o = jsTeighaKitObjectOf(handle);
+  if (const OdDbPolyline* pl = OdDbPolyline::cast(o)) return *pl;
+  if (const OdDb2dPolyline* pl2 = OdDb2dPolyline::cast(o)) {
+    static struct {
+      void* handle = nullptr;
+      std::size_t count = 0;
+      std::unique_ptr<OdDbPolyline> copy;
+    } cache;
+    if (!cache.copy || cache.handle != handle || cache.count != pl2->vertices().size()) {
+      auto copy = std::make_unique<OdDbPolyline>();
+      for (const OdDbVertex* v : pl2->vertices()) {
+        if (v->isErased() || (v->vertexFlags & 16)) continue;
+        OdDbPolyline::Vertex lv;
+        lv.pt = CadPoint2d(v->position.x, v->position.y);
+        if (const OdDb2dVertex* v2 = OdDb2dVertex::cast(v)) {
+          lv.bulge = v2->bulge;
+          lv.startWidth = v2->startWidth;
+          lv.endWidth = v2->endWidth;
+        }
+        copy->vertices.push_back(lv);
+      }
+      copy->closed = pl2->isClosed();
+      copy->elevation = pl2->elevation;
+      copy->thickness = pl2->thickness;
+      copy->normal = pl2->normal;
+      cache.copy = std::move(copy);
+      cache.handle = handle;
+      cache.count = pl2->vertices().size();
+    }
+    return *cache.copy;
+  }
+  TypeErrorOf(ctx, std::string(name) + " argument 0 is of type " + jsTeighaClassName(o->isA()) +
+                       ", should be OdDbPolyline");
 }
 
 int IntArg(duk_context* ctx, duk_idx_t i) { return duk_get_int(ctx, i); }

@@ -8,6 +8,7 @@
 #include "converter/cmdline.h"
 #include "converter/convstring.h"
 #include "converter/dimepath.h"
+#include "converter/teighapath.h"
 
 namespace {
 
@@ -92,8 +93,16 @@ int SartconvMain(int argc, const char* const* argv) {
     options.interactive = interactive;
     result = runDimePath(options);
   } else {
-    Say("Error: the CAD-kit path (--type " + s.type + ") is not available yet; use --type DIME");
-    result = 1;
+    TeighaRunOptions options;
+    options.script = s.script;
+    options.read = s.read;
+    options.yaml = s.yaml;
+    options.dxf = s.dxf;
+    options.type = s.type;
+    options.fileType = "DXF";
+    options.scale = s.scale;
+    options.interactive = interactive;
+    result = runTeighaPath(options);
   }
 
   Say("");

@@ -77,14 +77,14 @@ TEST(SartconvCommandLine, ExampleIndexOutOfRange) {
 
 TEST(SartconvCommandLine, EchoAndPathChoice) {
   TempDir dir;
-  // No arguments: the CAD-kit path with its defaults, which is not available yet.
+  // No arguments: the CAD-kit path with its defaults; there is no script to read.
   RunResult r = RunConv(dir.path(), {});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out,
             "Sartconv Arguments:  Sartconv Readflag JS_file Yaml_file DXF_File scale\n"
             "Read        = false\nJS          = \nYaml        = \nDxf         = \n"
             "Teigha Type = ACAD14\nScale       = 1\n\n"
-            "Error: the CAD-kit path (--type ACAD14) is not available yet; use --type DIME\n\n");
+            "Warning:  unable to open the javascript source file  for DXF import\n\n");
 
   // A valid example index chooses the CAD-kit path and scale 1 whatever the type and scale.
   r = RunConv(dir.path(), {"--type", "DIME", "--scale", "2.5", "--read_example", "0"});

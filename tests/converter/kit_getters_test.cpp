@@ -273,11 +273,16 @@ TEST_F(KitGetters, LightWeightPolylineSegments) {
   EXPECT_EQ(Num(open, "teigha_get_point_count"), 4);
 }
 
-TEST_F(KitGetters, OldStylePolylinesPassTheCheckButAreNotReadAsLightWeight) {
+TEST_F(KitGetters, OldStylePolylinesAreReadThroughTheirOutline) {
   OdDbEntity* pl = E("poly2d");
   EXPECT_EQ(Text(pl, "teigha_isPolylineClosed"), "true");
-  EXPECT_EQ(Text(pl, "teigha_get_point_count"),
-            "TypeError: teigha_get_point_count argument 0 is of type OdDb2dPolyline, should be OdDbPolyline");
+  EXPECT_EQ(Num(pl, "teigha_get_point_count"), 3);
+  EXPECT_EQ(EvalOn(pl, "var p = teigha_poly_get_point(e, 1); return teigha_get_x(p) + ',' + teigha_get_y(p);"), "1,1");
+  EXPECT_EQ(Num(pl, "teigha_getSegmentType", ", 2"), 0);  // the closing segment
+  EXPECT_EQ(Num(pl, "teigha_getSegmentType", ", 3"), 4);
+  EXPECT_EQ(Num(pl, "teigha_getSegmentBulge", ", 0"), 0);
+  EXPECT_EQ(EvalOn(pl, "try { teigha_poly_get_point(e, 3); return 'no error'; } catch (x) { return x.name; }"),
+            "Error");
 }
 
 TEST_F(KitGetters, SingleLineTexts) {
