@@ -175,6 +175,27 @@ TEST(CadDatabase, TruncatedAndDamagedFilesNeverCrash) {
   EXPECT_GT(refused, 0);
 }
 
+TEST(CadDatabase, DeepDictionaryChainsReadAndWriteWithoutRecursion) {
+  // 200,000 dictionaries, each the only entry of the one before.
+  constexpr int kDepth = 200000;
+  std::string text = "  0\nSECTION\n  2\nOBJECTS\n";
+  for (int i = 1; i <= kDepth; ++i) {
+    char h[16], next[16];
+    std::snprintf(h, sizeof h, "%X", 0x100 + i);
+    std::snprintf(next, sizeof next, "%X", 0x101 + i);
+    text += std::string("  0\nDICTIONARY\n  5\n") + h + "\n100\nAcDbDictionary\n";
+    if (i < kDepth) text += std::string("  3\nNEXT\n350\n") + next + "\n";
+  }
+  text += "  0\nENDSEC\n  0\nEOF\n";
+  std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readDxf(text);
+  std::ostringstream out;
+  db->writeDxf(out, CadVersion::kR2013);
+  const std::string written = out.str();
+  std::size_t dictionaries = 0;
+  for (std::size_t at = 0; (at = written.find("\nDICTIONARY\n", at)) != std::string::npos; ++at) ++dictionaries;
+  EXPECT_GE(dictionaries, static_cast<std::size_t>(kDepth));
+}
+
 TEST(CadDatabase, TablesRecordsAndErasedEntities) {
   OdDbDatabase db;
   auto dup = std::make_unique<OdDbLayerTableRecord>();

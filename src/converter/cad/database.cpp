@@ -568,13 +568,20 @@ void writeTable(DxfWriter& w, const OdDbSymbolTable* t) {
   w.raw(0, "ENDTAB");
 }
 
-void writeObjectTree(DxfWriter& w, const OdDbObject* o, std::unordered_set<const OdDbObject*>& seen) {
-  if (!o || o->isErased() || !seen.insert(o).second) return;
-  // Objects read but not modelled are left out, with their dictionary entries.
-  if (!DxfWriter::writesObject(o)) return;
-  o->dxfOut(w);
-  if (auto* d = OdDbDictionary::cast(o))
-    for (const auto& e : d->entries()) writeObjectTree(w, e.id.openObject(), seen);
+void writeObjectTree(DxfWriter& w, const OdDbObject* root, std::unordered_set<const OdDbObject*>& seen) {
+  // Depth first, each dictionary before its entries in their order; no recursion, so a
+  // deep chain of dictionaries read from a file cannot exhaust the stack.
+  std::vector<const OdDbObject*> stack{root};
+  while (!stack.empty()) {
+    const OdDbObject* o = stack.back();
+    stack.pop_back();
+    if (!o || o->isErased() || !seen.insert(o).second) continue;
+    // Objects read but not modelled are left out, with their dictionary entries.
+    if (!DxfWriter::writesObject(o)) continue;
+    o->dxfOut(w);
+    if (auto* d = OdDbDictionary::cast(o))
+      for (auto it = d->entries().rbegin(); it != d->entries().rend(); ++it) stack.push_back(it->id.openObject());
+  }
 }
 
 }  // namespace
