@@ -69,6 +69,10 @@ void Depth(ParseMacro& p, Symbol*, const GenericVarPtr&, const ParamTypePtr&) {
   g_log.push_back(s);
 }
 
+void Scopes(ParseMacro& p, Symbol*, const GenericVarPtr&, const ParamTypePtr&) {
+  g_log.push_back(std::to_string(p.BlockDepth()) + "/" + std::to_string(p.Variables().size()));
+}
+
 // Evaluates its second argument, then its first, over two stages.
 void Lazy(ParseMacro& p, Symbol* n, const GenericVarPtr& result, const ParamTypePtr& r) {
   if (r->stage == 0) {
@@ -104,6 +108,7 @@ void FillProbes(FuncListType& t) {
   t.Add(Builtin("throwit", Throw, {}));
   t.Add(Builtin("depth", Depth, {}));
   t.Add(Builtin("lazy", Lazy, {}, false));
+  t.Add(Builtin("scopes", Scopes, {}));
 }
 
 class InterpStep : public ::testing::TestWithParam<int> {
@@ -167,6 +172,14 @@ TEST_P(InterpStep, AnExceptionOfAHandlerBecomesTheRunError) {
   EXPECT_TRUE(r.error);
   EXPECT_EQ(r.errorText, "Error on code: throwit()\n'q' is not a valid floating point value");
   EXPECT_EQ(Joined(), "");
+}
+
+TEST_P(InterpStep, ReturnFromNestedBlocksRestoresTheScopes) {
+  auto r = Run("double f(double x) { double y; { double z; { while (1) { return x; } } } }\n"
+               "main() { double a; scopes(); a = f(1); scopes(); }");
+  EXPECT_FALSE(r.error) << r.errorText;
+  ASSERT_EQ(g_log.size(), 2u);
+  EXPECT_EQ(g_log[0], g_log[1]);
 }
 
 TEST_P(InterpStep, ReturnInMainEndsTheRunWithoutError) {
