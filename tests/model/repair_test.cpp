@@ -56,6 +56,24 @@ TEST_F(OutlineRepair, RepairSplitsAtInnerOpenPointsAndStops) {
   EXPECT_EQ(objects[3], after);
 }
 
+TEST_F(OutlineRepair, CallerWalkingTheListRepairsEveryObject) {
+  // The walk a command makes: the follower is taken before the call, since the object may go.
+  Add({{0, 0, 'L'}});                                        // deleted
+  Add({{0, 0, 'L'}, {1, 0, 'O'}, {2, 0, 'L'}, {3, 0, 'O'}});  // split in two
+  Add({{0, 0, 'L'}, {1, 0, 'X'}, {2, 1, 'C'}});              // corner at the end
+  Add({{0, 0, 'C'}});                                        // deleted
+  int gone = 0;
+  for (ObjectClass* o = drawing.firstObject; o;) {
+    ObjectClass* follower = o->next;
+    if (!o->Repair(true)) ++gone;
+    o = follower;
+  }
+  EXPECT_EQ(gone, 3);
+  std::string kinds;
+  for (ObjectClass* o : Objects()) kinds += KindsOf(*o) + " ";
+  EXPECT_EQ(kinds, "LO LO LO ");
+}
+
 TEST_F(OutlineRepair, ObjectOutsideTheDrawingIsNeverDeleted) {
   ObjectClass loose(ObjectPoly);
   loose.AddPoint(0, 0, 'L');
