@@ -218,11 +218,12 @@ VarListItem* P::Lookup(MacroCodeNode* c) {
 }
 
 void P::RunCompiled(MacroCodeNode* c, GenericVarType& v) {
-  ScratchMark mark(scratchTop_);
+  const std::size_t mark = scratchTop_;
   failNode_ = c->node;
   try {
     Eval(c, v);
   } catch (const std::exception& e) {
+    scratchTop_ = mark;
     Error(failNode_, *e.what() ? e.what() : "Unknown error");
   }
 }
@@ -369,6 +370,15 @@ void P::EvalPostfix(MacroCodeNode* c, GenericVarType& v) {
 
 void P::EvalBinary(MacroCodeNode* c, GenericVarType& v) {
   const int rightType = v.type;  // the right operand's temporary takes v's type as it is now
+  if (rightType == kTypeDouble || rightType == kTypeVariant) {
+    // Numbers all the way: v ends as that number.
+    double x = 0;
+    if (EvalNumber(c, rightType, x)) {
+      v.number = x;
+      v.type = kTypeDouble;
+      return;
+    }
+  }
   Eval(c->a, v);
   if (errorFlag_) return;
   if (v.type == kTypeDouble) {
