@@ -133,6 +133,9 @@ class OdGiWorldGeometry {
   virtual void nurbs(const OdGiNurbsCurve&) {}
   virtual void ellipArc(const OdGiEllipArc&, const CadPoint3d* /*endPointOverrides*/ = nullptr,
                         OdGiArcType = kOdGiArcSimple) {}
+  // An entity of a block drawn by a block reference or dimension. A damaged file may hold a
+  // block that references itself: an implementation that draws the entity in turn must
+  // guard against endless nesting.
   virtual void draw(const OdGiDrawable* /*drawable*/) {}
   virtual void pushClipBoundary(const OdGiClipBoundary&) {}
   virtual void popClipBoundary() {}
