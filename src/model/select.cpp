@@ -172,10 +172,6 @@ SelectType::EntryList::iterator SelectType::FindEntry(const ObjectClass* object,
   });
 }
 
-bool SelectType::References(const void* item) const {
-  return refs.find(static_cast<const DrawFlags*>(item)) != refs.end();
-}
-
 bool SelectType::Holds(const ObjectClass* object, const PointClass* point) const {
   return const_cast<SelectType*>(this)->FindEntry(object, point) != entries.end();
 }

@@ -205,7 +205,8 @@ class SelectType {
   void AddFront(ObjectClass* object, PointClass* point);
   void EraseEntry(EntryList::iterator it);
   EntryList::iterator FindEntry(const ObjectClass* object, const PointClass* point);
-  bool References(const void* item) const;
+  // Some entry holds the object or point.
+  bool References(const DrawFlags* item) const { return refs.find(item) != refs.end(); }
 
   // The common rule of TogglePick: the scan over the linked selections, then Remove or (when
   // eligible) AddEntry.

@@ -403,3 +403,18 @@ TEST_F(SelectInput, ChooserCandidateDestroyedWhileChoosingPicksNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectInput, WindowKeepsPointsPickedBefore) {
+  SelectPoint s(0);
+  Click(s, 2, 0);
+  Key(s, 'W');
+  Move(s, 0, 0);
+  Click(s, -1, -1);
+  Click(s, 3, 3);
+  EXPECT_EQ(SortedPicks(s), "A.0 A.1 A.2");
+  EXPECT_EQ(s.EntryCount(), 3);
+}
+
+}  // namespace
