@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 #include <unordered_set>
 
 #include <unistd.h>
@@ -577,7 +578,7 @@ void writeObjectTree(DxfWriter& w, const OdDbObject* root, std::unordered_set<co
     stack.pop_back();
     if (!o || o->isErased() || !seen.insert(o).second) continue;
     // Objects read but not modelled are left out, with their dictionary entries.
-    if (!DxfWriter::writesObject(o)) continue;
+    if (!w.writesObject(o)) continue;
     o->dxfOut(w);
     if (auto* d = OdDbDictionary::cast(o))
       for (auto it = d->entries().rbegin(); it != d->entries().rend(); ++it) stack.push_back(it->id.openObject());
@@ -586,10 +587,14 @@ void writeObjectTree(DxfWriter& w, const OdDbObject* root, std::unordered_set<co
 
 }  // namespace
 
-bool DxfWriter::writesObject(const OdDbObject* o) {
-  return o && !o->isErased() &&
-         (OdDbDictionary::cast(o) || OdDbXrecord::cast(o) || OdDbLayout::cast(o) || OdDbMlineStyle::cast(o) ||
-          OdDbPlaceHolder::cast(o));
+bool DxfWriter::writesObject(const OdDbObject* o) const {
+  if (!o || o->isErased()) return false;
+  // Layouts and plot style names came with 2000: before, their dictionaries are left out.
+  if (version_ < CadVersion::kR2000 &&
+      (o == db_.getLayoutDictionaryId().object() || o == db_.getPlotStyleNameDictionaryId().object()))
+    return false;
+  if (OdDbDictionary::cast(o) || OdDbXrecord::cast(o) || OdDbMlineStyle::cast(o)) return true;
+  return version_ >= CadVersion::kR2000 && (OdDbLayout::cast(o) || OdDbPlaceHolder::cast(o));
 }
 
 void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const {
@@ -643,7 +648,7 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
     std::unordered_set<const OdDbObject*> seen;
     if (OdDbDictionary* nod = namedObjectsDictionary()) writeObjectTree(w, nod, seen);
     for (const auto& o : objects_)
-      if (DxfWriter::writesObject(o.get()) && !seen.count(o.get()) &&
+      if (w.writesObject(o.get()) && !seen.count(o.get()) &&
           !OdDbDictionary::cast(o->ownerId().openObject()))
         writeObjectTree(w, o.get(), seen);
     w.raw(0, "ENDSEC");
@@ -717,6 +722,25 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
   if (!r12) {
     h.raw(0, "SECTION");
     h.raw(2, "CLASSES");
+    if (version >= CadVersion::kR2000) {
+      // The classes of the objects written that are not built into the format.
+      std::size_t layouts = 0, holders = 0;
+      for (const auto& o : objects_) {
+        if (!o->isErased() && OdDbLayout::cast(o.get())) ++layouts;
+        if (!o->isErased() && OdDbPlaceHolder::cast(o.get())) ++holders;
+      }
+      for (auto [dxf, cpp, count] : {std::tuple{"ACDBPLACEHOLDER", "AcDbPlaceHolder", holders},
+                                     std::tuple{"LAYOUT", "AcDbLayout", layouts}}) {
+        h.raw(0, "CLASS");
+        h.raw(1, dxf);
+        h.raw(2, cpp);
+        h.raw(3, "ObjectDBX Classes");
+        h.integer(90, 0);
+        if (version >= CadVersion::kR2004) h.integer(91, static_cast<long long>(count));
+        h.integer(280, 0);
+        h.integer(281, 0);
+      }
+    }
     h.raw(0, "ENDSEC");
   }
   std::string b = body.str();

@@ -537,7 +537,7 @@ void OdDbDictionary::dxfOutFields(DxfWriter& w) const {
   if (hardOwner) w.integer(280, 1);
   w.integer(281, mergeStyle);
   for (const Entry& e : entries_) {
-    if (!DxfWriter::writesObject(e.id.openObject())) continue;
+    if (!w.writesObject(e.id.openObject())) continue;
     w.text(3, e.key);
     w.objectId(hardOwner ? 360 : 350, e.id);
   }

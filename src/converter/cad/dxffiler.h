@@ -76,8 +76,9 @@ class DxfWriter {
   // Subclass marker (R13 and later only).
   void marker(const char* subclass);
   // True for the objects the writer writes to the OBJECTS section (dictionaries, extension
-  // records, layouts, multiline styles, place holders); others are read but not written.
-  static bool writesObject(const OdDbObject* o);
+  // records, multiline styles, and from 2000 on layouts and place holders); others are read
+  // but not written.
+  bool writesObject(const OdDbObject* o) const;
   // Handle for a record that the writer makes itself (sequence ends, block ends ...).
   OdDbHandle newHandle();
   std::string number(double v) const;
