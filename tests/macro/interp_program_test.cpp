@@ -77,6 +77,14 @@ const ProgramCase kPrograms[] = {
      "  k = 7 % 3 + -7 % 3 * 10; z = 7.9 % 3; }",
      {"d", "s", "e", "t", "u", "k", "z"},
      "d=x s=5 e=7.5 t=n=2 u=3 k=-9 z=1"},
+    {"TypeFlowOfEveryOperator",
+     "string s = \"3\"; double d = 2; colortype c = \"RED\";\n"
+     "double r1; double r2; double r3; double r4; double r5; double r6; double r7; double r8; double r9;\n"
+     "double r10; double r11; double r12; double r13;\n"
+     "main() { r1 = s + 1; r2 = s - 1; r3 = s * 2; r4 = s / 2; r5 = s % 2; r6 = d + \"4\"; r7 = d < s;\n"
+     "  r8 = s < \"4\"; r9 = -s; r10 = !s; r11 = s == 3; r12 = s && 0; r13 = c + 1; }",
+     {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12", "r13"},
+     "r1=31 r2=3 r3=3 r4=3 r5=3 r6=6 r7=0 r8=0 r9=3 r10=0 r11=1 r12=0 r13=RED"},
     {"CompoundAssignments",
      "double a; double b; double c; double d; double e; string s; double m[3];\n"
      "main() { a = 10; a += 5; b = 10; b -= 4; c = 3; c *= 4; d = 9; d /= 2; e = 17; e %= 5;\n"
