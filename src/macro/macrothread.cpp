@@ -1,6 +1,7 @@
 #include "macro/macrothread.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "foundation/files.h"
 #include "macro/borlandgraphics.h"
@@ -21,13 +22,6 @@ void MacroThread::Join() {
 
 namespace {
 
-AnsiString ParseErrorText() {
-  AnsiString text(ParseErrorMessage());
-  text += "\nLine: " + AnsiString(std::to_string(ParseErrorLine()));
-  text += "\nColumn: " + AnsiString(std::to_string(ParseErrorColumn()));
-  return text;
-}
-
 // The record's picture list points at the run's graphics object only while it lives.
 struct PicturesGuard {
   explicit PicturesGuard(PictBlockListType* list) { TheMacroInterface().pictures = list; }
@@ -39,6 +33,8 @@ struct PicturesGuard {
 void MacroThread::Execute() {
   AnsiString error;
   try {
+    // A missing file would otherwise run as an empty program and report success.
+    if (!IsExistingFile(path_)) throw std::runtime_error("Cannot open macro file: " + path_.str());
     const AnsiString text = ReadFileText(path_);
     if (CommandLog* log = TheCommandLog()) log->LogMacroFile(path_);
 
@@ -50,7 +46,7 @@ void MacroThread::Execute() {
 
     ParseMacro program(text.IsEmpty() ? 0 : 3, text, graphics, system, runCommand);
     if (ParseErrorFlag()) {
-      error = ParseErrorText();
+      error = ParseErrorReport();
     } else {
       program.Start();
       while (program.Step()) {

@@ -136,12 +136,14 @@ const FailureCase kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, HandoffFailureTest, ::testing::ValuesIn(kFailures),
                          [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
-TEST_F(HandoffTest, EmptyAndMissingFilesEndNormally) {
+TEST_F(HandoffTest, EmptyFileEndsNormallyAndMissingFileIsAnError) {
   EXPECT_EQ(RunMacro(""), (Kinds{kWaitRunEnded}));
   EXPECT_TRUE(dialogs.log.empty());
-  EXPECT_TRUE(RunMacroFile(AnsiString((dir / "missing.mac").string())));
+  const std::string missing = (dir / "missing.mac").string();
+  EXPECT_TRUE(RunMacroFile(AnsiString(missing)));
   EXPECT_EQ(ServeUntilEnd(dialogs), (Kinds{kWaitRunEnded}));
-  EXPECT_TRUE(dialogs.log.empty());
+  EXPECT_EQ(dialogs.log, std::vector<std::string>{"error:Cannot open macro file: " + missing});
+  EXPECT_EQ(std::count(core.log.begin(), core.log.end(), "finish"), 2);
 }
 
 TEST_F(HandoffTest, SecondRunIsRefusedWhileOneIsActive) {

@@ -59,3 +59,24 @@ int RunMacsmith(const std::string& file, const std::string& logPath) {
   }
   return 0;
 }
+
+bool DispatchMacsmith(const std::vector<std::string>& args, int& result) {
+  std::string file, logPath;
+  bool given = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--macsmith") {
+      given = true;
+      if (i + 1 < args.size()) logPath = args[++i];
+    } else if (file.empty()) {
+      file = args[i];
+    }
+  }
+  if (!given) return false;
+  if (file.empty() || logPath.empty()) {
+    std::fprintf(stderr, "usage: sartcheck run FILE --macsmith LOGPATH\n");
+    result = 2;
+    return true;
+  }
+  result = RunMacsmith(file, logPath);
+  return true;
+}

@@ -6,11 +6,14 @@
 #include <sstream>
 
 #include "macro/parsemacro.h"
+#include "macsmith.h"
 #include "verbs.h"
 
 namespace {
 
 int RunVerb(const std::vector<std::string>& args) {
+  int macsmithResult = 0;
+  if (DispatchMacsmith(args, macsmithResult)) return macsmithResult;
   if (args.empty()) {
     std::fprintf(stderr, "usage: sartcheck run FILE [VAR...]\n");
     return 2;
