@@ -315,12 +315,9 @@ bool ParseMacro::Step() {
   return true;
 }
 
-void ParseMacro::PopStep(bool free) {
-  if (!stack_ || stack_->empty()) return;
-  if (!free) {
-    // The caller keeps the step's contents alive through its own handles.
-  }
-  stack_->pop_back();
+void ParseMacro::PopStep(bool) {
+  // Records are held by value: popping frees the step; a caller that keeps it copies it first.
+  if (stack_ && !stack_->empty()) stack_->pop_back();
 }
 
 void ParseMacro::Error(Symbol* node, const AnsiString& message) {
