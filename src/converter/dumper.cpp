@@ -75,7 +75,12 @@ std::string toString(const std::array<double, 4>& r) {
 }
 
 std::string toString(const OdRxClass* cls) { return "<" + (cls ? cls->name() : std::string()) + ">"; }
-std::string toString(const OdDbHandle& h) { return "[" + h.ascii() + "]"; }
+std::string toString(const OdDbHandle& h) {
+  std::string v(1, '[');
+  v += h.ascii();
+  v += ']';
+  return v;
+}
 
 std::string toString(const OdDbObjectId& id) {
   if (id.isNull()) return "Null";
@@ -201,7 +206,10 @@ std::array<double, 4> Row(const CadMatrix3d& m, int r) { return {m.m[r][0], m.m[
 void OdGiWorldGeometryDumper::dumpMatrix(int indent, const std::string& label, const CadMatrix3d& m) const {
   for (int r = 0; r < 4; ++r) {
     std::string v = "[";
-    for (int c = 0; c < 4; ++c) v += (c ? " " : "") + toString(m.m[r][c]);
+    for (int c = 0; c < 4; ++c) {
+      if (c) v += ' ';
+      v += toString(m.m[r][c]);
+    }
     writeLine(indent, r == 0 ? std::string() : label, v + "]");
   }
 }
@@ -322,7 +330,10 @@ void OdGiWorldGeometryDumper::shell(int numVertices, const CadPoint3d* vertices,
     // An entry whose indexes run past the stated size ends the list.
     if (count > faceListSize - i - 1) break;
     std::string v = "{";
-    for (long k = 0; k < count; ++k) v += (k ? " " : "") + toString(static_cast<int>(faceList[i + 1 + k]));
+    for (long k = 0; k < count; ++k) {
+      if (k) v += ' ';
+      v += toString(static_cast<int>(faceList[i + 1 + k]));
+    }
     v += "}";
     if (n < 0)
       writeLine(h_ + 1, toString("Hole %d", holes++), v);

@@ -94,11 +94,16 @@ std::string Format(const std::vector<Key>& keys) {
   std::string out;
   for (const Key& key : keys) {
     if (!out.empty()) out += '\n';
-    out += "[" + key.name + "]\n";
+    out += '[';
+    out += key.name;
+    out += "]\n";
     for (const auto& [name, value] : key.values) {
       std::string n = Escape(name, true);
-      if (!n.empty() && n[0] == '[') n.insert(0, "\\");  // not a key line
-      out += n + "=" + Escape(value, false) + "\n";
+      if (!n.empty() && n[0] == '[') n.insert(n.begin(), '\\');  // not a key line
+      out += n;
+      out += '=';
+      out += Escape(value, false);
+      out += '\n';
     }
   }
   return out;
