@@ -26,6 +26,12 @@ function(sart_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     SART_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SART_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Tests run the built programs too.
+  foreach(prog sartcheck sartconv)
+    if(TARGET ${prog})
+      add_dependencies(${name} ${prog})
+    endif()
+  endforeach()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SART_SOURCE_DIR=${CMAKE_SOURCE_DIR};SART_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
