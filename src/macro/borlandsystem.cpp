@@ -12,6 +12,7 @@
 #include "macro/parsemacro.h"
 #include "model/drawing.h"
 #include "model/insertdata.h"
+#include "model/select.h"
 
 // ---- BorlandRunCommand
 
@@ -25,7 +26,8 @@ void CollectResult(SelectType* selection) {
   if (!selection) throw "No selection";
   InsertDataType made;
   CurrentDrawing()->CollectNewObjects(*rec.snapshot, made);
-  for (ObjectClass* object : made.objects) MacroCore().AddToSelection(selection, object);
+  // Each object alone (not its group), without drawing: the window is not touched from here.
+  for (ObjectClass* object : made.objects) selection->AddEntry(object, false, nullptr, GroupAlone);
   made.Clear(false);
 }
 

@@ -6,7 +6,6 @@
 #include "foundation/ansistring.h"
 #include "foundation/datafolders.h"
 
-class ObjectClass;
 class SelectType;
 class TFunction;
 
@@ -45,8 +44,6 @@ class MacroCoreServices {
   // The selection the user picks into; none when no selection is active.
   virtual void SetActiveSelection(SelectType* selection);
   virtual SelectType* ActiveSelection();
-  // Adds the object (without a point) to the selection.
-  virtual void AddToSelection(SelectType* selection, ObjectClass* object) { (void)selection, (void)object; }
 
   // The core's folder record of measurement tables.
   virtual PatDirType* MeasureTableFolder() { return &measureTables_; }

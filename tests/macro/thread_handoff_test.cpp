@@ -1,5 +1,6 @@
 // Macros run on the real macro thread against the headless server of requests.
 #include "model/object.h"
+#include "model/selectkinds.h"
 #include "thread_util.h"
 
 namespace thread_test {
@@ -93,12 +94,15 @@ TEST_F(HandoffTest, CommandSnapshotIsTakenBeforeTheCommandRuns) {
     }
     core.EndCommand();
   };
+  SelectObj result(0);
+  SetResultSelection(&result);
   Kinds seen = RunMacro("main() { run_command(\"DRAW\"); result_selection(); }");
   EXPECT_EQ(seen, (Kinds{kWaitRunCommand, kWaitCommandEnd, kWaitRunEnded}));
   EXPECT_TRUE(dialogs.Matching("error:").empty()) << dialogs.log.front();
-  ASSERT_EQ(core.added.size(), 2u);
-  EXPECT_EQ(core.added[0].second, made[0]);
-  EXPECT_EQ(core.added[1].second, made[1]);
+  std::vector<ObjectClass*> picked;
+  for (const SelectEntry& e : result.Entries()) picked.push_back(e.object);
+  EXPECT_EQ(picked, (std::vector<ObjectClass*>{made[1], made[0]}));  // most recent first
+  SetResultSelection(nullptr);
 }
 
 // Every way a run can fail shows one error box and still finishes the "Macro" command.

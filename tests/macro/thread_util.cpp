@@ -13,6 +13,7 @@ namespace {
 
 int g_selectionToken = 0;
 SelectType* ProbeSelection() { return reinterpret_cast<SelectType*>(&g_selectionToken); }
+SelectType* g_resultSelection = nullptr;
 
 double Num(const ParamTypePtr& r, int i) { return r->values[static_cast<std::size_t>(i)]->AsDouble(); }
 AnsiString Text(const ParamTypePtr& r, int i) { return r->GetString(i); }
@@ -42,7 +43,7 @@ void Fields(ParseMacro& p, Symbol*, const GenericVarPtr& result, const ParamType
   result->SetString(out);
 }
 void ResultSelection(ParseMacro& p, Symbol*, const GenericVarPtr&, const ParamTypePtr&) {
-  p.runCommand->ResultSelection(ProbeSelection());
+  p.runCommand->ResultSelection(g_resultSelection ? g_resultSelection : ProbeSelection());
 }
 void Grid(ParseMacro& p, Symbol*, const GenericVarPtr&, const ParamTypePtr& r) { p.system->SetGrid(Num(r, 0) != 0); }
 void Marker(ParseMacro& p, Symbol*, const GenericVarPtr&, const ParamTypePtr& r) { p.system->SetMarkerArea(Num(r, 0) != 0); }
@@ -113,6 +114,7 @@ struct Tracker {
 }  // namespace
 
 void InstallProbeBuiltins() { SetBuiltinTableFiller(Fill); }
+void SetResultSelection(SelectType* selection) { g_resultSelection = selection; }
 
 std::vector<int> ServeUntilEnd(ScriptedDialogs& dialogs, const TickAction& act) {
   MacroInterface& rec = TheMacroInterface();
@@ -195,6 +197,7 @@ void ThreadFixture::TearDown() {
   TheMacroInterface().snapshot.reset();
   MacroInputs().Clear();
   SetBuiltinTableFiller(nullptr);
+  SetResultSelection(nullptr);
   SetMacroCore(nullptr);
   SetCommandLog(nullptr);
   AbstractGraphics::SetScreen(nullptr);

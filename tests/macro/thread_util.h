@@ -62,7 +62,6 @@ class RecordingCore : public MacroCoreServices {
   void FinishMacroCommand() override { Log("finish"); }
   void SetActiveSelection(SelectType* s) override { active = s; }
   SelectType* ActiveSelection() override { return active; }
-  void AddToSelection(SelectType* s, ObjectClass* o) override { added.push_back({s, o}); }
   PatDirType* MeasureTableFolder() override { return &tables; }
   AnsiString SaveDrawingPath() override { return AnsiString(savePath); }
   bool Macsmith() override { return macsmith; }
@@ -83,7 +82,6 @@ class RecordingCore : public MacroCoreServices {
   std::vector<std::string> log;
   std::map<std::string, std::string> translations;
   std::function<void(const std::string&)> onCommand;
-  std::vector<std::pair<SelectType*, ObjectClass*>> added;
   SelectType* active = nullptr;
   PatDirType tables;
   std::string savePath;
@@ -187,6 +185,8 @@ class RecordingJournal : public CommandLog {
 
 // Built-ins of the tests: each calls one interface operation.
 void InstallProbeBuiltins();
+// The selection the built-in result_selection fills (a dummy when none is set).
+void SetResultSelection(SelectType* selection);
 
 // What the test does at a tick before the request is served; true when it answered the
 // request itself (the tick serves nothing then).
