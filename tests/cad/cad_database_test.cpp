@@ -69,7 +69,7 @@ TEST(CadDatabase, UnreadableInputIsAnErrorWithItsReason) {
       {"a.dwg", "AC1027\x01\x02\x03", OdResult::eDwgNotSupported, "DWG files are not supported"},
       {"dwg_named.dxf", std::string("AC1015\0\0\x13", 9), OdResult::eDwgNotSupported, "DWG files are not supported"},
       {"upper.DWG", "", OdResult::eDwgNotSupported, "DWG files are not supported"},
-      {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), OdResult::eBinaryDxfNotSupported, "Binary DXF"},
+      {"binary.dxf", std::string("Acme CAD Binary DXF\r\n\x1a\0", 23), OdResult::eBinaryDxfNotSupported, "Binary DXF"},
       {"code.dxf", "  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n", OdResult::eDxfSyntaxError, "line 5"},
       {"number.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1,5\n  0\nENDSEC\n", OdResult::eDxfSyntaxError,
        "bad number \"1,5\" at line 8"},

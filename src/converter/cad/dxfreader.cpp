@@ -353,7 +353,9 @@ void DxfReader::read() {
   if (data_.substr(0, 3) == "\xEF\xBB\xBF") {
     data_.remove_prefix(3);
   }
-  if (data_.substr(0, 18) == "AutoCAD Binary DXF") throw OdError(OdResult::eBinaryDxfNotSupported);
+  // Binary DXF: a sentinel line ending in "Binary DXF", CR LF, SUB, NUL.
+  if (data_.substr(0, 32).find(std::string_view("Binary DXF\r\n\x1a", 13)) != std::string_view::npos)
+    throw OdError(OdResult::eBinaryDxfNotSupported);
   if (data_.size() >= 6 && data_.substr(0, 3) == "AC1" &&
       std::isdigit(static_cast<unsigned char>(data_[3])) && std::isdigit(static_cast<unsigned char>(data_[4])) &&
       std::isdigit(static_cast<unsigned char>(data_[5])))
