@@ -45,8 +45,30 @@ BackupType::BackupType(SelectType* selection, bool keepCopies) : keep(keepCopies
   }
 }
 
+BackupType::~BackupType() {
+  Clear();
+  StopWatching();
+}
+
+void BackupType::ForgetItem(const DrawFlags* item) {
+  for (TwoObjectPointers& pair : pairs) {
+    if (pair.sourceObject && item == static_cast<const DrawFlags*>(pair.sourceObject))
+      pair.sourceObject = nullptr;
+    if (pair.copyObject && item == static_cast<const DrawFlags*>(pair.copyObject))
+      pair.copyObject = nullptr;
+    if (pair.sourcePoint && item == static_cast<const DrawFlags*>(pair.sourcePoint))
+      pair.sourcePoint = nullptr;
+    if (pair.copyPoint && item == static_cast<const DrawFlags*>(pair.copyPoint))
+      pair.copyPoint = nullptr;
+  }
+}
+
 void BackupType::Clear() {
-  for (const TwoObjectPointers& pair : pairs) {
+  // Each pair leaves the list before its copies go, so whatever they take along is forgotten
+  // by the pairs still listed.
+  while (!pairs.empty()) {
+    const TwoObjectPointers pair = pairs.front();
+    pairs.pop_front();
     if (!keep) {
       delete pair.copyObject;
       delete pair.copyPoint;
@@ -54,7 +76,6 @@ void BackupType::Clear() {
       delete pair.copyPoint;  // linked nowhere: nobody else owns it
     }
   }
-  pairs.clear();
 }
 
 bool BackupType::NextObjectPair(ObjectClass*& copy, ObjectClass*& source, int& counter) const {

@@ -5,6 +5,8 @@
 
 #include <deque>
 
+#include "model/itemwatch.h"
+
 class ObjectClass;
 class PointClass;
 class SelectType;
@@ -17,11 +19,12 @@ struct TwoObjectPointers {
   PointClass* copyPoint = nullptr;
 };
 
-class BackupType {
+// Items destroyed while the backup lives leave its pairs as none.
+class BackupType : public ItemWatcher {
  public:
   // Copies every entry of the selection (walked mapped to de-curved copies).
   BackupType(SelectType* selection, bool keepCopies);
-  ~BackupType() { Clear(); }
+  ~BackupType() override;
   BackupType(const BackupType&) = delete;
   BackupType& operator=(const BackupType&) = delete;
 
@@ -37,6 +40,9 @@ class BackupType {
   const std::deque<TwoObjectPointers>& Pairs() const { return pairs; }
 
   bool keep = false;
+
+ protected:
+  void ForgetItem(const DrawFlags* item) override;
 
  private:
   std::deque<TwoObjectPointers> pairs;  // front = newest

@@ -1,7 +1,6 @@
 #include "model/select.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "foundation/mathcommon.h"
 #include "model/drawing.h"
@@ -10,27 +9,9 @@
 
 namespace {
 
-// The live selections. Made on first use and never destroyed, so objects destroyed during
-// static destruction still find it.
-struct LiveSelections {
-  std::mutex mutex;
-  std::vector<SelectType*> list;
-};
-
-LiveSelections& Live() {
-  static auto* live = new LiveSelections;
-  return *live;
-}
-
 bool Is(const DrawFlags* item, const DrawFlags* reference) { return reference && item == reference; }
 
 }  // namespace
-
-void ForgetInLiveSelections(const DrawFlags* item) {
-  LiveSelections& live = Live();
-  std::lock_guard<std::mutex> lock(live.mutex);
-  for (SelectType* s : live.list) s->ForgetItem(item);
-}
 
 AnsiString SelectModeName(int mode) {
   static const char* const names[] = {"None",      "Point",          "One Point",
@@ -43,26 +24,18 @@ AnsiString SelectModeName(int mode) {
 
 // ---- life
 
-SelectType::SelectType(FuncOptions opts) : options(opts) {
-  LiveSelections& live = Live();
-  std::lock_guard<std::mutex> lock(live.mutex);
-  live.list.push_back(this);
-  DrawFlagsGone.store(&ForgetInLiveSelections, std::memory_order_release);
-}
+SelectType::SelectType(FuncOptions opts) : options(opts) {}
 
 SelectType::~SelectType() {
   DeleteBand(false);  // a window left open leaves no rectangle in the drawing
-  {
-    LiveSelections& live = Live();
-    std::lock_guard<std::mutex> lock(live.mutex);
-    std::erase(live.list, this);
-    for (SelectType* s : live.list) {
+  StopWatching();
+  ForEachWatcher([this](ItemWatcher* w) {
+    if (auto* s = dynamic_cast<SelectType*>(w)) {
       for (SelectType*& l : s->linked) {
         if (l == this) l = nullptr;
       }
     }
-    if (live.list.empty()) DrawFlagsGone.store(nullptr, std::memory_order_release);
-  }
+  });
   std::vector<DecurvedObject> copies = std::move(decurved);
   decurved.clear();
 }

@@ -4,8 +4,8 @@
 //
 // SelectType is the base of the kinds in model/selectkinds.h and model/selectsegment.h.
 // Selections are made with new; DeletePicked and Clear(.., true) delete the selection itself.
-// A live selection forgets every picked object or point that is destroyed, so it never holds a
-// dangling reference.
+// A selection forgets every object or point it refers to that is destroyed, so it never holds
+// a dangling reference.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "foundation/ansistring.h"
 #include "foundation/yaml.h"
 #include "model/abstractroot.h"
+#include "model/itemwatch.h"
 
 class DrawFlags;
 class DrawingData;
@@ -108,7 +109,7 @@ enum : int {
   GroupAlone = -2,  // the object alone
 };
 
-class SelectType {
+class SelectType : public ItemWatcher {
  public:
   explicit SelectType(FuncOptions options);
   virtual ~SelectType();
@@ -198,8 +199,7 @@ class SelectType {
   using EntryList = std::list<SelectEntry>;
 
   // The item is being destroyed: every reference to it goes (without touching it).
-  virtual void ForgetItem(const DrawFlags* item);
-  friend void ForgetInLiveSelections(const DrawFlags* item);
+  void ForgetItem(const DrawFlags* item) override;
 
   // Entry list upkeep.
   void AddFront(ObjectClass* object, PointClass* point);
@@ -258,9 +258,6 @@ class SelectType {
   // How many entries reference each object and point.
   std::unordered_map<const DrawFlags*, int> refs;
 };
-
-// Every live selection forgets the item (called as objects and points are destroyed).
-void ForgetInLiveSelections(const DrawFlags* item);
 
 // One sequence item per entry (mapped to de-curved copies): the point record with references
 // for point kinds, else the object record with positions.

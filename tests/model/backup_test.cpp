@@ -104,6 +104,37 @@ TEST_F(Backup, KeptPointCopyLinkedIntoAnObjectStays) {
   EXPECT_EQ(a->lastPoint, copy);
 }
 
+TEST_F(Backup, ItemsDestroyedWhileTheBackupLivesBecomeNone) {
+  ObjectClass* a = Named("A", {{0, 0, 'L'}, {4, 0, 'L'}});
+  ObjectClass* b = Named("B", {{10, 0, 'L'}, {12, 0, 'L'}});
+  SelectObj objects(0);
+  objects.PickEntry(a, nullptr);
+  objects.PickEntry(b, nullptr);
+  SelectPoint points(0);
+  points.PickEntry(a, a->PointAt(1));
+  BackupType kept(&objects, true);
+  BackupType pointsKept(&points, true);
+  PointClass *copyPoint = nullptr, *sourcePoint = nullptr;
+  int counter = 0;
+  ASSERT_TRUE(pointsKept.NextPointPair(copyPoint, sourcePoint, counter));
+  b->LinkPointBefore(copyPoint, nullptr);  // the copy goes into b's outline
+
+  drawing.DeleteAllObjects();  // sources, kept copies and b with the point copy
+  ObjectClass *copy = nullptr, *source = nullptr;
+  counter = 0;
+  int pairs = 0;
+  while (kept.NextObjectPair(copy, source, counter)) {
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(source, nullptr);
+    ++pairs;
+  }
+  EXPECT_EQ(pairs, 2);
+  counter = 0;
+  ASSERT_TRUE(pointsKept.NextPointPair(copyPoint, sourcePoint, counter));
+  EXPECT_EQ(copyPoint, nullptr);
+  EXPECT_EQ(sourcePoint, nullptr);
+}  // clearing both backups touches nothing that is gone (AddressSanitizer)
+
 TEST_F(Backup, KeepPutsCopiesInFrontOfTheirSourcesInNewGroups) {
   const int front = drawing.NewGroupId();  // 1
   drawing.SetGroupName(front, "Front");
