@@ -129,7 +129,7 @@ int readDrawingToYaml(const std::string& dxfPath, const std::string& yamlPath, b
     } catch (const OdError& e) {
       consolePrintf("\nTeigha Error: %s\n", e.what());
       result = 1;
-    } catch (const std::exception& e) {
+    } catch (...) {
       consolePrintf("\nUnknown Error.\n");
       if (interactive) consolePrintf("Press ENTER to continue...\n");
       WaitForKey(interactive);
@@ -184,11 +184,16 @@ int writeDrawingFromYaml(const std::string& version, const std::string& dxfPath,
   } catch (const std::exception& e) {
     consolePrintf("\n\nUnexpected error: %s", e.what());
     result = -1;
+  } catch (...) {
+    consolePrintf("\n\nUnexpected error.");
+    result = -1;
   }
   return result;
 }
 
-int runTeighaPath(const TeighaRunOptions& options) {
+namespace {
+
+int RunPath(const TeighaRunOptions& options) {
   duk_context* ctx = jsTeighaContext;
   if (!ctx) {
     Say("Error: the script engine could not be started");
@@ -226,4 +231,18 @@ int runTeighaPath(const TeighaRunOptions& options) {
   }
   state.fileJson = yamlFileToJsonText(options.yaml);
   return writeDrawingFromYaml(options.type, options.dxf, options.fileType) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int runTeighaPath(const TeighaRunOptions& options) {
+  // Whatever goes wrong ends the run with a message and a failure code, never abnormally.
+  try {
+    return RunPath(options);
+  } catch (const std::exception& e) {
+    Say(std::string("\nError: ") + e.what());
+  } catch (...) {
+    Say("\nError: unexpected failure");
+  }
+  return 1;
 }
