@@ -134,6 +134,16 @@ TEST_F(SelectInput, DoneFinishesAndRightButtonAdvancesOrPopsTheMenu) {
   EXPECT_EQ(ui.statuses.back(), " *OK* ");
   EXPECT_EQ(ui.mouseRepeats, 1);
   EXPECT_EQ(s.eventKind, EventDone);
+  s.eventKind = EventCancelled;  // the rest after a cancelled window: nothing is picked
+  s.OnInput(2, 0, 0);
+  EXPECT_EQ(s.eventKind, EventMove);
+  EXPECT_EQ(Picks(s), "A.0");
+  // The right button before the first corner cancels the window too.
+  Key(s, 'W');
+  Move(s, 1, 1);
+  s.PopupMenu(true);
+  EXPECT_EQ(ui.prompts.back(), "Selection window cancelled ");
+  EXPECT_EQ(s.windowState, WindowNone);
 
   ui.active = &s;
   s.PopupMenu(true);
