@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "macro/parsemacro.h"
 #include "macro/symbol.h"
 #include "verbs.h"
 
@@ -58,8 +59,7 @@ SARTCHECK_VERB("parse", "FILE [--recursive]", [](const std::vector<std::string>&
   bool error = false;
   auto root = ParseMacroText(AnsiString(std::move(text)), error, !recursive);
   if (error) {
-    std::printf("%s\nLine: %d\nColumn: %d\n", ParseErrorMessage(), ParseErrorLine(),
-                ParseErrorColumn());
+    std::printf("%s\n", ParseErrorReport().c_str());
     return 1;
   }
   std::string out;
