@@ -2,7 +2,9 @@
 #include "converter/dimedocument.h"
 
 #include <dime/Input.h>
+#include <dime/Layer.h>
 #include <dime/Model.h>
+#include <dime/Output.h>
 #include <dime/State.h>
 #include <dime/entities/Arc.h>
 #include <dime/entities/Block.h>
@@ -15,7 +17,14 @@
 #include <dime/entities/Text.h>
 #include <dime/entities/Vertex.h>
 #include <dime/sections/BlocksSection.h>
+#include <dime/sections/EntitiesSection.h>
+#include <dime/sections/HeaderSection.h>
+#include <dime/sections/TablesSection.h>
+#include <dime/tables/LayerTable.h>
+#include <dime/tables/Table.h>
 #include <dime/util/Linear.h>
+
+#include <stdio.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +32,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <vector>
+
+#include "foundation/atomicfile.h"
 
 namespace {
 
@@ -362,4 +374,247 @@ void DimeDocument::Walk(const std::function<bool(const DxfEntityView&)>& callbac
   impl_->stopped = false;
   impl_->model.traverseEntities(DimeWalker::Visit, impl_.get(), true, true, false);
   impl_->callback = nullptr;
+}
+
+// ---- the model of the writing side ----
+
+struct DimeModelHolder::Impl {
+  struct Layer {
+    std::string key;  // the name in upper case
+    const dimeLayer* layer;
+  };
+
+  std::unique_ptr<dimeModel> model;
+  dimeTablesSection* tables = nullptr;
+  dimeTable* layerTable = nullptr;
+  std::vector<Layer> layers;
+  // Entities in no section, owned here until a section takes them or the model goes.
+  std::vector<dimeEntity*> orphans;
+  dimePolyline* current = nullptr;  // an orphan until finished
+  dimeText* lastText = nullptr;
+  std::vector<std::pair<double, double>> pending;
+  // Entities made in this model; the id of issued[i] is base + i.
+  std::vector<dimeEntity*> issued;
+  std::uint64_t base = 0;
+
+  ~Impl() { Drop(); }
+
+  void Drop() {
+    for (dimeEntity* e : orphans) delete e;
+    orphans.clear();
+    model.reset();
+    tables = nullptr;
+    layerTable = nullptr;
+    layers.clear();
+    current = nullptr;
+    lastText = nullptr;
+    pending.clear();
+    base += issued.size();
+    issued.clear();
+  }
+
+  std::uint64_t Issue(dimeEntity* e) {
+    issued.push_back(e);
+    return base + issued.size() - 1;
+  }
+
+  dimeEntitiesSection* Entities() const {
+    return static_cast<dimeEntitiesSection*>(model->findSection("ENTITIES"));
+  }
+
+  // Into ENTITIES when the model has it; else kept as an orphan.
+  void Place(dimeEntity* e) {
+    if (dimeEntitiesSection* s = Entities())
+      s->insertEntity(e);
+    else
+      orphans.push_back(e);
+  }
+
+  void Adopt(dimeEntity* e) {
+    auto it = std::find(orphans.rbegin(), orphans.rend(), e);
+    if (it != orphans.rend()) orphans.erase(std::next(it).base());
+  }
+
+  const Layer* FindLayer(const std::string& key) const {
+    for (const Layer& l : layers)
+      if (l.key == key) return &l;
+    return nullptr;
+  }
+};
+
+namespace {
+
+std::string UpperKey(const std::string& name) {
+  std::string key = name;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
+}
+
+dimeVec3f Point(double x, double y) { return dimeVec3f(static_cast<float>(x), static_cast<float>(y), 0.0f); }
+
+// Gives the polyline its vertices at the points, in order.
+void SetVertices(dimePolyline* polyline, const std::vector<std::pair<double, double>>& points) {
+  if (points.empty()) return;
+  std::vector<dimeVertex*> vertices;
+  vertices.reserve(points.size());
+  for (const auto& [x, y] : points) {
+    auto* v = new dimeVertex;
+    v->setCoords(Point(x, y));
+    vertices.push_back(v);
+  }
+  polyline->setCoordVertices(vertices.data(), static_cast<int>(vertices.size()));
+}
+
+// A stdio stream whose bytes go to an AtomicFile, so the library's writer can write to it.
+ssize_t CookieWrite(void* cookie, const char* data, size_t size) {
+  return static_cast<AtomicFile*>(cookie)->Write(data, size) ? static_cast<ssize_t>(size) : -1;
+}
+
+}  // namespace
+
+DimeModelHolder::DimeModelHolder() : impl_(std::make_unique<Impl>()) {}
+DimeModelHolder::~DimeModelHolder() = default;
+
+void DimeModelHolder::resetDimeModel() {
+  impl_->Drop();
+  impl_->model = std::make_unique<dimeModel>();
+  impl_->model->init();
+}
+
+bool DimeModelHolder::HasModel() const { return impl_->model != nullptr; }
+
+bool DimeModelHolder::writeDimeModel(const std::string& path, std::string& error) {
+  Impl& m = *impl_;
+  if (!m.model) {
+    error = "no DXF model to write to " + path;
+    return false;
+  }
+  AtomicFile file;
+  bool ok = file.Open(AnsiString(path));
+  if (ok) {
+    cookie_io_functions_t io{};
+    io.write = CookieWrite;
+    FILE* fp = fopencookie(&file, "w", io);
+    ok = fp != nullptr;
+    if (fp) {
+      {
+        dimeOutput out;
+        ok = out.setFileHandle(fp) && m.model->write(&out);
+      }
+      ok = std::fflush(fp) == 0 && !std::ferror(fp) && ok;
+      ok = std::fclose(fp) == 0 && ok;
+    }
+    ok = ok && file.Commit();
+  }
+  if (!ok) {
+    error = file.Error();
+    if (error.empty()) error = "Cannot write file " + path;
+    file.Discard();
+  }
+  m.Drop();
+  return ok;
+}
+
+void DimeModelHolder::writeSectionHeaders() {
+  dimeModel& model = *impl_->model;
+  if (!model.findSection("HEADER")) model.insertSection(new dimeHeaderSection(nullptr));
+  if (!model.findSection("ENTITIES")) model.insertSection(new dimeEntitiesSection(nullptr));
+  if (!model.findSection("BLOCKS")) model.insertSection(new dimeBlocksSection(nullptr));
+}
+
+void DimeModelHolder::initLayer() {
+  Impl& m = *impl_;
+  if (m.layerTable) return;
+  m.tables = new dimeTablesSection(nullptr);
+  m.model->insertSection(m.tables);
+  m.layerTable = new dimeTable(nullptr);
+  m.layerTable->setTableName("LAYER");
+  m.tables->insertTable(m.layerTable);
+}
+
+bool DimeModelHolder::HasLayerTable() const { return impl_->layerTable != nullptr; }
+
+int DimeModelHolder::LayerCount() const { return static_cast<int>(impl_->layers.size()); }
+
+void DimeModelHolder::addDimeLayer(const std::string& name, int number) {
+  Impl& m = *impl_;
+  for (int n = LayerCount(); n <= number; ++n) {
+    bool named = n == number;
+    std::string layerName = named ? name : "LAYER" + std::to_string(n);
+    std::string key = UpperKey(layerName);
+    if (m.FindLayer(key)) continue;  // reused: the count stays
+    auto* record = new dimeLayerTable;
+    record->setLayerName(layerName.c_str(), nullptr);
+    record->setColorNumber(static_cast<int16>(named ? -1 : 16));
+    dimeParam p;
+    p.string_data = "CONTINUOUS";
+    record->setRecord(6, p);
+    p.int16_data = 64;
+    record->setRecord(70, p);
+    record->registerLayer(m.model.get());
+    m.layerTable->insertTableEntry(record);
+    m.layers.push_back({key, m.model->getLayer(layerName.c_str())});
+  }
+}
+
+std::uint64_t DimeModelHolder::addDimeText(const std::string& text, int layer, double rotation, double height) {
+  Impl& m = *impl_;
+  std::string fallback = "Layer" + std::to_string(layer);
+  if (layer >= LayerCount()) addDimeLayer(fallback, layer);
+  // A reused name can leave the numbering short of the number: the layer of the name then.
+  const Impl::Layer* target = layer < LayerCount() ? &m.layers[static_cast<std::size_t>(layer)]
+                                                   : m.FindLayer(UpperKey(fallback));
+  auto* t = new dimeText;
+  t->setTextString(text.c_str());
+  t->setHeight(static_cast<float>(height));
+  t->setRotation(static_cast<float>(rotation));
+  if (target) t->setLayer(target->layer);
+  m.Place(t);
+  m.lastText = t;
+  return m.Issue(t);
+}
+
+std::uint64_t DimeModelHolder::addDimePolyline(double x1, double y1, double x2, double y2) {
+  Impl& m = *impl_;
+  auto* p = new dimePolyline;
+  SetVertices(p, {{x1, y1}, {x2, y2}});
+  m.Place(p);
+  return m.Issue(p);
+}
+
+std::uint64_t DimeModelHolder::addDimePoly() {
+  Impl& m = *impl_;
+  auto* p = new dimePolyline;
+  m.orphans.push_back(p);
+  m.current = p;
+  return m.Issue(p);
+}
+
+void DimeModelHolder::addPolyVertex(double x, double y) { impl_->pending.emplace_back(x, y); }
+
+bool DimeModelHolder::HasCurrentPolyline() const { return impl_->current != nullptr; }
+
+void DimeModelHolder::finishDimePolyline() {
+  Impl& m = *impl_;
+  dimePolyline* p = m.current;
+  m.current = nullptr;
+  SetVertices(p, m.pending);
+  m.pending.clear();
+  if (dimeEntitiesSection* s = m.Entities()) {
+    m.Adopt(p);
+    s->insertEntity(p);
+  }
+}
+
+bool DimeModelHolder::HasLastText() const { return impl_->lastText != nullptr; }
+
+void DimeModelHolder::setTextOrigin(double x, double y) { impl_->lastText->setOrigin(Point(x, y)); }
+
+bool DimeModelHolder::HasEntity(std::uint64_t id) const {
+  return id >= impl_->base && id - impl_->base < impl_->issued.size();
+}
+
+int DimeModelHolder::EntityColor(std::uint64_t id) const {
+  return impl_->issued[static_cast<std::size_t>(id - impl_->base)]->getColorNumber();
 }

@@ -1,7 +1,9 @@
 // The DXF library behind a small interface of our own: read a file into a model, walk its
-// entities (inserts exploded), and read an entity's values as the scripts see them.
+// entities (inserts exploded), and read an entity's values as the scripts see them; and the
+// model that the writing side fills and writes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +85,70 @@ class DimeDocument {
 
  private:
   friend struct DimeWalker;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The DXF model that the writing side builds: sections, a layer table with its layers, lines,
+// polylines and texts, written as DXF at the end. Callers check the preconditions that each
+// operation names; the holder itself never dereferences what is missing.
+class DimeModelHolder {
+ public:
+  // Highest layer number a caller may ask for; beyond it the dense numbering would make
+  // millions of filler layers.
+  static constexpr int kMaxLayerNumber = 32767;
+
+  DimeModelHolder();
+  ~DimeModelHolder();
+  DimeModelHolder(const DimeModelHolder&) = delete;
+  DimeModelHolder& operator=(const DimeModelHolder&) = delete;
+
+  // A new, empty model; whatever the holder built before is dropped.
+  void resetDimeModel();
+  bool HasModel() const;
+  // Writes the model as text DXF to a temporary file beside path, renamed over path only when
+  // everything was written. The model is gone afterwards whatever happened. False with a
+  // message naming the path on failure.
+  bool writeDimeModel(const std::string& path, std::string& error);
+
+  // Appends the sections HEADER, ENTITIES and BLOCKS, each unless the model has one already.
+  void writeSectionHeaders();
+  // Appends a TABLES section holding a LAYER table, unless made already.
+  void initLayer();
+  bool HasLayerTable() const;
+
+  // Layers in order of registration, numbered from 0.
+  int LayerCount() const;
+  // Makes the layers from LayerCount() up to number: fillers "LAYER<n>" (colour 16) below it,
+  // name (colour -1) at it; each with line type CONTINUOUS and flags 64. A name the model has
+  // already (letter case aside) is reused: no new record, and the count does not grow. Needs
+  // the layer table.
+  void addDimeLayer(const std::string& name, int number);
+
+  // Entities; each returns the id of the entity made. An entity lands in the ENTITIES section
+  // when the model has one, else it belongs to no section and is not written.
+  // TEXT on the layer of that number (made as "Layer<n>" when missing; needs the layer table
+  // then); height and rotation (degrees) as given.
+  std::uint64_t addDimeText(const std::string& text, int layer, double rotation, double height);
+  // A POLYLINE of two vertices.
+  std::uint64_t addDimePolyline(double x1, double y1, double x2, double y2);
+  // A POLYLINE in no section yet; it becomes the current polyline.
+  std::uint64_t addDimePoly();
+  void addPolyVertex(double x, double y);
+  bool HasCurrentPolyline() const;
+  // Gives the current polyline the pending vertices and appends it to ENTITIES; the pending
+  // vertices are emptied and the polyline is current no more. Needs a current polyline.
+  void finishDimePolyline();
+  bool HasLastText() const;
+  // Insertion point of the last text made. Needs a last text.
+  void setTextOrigin(double x, double y);
+
+  // Entities of the present model by id; ids are never reused, so those of a model that is
+  // gone are unknown.
+  bool HasEntity(std::uint64_t id) const;
+  int EntityColor(std::uint64_t id) const;
+
+ private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

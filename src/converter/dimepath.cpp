@@ -5,6 +5,7 @@
 
 #include "converter/convstring.h"
 #include "converter/dimedocument.h"
+#include "converter/drawingjson.h"
 #include "converter/jsdime.h"
 #include "converter/scriptengine.h"
 #include "foundation/atomicfile.h"
@@ -67,14 +68,25 @@ struct StateScope {
   ~StateScope() { setJsDimeState(nullptr); }
 };
 
+// Writing: the script's load_file fills the DXF model from the document, which is then
+// written; done() follows unless load_file failed.
+int WriteDxf(duk_context* ctx, JsDimeState& state, const DimeRunOptions& options) {
+  state.fileJson = yamlFileToJsonText(options.yaml);
+  state.dxfModel.resetDimeModel();
+  std::string error;
+  if (!EvalScript(ctx, "load_file()", "load_file", error)) {
+    Say("Error: " + error);
+    return 1;
+  }
+  bool ok = state.dxfModel.writeDimeModel(options.dxf, error);
+  if (!ok) Say("Error writing dxf: " + error);
+  if (!CallDone(ctx)) ok = false;
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int runDimePath(const DimeRunOptions& options) {
-  if (!options.read) {
-    Say("Error: writing a DXF file through the DXF library is not available yet");
-    return 1;
-  }
-
   JsDimeState state;
   state.scale = options.scale;
   state.interactive = options.interactive;
@@ -95,6 +107,7 @@ int runDimePath(const DimeRunOptions& options) {
     CallDone(ctx);
     return 1;
   }
+  if (!options.read) return WriteDxf(ctx, state, options);
 
   DimeDocument dxf;
   if (!dxf.Read(options.dxf, error)) {

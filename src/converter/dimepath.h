@@ -1,5 +1,6 @@
-// The DXF-library path: reads a DXF file through the DXF library and hands every entity to
-// the script, which builds the drawing that is then written as the YAML document.
+// The DXF-library path. Reading: every entity of the DXF file goes to the script, which builds
+// the drawing that is then written as the YAML document. Writing: the script's load_file reads
+// the YAML document as JSON and fills a DXF model, which is then written as the DXF file.
 #pragma once
 
 #include <string>

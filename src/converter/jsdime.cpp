@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,7 +14,7 @@ namespace {
 
 JsDimeState* g_state = nullptr;
 
-enum HandleKind : std::uintptr_t { kObject = 1, kPoint = 2, kArrow = 3, kEntity = 4 };
+enum HandleKind : std::uintptr_t { kObject = 1, kPoint = 2, kArrow = 3, kEntity = 4, kWritten = 5 };
 constexpr std::uintptr_t kKindMask = 7;
 
 void* MakeHandle(std::uint64_t index, HandleKind kind) {
@@ -78,8 +79,12 @@ bool ArgFits(duk_context* ctx, duk_idx_t i, JsArg t) {
       return duk_is_pointer(ctx, i) && HandleIndex(duk_get_pointer(ctx, i), kArrow, index) &&
              index < s.arrows.size() && s.arrows[index] != nullptr;
     default: {
-      // An entity: only the one being handed to the script is alive.
-      if (!duk_is_pointer(ctx, i) || !s.entity || duk_get_pointer(ctx, i) != s.EntityHandle()) return false;
+      if (!duk_is_pointer(ctx, i)) return false;
+      // An entity made for the DXF being written; of no readable kind.
+      if (t == JsArg::DimeEntity && HandleIndex(duk_get_pointer(ctx, i), kWritten, index))
+        return s.dxfModel.HasEntity(index);
+      // An entity read: only the one being handed to the script is alive.
+      if (!s.entity || duk_get_pointer(ctx, i) != s.EntityHandle()) return false;
       return t == JsArg::DimeEntity || s.entity->Kind() == KindOfArg(t);
     }
   }
@@ -154,6 +159,8 @@ FN(dime_get_group_id) {
 
 FN(dime_get_color) {
   CHECK(JsArg::DimeEntity);
+  std::uint64_t id = 0;
+  if (HandleIndex(duk_get_pointer(ctx, 0), kWritten, id)) RETURN_NUMBER(State().dxfModel.EntityColor(id));
   RETURN_NUMBER(EntityArg().Color());
 }
 
@@ -514,6 +521,124 @@ FN(get_file_json) {
   return 1;
 }
 
+// ---- writing a DXF file ----
+
+[[noreturn]] void ThrowRange(duk_context* ctx, const std::string& msg) {
+  (void)duk_error(ctx, DUK_ERR_RANGE_ERROR, "%s", msg.c_str());
+  std::abort();  // not reached
+}
+
+// The model that load_file fills; outside it (before, or after it was written) there is none.
+DimeModelHolder& WriteModel(duk_context* ctx, const char* name) {
+  DimeModelHolder& m = State().dxfModel;
+  if (!m.HasModel()) ThrowType(ctx, std::string(name) + " needs the DXF model that load_file fills");
+  return m;
+}
+
+// A value written to the file: the library keeps single precision, and a DXF number must be
+// finite.
+double WriteNumber(duk_context* ctx, const char* name, duk_idx_t i, double value) {
+  if (!std::isfinite(static_cast<float>(value)))
+    ThrowType(ctx, std::string(name) + " param " + std::to_string(i) + " should be a finite number");
+  return value;
+}
+
+// Optional number argument of the unchecked functions: the default when missing, NaN when it
+// is not a number.
+double OptionalNumber(duk_context* ctx, duk_idx_t i, double missing) {
+  if (duk_get_top(ctx) <= i) return missing;
+  return duk_is_number(ctx, i) ? duk_get_number(ctx, i) : std::nan("");
+}
+
+// A text value as the file holds it: Windows-1252, one line (a line break inside a value
+// would end it and break the file's structure).
+std::string DxfText(const char* utf8) {
+  std::string text = Utf8ToCp1252(utf8 ? utf8 : "");
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return text;
+}
+
+void PushWritten(duk_context* ctx, std::uint64_t id) { duk_push_pointer(ctx, JsDimeState::WrittenEntityHandle(id)); }
+
+FN(dime_init_layer) {
+  WriteModel(ctx, "dime_init_layer").initLayer();
+  return 0;
+}
+
+FN(dime_add_layer) {
+  CHECK(JsArg::String, JsArg::Int);
+  DimeModelHolder& m = WriteModel(ctx, "dime_add_layer");
+  if (!m.HasLayerTable()) ThrowRange(ctx, "Call dime_init_layer before dime_add_layer");
+  std::string name = Utf8ToCp1252(duk_get_string(ctx, 0));
+  bool printable = !name.empty();
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) printable = false;
+  if (!printable) ThrowType(ctx, "dime_add_layer param 0 should be a layer name (not empty, no control characters)");
+  int number = IntArg(ctx, 1);
+  if (number > DimeModelHolder::kMaxLayerNumber) ThrowType(ctx, "Layer out of range");
+  m.addDimeLayer(name, number);
+  return 0;
+}
+
+FN(dime_write_section_headers) {
+  WriteModel(ctx, "dime_write_section_headers").writeSectionHeaders();
+  return 0;
+}
+
+FN(dime_add_line) {
+  CHECK(JsArg::Double, JsArg::Double, JsArg::Double, JsArg::Double);
+  DimeModelHolder& m = WriteModel(ctx, "dime_add_line");
+  double v[4];
+  for (duk_idx_t i = 0; i < 4; ++i) v[i] = WriteNumber(ctx, "dime_add_line", i, DoubleArg(ctx, i));
+  PushWritten(ctx, m.addDimePolyline(v[0], v[1], v[2], v[3]));
+  return 1;
+}
+
+FN(dime_add_poly_done) {
+  DimeModelHolder& m = WriteModel(ctx, "dime_add_poly_done");
+  if (!m.HasCurrentPolyline()) ThrowType(ctx, "Call dime_add_poly before dime_add_poly_done");
+  m.finishDimePolyline();
+  return 0;
+}
+
+FN(dime_add_poly_vertex) {
+  CHECK(JsArg::Double, JsArg::Double);
+  DimeModelHolder& m = WriteModel(ctx, "dime_add_poly_vertex");
+  double x = WriteNumber(ctx, "dime_add_poly_vertex", 0, DoubleArg(ctx, 0));
+  double y = WriteNumber(ctx, "dime_add_poly_vertex", 1, DoubleArg(ctx, 1));
+  m.addPolyVertex(x, y);
+  return 0;
+}
+
+FN(dime_add_poly) {
+  PushWritten(ctx, WriteModel(ctx, "dime_add_poly").addDimePoly());
+  return 1;
+}
+
+FN(dime_add_text) {
+  DimeModelHolder& m = WriteModel(ctx, "dime_add_text");
+  duk_idx_t n = duk_get_top(ctx);
+  if (n >= 1 && !duk_is_string(ctx, 0)) ThrowType(ctx, "dime_add_text param 0 should be a string");
+  std::string text = n >= 1 ? DxfText(duk_get_string(ctx, 0)) : std::string();
+  double height = WriteNumber(ctx, "dime_add_text", 1, OptionalNumber(ctx, 1, 1.0));
+  double rotation = WriteNumber(ctx, "dime_add_text", 2, OptionalNumber(ctx, 2, 0.0));
+  int layer = n < 4 ? 15 : duk_is_number(ctx, 3) ? IntArg(ctx, 3) : 0;
+  if (layer < 0 || layer > DimeModelHolder::kMaxLayerNumber) ThrowType(ctx, "Layer out of range");
+  if (layer >= m.LayerCount() && !m.HasLayerTable()) ThrowRange(ctx, "Call dime_init_layer before dime_add_text");
+  PushWritten(ctx, m.addDimeText(text, layer, rotation, height));
+  return 1;
+}
+
+FN(dime_add_text_origin) {
+  DimeModelHolder& m = WriteModel(ctx, "dime_add_text_origin");
+  if (!m.HasLastText()) ThrowType(ctx, "Call dime_add_text before dime_add_text_origin");
+  double x = WriteNumber(ctx, "dime_add_text_origin", 0, OptionalNumber(ctx, 0, std::nan("")));
+  double y = WriteNumber(ctx, "dime_add_text_origin", 1, OptionalNumber(ctx, 1, std::nan("")));
+  m.setTextOrigin(x, y);
+  return 0;
+}
+
 // Not one of the path's functions: the engine has no print of its own.
 FN(print) {
   duk_idx_t n = duk_get_top(ctx);
@@ -601,6 +726,15 @@ const Registration kFunctions[] = {
     REG(set_layer_visible),
     REG(set_layer_name),
     REG(get_file_json),
+    REG(dime_init_layer),
+    REG(dime_add_layer),
+    REG(dime_write_section_headers),
+    REG(dime_add_line),
+    REG(dime_add_poly_done),
+    REG(dime_add_poly_vertex),
+    REG(dime_add_poly),
+    REG(dime_add_text),
+    REG(dime_add_text_origin),
     REG(print),
 };
 #undef REG
@@ -621,6 +755,8 @@ void* JsDimeState::ArrowHandle(ModelArrow& a) {
 }
 
 void* JsDimeState::EntityHandle() const { return entity ? MakeHandle(entitySerial, kEntity) : nullptr; }
+
+void* JsDimeState::WrittenEntityHandle(std::uint64_t id) { return MakeHandle(id, kWritten); }
 
 void JsDimeState::ArrowReplaced(const ModelArrow* old) {
   auto it = arrowIndex.find(old);

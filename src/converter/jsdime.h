@@ -48,10 +48,14 @@ struct JsDimeState {
   const DxfEntityView* entity = nullptr;
   std::uint64_t entitySerial = 0;
 
+  // The DXF model that the writing functions fill.
+  DimeModelHolder dxfModel;
+
   void* ObjectHandle(std::size_t index) const;
   void* PointHandle(ModelPoint& p);
   void* ArrowHandle(ModelArrow& a);
   void* EntityHandle() const;  // null when no entity is alive
+  static void* WrittenEntityHandle(std::uint64_t id);  // an entity of dxfModel
   void ArrowReplaced(const ModelArrow* old);
 };
 

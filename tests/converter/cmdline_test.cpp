@@ -103,12 +103,12 @@ TEST(SartconvCommandLine, EchoAndPathChoice) {
   }
 }
 
-TEST(SartconvCommandLine, DimeWritingIsNotAvailableYet) {
+TEST(SartconvCommandLine, DimeWithoutReadWrites) {
   TempDir dir;
+  dir.Write("a.js", "function load_file() { print('load_file'); }\n");
   RunResult r = RunConv(dir.path(), {"--type", "DIME", "-j", "a.js", "-y", "a.yaml", "-d", "a.dxf"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, Echo("a.js", "a.yaml", "a.dxf", "1", false) +
-                       "Error: writing a DXF file through the DXF library is not available yet\n\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Echo("a.js", "a.yaml", "a.dxf", "1", false) + "load_file\n\n");
 }
 
 TEST(SartconvCommandLine, WaitsForKeysOnlyOnATerminal) {
