@@ -27,6 +27,7 @@ AnsiString SelectModeName(int mode) {
 SelectType::SelectType(FuncOptions opts) : options(opts) {}
 
 SelectType::~SelectType() {
+  if (SelectIfc().ActiveSelection() == this) SelectIfc().SetActiveSelection(nullptr);
   DeleteBand(false);  // a window left open leaves no rectangle in the drawing
   StopWatching();
   ForEachWatcher([this](ItemWatcher* w) {

@@ -395,8 +395,10 @@ TEST_F(SelectInput, ASelectionDestroyedMidWindowTakesItsBandAlong) {
     Move(s, 0, 0);
     Click(s, -1, -1);
     EXPECT_EQ(drawing.ObjectCount(), 3);
+    EXPECT_EQ(ui.active, &s);
   }
   EXPECT_EQ(drawing.ObjectCount(), 2);
+  EXPECT_EQ(ui.active, nullptr);  // the service keeps no reference to it
 }
 
 TEST_F(SelectInput, ChooserCandidateDestroyedWhileChoosingPicksNothing) {
