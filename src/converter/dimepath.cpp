@@ -5,6 +5,7 @@
 
 #include "converter/convstring.h"
 #include "converter/dimedocument.h"
+#include "converter/console.h"
 #include "converter/drawingjson.h"
 #include "converter/jsdime.h"
 #include "converter/scriptengine.h"
@@ -12,17 +13,8 @@
 
 namespace {
 
-void Say(const std::string& line) {
-  std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-void WaitForKey(bool interactive, const char* prompt) {
-  if (!interactive) return;
-  Say(prompt);
-  (void)std::getchar();
-}
+using conv::Say;
+using conv::WaitForKey;
 
 duk_idx_t PushEntityHandle(duk_context* ctx, void* data) {
   duk_push_pointer(ctx, static_cast<JsDimeState*>(data)->EntityHandle());
@@ -41,24 +33,9 @@ bool CallDone(duk_context* ctx) {
 // Writes the YAML document through a temporary file that replaces the target only when
 // everything was written.
 bool WriteDocument(const std::string& path, const ModelDrawing& drawing) {
-  if (path.empty()) {
-    Say("Error: no YAML file to write");
-    return false;
-  }
-  AtomicFile file;
-  if (file.Open(AnsiString(path))) {
-    std::string buffer;
-    writeDrawingYamlPieces(drawing, [&](const std::string& piece) {
-      buffer += piece;
-      if (buffer.size() >= (1u << 20)) {
-        file.Write(buffer.data(), buffer.size());
-        buffer.clear();
-      }
-    });
-    file.Write(buffer.data(), buffer.size());
-    if (file.Commit()) return true;
-  }
-  Say("Error: " + (file.Error().empty() ? "cannot write " + path : file.Error()));
+  std::string error;
+  if (writeDrawingYamlFile(drawing, path, error)) return true;
+  Say("Error: " + error);
   return false;
 }
 

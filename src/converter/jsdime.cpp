@@ -592,20 +592,7 @@ FN(dime_add_text_origin) {
 }
 
 // Not one of the path's functions: the engine has no print of its own.
-FN(print) {
-  duk_idx_t n = duk_get_top(ctx);
-  std::string line;
-  for (duk_idx_t i = 0; i < n; ++i) {
-    if (i) line += ' ';
-    duk_size_t len;
-    const char* s = duk_safe_to_lstring(ctx, i, &len);
-    line.append(s, len);
-  }
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
-  return 0;
-}
+FN(print) { return ScriptPrint(ctx); }
 
 #undef FN
 

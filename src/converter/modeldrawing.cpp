@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "converter/convstring.h"
+#include "foundation/atomicfile.h"
 #include "model/convyaml.h"
 
 // ---- arrows ----
@@ -196,4 +197,26 @@ std::string writeDrawingYamlText(const ModelDrawing& d) {
   std::string text;
   writeDrawingYamlPieces(d, [&](const std::string& piece) { text += piece; });
   return text;
+}
+
+bool writeDrawingYamlFile(const ModelDrawing& drawing, const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "no YAML file to write";
+    return false;
+  }
+  AtomicFile file;
+  if (file.Open(AnsiString(path))) {
+    std::string buffer;
+    writeDrawingYamlPieces(drawing, [&](const std::string& piece) {
+      buffer += piece;
+      if (buffer.size() >= (1u << 20)) {
+        file.Write(buffer.data(), buffer.size());
+        buffer.clear();
+      }
+    });
+    file.Write(buffer.data(), buffer.size());
+    if (file.Commit()) return true;
+  }
+  error = file.Error().empty() ? "cannot write " + path : file.Error();
+  return false;
 }

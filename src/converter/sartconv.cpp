@@ -6,25 +6,15 @@
 #include <string>
 
 #include "converter/cmdline.h"
+#include "converter/console.h"
 #include "converter/convstring.h"
 #include "converter/dimepath.h"
 #include "converter/teighapath.h"
 
 namespace {
 
-void Say(const std::string& line) {
-  std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-// Waits for one character, but only when a user sits at a terminal.
-void WaitForKey(bool interactive, const char* prompt) {
-  if (!interactive) return;
-  if (prompt) Say(prompt);
-  std::fflush(stdout);
-  (void)std::getchar();
-}
+using conv::Say;
+using conv::WaitForKey;
 
 }  // namespace
 

@@ -74,3 +74,18 @@ bool CallGlobal(duk_context* ctx, const char* name, duk_idx_t (*pushArgs)(duk_co
   duk_set_top(ctx, top);
   return ok;
 }
+
+duk_ret_t ScriptPrint(duk_context* ctx) {
+  duk_idx_t n = duk_get_top(ctx);
+  std::string line;
+  for (duk_idx_t i = 0; i < n; ++i) {
+    if (i) line += ' ';
+    duk_size_t len;
+    const char* s = duk_safe_to_lstring(ctx, i, &len);
+    line.append(s, len);
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  return 0;
+}

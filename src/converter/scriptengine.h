@@ -28,5 +28,8 @@ bool GlobalFunctionExists(duk_context* ctx, const char* name);
 // (it returns their count); the result is dropped. False with the error's text on failure.
 bool CallGlobal(duk_context* ctx, const char* name, duk_idx_t (*pushArgs)(duk_context*, void*), void* data,
                 std::string& error);
+// print(...): the arguments as texts, separated by blanks, as one line on standard output.
+// The engine has no print of its own; the scripts of both paths get this one.
+duk_ret_t ScriptPrint(duk_context* ctx);
 // Text of the value on the top of the stack ("Unknown error" for undefined); leaves the stack.
 std::string ErrorText(duk_context* ctx);

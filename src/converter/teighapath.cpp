@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "converter/console.h"
 #include "converter/convstring.h"
 #include "converter/dbdumper.h"
 #include "converter/drawingjson.h"
@@ -16,31 +17,8 @@
 
 namespace {
 
-void Say(const std::string& line) {
-  std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-void WaitForKey(bool interactive) {
-  if (!interactive) return;
-  std::fflush(stdout);
-  (void)std::getchar();
-}
-
-// The engine has no print of its own; the scripts of both paths get one.
-duk_ret_t ScriptPrint(duk_context* ctx) {
-  duk_idx_t n = duk_get_top(ctx);
-  std::string line;
-  for (duk_idx_t i = 0; i < n; ++i) {
-    if (i) line += ' ';
-    duk_size_t len;
-    const char* s = duk_safe_to_lstring(ctx, i, &len);
-    line.append(s, len);
-  }
-  Say(line);
-  return 0;
-}
+using conv::Say;
+using conv::WaitForKey;
 
 // Every database handle of the script dies with the database, however the routine ends.
 struct DatabaseScope {
@@ -55,24 +33,7 @@ struct DatabaseScope {
 // Writes the path's drawing as the YAML document through a temporary file; false with a
 // message naming the file when it cannot be written.
 bool WriteYaml(const std::string& path, std::string& error) {
-  if (path.empty()) {
-    error = "no YAML file to write";
-    return false;
-  }
-  AtomicFile file;
-  if (file.Open(AnsiString(path))) {
-    std::string buffer;
-    writeDrawingYamlPieces(jsTeighaState().drawing, [&](const std::string& piece) {
-      buffer += piece;
-      if (buffer.size() >= (1u << 20)) {
-        file.Write(buffer.data(), buffer.size());
-        buffer.clear();
-      }
-    });
-    file.Write(buffer.data(), buffer.size());
-    if (file.Commit()) return true;
-  }
-  error = file.Error().empty() ? "cannot write " + path : file.Error();
+  if (writeDrawingYamlFile(jsTeighaState().drawing, path, error)) return true;
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "macro/exprlevels.h"
 #include "macro/parsemacro.h"
 
 namespace {
@@ -14,20 +15,6 @@ using C = MacroCodeNode;
 
 constexpr int kMaxDepth = 200;  // deeper expressions keep their steps (flat native stack)
 
-int LevelRank(int id) {
-  switch (id) {
-    case SYM_OP_ASSIGN: return 0;
-    case SYM_OP_OR: return 1;
-    case SYM_OP_AND: return 2;
-    case SYM_OP_EQUATE: return 3;
-    case SYM_OP_COMPARE: return 4;
-    case SYM_OP_ADD: return 5;
-    case SYM_OP_MULT: return 6;
-    case SYM_OP_UNARY: return 7;
-    case SYM_OP_ARRAY: return 8;
-    default: return 9;
-  }
-}
 
 Symbol* Child(const Symbol* s, int i) { return Symbol::GetChild(s, i); }
 

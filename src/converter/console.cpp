@@ -1,0 +1,20 @@
+#include "converter/console.h"
+
+#include <cstdio>
+
+namespace conv {
+
+void Say(const std::string& line) {
+  std::string text = line + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void WaitForKey(bool interactive, const char* prompt) {
+  if (!interactive) return;
+  if (prompt) Say(prompt);
+  std::fflush(stdout);
+  (void)std::getchar();
+}
+
+}  // namespace conv
