@@ -1,6 +1,8 @@
 // sartcheck: exercises the libraries without a window. Usage: sartcheck VERB ARGS...
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <sstream>
 
 #include "verbs.h"
 
@@ -8,6 +10,16 @@ namespace sartcheck {
 std::map<std::string, Verb>& Verbs() {
   static std::map<std::string, Verb> verbs;
   return verbs;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
+  return true;
 }
 }  // namespace sartcheck
 

@@ -1,22 +1,13 @@
 // sartcheck lex FILE: the token stream of a macro text, one token per line.
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "macro/lexer.h"
 #include "verbs.h"
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+using sartcheck::ReadFileBytes;
 
 }  // namespace
 
@@ -26,7 +17,7 @@ SARTCHECK_VERB("lex", "FILE", [](const std::vector<std::string>& args) {
     return 2;
   }
   std::string text;
-  if (!ReadWhole(args[0], text)) {
+  if (!ReadFileBytes(args[0], text)) {
     std::fprintf(stderr, "sartcheck: cannot read %s\n", args[0].c_str());
     return 2;
   }

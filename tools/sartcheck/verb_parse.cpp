@@ -1,7 +1,5 @@
 // sartcheck parse FILE [--recursive]: the Symbol tree of a macro text, one Symbol per line.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "macro/parsemacro.h"
 #include "macro/symbol.h"
@@ -9,14 +7,7 @@
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+using sartcheck::ReadFileBytes;
 
 void PrintTree(const Symbol* root, std::string& out) {
   struct Item {
@@ -52,7 +43,7 @@ SARTCHECK_VERB("parse", "FILE [--recursive]", [](const std::vector<std::string>&
     return 2;
   }
   std::string text;
-  if (!ReadWhole(args[0], text)) {
+  if (!ReadFileBytes(args[0], text)) {
     std::fprintf(stderr, "sartcheck: cannot read %s\n", args[0].c_str());
     return 2;
   }

@@ -1,9 +1,6 @@
 // sartcheck run FILE [VAR...]: parses and runs a macro program headless, then prints the
 // elements of the named variables, one "VAR[i]=text" line each.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "macro/parsemacro.h"
 #include "macsmith.h"
@@ -18,12 +15,11 @@ int RunVerb(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: sartcheck run FILE [VAR...]\n");
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!sartcheck::ReadFileBytes(args[0], text)) {
     std::fprintf(stderr, "sartcheck: cannot read %s\n", args[0].c_str());
     return 2;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   ParseMacro program(text.empty() ? 0 : 3, AnsiString(text), nullptr, nullptr, nullptr);
   if (ParseErrorFlag()) {

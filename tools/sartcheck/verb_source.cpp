@@ -1,8 +1,8 @@
 // sartcheck source FILE: the source text rebuilt from the Symbol tree of a macro text.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
+#include "macro/parsemacro.h"
 #include "macro/symbol.h"
 #include "verbs.h"
 
@@ -11,18 +11,15 @@ SARTCHECK_VERB("source", "FILE", [](const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: sartcheck source FILE\n");
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!sartcheck::ReadFileBytes(args[0], text)) {
     std::fprintf(stderr, "sartcheck: cannot read %s\n", args[0].c_str());
     return 2;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
   bool error = false;
-  auto root = ParseMacroText(AnsiString(ss.str()), error, true);
+  auto root = ParseMacroText(AnsiString(std::move(text)), error, true);
   if (error) {
-    std::printf("%s\nLine: %d\nColumn: %d\n", ParseErrorMessage(), ParseErrorLine(),
-                ParseErrorColumn());
+    std::printf("%s\n", ParseErrorReport().c_str());
     return 1;
   }
   AnsiString source = SymbolToSource(root.get());

@@ -17,6 +17,9 @@ struct Verb {
 
 std::map<std::string, Verb>& Verbs();
 
+// Reads the whole file byte for byte; false when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& out);
+
 struct VerbRegistrar {
   VerbRegistrar(const char* name, const char* usage, VerbFn fn) {
     Verbs()[name] = Verb{std::move(fn), usage};
