@@ -1,6 +1,7 @@
 #include "converter/convstring.h"
 
 #include "foundation/atomicfile.h"
+#include "foundation/codepage.h"
 
 #include <algorithm>
 #include <array>
@@ -61,29 +62,6 @@ bool readLine(std::ifstream& in, AnsiString& line) {
 
 namespace {
 
-// Code points of 0x80..0x9F in Windows-1252; 0 where the code page has no character.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Decodes one sequence at text[i]; returns its length, 0 when malformed. Surrogates are
 // decoded too (the engine keeps characters beyond the first plane as surrogate pairs).
@@ -124,7 +102,7 @@ std::string Cp1252ToUtf8(std::string_view text) {
     if (b < 0x80) {
       out += ch;
     } else if (b < 0xA0) {
-      char16_t c = kCp1252High[b - 0x80];
+      char32_t c = Cp1252HighCharacter(b);
       AppendUtf8(out, c ? c : 0xFFFD);
     } else {
       AppendUtf8(out, b);
@@ -158,11 +136,8 @@ std::string Utf8ToCp1252(std::string_view text) {
       out += static_cast<char>(c);
       continue;
     }
-    auto it = std::find(kCp1252High.begin(), kCp1252High.end(), static_cast<char16_t>(c));
-    if (c <= 0xFFFF && c != 0 && it != kCp1252High.end())
-      out += static_cast<char>(0x80 + (it - kCp1252High.begin()));
-    else
-      out += '?';
+    unsigned char high = Cp1252HighByte(c);
+    out += high ? static_cast<char>(high) : '?';
   }
   return out;
 }

@@ -15,6 +15,7 @@
 
 #include "converter/cad/dxffiler.h"
 #include "foundation/ansistring.h"
+#include "foundation/codepage.h"
 
 namespace CadVersion {
 
@@ -437,21 +438,14 @@ void DxfWriter::text(int code, std::string_view s) {
       }
       i += static_cast<std::size_t>(len - 1);
       // Windows-1252 where it has the character, else the escape.
-      static const std::uint16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
       if (cp >= 0xA0 && cp <= 0xFF) {
         o += static_cast<char>(cp);
         continue;
       }
-      bool found = false;
-      for (int k = 0; k < 32 && !found; ++k)
-        if (k80[k] == cp && cp > 0xFF) {
-          o += static_cast<char>(0x80 + k);
-          found = true;
-        }
-      if (found) continue;
+      if (unsigned char b = Cp1252HighByte(cp)) {
+        o += static_cast<char>(b);
+        continue;
+      }
       if (cp > 0xFFFF) cp = '?';
       char buf[12];
       std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(cp));

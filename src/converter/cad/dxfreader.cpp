@@ -11,6 +11,7 @@
 #include "converter/cad/database.h"
 #include "converter/cad/dxffiler.h"
 #include "foundation/ansistring.h"
+#include "foundation/codepage.h"
 
 namespace {
 
@@ -29,29 +30,7 @@ bool parseDouble(std::string_view s, double& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
-void appendUtf8(std::string& o, std::uint32_t cp) {
-  if (cp < 0x80) {
-    o += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    o += static_cast<char>(0xC0 | (cp >> 6));
-    o += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    o += static_cast<char>(0xE0 | (cp >> 12));
-    o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    o += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    o += static_cast<char>(0xF0 | (cp >> 18));
-    o += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    o += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
-// Windows-1252 characters 0x80..0x9F.
-const std::uint16_t kCp1252[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
 // Length of a valid UTF-8 sequence at s[i], 0 when there is none.
 std::size_t utf8Length(std::string_view s, std::size_t i) {
@@ -325,7 +304,7 @@ std::string DxfReader::decode(std::string_view s) const {
         v = v * 16 + h;
       }
       if (ok && v != 0) {
-        appendUtf8(o, static_cast<std::uint32_t>(v));
+        AppendUtf8(o, static_cast<char32_t>(v));
         i += 6;
       } else {
         o += c;
@@ -335,10 +314,10 @@ std::string DxfReader::decode(std::string_view s) const {
       if (n > 0 && (version_ >= CadVersion::kR2007 || n > 1)) {
         o.append(s.substr(i, n));
         i += n - 1;
-      } else if (u < 0xA0) {
-        appendUtf8(o, kCp1252[u - 0x80]);
       } else {
-        appendUtf8(o, u);
+        // An undefined byte stands for itself.
+        char32_t ch = Cp1252HighCharacter(u);
+        AppendUtf8(o, ch ? ch : u);
       }
     } else {
       o += c;
