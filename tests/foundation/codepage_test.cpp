@@ -9,7 +9,9 @@ TEST(CodePage, HighBytesBothWays) {
   };
   for (auto& c : cases) {
     EXPECT_EQ(Cp1252HighCharacter(c.byte), c.c) << int(c.byte);
-    if (c.c) EXPECT_EQ(Cp1252HighByte(c.c), c.byte);
+    if (c.c) {
+      EXPECT_EQ(Cp1252HighByte(c.c), c.byte);
+    }
   }
   EXPECT_EQ(Cp1252HighCharacter(0x41), 0u);
   EXPECT_EQ(Cp1252HighCharacter(0xE9), 0u);
