@@ -1669,30 +1669,30 @@ void OdDb2LineAngularDimension::dimOutFields(DxfWriter& w) const {
   w.point(16, arcPoint);
 }
 
-void OdDbDiametricDimension::dimInFields(DxfInRecord& rec) {
+// Diametric and radial dimensions share their fields: chord point (15), leader length (40).
+static void readChordFields(DxfInRecord& rec, CadPoint3d& chordPoint, double& leaderLength) {
   for (std::size_t i = 0; i < rec.size(); ++i) {
     if (rec.code(i) == 15) chordPoint = rec.point(i);
     else if (rec.code(i) == 40) leaderLength = rec.toDouble(i);
   }
 }
+
+static void writeChordFields(DxfWriter& w, const char* marker, const CadPoint3d& chordPoint, double leaderLength) {
+  w.marker(marker);
+  w.point(15, chordPoint);
+  w.dbl(40, leaderLength);
+}
+
+void OdDbDiametricDimension::dimInFields(DxfInRecord& rec) { readChordFields(rec, chordPoint, leaderLength); }
 
 void OdDbDiametricDimension::dimOutFields(DxfWriter& w) const {
-  w.marker("AcDbDiametricDimension");
-  w.point(15, chordPoint);
-  w.dbl(40, leaderLength);
+  writeChordFields(w, "AcDbDiametricDimension", chordPoint, leaderLength);
 }
 
-void OdDbRadialDimension::dimInFields(DxfInRecord& rec) {
-  for (std::size_t i = 0; i < rec.size(); ++i) {
-    if (rec.code(i) == 15) chordPoint = rec.point(i);
-    else if (rec.code(i) == 40) leaderLength = rec.toDouble(i);
-  }
-}
+void OdDbRadialDimension::dimInFields(DxfInRecord& rec) { readChordFields(rec, chordPoint, leaderLength); }
 
 void OdDbRadialDimension::dimOutFields(DxfWriter& w) const {
-  w.marker("AcDbRadialDimension");
-  w.point(15, chordPoint);
-  w.dbl(40, leaderLength);
+  writeChordFields(w, "AcDbRadialDimension", chordPoint, leaderLength);
 }
 
 void OdDb3PointAngularDimension::dimInFields(DxfInRecord& rec) {

@@ -161,6 +161,21 @@ class DxfReader {
   OdDbHandle readEntityStream(OdDbBlockTableRecord* target, std::string_view stop);
   std::unique_ptr<OdDbEntity> makeEntity(std::string_view name);
   void applyCommon(OdDbEntity& e, const Split& s);
+  // Reads the current record into a vertex or attribute that the owner keeps, in order.
+  template <class T, class Owner, class List>
+  void readSubEntity(std::unique_ptr<T> e, Owner* owner, List& list) {
+    Split& s = entitySplit_;
+    s.clear();
+    split(true, s);
+    applyCommon(*e, s);
+    DxfInRecord in(*this, s.fields);
+    e->dxfInFields(in);
+    e->xData() = std::move(s.xdata);
+    T* raw = e.get();
+    owner->owned_.push_back(std::move(e));
+    list.push_back(raw);
+    db_.registerSubObject(raw, owner, s.handle);
+  }
   void ensureTables();
   void ensureSpaces();
   void finish();
@@ -797,30 +812,9 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
         else if (OdDbPolyFaceMesh::cast(poly))
           v = (f & 64) ? std::unique_ptr<OdDbVertex>(new OdDbPolyFaceMeshVertex) : std::make_unique<OdDbFaceRecord>();
         else v = std::make_unique<OdDb2dVertex>();
-        Split& s = entitySplit_;
-        s.clear();
-        split(true, s);
-        applyCommon(*v, s);
-        DxfInRecord in(*this, s.fields);
-        v->dxfInFields(in);
-        v->xData() = std::move(s.xdata);
-        OdDbVertex* raw = v.get();
-        poly->owned_.push_back(std::move(v));
-        poly->vertices_.push_back(raw);
-        db_.registerSubObject(raw, poly, s.handle);
+        readSubEntity(std::move(v), poly, poly->vertices_);
       } else if (name == "ATTRIB" && insert) {
-        auto a = std::make_unique<OdDbAttribute>();
-        Split& s = entitySplit_;
-        s.clear();
-        split(true, s);
-        applyCommon(*a, s);
-        DxfInRecord in(*this, s.fields);
-        a->dxfInFields(in);
-        a->xData() = std::move(s.xdata);
-        OdDbAttribute* raw = a.get();
-        insert->owned_.push_back(std::move(a));
-        insert->attributes_.push_back(raw);
-        db_.registerSubObject(raw, insert, s.handle);
+        readSubEntity(std::make_unique<OdDbAttribute>(), insert, insert->attributes_);
       }
       continue;
     }
