@@ -43,3 +43,8 @@ void SystemAbstract::RefreshMouse() {
   AbstractGraphics* screen = AbstractGraphics::Screen();
   if (screen) MouseMove(screen->mouseX, screen->mouseY);
 }
+
+void SystemAbstract::LeftButtonDown() {}
+void SystemAbstract::Escape() {}
+void SystemAbstract::KeyPress(char) {}
+void SystemAbstract::TypeCharacter(char) {}

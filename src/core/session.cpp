@@ -33,11 +33,17 @@ void HeadlessSession::Install() {
   AbstractGraphics::SetScreen(screen_);
   TheSystem = system_.get();
   SetMacroCore(&system_->MacroServices());
+  TheDrawingInterface = &drawingService_;
+  TheSelectInterface = &selectService_;
+  TheFontSize = &fontSizeService_;
 }
 
 void HeadlessSession::Uninstall() {
   if (!installed_) return;
   SetMacroCore(nullptr);
+  if (TheDrawingInterface == &drawingService_) TheDrawingInterface = nullptr;
+  if (TheSelectInterface == &selectService_) TheSelectInterface = nullptr;
+  if (TheFontSize == &fontSizeService_) TheFontSize = nullptr;
   if (TheSystem == system_.get()) TheSystem = nullptr;
   if (TheDialog == &dialogs_) TheDialog = nullptr;
   // The screen slot owns the screen from Install on; detach it and take it back.
