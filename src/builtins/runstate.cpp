@@ -1,11 +1,75 @@
 #include "builtins/runstate.h"
 
+#include <cstdint>
+
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
 #include "model/select.h"
 
 const char* const kExpectingType = "Function expecting type";
+
+std::size_t ItemTable::Home(const DrawFlags* item) const {
+  const auto key = reinterpret_cast<std::uintptr_t>(item);
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & (slots_.size() - 1);
+}
+
+void ItemTable::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+  used_ = 0;
+  for (const Slot& s : old)
+    if (s.item) Set(s.item, s.drawing);
+}
+
+void ItemTable::Set(const DrawFlags* item, const DrawingData* drawing) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = Home(item);; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (s.item == item) {
+      s.drawing = drawing;
+      return;
+    }
+    if (!s.item) {
+      s = Slot{item, drawing};
+      ++used_;
+      return;
+    }
+  }
+}
+
+const DrawingData* ItemTable::Get(const DrawFlags* item) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = Home(item);; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.item == item) return s.drawing;
+    if (!s.item) return nullptr;
+  }
+}
+
+void ItemTable::Erase(const DrawFlags* item) {
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(item);
+  while (slots_[i].item != item) {
+    if (!slots_[i].item) return;
+    i = (i + 1) & mask;
+  }
+  // Backward shift: later entries of the run move up so no search stops early.
+  for (std::size_t j = (i + 1) & mask; slots_[j].item; j = (j + 1) & mask) {
+    const std::size_t home = Home(slots_[j].item);
+    // Slot j may move to i when its home does not lie cyclically in (i, j].
+    const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (!stays) {
+      slots_[i] = slots_[j];
+      i = j;
+    }
+  }
+  slots_[i] = Slot{};
+  --used_;
+}
 
 BuiltinRun::~BuiltinRun() {
   StopWatching();
@@ -16,13 +80,13 @@ BuiltinRun::~BuiltinRun() {
 
 void BuiltinRun::Register(const DrawFlags* item, DrawingData* drawing) {
   std::lock_guard<std::mutex> lock(mutex_);
-  items_[item] = drawing;
+  items_.Set(item, drawing);
 }
 
 bool BuiltinRun::IsLive(const DrawFlags* item, const DrawingData* drawing) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = items_.find(item);
-  return it != items_.end() && it->second == drawing;
+  const DrawingData* d = items_.Get(item);
+  return d && d == drawing;
 }
 
 void BuiltinRun::SetSelEntry(ObjectClass* object, PointClass* point) {
@@ -54,12 +118,13 @@ std::unique_ptr<SelectType> BuiltinRun::Release(SelectType* selection) {
   if (it == selections_.end()) return nullptr;
   std::unique_ptr<SelectType> owned = std::move(it->second);
   selections_.erase(it);
+  shown_.erase(selection);
   return owned;
 }
 
 void BuiltinRun::ForgetItem(const DrawFlags* item) {
   std::lock_guard<std::mutex> lock(mutex_);
-  items_.erase(item);
+  items_.Erase(item);
   if (item == selObject_) {
     selObject_ = nullptr;
     selObjectPtr_ = nullptr;
@@ -96,6 +161,18 @@ ObjectClass* ObjectArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i
     return nullptr;
   }
   return o;
+}
+
+bool OptionalObjectArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i, ObjectClass*& object) {
+  const GenericVarType* v = r->values.size() > static_cast<std::size_t>(i) ? r->values[static_cast<std::size_t>(i)].get() : nullptr;
+  object = v ? v->GetObject() : nullptr;
+  if (!object) return true;
+  if (!CurrentRun().IsLive(object, CurrentDrawing())) {
+    p.Error(node, kExpectingType);
+    object = nullptr;
+    return false;
+  }
+  return true;
 }
 
 bool OptionalPointArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i, PointClass*& point) {

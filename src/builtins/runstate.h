@@ -12,6 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "macro/parsemacro.h"
 #include "model/itemwatch.h"
@@ -23,6 +24,27 @@ class SelectType;
 
 // The message of an empty, deleted or foreign object, point or selection value.
 extern const char* const kExpectingType;
+
+// Items and the drawing each was handed out from: open addressing on the item's address, so a
+// registration allocates nothing but the table's growth.
+class ItemTable {
+ public:
+  void Set(const DrawFlags* item, const DrawingData* drawing);
+  // The drawing of the item, or none.
+  const DrawingData* Get(const DrawFlags* item) const;
+  void Erase(const DrawFlags* item);
+
+ private:
+  struct Slot {
+    const DrawFlags* item = nullptr;
+    const DrawingData* drawing = nullptr;
+  };
+  std::size_t Home(const DrawFlags* item) const;
+  void Grow();
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
 
 class BuiltinRun : public ItemWatcher {
  public:
@@ -42,6 +64,9 @@ class BuiltinRun : public ItemWatcher {
   // Selections made by newselection: the run owns them until deselect, erase or its end.
   SelectType* Adopt(std::unique_ptr<SelectType> selection);
   bool Owns(const SelectType* selection) const { return selections_.count(selection) != 0; }
+  // The selection was handed to the window (its picks may be marked on screen).
+  void MarkShown(const SelectType* selection) { shown_.insert(selection); }
+  bool WasShown(const SelectType* selection) const { return shown_.count(selection) != 0; }
   // Gives up ownership (the selection deletes itself, or the caller deletes it).
   std::unique_ptr<SelectType> Release(SelectType* selection);
 
@@ -54,12 +79,13 @@ class BuiltinRun : public ItemWatcher {
 
  private:
   mutable std::mutex mutex_;
-  std::unordered_map<const DrawFlags*, const DrawingData*> items_;
+  ItemTable items_;
   const DrawFlags* selObject_ = nullptr;
   const DrawFlags* selPoint_ = nullptr;
   ObjectClass* selObjectPtr_ = nullptr;
   PointClass* selPointPtr_ = nullptr;
   std::unordered_map<const SelectType*, std::unique_ptr<SelectType>> selections_;
+  std::unordered_set<const SelectType*> shown_;
 };
 
 // The run of the calling thread (the macro thread runs one program); begun afresh by every
@@ -75,7 +101,8 @@ void EndBuiltinRun();
 ObjectClass* ObjectArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i);
 PointClass* PointArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i);
 SelectType* SelectionArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i);
-// The same for a point value that may be empty (none without error then).
+// The same for values that may be empty (none without error then); false after an error.
+bool OptionalObjectArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i, ObjectClass*& object);
 bool OptionalPointArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i, PointClass*& point);
 
 // Result setters that make the object or point usable by later calls.

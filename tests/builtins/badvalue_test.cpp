@@ -1,6 +1,7 @@
 // Object and point values that are empty, deleted or not of the current drawing raise
 // "Function expecting type" on the call; nothing is read through them.
 #include <string>
+#include <vector>
 
 #include "builtins_util.h"
 #include "model/object.h"
@@ -113,6 +114,33 @@ TEST_F(BadValues, GoodValuesStayUsableAfterOtherItemsGo) {
       "n = pointx(r); debug(n); n = getlayer(o); debug(n); }");
   EXPECT_EQ(out.errorText, "");
   EXPECT_EQ(out.Lines(), "n = 2|n = 0");
+}
+
+}  // namespace
+
+namespace {
+
+// The table behind the checks: after insertions and erasures in any order every entry left is
+// found with its drawing and every erased one is gone.
+TEST(ItemTableTest, EntriesSurviveErasuresAroundThem) {
+  std::vector<DrawFlags> items(5000);
+  DrawingData* const a = reinterpret_cast<DrawingData*>(0x1000);
+  DrawingData* const b = reinterpret_cast<DrawingData*>(0x2000);
+  ItemTable table;
+  for (std::size_t i = 0; i < items.size(); ++i) table.Set(&items[i], i % 2 ? a : b);
+  std::vector<bool> erased(items.size());
+  unsigned seed = 7;
+  for (int round = 0; round < 3000; ++round) {
+    seed = seed * 1103515245u + 12345u;
+    const std::size_t i = (seed >> 8) % items.size();
+    table.Erase(&items[i]);
+    erased[i] = true;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    ASSERT_EQ(table.Get(&items[i]), erased[i] ? nullptr : (i % 2 ? a : b)) << i;
+  // Erased entries can come back; an entry set twice keeps the last drawing.
+  for (std::size_t i = 0; i < items.size(); ++i) table.Set(&items[i], a);
+  for (std::size_t i = 0; i < items.size(); ++i) ASSERT_EQ(table.Get(&items[i]), a) << i;
 }
 
 }  // namespace
