@@ -203,6 +203,7 @@ void ParseMacro::Start() {
   errorText_ = AnsiString();
   returning_ = false;
   nesting_ = 0;
+  steps_ = 0;
   stack_ = std::make_unique<MacroFuncStackType>();
   staging_ = std::make_unique<MacroFuncStackType>();
   userFunctions_ = std::make_unique<FuncListType>();
@@ -310,6 +311,10 @@ void ParseMacro::MoveStaging() {
 
 bool ParseMacro::Step() {
   if (errorFlag_ || !stack_ || stack_->empty()) return false;
+  if (stepLimit != 0 && ++steps_ > stepLimit) {
+    Error(stack_->back().node, "Step limit reached");
+    return false;
+  }
   FuncStackItem item = std::move(stack_->back());
   stack_->pop_back();
   if (!returning_) {

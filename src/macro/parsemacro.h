@@ -285,6 +285,9 @@ class ParseMacro {
   bool directEvaluation = true;
   // Most elements of all variables together (a harness with little memory lowers it).
   std::size_t maxElements = kMaxTotalElements;
+  // Steps a run may take, 0 for no limit: a harness ends endless programs with the run error
+  // "Step limit reached".
+  std::uint64_t stepLimit = 0;
 
   // Largest number of elements an array may have.
   static constexpr int kMaxArrayElements = 1000000;
@@ -431,5 +434,6 @@ class ParseMacro {
   Symbol* failNode_ = nullptr;  // node of the operation under way in direct evaluation
   Symbol* stepNode_ = nullptr;  // node of the step running now (errors of exceptions quote it)
   int nesting_ = 0;             // handlers running inside one another
+  std::uint64_t steps_ = 0;     // steps taken by the run
   std::size_t elements_ = 0;    // elements of all variables
 };

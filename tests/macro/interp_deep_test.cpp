@@ -122,6 +122,15 @@ TEST(InterpDeep, ResourceLimitsEndTheRunWithAnError) {
     EXPECT_TRUE(run.program.ErrorFlag()) << c.name;
     EXPECT_EQ(run.program.ErrorText().str(), c.error) << c.name;
   }
+  // A harness's step budget ends a program that would never end, also one whose loop runs
+  // without steps of its own.
+  for (const char* text : {"double f() { return 1; } main() { while (f()) { } }", "main() { while (1) { } }"}) {
+    ParseMacro endless(3, AnsiString(text), nullptr, nullptr, nullptr);
+    endless.stepLimit = 5000;
+    endless.Start();
+    EXPECT_TRUE(endless.ErrorFlag()) << text;
+    EXPECT_NE(endless.ErrorText().str().find("\nStep limit reached"), std::string::npos) << text;
+  }
   // Elements of left scopes are given back: the same arrays again and again fit.
   LimitRun again("double n; g() { double a[10000]; n = n + 1; }\nmain() { double i; for (i = 0; i < 6; i++) g(); }");
   EXPECT_FALSE(again.program.ErrorFlag()) << again.program.ErrorText().str();
