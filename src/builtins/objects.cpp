@@ -1,6 +1,8 @@
 // Object built-ins: making objects, walking the object list, kind tests, names, layers, marker
 // pieces, fill pictures, erasing a selection and pushing overlapping marker pieces apart.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "builtins/families.h"
 #include "builtins/runstate.h"
@@ -231,32 +233,35 @@ SART_BUILTIN(bi_erase) {
 }
 
 SART_BUILTIN(bi_check_overlap) {
-  (void)result;
   SelectType* s = SelectionArg(p, node, r, 0);
   if (!s) return;
   UpdateExtents(*CurrentDrawing());
-  int c = 20;
-  bool moved = true;
-  while (moved) {
-    moved = false;
-    ObjectSortList list;
-    std::vector<ObjectSortType> records;
-    records.reserve(static_cast<std::size_t>(s->EntryCount()));
+  std::vector<ObjectSortType> records;
+  std::vector<double> sortedLeft;
+  for (int c = 20;; --c) {
+    bool moved = false;
+    records.clear();
     ObjectClass* o = nullptr;
     PointClass* pt = nullptr;
     while (s->NextEntry(o, pt, false)) {
       if (!o || o->kind != ObjectMarker) continue;
       ObjectSortType& rec = records.emplace_back();
-      rec.list = &list;
       rec.object = o;
       rec.UpdateExtents();
     }
-    // Sorted by left edge, equal edges in selection order.
-    for (ObjectSortType& rec : records) rec.InsertSorted();
-    for (auto a = list.begin(); a != list.end(); ++a) {
-      ObjectSortType& A = **a;
-      for (auto b = std::next(a); b != list.end(); ++b) {
-        ObjectSortType& B = **b;
+    // By left edge; equal edges keep the selection's order (as inserting each record before
+    // the first with a greater edge does).
+    std::stable_sort(records.begin(), records.end(),
+                     [](const ObjectSortType& a, const ObjectSortType& b) { return a.left < b.left; });
+    sortedLeft.clear();
+    for (const ObjectSortType& rec : records) sortedLeft.push_back(rec.left);
+    for (std::size_t a = 0; a < records.size(); ++a) {
+      const ObjectSortType& A = records[a];
+      for (std::size_t b = a + 1; b < records.size(); ++b) {
+        // Pieces only move right along x, so a record whose left edge was past A's right edge
+        // when sorted, and every one after it, stays clear of A.
+        if (sortedLeft[b] > A.right) break;
+        ObjectSortType& B = records[b];
         if (A.bottom > B.top || B.bottom > A.top || A.left > B.right || B.left > A.right) continue;
         double dx = A.right - B.left;
         const double up = A.top - B.bottom;
@@ -273,8 +278,7 @@ SART_BUILTIN(bi_check_overlap) {
         }
       }
     }
-    const int before = c--;
-    if (before <= 0) break;
+    if (c <= 0 || !moved) break;
   }
 }
 

@@ -118,7 +118,6 @@ std::unique_ptr<SelectType> BuiltinRun::Release(SelectType* selection) {
   if (it == selections_.end()) return nullptr;
   std::unique_ptr<SelectType> owned = std::move(it->second);
   selections_.erase(it);
-  shown_.erase(selection);
   return owned;
 }
 

@@ -61,12 +61,10 @@ class BuiltinRun : public ItemWatcher {
   ObjectClass* SelObject() const;
   PointClass* SelPoint() const;
 
-  // Selections made by newselection: the run owns them until deselect, erase or its end.
+  // Selections made by newselection: the run owns them until deselect, erase or its end (the
+  // end of the thread, or the next program start on it).
   SelectType* Adopt(std::unique_ptr<SelectType> selection);
   bool Owns(const SelectType* selection) const { return selections_.count(selection) != 0; }
-  // The selection was handed to the window (its picks may be marked on screen).
-  void MarkShown(const SelectType* selection) { shown_.insert(selection); }
-  bool WasShown(const SelectType* selection) const { return shown_.count(selection) != 0; }
   // Gives up ownership (the selection deletes itself, or the caller deletes it).
   std::unique_ptr<SelectType> Release(SelectType* selection);
 
@@ -85,7 +83,6 @@ class BuiltinRun : public ItemWatcher {
   ObjectClass* selObjectPtr_ = nullptr;
   PointClass* selPointPtr_ = nullptr;
   std::unordered_map<const SelectType*, std::unique_ptr<SelectType>> selections_;
-  std::unordered_set<const SelectType*> shown_;
 };
 
 // The run of the calling thread (the macro thread runs one program); begun afresh by every

@@ -77,7 +77,7 @@ class BuiltinsTest : public ::testing::Test {
   Outcome Run(const std::string& text) {
     Outcome out;
     auto log = std::make_shared<PromptLog>();
-    program = std::make_unique<ParseMacro>(3, AnsiString(text), log, nullptr, nullptr);
+    program = std::make_unique<ParseMacro>(3, AnsiString(text), log, nullptr, runCommand);
     out.parseError = ParseErrorFlag();
     if (out.parseError) return out;
     program->Start();
@@ -92,6 +92,21 @@ class BuiltinsTest : public ::testing::Test {
   std::unique_ptr<DrawingData> drawing;
   DrawingData* previous = nullptr;
   std::unique_ptr<ParseMacro> program;
+  std::shared_ptr<MacroRunCommandInterface> runCommand;  // none unless a test sets one
+};
+
+// Run-command service that counts redraw requests and does nothing else.
+class RedrawCounter : public MacroRunCommandInterface {
+ public:
+  void Refresh() override { ++redraws; }
+  void ResultSelection(SelectType*) override {}
+  void PushNumber(double) override {}
+  void PushPoint(double, double) override {}
+  void TakeText(const AnsiString&) override {}
+  void PushSelection(SelectType*) override {}
+  void RunCommand(const AnsiString&) override {}
+  void PushUserInput() override {}
+  int redraws = 0;
 };
 
 // "Error on code: CALL\nMESSAGE".

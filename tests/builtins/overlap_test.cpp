@@ -1,6 +1,13 @@
 // erase and check_overlap on selections of the run (made here by a probe until the selection
 // built-ins are used).
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "foundation/mathcommon.h"
+#include "macro/objectsort.h"
+#include "model/extents.h"
 
 #include "builtins_util.h"
 #include "model/object.h"
@@ -94,6 +101,84 @@ TEST_F(Overlap, EraseDeletesThePicksAndTheSelection) {
   EXPECT_EQ(ObjectCount(), 0);
   out = Run("main() { selection s; check_overlap(s); }");
   EXPECT_EQ(out.errorText, "Error on code: check_overlap(s)\nFunction expecting type");
+}
+
+// The passes as written: records inserted one by one into a list sorted by left edge, every
+// later record tested against each one.
+void ReferenceOverlap(SelectType& s, DrawingData& d) {
+  UpdateExtents(d);
+  int c = 20;
+  bool moved = true;
+  while (moved) {
+    moved = false;
+    ObjectSortList list;
+    std::vector<std::unique_ptr<ObjectSortType>> owned;
+    ObjectClass* o = nullptr;
+    PointClass* pt = nullptr;
+    while (s.NextEntry(o, pt, false)) {
+      if (o->kind != ObjectMarker) continue;
+      owned.push_back(std::make_unique<ObjectSortType>());
+      owned.back()->list = &list;
+      owned.back()->object = o;
+      owned.back()->UpdateExtents();
+      owned.back()->InsertSorted();
+    }
+    for (auto a = list.begin(); a != list.end(); ++a)
+      for (auto b = std::next(a); b != list.end(); ++b) {
+        ObjectSortType& A = **a;
+        ObjectSortType& B = **b;
+        if (A.bottom > B.top || B.bottom > A.top || A.left > B.right || B.left > A.right) continue;
+        double dx = A.right - B.left;
+        const double up = A.top - B.bottom, down = B.top - A.bottom;
+        double dy = up < down ? up : -down;
+        if (c <= 5) dy = up;
+        if (std::fabs(dy) > dx) dy = 0; else dx = 0;
+        if (!NearlyEqual(dx, 0) || !NearlyEqual(dy, 0)) {
+          B.Move(dx, dy);
+          moved = true;
+        }
+      }
+    if (c-- <= 0) break;
+  }
+}
+
+TEST_F(Overlap, SameMovesAsThePassesWritten) {
+  std::mt19937 random(11);
+  for (int layout = 0; layout < 20; ++layout) {
+    FreshDrawing();
+    std::uniform_real_distribution<double> at(0, 10 + layout * 5);
+    std::uniform_real_distribution<double> size(1, 8);
+    for (int i = 0; i < 40; ++i) {
+      ObjectClass* o = drawing->NewObject(i % 7 == 3 ? ObjectPoly : ObjectMarker);
+      const double x = std::round(at(random)), y = std::round(at(random));  // equal edges too
+      const double w = size(random), h = size(random);
+      o->AddPoint(x, y, PointLine);
+      o->AddPoint(x + w, y, PointLine);
+      o->AddPoint(x + w, y + h, PointLine);
+      o->AddPoint(x, y + h, PointLine);
+    }
+    // Some groups of two.
+    for (ObjectClass* o = drawing->firstObject; o && o->next; o = o->next->next)
+      if (random() % 4 == 0) {
+        const int id = drawing->NewGroupId();
+        o->groupId = id;
+        o->next->groupId = id;
+      }
+    std::unique_ptr<DrawingData> copy = drawing->Clone();
+    ASSERT_EQ(Run("main() { selection s; s = probe_objsel(); check_overlap(s); }").errorText, "");
+
+    DrawingData* mine = SetCurrentDrawing(copy.get());
+    SelectObj reference(FuncOptions{0});
+    for (ObjectClass* o = copy->firstObject; o; o = o->next) reference.AddEntry(o, false, nullptr, GroupAlone);
+    ReferenceOverlap(reference, *copy);
+    SetCurrentDrawing(mine);
+
+    for (ObjectClass *a = drawing->firstObject, *b = copy->firstObject; a && b; a = a->next, b = b->next)
+      for (PointClass *p = a->firstPoint, *q = b->firstPoint; p && q; p = p->next, q = q->next) {
+        ASSERT_EQ(p->x, q->x) << "layout " << layout;
+        ASSERT_EQ(p->y, q->y) << "layout " << layout;
+      }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/curves.h"
+#include "macro/genericvar.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,6 +71,13 @@ TEST_F(SartcheckMacro, PrintsThePaneAndTheErrorBox) {
       // The last line comes before the box; a parse error is a box too.
       {"main() { debug(\"a\"); debug(\"b\"); nosuch(); }", "a = a\nb = b\nerror: Error on code: nosuch()\nFunction nosuch not found\n", 1},
       {"main() { x = ; }", "error: syntax error\nLine: 1\nColumn: 14\n", 1},
+      {"main() { object o; point p; selection s; double n; o = newobject(\"poly\"); p = addpoint(2, 2, \"line\"); "
+       "addpoint(6, 2, \"line\"); addarrow(p, o, 1, 0); arrow_break(p, 5, 2, -1); n = arrow_y(p, 4); debug(n); "
+       "n = arrow_y(p, 9); debug(n); plaid_point(o, 7, 8); n = get_plaid_point(o); debug(n); n = getresulty(); "
+       "debug(n); s = newselection(\"Point\"); select(s, o, p); n = loop_sel(s); debug(n); }",
+       "n = 0\nn = -1\nn = 1\nn = 8\nn = 1\n", 0},
+      {"main() { selection s; double n; s = newselection(\"object\"); deselect(s); n = loop_sel(s); }",
+       "error: Error on code: loop_sel(s)\nFunction expecting type\n", 1},
       {"", "", 0},
   };
   for (const Case& c : cases) {
@@ -94,6 +104,27 @@ TEST_F(SartcheckMacro, SavesTheDrawingDocument) {
                               " > " + (dir_ / "check.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << Read(dir_ / "check.txt");
   EXPECT_EQ(Read(dir_ / "check.txt"), "1 2 7 4 24\n");
+}
+
+TEST_F(SartcheckMacro, CurvesFollowTheXarcPiecesSetting) {
+  // The crossing of a line with a curve's chords moves with the number of chords.
+  const std::string text =
+      "main() { double n; n = arc_line_intersect(1, 0, 1, 1, 0, 1, 0, 0, 2, 1, 1); n = getresultx(); debug(n); }";
+  auto expected = [](int steps) {
+    SetCurveSteps(steps);
+    PointXY a, b;
+    LineCurveIntersectXY({1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 1}, a, b, true);
+    SetCurveSteps(12);
+    return "n = " + MacroNumberText(a.x).str() + "\n";
+  };
+  ASSERT_NE(expected(36), expected(12));
+  int code = -1;
+  EXPECT_EQ(Run(text, "", code), expected(36));
+  Write("settings.yaml", "SARTOVA:\n  XarcPieces: 12\n");
+  EXPECT_EQ(Run(text, "--settings " + (dir_ / "settings.yaml").string(), code), expected(12));
+  EXPECT_EQ(code, 0);
+  Run(text, "--settings " + (dir_ / "missing.yaml").string(), code);
+  EXPECT_EQ(code, 2);
 }
 
 TEST_F(SartcheckMacro, RefusesBadOptions) {

@@ -9,7 +9,8 @@ namespace {
 using bt::BuiltinsTest;
 
 // Every registration in order: name, "*" for a non-strict entry, the parameter types
-// (c colortype, d double, o object, t patterntype, p point, S selection, s string).
+// (c colortype, d double, o object, t patterntype, p point, S selection, s string). plaid_point
+// counts its own arguments, so that three of them are accepted too.
 const char* const kTable =
       "debug(s) sqrt(d) integer(d) sin(d) cos(d) atan(dd) asin(d) acos(d) polar(dddd) "
       "getresultx() getresulty() addpoint*(ddso) newobject*() intersect(ddddddddd) "
@@ -30,7 +31,7 @@ const char* const kTable =
       "origin(dd) marker_area(s) marker_origin(dd) marker_width(d) get_marker_width() "
       "marker_fabric(s) get_marker_fabric() marker_style(s) get_marker_style() marker_notes(ds) "
       "name_layer(ds) get_layer_name(d) prompt(s) color_layer(dc) get_layer_color(d) "
-      "set_layer_cutratio(dd) get_layer_cutratio(d) plaid_point(oddd) get_plaid_point(o) "
+      "set_layer_cutratio(dd) get_layer_cutratio(d) plaid_point*(oddd) get_plaid_point(o) "
       "get_bundle(o) is_break(pd) color(c) get_color() get_point_type(p) get_markerarea() "
       "marker_origin(dd) get_marker_origin() get_group_name(o) get_sel_point() erase(S) "
       "symbol(Ssdd) block_loaded(s) get_width(o) set_width(od) get_height(o) set_height(od) "

@@ -2,7 +2,8 @@
 // [--program DIR]: runs FILE on the macro thread with the built-in table on an empty drawing,
 // serving its requests headless. Prints the prompt-pane lines the run writes (no padding), the
 // boxes ("message:", "error:", "question:") and "unanswered: KIND"; --save writes the drawing
-// document at the end. Exit 0 when the run ended without a parse or run error, else 1.
+// document at the end. The curve-step count comes from "XarcPieces" of the settings (36
+// without). Exit 0 when the run ended without a parse or run error, else 1.
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -11,6 +12,8 @@
 #include "builtins/builtins.h"
 #include "core/answers.h"
 #include "core/session.h"
+#include "core/settings.h"
+#include "foundation/curves.h"
 #include "foundation/files.h"
 #include "macro/macrocore.h"
 #include "macro/macrointerface.h"
@@ -45,7 +48,7 @@ class StandInCore : public MacroCoreServices {
 };
 
 int MacroVerb(const std::vector<std::string>& args) {
-  std::string file, answersFile, savePath;
+  std::string file, answersFile, savePath, settingsFile;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool valued = a == "--answers" || a == "--save" || a == "--settings" || a == "--data" || a == "--program";
@@ -57,6 +60,7 @@ int MacroVerb(const std::vector<std::string>& args) {
       const std::string& v = args[++i];
       if (a == "--answers") answersFile = v;
       if (a == "--save") savePath = v;
+      if (a == "--settings") settingsFile = v;
     } else if (file.empty()) {
       file = a;
     } else {
@@ -68,6 +72,14 @@ int MacroVerb(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: sartcheck macro FILE [--answers FILE] [--save OUT.yaml]\n");
     return 2;
   }
+
+  // Curves are cut into the chords the editor's setting asks for.
+  SettingsStore settings;
+  if (!settingsFile.empty() && !settings.LoadFile(AnsiString(settingsFile))) {
+    std::fprintf(stderr, "sartcheck: cannot read %s\n", settingsFile.c_str());
+    return 2;
+  }
+  SetCurveSteps(CurveStepsFromSetting(settings.GetNumber("XarcPieces", 36)));
 
   HeadlessSession session(&std::cout);
   if (!answersFile.empty()) {
