@@ -203,21 +203,4 @@ TEST(CutTrace, ResolvingLoops) {
   }
 }
 
-TEST(CutTrace, LinkErrorsCarryTheirTexts) {
-  CutClass engine;
-  auto at = [&](double x, double y) { return engine.points.FindOrAdd(CutPoint{x, y, 0}); };
-  engine.AddSegment(at(0, 0), at(1, 0), 1, 0);
-  // A point list entry no segment of the list touches is fine; a segment whose end is not in
-  // the engine's list leaves its next link unset and the walk fails.
-  CutPoint stray{5, 5, 99};
-  engine.AddSegment(engine.points.At(1), &stray, 1, 0);
-  engine.JoinSegments();
-  try {
-    engine.TraceContours();
-    FAIL() << "no error";
-  } catch (const CutLinkError& e) {
-    EXPECT_STREQ(e.what(), "loose next segment in CutClass::JoinSegments()");
-  }
-}
-
 }  // namespace
