@@ -39,6 +39,15 @@ struct CutClass::Searches {
   std::unique_ptr<NearestIndex> records;  // every point a record's NearestTo looks at
   std::vector<std::pair<int, int>> recordOf;  // (record, slot) of each indexed point
   std::unique_ptr<NearestIndex> crossings;    // intersection points of records with a count
+  // Intersection points of the used records, for as many used records as usedCount.
+  int usedCount = -1;
+  std::unique_ptr<NearestIndex> used;
+  std::vector<std::pair<int, int>> usedOf;
+  // The points of the operands of CopyPointAttributes.
+  const ObjectClass* sourceA = nullptr;
+  const ObjectClass* sourceB = nullptr;
+  std::vector<PointClass*> ptsA, ptsB;
+  std::unique_ptr<NearestIndex> indexA, indexB;
 };
 
 CutClass::CutClass(int m, const CutSearch* search)
@@ -98,6 +107,8 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
     }
   std::vector<std::pair<int, int>> pairs;
   Search().CandidatePairs(ba, bb, pairs);
+  // Made in order; each goes to the front of the list.
+  std::vector<std::unique_ptr<CutIntersectType>> made;
   for (const auto& [i, j] : pairs) {
     PointClass* p = pa[static_cast<std::size_t>(i)];
     PointClass* q = pb[static_cast<std::size_t>(j)];
@@ -119,7 +130,7 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
     r->object2 = &b;
     r->start2 = q;
     SegmentOf(b, q, r->end2, r->corner2);
-    intersections.insert(intersections.begin(), std::move(r));
+    made.push_back(std::move(r));
   }
   for (const ObjectClass* o : {&a, &b}) {
     for (PointClass* p = o->firstPoint; p; p = p->next) {
@@ -133,9 +144,14 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
         r->corner1 = o->NextPoint(p);
         r->end1 = o->NextPoint(r->corner1);
       }
-      intersections.insert(intersections.begin(), std::move(r));
+      made.push_back(std::move(r));
     }
   }
+  std::vector<std::unique_ptr<CutIntersectType>> list;
+  list.reserve(made.size() + intersections.size());
+  for (auto it = made.rbegin(); it != made.rend(); ++it) list.push_back(std::move(*it));
+  for (auto& r : intersections) list.push_back(std::move(r));
+  intersections = std::move(list);
 }
 
 void CutClass::PrepareSearches() {
@@ -176,28 +192,33 @@ int CutClass::NearestRecord(double x, double y, double& distance, int& which) {
 
 bool CutClass::NearestUsedIntersection(double x, double y, double& distance, int& usedIndex,
                                        int& which) {
-  std::vector<PointXY> pts;
-  std::vector<std::pair<int, int>> of;
-  int used = 0;
-  for (const auto& rec : intersections) {
-    if (!rec->used) continue;
-    for (int k = 0; k < rec->count; ++k) {
-      pts.push_back(PointXY{rec->px[k], rec->py[k]});
-      of.emplace_back(used, k);
-    }
-    ++used;
-  }
+  PrepareSearches();
+  const int used = usedRecords;
   distance = 0;
   if (used == 0) return false;
-  const auto index = Search().MakeNearest(std::move(pts));
-  const int i = index->Nearest(x, y, distance);
+  if (searches->usedCount != used) {
+    std::vector<PointXY> pts;
+    searches->usedOf.clear();
+    int k = 0;
+    for (const auto& rec : intersections) {
+      if (!rec->used) continue;
+      for (int j = 0; j < rec->count; ++j) {
+        pts.push_back(PointXY{rec->px[j], rec->py[j]});
+        searches->usedOf.emplace_back(k, j);
+      }
+      ++k;
+    }
+    searches->used = Search().MakeNearest(std::move(pts));
+    searches->usedCount = used;
+  }
+  const int i = searches->used->Nearest(x, y, distance);
   if (i < 0) {
     distance = 0;
     usedIndex = -1;
     return true;
   }
-  usedIndex = of[static_cast<std::size_t>(i)].first;
-  which = of[static_cast<std::size_t>(i)].second;
+  usedIndex = searches->usedOf[static_cast<std::size_t>(i)].first;
+  which = searches->usedOf[static_cast<std::size_t>(i)].second;
   return true;
 }
 
@@ -214,6 +235,7 @@ void CutClass::NamePoints(ObjectClass& piece) {
     if (!rec.used) {
       rec.number = runningNumber++;
       rec.used = true;
+      ++usedRecords;
     }
   }
 }
@@ -225,18 +247,28 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     return !((area < 0 && pieceArea < 0) || (area > 0 && pieceArea > 0));
   };
   const bool aTurned = turned(a.Area()), bTurned = turned(b.Area());
-  std::vector<PointClass*> ptsA, ptsB;
-  std::vector<PointXY> xyA, xyB;
-  for (PointClass* p = a.firstPoint; p; p = p->next) {
-    ptsA.push_back(p);
-    xyA.push_back(PointXY{p->x, p->y});
+  Searches& q = *searches;
+  if (q.sourceA != &a || q.sourceB != &b || !q.indexA) {
+    q.sourceA = &a;
+    q.sourceB = &b;
+    q.ptsA.clear();
+    q.ptsB.clear();
+    std::vector<PointXY> xyA, xyB;
+    for (PointClass* p = a.firstPoint; p; p = p->next) {
+      q.ptsA.push_back(p);
+      xyA.push_back(PointXY{p->x, p->y});
+    }
+    for (PointClass* p = b.firstPoint; p; p = p->next) {
+      q.ptsB.push_back(p);
+      xyB.push_back(PointXY{p->x, p->y});
+    }
+    q.indexA = Search().MakeNearest(std::move(xyA));
+    q.indexB = Search().MakeNearest(std::move(xyB));
   }
-  for (PointClass* p = b.firstPoint; p; p = p->next) {
-    ptsB.push_back(p);
-    xyB.push_back(PointXY{p->x, p->y});
-  }
-  const auto indexA = Search().MakeNearest(std::move(xyA));
-  const auto indexB = Search().MakeNearest(std::move(xyB));
+  const std::vector<PointClass*>& ptsA = q.ptsA;
+  const std::vector<PointClass*>& ptsB = q.ptsB;
+  const auto& indexA = q.indexA;
+  const auto& indexB = q.indexB;
   std::vector<int> near;
   for (PointClass* P = piece.firstPoint; P; P = P->next) {
     PointClass* chosen = nullptr;

@@ -232,6 +232,7 @@ class CutClass {
   int Mode() const { return mode; }
 
   int runningNumber = 0;
+  int usedRecords = 0;  // intersection records that named a piece point
   std::vector<std::unique_ptr<CutIntersectType>> intersections;  // newest first
   CutPointList points;
   std::unique_ptr<CutObject> A;

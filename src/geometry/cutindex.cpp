@@ -2,8 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
-#include <unordered_map>
+#include <queue>
 
 #include "geometry/cutclass.h"
 #include "geometry/cutsearch.h"
@@ -86,7 +85,8 @@ CutBox BoxOf(const CutSegment& s) {
 
 class GridNearest final : public NearestIndex {
  public:
-  explicit GridNearest(std::vector<PointXY> p) : pts(std::move(p)), grid(Area(pts), pts.size()) {
+  explicit GridNearest(std::vector<PointXY> p)
+      : pts(std::move(p)), grid(Area(pts), 4 * pts.size()) {
     for (int i = 0; i < static_cast<int>(pts.size()); ++i) {
       const PointXY& q = pts[static_cast<std::size_t>(i)];
       grid.Cell(grid.CellX(q.x), grid.CellY(q.y)).push_back(i);
@@ -103,6 +103,7 @@ class GridNearest final : public NearestIndex {
     const double outside = std::hypot(ox, oy);
     int best = -1;
     double bestD = std::numeric_limits<double>::infinity();
+    double bound = bestD;
     const int maxRing = std::max({cx, cy, grid.nx - 1 - cx, grid.ny - 1 - cy});
     for (int r = 0; r <= maxRing; ++r) {
       // Cells of ring r lie at least (r - 1) cells away from the query's cell.
@@ -111,10 +112,14 @@ class GridNearest final : public NearestIndex {
         if (i < 0 || j < 0 || i >= grid.nx || j >= grid.ny) return;
         for (int id : grid.Cell(i, j)) {
           const PointXY& q = pts[static_cast<std::size_t>(id)];
+          // Clearly farther than the best so far: no need for the exact distance.
+          const double dx = q.x - x, dy = q.y - y;
+          if (best >= 0 && dx * dx + dy * dy > bound) continue;
           const double d = Distance(x, y, q.x, q.y);
           if (d < bestD || (d == bestD && id < best)) {
             bestD = d;
             best = id;
+            bound = bestD * bestD * (1 + 1e-9) + 1e-300;
           }
         }
       };
@@ -180,14 +185,22 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     area.Add(b.minX, b.minY);
     area.Add(b.maxX, b.maxY);
   }
-  Grid grid(area, segs.size());
+  Grid grid(area, 4 * segs.size());
   std::vector<CutSegment*> byId;  // grid ids
-  std::unordered_map<const CutSegment*, int> idOf;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> pairs;
-  std::unordered_map<std::uint64_t, CutSegment*> bySeq;
-  std::unordered_map<const CutSegment*, std::vector<const CutSegment*>> partners;
+  std::vector<CutBox> boxes;
   std::vector<int> seen;
   int stamp = 0;
+  // Pairs by the list order of both segments, smallest first; a pair whose segment was split
+  // meanwhile is dropped when it comes up.
+  using Pair = std::pair<std::uint64_t, std::uint64_t>;
+  std::priority_queue<Pair, std::vector<Pair>, std::greater<Pair>> pairs;
+  const std::uint64_t base = segs.front()->seq;
+  std::vector<CutSegment*> bySeq;
+  auto slot = [&](std::uint64_t seq) -> CutSegment*& {
+    const std::size_t i = static_cast<std::size_t>(seq - base);
+    if (i >= bySeq.size()) bySeq.resize(i + 1, nullptr);
+    return bySeq[i];
+  };
 
   auto add = [&](CutSegment* s) {
     const CutBox b = BoxOf(*s);
@@ -196,39 +209,32 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
       if (seen[static_cast<std::size_t>(id)] == stamp) return;
       seen[static_cast<std::size_t>(id)] = stamp;
       CutSegment* o = byId[static_cast<std::size_t>(id)];
-      if (!o->alive || o == s) return;
+      if (!o->alive || o == s || !b.Meets(boxes[static_cast<std::size_t>(id)])) return;
       CutSegment* s1 = o->seq < s->seq ? o : s;
       CutSegment* s2 = o->seq < s->seq ? s : o;
       const int k = engine.SplitKind(s1, s2);
       if (k == 0 || k == CutSharedEnd) return;
       pairs.emplace(s1->seq, s2->seq);
-      partners[s1].push_back(s2);
-      partners[s2].push_back(s1);
     });
     const int id = static_cast<int>(byId.size());
     byId.push_back(s);
+    boxes.push_back(b);
     seen.push_back(0);
-    idOf[s] = id;
-    bySeq[s->seq] = s;
+    slot(s->seq) = s;
     grid.Insert(id, b);
   };
   for (std::size_t i = 0; i < segs.size(); ++i) add(segs[i].get());
 
   while (!pairs.empty()) {
-    const auto [q1, q2] = *pairs.begin();
-    CutSegment* s1 = bySeq.at(q1);
-    CutSegment* s2 = bySeq.at(q2);
+    const auto [q1, q2] = pairs.top();
+    pairs.pop();
+    CutSegment* s1 = slot(q1);
+    CutSegment* s2 = slot(q2);
+    if (!s1 || !s2 || !s1->alive || !s2->alive) continue;
     const std::size_t before = segs.size();
-    int k = engine.SplitTouching(s1, s2);
-    if (k == 0) k = engine.SplitCrossing(s1, s2);
-    for (CutSegment* gone : {s1, s2}) {
-      engine.RemoveSegment(gone);
-      for (const CutSegment* o : partners[gone]) {
-        pairs.erase({std::min(gone->seq, o->seq), std::max(gone->seq, o->seq)});
-      }
-      partners.erase(gone);
-      bySeq.erase(gone->seq);
-    }
+    if (engine.SplitTouching(s1, s2) == 0) engine.SplitCrossing(s1, s2);
+    engine.RemoveSegment(s1);
+    engine.RemoveSegment(s2);
     for (std::size_t i = before; i < segs.size(); ++i) add(segs[i].get());
   }
   engine.Compact();

@@ -146,9 +146,11 @@ struct CutContext::CrossingIndex {
 CutContext::CutContext(const CutSearch* s) : search(s ? s : &IndexedCutSearch()) {}
 CutContext::~CutContext() = default;
 
+// Only crossings are read back, so only they are kept.
 void CutContext::Add(const IntersectionReport& report) {
+  if (report.kind != CutCrossing) return;
   reports.push_back(report);
-  if (report.kind == CutCrossing) crossings.reset();
+  crossings.reset();
 }
 
 bool CutContext::IsCrossingPoint(double x, double y) const {
@@ -406,18 +408,32 @@ int CutClass::Touching(CutSegment* s1, CutSegment* s2, bool apply) {
 
 int CutClass::SplitTouching(CutSegment* s1, CutSegment* s2) { return Touching(s1, s2, true); }
 
-int CutClass::SplitCrossing(CutSegment* s1, CutSegment* s2) {
-  double x = 0, y = 0;
-  if (!SegmentIntersection(s1->start->x, s1->start->y, s1->end->x, s1->end->y, s2->start->x,
-                           s2->start->y, s2->end->x, s2->end->y, x, y, false))
-    return 0;
+namespace {
+
+// The crossing of two segments, touching ends not counted: a meeting point equal to an end of
+// s1 that is also an end of s2 (the same point) is none. (The foundation's rule of "the same
+// place" is far coarser and would drop real crossings next to the vertices of dense outlines.)
+bool Crossing(const CutSegment& s1, const CutSegment& s2, const CutPointList& points, double& x,
+              double& y) {
+  if (!SegmentIntersection(s1.start->x, s1.start->y, s1.end->x, s1.end->y, s2.start->x,
+                           s2.start->y, s2.end->x, s2.end->y, x, y, true))
+    return false;
   const CutPoint probe{x, y, 0};
+  for (const CutPoint* e : {s1.start, s1.end})
+    if (s2.Touches(e) && CutPointsEqual(*e, probe)) return false;
   // A crossing that falls on an end of both segments splits nothing (the pair would come back
   // unchanged for ever).
-  if (const CutPoint* found = points.Find(probe)) {
-    if (s1->Touches(found) && s2->Touches(found)) return 0;
-  }
-  CutPoint* X = points.FindOrAdd(probe);
+  if (const CutPoint* found = points.Find(probe))
+    if (s1.Touches(found) && s2.Touches(found)) return false;
+  return true;
+}
+
+}  // namespace
+
+int CutClass::SplitCrossing(CutSegment* s1, CutSegment* s2) {
+  double x = 0, y = 0;
+  if (!Crossing(*s1, *s2, points, x, y)) return 0;
+  CutPoint* X = points.FindOrAdd(CutPoint{x, y, 0});
   const CutSegment a = *s1, b = *s2;
   Piece(a.start, X, a);
   Piece(X, a.end, a);
@@ -432,11 +448,5 @@ int CutClass::SplitKind(CutSegment* s1, CutSegment* s2) const {
   const int k = self->Touching(s1, s2, false);
   if (k != 0) return k;
   double x = 0, y = 0;
-  if (!SegmentIntersection(s1->start->x, s1->start->y, s1->end->x, s1->end->y, s2->start->x,
-                           s2->start->y, s2->end->x, s2->end->y, x, y, false))
-    return 0;
-  if (const CutPoint* found = points.Find(CutPoint{x, y, 0})) {
-    if (s1->Touches(found) && s2->Touches(found)) return 0;
-  }
-  return CutCrossing;
+  return Crossing(*s1, *s2, points, x, y) ? CutCrossing : 0;
 }

@@ -204,3 +204,22 @@ TEST(CutTrace, ResolvingLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flattened outlines have short segments; a crossing 1e-4 away from a vertex of each is still a
+// crossing.
+TEST(CutSplitAll, CrossingCloseToVerticesOfBoth) {
+  CutClass engine;
+  auto at = [&](double x, double y) { return engine.points.FindOrAdd(CutPoint{x, y, 0}); };
+  CutSegment* s1 = engine.AddSegment(at(-8.902922986372257, 4.5538952885111987),
+                                     at(-8.9100652418836788, 4.5399049973954684), 0, 1);
+  CutSegment* s2 = engine.AddSegment(at(-8.8749468541864509, 4.5397196971218783),
+                                     at(-8.9100614017977904, 4.5399963905723348), 0, 2);
+  EXPECT_EQ(engine.SplitKind(s1, s2), CutCrossing);
+  engine.SplitAll();
+  EXPECT_EQ(engine.segments.size(), 4u);
+  EXPECT_TRUE(engine.Context().IsCrossingPoint(-8.9100187558356616, 4.5399960545333089));
+}
+
+}  // namespace
