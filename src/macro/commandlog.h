@@ -40,6 +40,8 @@ class CommandLog {
   // The values entered in a picture-input form.
   virtual void LogMacroMeasure(const PictBlockListType& pictures) { (void)pictures; }
   virtual void LogHiddenObject(const AnsiString& text) { (void)text; }
+  // The report of a Cut or Join ("CutData" of the running command's record).
+  virtual void LogCutData(const pYamlStringList& report) { (void)report; }
   // Replaces the flow list and the hidden-object list (at the end of a successful macro run).
   virtual void SetMacroLists(const pYamlStringList& flow, const pYamlStringList& hidden) {
     flowList = flow;

@@ -1,0 +1,410 @@
+// The cut engine's finishing steps: intersection records, point names and attributes, arcs and
+// grading arrows of the pieces.
+#include <cmath>
+#include <limits>
+
+#include "foundation/curves.h"
+#include "foundation/mathcommon.h"
+#include "geometry/cutclass.h"
+#include "geometry/cutsearch.h"
+#include "macro/commandlog.h"
+#include "model/object.h"
+#include "model/objectcurves.h"
+#include "model/outline.h"
+
+double CutIntersectType::NearestTo(double x, double y, int* which) {
+  double best = std::numeric_limits<double>::infinity();
+  int w = 0;
+  auto consider = [&](double px0, double py0, int slot) {
+    const double d = Distance(x, y, px0, py0);
+    if (d < best) {
+      best = d;
+      w = slot;
+    }
+  };
+  if (count > 0) {
+    for (int k = 0; k < count; ++k) consider(px[k], py[k], k);
+  } else {
+    if (start1) consider(start1->x, start1->y, 0);
+    if (end1) consider(end1->x, end1->y, 1);
+    if (start2) consider(start2->x, start2->y, 2);
+    if (end2) consider(end2->x, end2->y, 3);
+  }
+  distance = best;
+  if (which) *which = w;
+  return best;
+}
+
+struct CutClass::Searches {
+  std::unique_ptr<NearestIndex> records;  // every point a record's NearestTo looks at
+  std::vector<std::pair<int, int>> recordOf;  // (record, slot) of each indexed point
+  std::unique_ptr<NearestIndex> crossings;    // intersection points of records with a count
+  // Intersection points of the used records, for as many used records as usedCount.
+  int usedCount = -1;
+  std::unique_ptr<NearestIndex> used;
+  std::vector<std::pair<int, int>> usedOf;
+  // The points of the operands of CopyPointAttributes.
+  const ObjectClass* sourceA = nullptr;
+  const ObjectClass* sourceB = nullptr;
+  std::vector<PointClass*> ptsA, ptsB;
+  std::unique_ptr<NearestIndex> indexA, indexB;
+};
+
+CutClass::CutClass(int m, const CutSearch* search)
+    : ownContext(std::make_unique<CutContext>(search)), context(ownContext.get()), mode(m) {}
+
+CutClass::CutClass(CutClass& parent) : context(parent.context), mode(0) {}
+
+CutClass::~CutClass() = default;
+
+bool CutClass::IsCrossingPoint(const PointClass& p) const {
+  return context->IsCrossingPoint(p.x, p.y);
+}
+
+namespace {
+
+// The segment that starts at p: a line to the next point, or an arc when the next point is an
+// arc corner.
+void SegmentOf(const ObjectClass& o, PointClass* p, PointClass*& end, PointClass*& corner) {
+  PointClass* n = o.NextPoint(p);
+  if (n && n->kind == PointCorner) {
+    corner = n;
+    end = o.NextPoint(n);
+  } else {
+    corner = nullptr;
+    end = n;
+  }
+}
+
+CutBox BoxOf(const ObjectClass& o, PointClass* p) {
+  CutBox b{p->x, p->y, p->x, p->y};
+  PointClass* n = o.NextPoint(p);
+  b.Add(n->x, n->y);
+  if (n->kind == PointCorner || p->kind == PointXarc) {
+    PointClass* e = o.NextPoint(n);
+    b.Add(e->x, e->y);
+  }
+  b.Pad();
+  return b;
+}
+
+}  // namespace
+
+void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
+  if (CommandLog* log = TheCommandLog()) log->NumberObjectsBefore();
+  searches.reset();
+  std::vector<PointClass*> pa, pb;
+  std::vector<CutBox> ba, bb;
+  for (PointClass* p = a.firstPoint; p; p = p->next)
+    if (p->kind != PointOpen && p->kind != PointCorner) {
+      pa.push_back(p);
+      ba.push_back(BoxOf(a, p));
+    }
+  for (PointClass* q = b.firstPoint; q; q = q->next)
+    if (q->kind != PointOpen && q->kind != PointCorner) {
+      pb.push_back(q);
+      bb.push_back(BoxOf(b, q));
+    }
+  std::vector<std::pair<int, int>> pairs;
+  Search().CandidatePairs(ba, bb, pairs);
+  // Made in order; each goes to the front of the list.
+  std::vector<std::unique_ptr<CutIntersectType>> made;
+  for (const auto& [i, j] : pairs) {
+    PointClass* p = pa[static_cast<std::size_t>(i)];
+    PointClass* q = pb[static_cast<std::size_t>(j)];
+    PointClass o[4];
+    const int count = IntersectSegments(a, *p, b, *q, o[0], o[1], o[2], o[3], true);
+    const int kept = std::min(count, 4);
+    bool crossing = false;
+    for (int k = 0; k < kept && !crossing; ++k) crossing = IsCrossingPoint(o[k]);
+    if (!crossing) continue;
+    auto r = std::make_unique<CutIntersectType>();
+    r->count = kept;
+    for (int k = 0; k < kept; ++k) {
+      r->px[k] = o[k].x;
+      r->py[k] = o[k].y;
+    }
+    r->object1 = &a;
+    r->start1 = p;
+    SegmentOf(a, p, r->end1, r->corner1);
+    r->object2 = &b;
+    r->start2 = q;
+    SegmentOf(b, q, r->end2, r->corner2);
+    made.push_back(std::move(r));
+  }
+  for (const ObjectClass* o : {&a, &b}) {
+    for (PointClass* p = o->firstPoint; p; p = p->next) {
+      if (p->kind != PointLine && p->kind != PointXarc) continue;
+      auto r = std::make_unique<CutIntersectType>();
+      r->object1 = o;
+      r->start1 = p;
+      if (p->kind == PointLine) {
+        r->end1 = o->NextPoint(p);
+      } else {
+        r->corner1 = o->NextPoint(p);
+        r->end1 = o->NextPoint(r->corner1);
+      }
+      made.push_back(std::move(r));
+    }
+  }
+  std::vector<std::unique_ptr<CutIntersectType>> list;
+  list.reserve(made.size() + intersections.size());
+  for (auto it = made.rbegin(); it != made.rend(); ++it) list.push_back(std::move(*it));
+  for (auto& r : intersections) list.push_back(std::move(r));
+  intersections = std::move(list);
+}
+
+void CutClass::PrepareSearches() {
+  if (searches) return;
+  searches = std::make_unique<Searches>();
+  std::vector<PointXY> all, cross;
+  for (int r = 0; r < static_cast<int>(intersections.size()); ++r) {
+    const CutIntersectType& rec = *intersections[static_cast<std::size_t>(r)];
+    if (rec.count > 0) {
+      for (int k = 0; k < rec.count; ++k) {
+        all.push_back(PointXY{rec.px[k], rec.py[k]});
+        searches->recordOf.emplace_back(r, k);
+        cross.push_back(PointXY{rec.px[k], rec.py[k]});
+      }
+    } else {
+      const PointClass* ends[4] = {rec.start1, rec.end1, rec.start2, rec.end2};
+      for (int k = 0; k < 4; ++k) {
+        if (!ends[k]) continue;
+        all.push_back(PointXY{ends[k]->x, ends[k]->y});
+        searches->recordOf.emplace_back(r, k);
+      }
+    }
+  }
+  searches->records = Search().MakeNearest(std::move(all));
+  searches->crossings = Search().MakeNearest(std::move(cross));
+}
+
+int CutClass::NearestRecord(double x, double y, double& distance, int& which) {
+  PrepareSearches();
+  const int i = searches->records->Nearest(x, y, distance);
+  if (i < 0) return -1;
+  // Points are numbered record by record, so the smallest number on a tie is the first record.
+  const auto [record, slot] = searches->recordOf[static_cast<std::size_t>(i)];
+  which = slot;
+  intersections[static_cast<std::size_t>(record)]->distance = distance;
+  return record;
+}
+
+bool CutClass::NearestUsedIntersection(double x, double y, double& distance, int& usedIndex,
+                                       int& which) {
+  PrepareSearches();
+  const int used = usedRecords;
+  distance = 0;
+  if (used == 0) return false;
+  if (searches->usedCount != used) {
+    std::vector<PointXY> pts;
+    searches->usedOf.clear();
+    int k = 0;
+    for (const auto& rec : intersections) {
+      if (!rec->used) continue;
+      for (int j = 0; j < rec->count; ++j) {
+        pts.push_back(PointXY{rec->px[j], rec->py[j]});
+        searches->usedOf.emplace_back(k, j);
+      }
+      ++k;
+    }
+    searches->used = Search().MakeNearest(std::move(pts));
+    searches->usedCount = used;
+  }
+  const int i = searches->used->Nearest(x, y, distance);
+  if (i < 0) {
+    distance = 0;
+    usedIndex = -1;
+    return true;
+  }
+  usedIndex = searches->usedOf[static_cast<std::size_t>(i)].first;
+  which = searches->usedOf[static_cast<std::size_t>(i)].second;
+  return true;
+}
+
+void CutClass::NamePoints(ObjectClass& piece) {
+  for (PointClass* p = piece.firstPoint; p; p = p->next) {
+    if (p->kind == PointCorner) continue;
+    double d = 0;
+    int which = 0;
+    const int r = NearestRecord(p->x, p->y, d, which);
+    if (r < 0) continue;
+    CutIntersectType& rec = *intersections[static_cast<std::size_t>(r)];
+    if (rec.count == 0) continue;
+    p->SetName(AnsiString());  // intersection points carry no name
+    if (!rec.used) {
+      rec.number = runningNumber++;
+      rec.used = true;
+      ++usedRecords;
+    }
+  }
+}
+
+void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, const ObjectClass& b) {
+  PrepareSearches();
+  const double pieceArea = piece.Area();
+  auto turned = [&](double area) {
+    return !((area < 0 && pieceArea < 0) || (area > 0 && pieceArea > 0));
+  };
+  const bool aTurned = turned(a.Area()), bTurned = turned(b.Area());
+  Searches& q = *searches;
+  if (q.sourceA != &a || q.sourceB != &b || !q.indexA) {
+    q.sourceA = &a;
+    q.sourceB = &b;
+    q.ptsA.clear();
+    q.ptsB.clear();
+    std::vector<PointXY> xyA, xyB;
+    for (PointClass* p = a.firstPoint; p; p = p->next) {
+      q.ptsA.push_back(p);
+      xyA.push_back(PointXY{p->x, p->y});
+    }
+    for (PointClass* p = b.firstPoint; p; p = p->next) {
+      q.ptsB.push_back(p);
+      xyB.push_back(PointXY{p->x, p->y});
+    }
+    q.indexA = Search().MakeNearest(std::move(xyA));
+    q.indexB = Search().MakeNearest(std::move(xyB));
+  }
+  const std::vector<PointClass*>& ptsA = q.ptsA;
+  const std::vector<PointClass*>& ptsB = q.ptsB;
+  const auto& indexA = q.indexA;
+  const auto& indexB = q.indexB;
+  std::vector<int> near;
+  for (PointClass* P = piece.firstPoint; P; P = P->next) {
+    PointClass* chosen = nullptr;
+    bool fromB = false;
+    double d = 0;
+    const int ia = indexA->Nearest(P->x, P->y, d);
+    if (ia >= 0) chosen = ptsA[static_cast<std::size_t>(ia)];
+    // Points of B that may replace it, in B's order: strictly nearer, or as near with an arrow.
+    if (!chosen) {
+      for (std::size_t j = 0; j < ptsB.size(); ++j) near.push_back(static_cast<int>(j));
+    } else {
+      indexB->Within(P->x, P->y, d * (1 + 1e-9) + 1e-12, near);
+    }
+    for (int j : near) {
+      PointClass* q = ptsB[static_cast<std::size_t>(j)];
+      const double dq = P->DistanceTo(*q);
+      if (!chosen || dq < d || (NearlyEqual(dq, d) && q->HasArrow())) {
+        chosen = q;
+        d = dq;
+        fromB = true;
+      }
+    }
+    near.clear();
+    if (!chosen) continue;
+    double di = 0;
+    if (searches->crossings->Nearest(P->x, P->y, di) >= 0 && di < d) continue;
+    const int kind = P->kind;
+    P->CopyAttributes(*chosen);
+    P->kind = kind;
+    if (fromB ? bTurned : aTurned) P->notchDir = P->notchDir ? 0 : 1;
+  }
+}
+
+namespace {
+
+PointXY StepPoint(const PointClass& S, const PointClass& K, const PointClass& E, int i) {
+  return CurveStepPoint(XYOf(S), XYOf(K), XYOf(E), i);
+}
+
+PointClass* NearStep(const ObjectClass& piece, const PointClass& S, const PointClass& K,
+                     const PointClass& E, int i) {
+  const PointXY q = StepPoint(S, K, E, i);
+  return piece.FindPointNear(q.x, q.y, 0.001);
+}
+
+}  // namespace
+
+void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCornerList* corners) {
+  const int n = CurveSteps();
+  for (PointClass* S = source.firstPoint; S; S = S->next) {
+    if (S->kind != PointXarc) continue;
+    PointClass* K = source.NextPoint(S);
+    PointClass* E = source.NextPoint(K);
+    for (const bool forward : {true, false}) {
+      PointClass* F = nullptr;
+      PointClass* L = nullptr;
+      auto restore = [&] {
+        if (!F || F == L) return;
+        // One run: take in a neighbour on the arc between the run's end and the next step.
+        PointClass* Pb = piece.PrevPoint(F);
+        if (Pb && Pb->kind == PointOpen) Pb = nullptr;
+        PointClass* Pa = L->kind == PointOpen ? nullptr : piece.NextPoint(L);
+        PointClass* first = F;
+        PointClass* last = L;
+        for (int i = 0; i < n; ++i) {
+          PointClass* found = NearStep(piece, *S, *K, *E, i);
+          auto takeIn = [&](PointClass*& end, PointClass* neighbour) {
+            for (const int j : {i - 1, i + 1}) {
+              if (j < 0 || j > n - 1) continue;
+              const PointXY q = StepPoint(*S, *K, *E, j);
+              if (PointWithinSegment(neighbour->x, neighbour->y, q.x, q.y, end->x, end->y, true))
+                end = neighbour;
+            }
+          };
+          if (found && found == first && Pb) takeIn(first, Pb);
+          if (found && found == last && Pa) takeIn(last, Pa);
+        }
+        PointClass corner;
+        corner.PlaceCorner(*S, *K, *E, *first, *last);
+        for (PointClass* p = piece.NextPoint(first); p && p != last;) {
+          PointClass* after = piece.NextPoint(p);
+          piece.DeletePoint(p);
+          p = after;
+        }
+        PointClass* made = piece.AddPoint(corner.x, corner.y, PointCorner, first);
+        if (corners) {
+          auto c = std::make_unique<CutCorner>();
+          c->source = &source;
+          c->piece = &piece;
+          c->S = S;
+          c->K = K;
+          c->E = E;
+          c->first = first;
+          c->corner = made;
+          c->last = last;
+          c->lines = std::make_shared<YamlStringList>();
+          c->lines->AddKeyBlock("SegmentOneStart", S->ToYamlRef(&source));
+          c->lines->AddKeyBlock("SegmentOneCorner", K->ToYamlRef(&source));
+          c->lines->AddKeyBlock("SegmentOneEnd", E->ToYamlRef(&source));
+          corners->push_back(std::move(c));
+        }
+        if (!NearlyEqual(made->x, K->x) && !NearlyEqual(made->y, K->y)) made->CopyAttributes(*K);
+        first->kind = PointXarc;
+        F = L = nullptr;
+      };
+      for (int step = 0; step < n; ++step) {
+        const int i = forward ? step : n - 1 - step;
+        PointClass* found = NearStep(piece, *S, *K, *E, i);
+        if (found && found->kind != PointXarc && found->kind != PointCorner) {
+          if (!F) {
+            F = L = found;
+          } else if (found == piece.NextPoint(L)) {
+            L = found;
+          } else if (found == piece.PrevPoint(F)) {
+            F = found;
+          } else if (F != L) {
+            restore();
+          }
+        } else if (F && F != L) {
+          restore();
+        }
+      }
+      restore();
+    }
+  }
+}
+
+void CutClass::AddCrossingArrows(ObjectClass& piece, const ObjectClass& a) {
+  for (PointClass* P = piece.firstPoint; P; P = P->next) {
+    if (!IsCrossingPoint(*P)) continue;
+    PointClass snapped;
+    PointClass* start = nullptr;
+    snapped.SnapToObject(*P, a, start);
+    if (!start) continue;
+    PointClass* before = a.PrevArrowPoint(start);
+    PointClass* after = a.NextArrowPoint(a.NextPoint(start));
+    P->ArrowFromNeighbours(before, after);
+  }
+}

@@ -1,0 +1,259 @@
+// The cut and join engine: operands flattened into point lists, their straight segments split
+// until they meet only at shared end points, the faces of that planar graph traced and marked
+// with the operands they lie inside, and the faces rebuilt as drawing objects with the arcs,
+// names, notches and grading arrows of the operands.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/yaml.h"
+
+class ObjectClass;
+class PointClass;
+class CutClass;
+class CutSearch;
+
+// An inconsistency of the segment links; what() is the engine's text.
+class CutLinkError : public std::runtime_error {
+ public:
+  explicit CutLinkError(const char* text) : std::runtime_error(text) {}
+};
+
+struct CutPoint {
+  double x = 0;
+  double y = 0;
+  int order = 0;  // position in the engine's point list (for "the first equal point")
+};
+
+// x and y each NearlyEqual with digits 0.
+bool CutPointsEqual(const CutPoint& a, const CutPoint& b);
+
+// The engine's points in insertion order; owns them. Lookups by equality go through an index
+// on x, giving the first equal point in list order.
+class CutPointList {
+ public:
+  CutPointList();
+  ~CutPointList();
+  CutPointList(const CutPointList&) = delete;
+  CutPointList& operator=(const CutPointList&) = delete;
+
+  CutPoint* Append(double x, double y);
+  // The first point equal to p, or none.
+  CutPoint* Find(const CutPoint& p) const;
+  CutPoint* FindOrAdd(const CutPoint& p);
+  // Moves every point of other to the end of this list (other is left empty).
+  void MoveAllFrom(CutPointList& other);
+  int Count() const { return static_cast<int>(items.size()); }
+  CutPoint* At(int i) const { return items[static_cast<std::size_t>(i)].get(); }
+
+ private:
+  struct Index;
+  void IndexPoint(CutPoint* p);
+  std::vector<std::unique_ptr<CutPoint>> items;
+  std::unique_ptr<Index> index;
+};
+
+// One operand or one result face: its points by value.
+class CutObject {
+ public:
+  CutObject() = default;
+  // The flattened points of a drawing object (arcs by their curve steps, near-repeats within
+  // the tolerance dropped, a closed outline ending on its first point).
+  explicit CutObject(const ObjectClass& source);
+
+  bool Closed() const;
+  // Sum of (x_next - x)(y + y_next)/2 including the step back to the first point.
+  double SignedArea() const;
+  // Some point of this equals some point of other (the engine's search).
+  bool SharesPointWith(const CutObject& other, const CutSearch& search) const;
+  // A new poly object (not in any drawing) of the face's points.
+  ObjectClass* BuildObject() const;
+
+  std::vector<CutPoint> points;
+  std::uint8_t faceFlags = 0;
+  double tolerance = 0.001;
+};
+
+struct CutSegment;
+
+struct CutLink {
+  CutSegment* segment = nullptr;
+  bool atEnd = false;  // the neighbour touches the shared point by its end
+};
+
+struct CutSegment {
+  std::uint8_t first = 0;   // operand bits on the right of start -> end (y up)
+  std::uint8_t second = 0;  // on the left
+  CutPoint* start = nullptr;
+  CutPoint* end = nullptr;
+  CutLink nextAtEnd, prevAtEnd, nextAtStart, prevAtStart;
+  std::uint64_t seq = 0;  // increases along the list; new segments get larger numbers
+  bool alive = true;
+  bool walkedFirst = false;
+  bool walkedSecond = false;
+
+  bool Touches(const CutPoint* p) const { return start == p || end == p; }
+  CutPoint* OtherEnd(const CutPoint* p) const { return p == start ? end : start; }
+  // p is not an end (as an object) and lies on the segment.
+  bool HasInside(const CutPoint* p) const;
+};
+
+// Two collinear segments run the same way.
+bool SameDirection(const CutSegment& s1, const CutSegment& s2);
+
+// Split event kinds.
+enum : int {
+  CutCoincide = 1,
+  CutSharedEnd = 2,  // only a shared end point: nothing split
+  CutOverlapFromEnd = 3,
+  CutOverlapPartly = 4,
+  CutCrossing = 5,
+  CutTouching = 6,
+};
+
+struct IntersectionReport {
+  double x = 0;
+  double y = 0;
+  int kind = 0;
+  CutPoint s1start, s1end, s2start, s2end;
+};
+
+// What one top-level operation shares with its scratch engines: the split events and the
+// searches in use.
+struct CutContext {
+  explicit CutContext(const CutSearch* s);
+  ~CutContext();
+  void Add(const IntersectionReport& report);
+  // Some crossing (kind 5) lies at (x, y).
+  bool IsCrossingPoint(double x, double y) const;
+
+  std::vector<IntersectionReport> reports;
+  const CutSearch* search;
+
+ private:
+  struct CrossingIndex;
+  mutable std::unique_ptr<CrossingIndex> crossings;
+};
+
+// One pair of operand segments (or one segment alone) and their intersections.
+struct CutIntersectType {
+  double distance = 0;
+  int count = 0;
+  bool used = false;
+  int number = -1;
+  double px[4] = {0, 0, 0, 0};
+  double py[4] = {0, 0, 0, 0};
+  const ObjectClass* object1 = nullptr;
+  PointClass* start1 = nullptr;
+  PointClass* end1 = nullptr;
+  PointClass* corner1 = nullptr;
+  const ObjectClass* object2 = nullptr;
+  PointClass* start2 = nullptr;
+  PointClass* end2 = nullptr;
+  PointClass* corner2 = nullptr;
+
+  // The nearest of the record's points (intersections, else segment ends) into (x, y); sets
+  // distance and returns it.
+  double NearestTo(double x, double y, int* which = nullptr);
+};
+
+// One restored arc.
+struct CutCorner {
+  pYamlStringList lines;
+  const ObjectClass* source = nullptr;
+  ObjectClass* piece = nullptr;
+  PointClass* S = nullptr;
+  PointClass* K = nullptr;
+  PointClass* E = nullptr;
+  PointClass* first = nullptr;
+  PointClass* corner = nullptr;
+  PointClass* last = nullptr;
+};
+using CutCornerList = std::vector<std::unique_ptr<CutCorner>>;
+
+class CutClass {
+ public:
+  // Mode 1: a top-level engine with its own split events (emptied when it ends); mode 0: a
+  // scratch engine. Without a search the indexed one is used.
+  explicit CutClass(int mode = 1, const CutSearch* search = nullptr);
+  // A scratch engine sharing the parent's split events and searches.
+  explicit CutClass(CutClass& parent);
+  ~CutClass();
+  CutClass(const CutClass&) = delete;
+  CutClass& operator=(const CutClass&) = delete;
+
+  // ---- splitting
+  void BuildSegments();
+  void SplitAll();
+  // One pair: the split kind, pieces appended (the pair itself stays in the list).
+  int SplitTouching(CutSegment* s1, CutSegment* s2);
+  int SplitCrossing(CutSegment* s1, CutSegment* s2);
+  // The kind SplitTouching, then SplitCrossing, would give, changing nothing.
+  int SplitKind(CutSegment* s1, CutSegment* s2) const;
+  // Appends a segment; seq continues the list's numbering.
+  CutSegment* AddSegment(CutPoint* start, CutPoint* end, std::uint8_t first, std::uint8_t second);
+  // Marks a segment removed; Compact drops removed segments from the list.
+  void RemoveSegment(CutSegment* s) { s->alive = false; }
+  void Compact();
+
+  // ---- tracing
+  // The segments at a point (the same object), in increasing angle order, list order on ties.
+  void SegmentsAtPoint(const CutPoint* p, std::vector<CutSegment*>& out) const;
+  void JoinSegments();
+  void TraceContours();
+  void ResolveLoops(const CutObject& outline, std::vector<std::unique_ptr<CutObject>>& out);
+  void MergeTouchingLoops(std::vector<std::unique_ptr<CutObject>>& loops);
+
+  // ---- the operations
+  void SplitSegments();
+  // False when two open lines lie too far apart to join (no faces then).
+  bool JoinObjects();
+  void FindIntersections(const ObjectClass& sourceA, const ObjectClass& sourceB);
+
+  // ---- finishing pieces
+  bool IsCrossingPoint(const PointClass& p) const;
+  void NamePoints(ObjectClass& piece);
+  void CopyPointAttributes(ObjectClass& piece, const ObjectClass& sourceA,
+                           const ObjectClass& sourceB);
+  void RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCornerList* corners);
+  void AddCrossingArrows(ObjectClass& piece, const ObjectClass& sourceA);
+
+  // The intersection record nearest to (x, y) (first on ties) and its point; -1 when none.
+  int NearestRecord(double x, double y, double& distance, int& which);
+  // Used records in list order, and the nearest of their intersection points: (record index in
+  // the used list, point index); false when no record is used.
+  bool NearestUsedIntersection(double x, double y, double& distance, int& usedIndex, int& which);
+
+  const CutSearch& Search() const { return *context->search; }
+  CutContext& Context() { return *context; }
+  int Mode() const { return mode; }
+
+  int runningNumber = 0;
+  int usedRecords = 0;  // intersection records that named a piece point
+  std::vector<std::unique_ptr<CutIntersectType>> intersections;  // newest first
+  CutPointList points;
+  std::unique_ptr<CutObject> A;
+  std::unique_ptr<CutObject> B;
+  std::vector<std::unique_ptr<CutObject>> faces;  // newest first
+  std::vector<std::unique_ptr<CutSegment>> segments;
+
+ private:
+  void AddFaceFront(std::unique_ptr<CutObject> face);
+  int Touching(CutSegment* s1, CutSegment* s2, bool apply);
+  CutSegment* Piece(CutPoint* start, CutPoint* end, const CutSegment& from);
+  void BuildOperand(const CutObject& operand, std::uint8_t bit);
+  void SplitLinkTrace();
+  void CutOpen();
+  void ClosedFaces(bool keepInsideA);
+  void PrepareSearches();
+
+  std::unique_ptr<CutContext> ownContext;
+  CutContext* context = nullptr;
+  int mode = 1;
+  std::uint64_t nextSeq = 0;
+  struct Searches;
+  std::unique_ptr<Searches> searches;
+};

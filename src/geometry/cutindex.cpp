@@ -1,0 +1,310 @@
+// The indexed searches of the cut engine: uniform grids over boxes and points.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+
+#include "geometry/cutclass.h"
+#include "geometry/cutsearch.h"
+
+void CutBox::Add(double x, double y) {
+  minX = std::min(minX, x);
+  minY = std::min(minY, y);
+  maxX = std::max(maxX, x);
+  maxY = std::max(maxY, y);
+}
+
+void CutBox::Pad() {
+  const double m = std::max({std::fabs(minX), std::fabs(minY), std::fabs(maxX), std::fabs(maxY)});
+  const double pad = 1e-9 * (1 + m);
+  minX -= pad;
+  minY -= pad;
+  maxX += pad;
+  maxY += pad;
+}
+
+double SegmentAngleAt(const CutSegment& s, const CutPoint* p) {
+  const CutPoint* o = s.OtherEnd(p);
+  const double dx = o->x - p->x, dy = o->y - p->y;
+  if (dx == 0 && dy == 0) return 0;
+  return std::atan2(dy, dx);
+}
+
+namespace {
+
+// Cells over a fixed area; items outside it land in the border cells.
+class Grid {
+ public:
+  Grid(const CutBox& area, std::size_t expected) : box(area) {
+    const double w = std::max(box.maxX - box.minX, 1e-12), h = std::max(box.maxY - box.minY, 1e-12);
+    const double n = static_cast<double>(std::max<std::size_t>(expected, 1));
+    const double side = std::sqrt(w * h / n);
+    nx = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, 2048.0));
+    ny = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, 2048.0));
+    cw = w / nx;
+    ch = h / ny;
+    cells.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+  }
+  int CellX(double x) const {
+    const double c = std::floor((x - box.minX) / cw);
+    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(nx - 1)));
+  }
+  int CellY(double y) const {
+    const double c = std::floor((y - box.minY) / ch);
+    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(ny - 1)));
+  }
+  std::vector<int>& Cell(int i, int j) {
+    return cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
+  }
+  const std::vector<int>& Cell(int i, int j) const {
+    return cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
+  }
+  void Insert(int id, const CutBox& b) {
+    for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
+      for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i) Cell(i, j).push_back(id);
+  }
+  template <class F>
+  void Query(const CutBox& b, F f) const {
+    for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
+      for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i)
+        for (int id : Cell(i, j)) f(id);
+  }
+
+  CutBox box;
+  int nx = 1, ny = 1;
+  double cw = 1, ch = 1;
+  std::vector<std::vector<int>> cells;
+};
+
+CutBox BoxOf(const CutSegment& s) {
+  CutBox b{s.start->x, s.start->y, s.start->x, s.start->y};
+  b.Add(s.end->x, s.end->y);
+  b.Pad();
+  return b;
+}
+
+class GridNearest final : public NearestIndex {
+ public:
+  explicit GridNearest(std::vector<PointXY> p)
+      : pts(std::move(p)), grid(Area(pts), 4 * pts.size()) {
+    for (int i = 0; i < static_cast<int>(pts.size()); ++i) {
+      const PointXY& q = pts[static_cast<std::size_t>(i)];
+      grid.Cell(grid.CellX(q.x), grid.CellY(q.y)).push_back(i);
+    }
+  }
+  int Nearest(double x, double y, double& distance) const override {
+    distance = 0;
+    if (pts.empty()) return -1;
+    const int cx = grid.CellX(x), cy = grid.CellY(y);
+    // Distance from (x, y) to its (clamped) cell: what the rings' bound must allow for.
+    const double x0 = grid.box.minX + cx * grid.cw, y0 = grid.box.minY + cy * grid.ch;
+    const double ox = std::max({x0 - x, 0.0, x - (x0 + grid.cw)});
+    const double oy = std::max({y0 - y, 0.0, y - (y0 + grid.ch)});
+    const double outside = std::hypot(ox, oy);
+    int best = -1;
+    double bestD = std::numeric_limits<double>::infinity();
+    double bound = bestD;
+    const int maxRing = std::max({cx, cy, grid.nx - 1 - cx, grid.ny - 1 - cy});
+    for (int r = 0; r <= maxRing; ++r) {
+      // Cells of ring r lie at least (r - 1) cells away from the query's cell.
+      if (best >= 0 && (r - 1) * std::min(grid.cw, grid.ch) - outside > bestD) break;
+      auto visit = [&](int i, int j) {
+        if (i < 0 || j < 0 || i >= grid.nx || j >= grid.ny) return;
+        for (int id : grid.Cell(i, j)) {
+          const PointXY& q = pts[static_cast<std::size_t>(id)];
+          // Clearly farther than the best so far: no need for the exact distance.
+          const double dx = q.x - x, dy = q.y - y;
+          if (best >= 0 && dx * dx + dy * dy > bound) continue;
+          const double d = Distance(x, y, q.x, q.y);
+          if (d < bestD || (d == bestD && id < best)) {
+            bestD = d;
+            best = id;
+            bound = bestD * bestD * (1 + 1e-9) + 1e-300;
+          }
+        }
+      };
+      if (r == 0) {
+        visit(cx, cy);
+        continue;
+      }
+      for (int i = cx - r; i <= cx + r; ++i) {
+        visit(i, cy - r);
+        visit(i, cy + r);
+      }
+      for (int j = cy - r + 1; j <= cy + r - 1; ++j) {
+        visit(cx - r, j);
+        visit(cx + r, j);
+      }
+    }
+    distance = bestD;
+    return best;
+  }
+  void Within(double x, double y, double r, std::vector<int>& out) const override {
+    out.clear();
+    CutBox b{x - r, y - r, x + r, y + r};
+    grid.Query(b, [&](int id) {
+      const PointXY& q = pts[static_cast<std::size_t>(id)];
+      if (Distance(x, y, q.x, q.y) <= r) out.push_back(id);
+    });
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  static CutBox Area(const std::vector<PointXY>& p) {
+    if (p.empty()) return CutBox{0, 0, 1, 1};
+    CutBox b{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const PointXY& q : p) b.Add(q.x, q.y);
+    return b;
+  }
+  std::vector<PointXY> pts;
+  Grid grid;
+};
+
+class IndexedSearch final : public CutSearch {
+ public:
+  void SplitAll(CutClass& engine) const override;
+  void Around(const CutClass& engine, std::vector<std::vector<CutSegment*>>& around) const override;
+  bool SharePoint(const CutObject& a, const CutObject& b) const override;
+  void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
+                      std::vector<std::pair<int, int>>& out) const override;
+  std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> points) const override {
+    return std::make_unique<GridNearest>(std::move(points));
+  }
+};
+
+// Every splittable pair, ordered by the list order of its first and then its second segment;
+// the first pair is the one the full scan would find next. Whether a pair splits depends on
+// the pair alone, so a pair's standing never changes while both live.
+void IndexedSearch::SplitAll(CutClass& engine) const {
+  engine.Compact();
+  auto& segs = engine.segments;
+  if (segs.size() < 2) return;
+  CutBox area = BoxOf(*segs.front());
+  for (const auto& s : segs) {
+    const CutBox b = BoxOf(*s);
+    area.Add(b.minX, b.minY);
+    area.Add(b.maxX, b.maxY);
+  }
+  Grid grid(area, 4 * segs.size());
+  std::vector<CutSegment*> byId;  // grid ids
+  std::vector<CutBox> boxes;
+  std::vector<int> seen;
+  int stamp = 0;
+  // Pairs by the list order of both segments, smallest first; a pair whose segment was split
+  // meanwhile is dropped when it comes up.
+  using Pair = std::pair<std::uint64_t, std::uint64_t>;
+  std::priority_queue<Pair, std::vector<Pair>, std::greater<Pair>> pairs;
+  const std::uint64_t base = segs.front()->seq;
+  std::vector<CutSegment*> bySeq;
+  auto slot = [&](std::uint64_t seq) -> CutSegment*& {
+    const std::size_t i = static_cast<std::size_t>(seq - base);
+    if (i >= bySeq.size()) bySeq.resize(i + 1, nullptr);
+    return bySeq[i];
+  };
+
+  auto add = [&](CutSegment* s) {
+    const CutBox b = BoxOf(*s);
+    ++stamp;
+    grid.Query(b, [&](int id) {
+      if (seen[static_cast<std::size_t>(id)] == stamp) return;
+      seen[static_cast<std::size_t>(id)] = stamp;
+      CutSegment* o = byId[static_cast<std::size_t>(id)];
+      if (!o->alive || o == s || !b.Meets(boxes[static_cast<std::size_t>(id)])) return;
+      CutSegment* s1 = o->seq < s->seq ? o : s;
+      CutSegment* s2 = o->seq < s->seq ? s : o;
+      const int k = engine.SplitKind(s1, s2);
+      if (k == 0 || k == CutSharedEnd) return;
+      pairs.emplace(s1->seq, s2->seq);
+    });
+    const int id = static_cast<int>(byId.size());
+    byId.push_back(s);
+    boxes.push_back(b);
+    seen.push_back(0);
+    slot(s->seq) = s;
+    grid.Insert(id, b);
+  };
+  for (std::size_t i = 0; i < segs.size(); ++i) add(segs[i].get());
+
+  while (!pairs.empty()) {
+    const auto [q1, q2] = pairs.top();
+    pairs.pop();
+    CutSegment* s1 = slot(q1);
+    CutSegment* s2 = slot(q2);
+    if (!s1 || !s2 || !s1->alive || !s2->alive) continue;
+    const std::size_t before = segs.size();
+    if (engine.SplitTouching(s1, s2) == 0) engine.SplitCrossing(s1, s2);
+    engine.RemoveSegment(s1);
+    engine.RemoveSegment(s2);
+    for (std::size_t i = before; i < segs.size(); ++i) add(segs[i].get());
+  }
+  engine.Compact();
+}
+
+void IndexedSearch::Around(const CutClass& engine,
+                           std::vector<std::vector<CutSegment*>>& around) const {
+  around.assign(static_cast<std::size_t>(engine.points.Count()), {});
+  for (const auto& s : engine.segments) {
+    if (!s->alive) continue;
+    around[static_cast<std::size_t>(s->start->order)].push_back(s.get());
+    if (s->end != s->start) around[static_cast<std::size_t>(s->end->order)].push_back(s.get());
+  }
+  std::vector<std::pair<double, CutSegment*>> keyed;
+  for (int i = 0; i < engine.points.Count(); ++i) {
+    auto& list = around[static_cast<std::size_t>(i)];
+    if (list.size() < 2) continue;
+    const CutPoint* p = engine.points.At(i);
+    keyed.clear();
+    for (CutSegment* s : list) keyed.emplace_back(SegmentAngleAt(*s, p), s);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t j = 0; j < list.size(); ++j) list[j] = keyed[j].second;
+  }
+}
+
+bool IndexedSearch::SharePoint(const CutObject& a, const CutObject& b) const {
+  if (a.points.empty() || b.points.empty()) return false;
+  std::vector<std::pair<double, std::size_t>> byX;
+  byX.reserve(b.points.size());
+  for (std::size_t i = 0; i < b.points.size(); ++i) byX.emplace_back(b.points[i].x, i);
+  std::sort(byX.begin(), byX.end());
+  for (const CutPoint& p : a.points) {
+    const double eps = std::fabs(p.x) * 2e-13 + 2e-13;
+    auto it = std::lower_bound(byX.begin(), byX.end(), std::make_pair(p.x - eps, std::size_t{0}));
+    for (; it != byX.end() && it->first <= p.x + eps; ++it) {
+      if (CutPointsEqual(p, b.points[it->second])) return true;
+    }
+  }
+  return false;
+}
+
+void IndexedSearch::CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
+                                   std::vector<std::pair<int, int>>& out) const {
+  out.clear();
+  if (a.empty() || b.empty()) return;
+  CutBox area = b.front();
+  for (const CutBox& q : b) {
+    area.Add(q.minX, q.minY);
+    area.Add(q.maxX, q.maxY);
+  }
+  Grid grid(area, b.size());
+  for (int j = 0; j < static_cast<int>(b.size()); ++j) grid.Insert(j, b[static_cast<std::size_t>(j)]);
+  std::vector<int> found;
+  for (int i = 0; i < static_cast<int>(a.size()); ++i) {
+    const CutBox& q = a[static_cast<std::size_t>(i)];
+    if (!q.Meets(area)) continue;
+    found.clear();
+    grid.Query(q, [&](int j) {
+      if (q.Meets(b[static_cast<std::size_t>(j)])) found.push_back(j);
+    });
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (int j : found) out.emplace_back(i, j);
+  }
+}
+
+}  // namespace
+
+const CutSearch& IndexedCutSearch() {
+  static const IndexedSearch search;
+  return search;
+}

@@ -1,0 +1,293 @@
+#include "geometry/cutorjoin.h"
+
+#include <cmath>
+#include <memory>
+
+#include "foundation/mathcommon.h"
+#include "geometry/cutclass.h"
+#include "geometry/cutsearch.h"
+#include "macro/commandlog.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/outline.h"
+#include "model/select.h"
+
+bool IsCutOperand(const ObjectClass* object) {
+  return object && object->BaseKind() == ObjectPoly && object->PointCount() >= 2;
+}
+
+namespace {
+
+pYamlStringList NewList() { return std::make_shared<YamlStringList>(); }
+
+// The 0.1 extensions of an open B at both ends, taken off again when the engine is done.
+class Extension {
+ public:
+  explicit Extension(ObjectClass& line) : b(line) {
+    PointClass* f = b.firstPoint;
+    const double a1 = f->next->AngleTo(*f);
+    first = new PointClass(f->x + 0.1 * std::cos(a1), f->y + 0.1 * std::sin(a1), PointLine);
+    PointClass* l = b.lastPoint;
+    PointClass* pl = b.PrevPoint(l);
+    const double a2 = pl->AngleTo(*l);
+    b.LinkPointBefore(first, f);
+    l->kind = PointLine;
+    last = b.AddPoint(l->x + 0.1 * std::cos(a2), l->y + 0.1 * std::sin(a2), PointOpen);
+    fx = first->x, fy = first->y, lx = last->x, ly = last->y;
+  }
+  ~Extension() { Remove(); }
+  void Remove() {
+    if (!first) return;
+    b.DeletePoint(first);
+    b.DeletePoint(last);
+    b.lastPoint->kind = PointOpen;
+    first = last = nullptr;
+  }
+  void TakeOff(ObjectClass& piece) const {
+    for (const auto& [x, y] : {std::pair{fx, fy}, std::pair{lx, ly}}) {
+      if (PointClass* p = piece.FindPointNear(x, y, 0.05)) piece.DeletePoint(p);
+    }
+  }
+
+ private:
+  ObjectClass& b;
+  PointClass* first = nullptr;
+  PointClass* last = nullptr;
+  double fx = 0, fy = 0, lx = 0, ly = 0;
+};
+
+void RegroupPieces(DrawingData& drawing, const ObjectClass& a, const ObjectClass& b,
+                   const std::vector<ObjectClass*>& pieces) {
+  if (a.groupId == 0) return;
+  const int ga = a.groupId;
+  std::vector<ObjectClass*> members;
+  drawing.ForEachGroupMember(ga, [&](ObjectClass* o) { members.push_back(o); });
+  const int gb = drawing.NewGroupId();
+  const PointClass& b0 = *b.firstPoint;
+  const PointClass& b1 = *b.lastPoint;
+  auto place = [&](ObjectClass* o) {
+    double cx = 0, cy = 0;
+    ObjectBoxCentre(*o, cx, cy);
+    o->SetGroup(TurnsRight(b0.x, b0.y, b1.x, b1.y, cx, cy) ? ga : gb);
+  };
+  for (ObjectClass* p : pieces) place(p);
+  for (ObjectClass* m : members) place(m);
+}
+
+const char* PlacementName(int k) {
+  static const char* names[4] = {"One", "Two", "Three", "Four"};
+  return names[k < 0 || k > 3 ? 0 : k];
+}
+
+pYamlStringList IntersectionsPart(const CutClass& engine) {
+  auto seq = NewList();
+  int index = 0;
+  for (const auto& r : engine.intersections) {
+    if (!r->used) continue;
+    auto item = NewList();
+    item->AddKeyValue("Index", AnsiString(index++));
+    for (int k = r->count; k >= 1; --k) {
+      const PointClass p(r->px[k - 1], r->py[k - 1]);
+      item->AddKeyBlock(AnsiString("Intersection") + AnsiString(k), p.ToYamlRef(nullptr));
+    }
+    if (r->corner1) {
+      item->AddKeyValue("SegmentOneType", "Arc");
+      item->AddKeyBlock("SegmentOneCorner", r->corner1->ToYamlRef(r->object1));
+    } else {
+      item->AddKeyValue("SegmentOneType", "Line");
+    }
+    if (r->corner2) {
+      item->AddKeyValue("SegmentTwoType", "Arc");
+      item->AddKeyBlock("SegmentTwoCorner", r->corner2->ToYamlRef(r->object2));
+    } else {
+      item->AddKeyValue("SegmentTwoType", "Line");
+    }
+    auto ref = [](const PointClass* p, const ObjectClass* o) {
+      return p ? p->ToYamlRef(o) : NewList();
+    };
+    item->AddKeyBlock("SegementOneStart", ref(r->start1, r->object1));
+    item->AddKeyBlock("SegementOneEnd", ref(r->end1, r->object1));
+    item->AddKeyBlock("SegementTwoStart", ref(r->start2, r->object2));
+    item->AddKeyBlock("SegementTwoEnd", ref(r->end2, r->object2));
+    seq->AddListItem(item);
+  }
+  return seq;
+}
+
+pYamlStringList CutObjectsPart(CutClass& engine, const std::vector<ObjectClass*>& pieces,
+                               const ObjectClass& a, const ObjectClass& b,
+                               const CutCornerList& corners) {
+  std::vector<PointXY> xyA, xyB, xyC;
+  for (const PointClass* p = a.firstPoint; p; p = p->next) xyA.push_back(PointXY{p->x, p->y});
+  for (const PointClass* p = b.firstPoint; p; p = p->next) xyB.push_back(PointXY{p->x, p->y});
+  for (const auto& c : corners) xyC.push_back(PointXY{c->corner->x, c->corner->y});
+  const auto indexA = engine.Search().MakeNearest(std::move(xyA));
+  const auto indexB = engine.Search().MakeNearest(std::move(xyB));
+  const auto indexC = engine.Search().MakeNearest(std::move(xyC));
+  auto seq = NewList();
+  for (const ObjectClass* piece : pieces) {
+    auto pts = NewList();
+    for (const PointClass* P = piece->firstPoint; P; P = P->next) {
+      double dA = 0, dB = 0, dC = 0, dI = 0;
+      const int ia = indexA->Nearest(P->x, P->y, dA);
+      const int ib = indexB->Nearest(P->x, P->y, dB);
+      indexC->Nearest(P->x, P->y, dC);
+      int usedIndex = -1, which = 0;
+      const bool anyUsed = engine.NearestUsedIntersection(P->x, P->y, dI, usedIndex, which);
+      auto map = NewList();
+      map->AddKeyValue("X", AnsiString(P->x));
+      map->AddKeyValue("Y", AnsiString(P->y));
+      if (P->kind == PointCorner && !corners.empty() && LessOrNearlyEqual(dC, dB) &&
+          LessOrNearlyEqual(dC, dA) && LessOrNearlyEqual(dC, dI)) {
+        int position = -1;
+        for (std::size_t k = 0; k < corners.size(); ++k)
+          if (corners[k]->corner == P) position = static_cast<int>(k);
+        map->AddKeyValue("Type", "Corner");
+        map->AddKeyValue("Position", AnsiString(position));
+      } else if (anyUsed && dI < dB && dI < dA) {
+        map->AddKeyValue("Type", "Intersection");
+        map->AddKeyValue("Position", AnsiString(usedIndex));
+        map->AddKeyValue("Placement", PlacementName(which));
+      } else if (dB < dA) {
+        map->AddKeyValue("Type", "With Object");
+        map->AddKeyValue("Position", AnsiString(ib));
+      } else {
+        map->AddKeyValue("Type", "Cut Object");
+        map->AddKeyValue("Position", AnsiString(ia));
+      }
+      pts->AddListItem(map);
+    }
+    auto item = NewList();
+    item->AddKeyBlock("Points", pts);
+    seq->AddListItem(item);
+  }
+  return seq;
+}
+
+pYamlStringList CornersPart(const CutCornerList& corners) {
+  auto seq = NewList();
+  for (const auto& c : corners) {
+    auto item = NewList();
+    for (const AnsiString& line : *c->lines) item->AddLine(line);
+    item->AddKeyBlock("SegmentTwoStart", c->first->ToYamlRef(c->piece));
+    item->AddKeyBlock("SegmentTwoCorner", c->corner->ToYamlRef(c->piece));
+    item->AddKeyBlock("SegmentTwoEnd", c->last->ToYamlRef(c->piece));
+    seq->AddListItem(item);
+  }
+  return seq;
+}
+
+}  // namespace
+
+bool CutOrJoinObjects(ObjectClass* a, ObjectClass* b, bool cut, CutOrJoinResult* result,
+                      const std::function<void(bool both)>& deleteOperands,
+                      const CutSearch* search) {
+  if (!IsCutOperand(a) || !IsCutOperand(b) || a == b) return false;
+  DrawingData* drawing = CurrentDrawing();
+  CommandLog* log = TheCommandLog();
+  drawing->OpenTwoPointPolys();
+
+  std::unique_ptr<Extension> extension;
+  if (cut && b->lastPoint->kind == PointOpen) extension = std::make_unique<Extension>(*b);
+  CutClass engine(1, search);
+  engine.A = std::make_unique<CutObject>(*a);
+  engine.B = std::make_unique<CutObject>(*b);
+  bool joined = true;
+  if (cut)
+    engine.SplitSegments();
+  else
+    joined = engine.JoinObjects();
+  if (extension) extension->Remove();
+
+  auto report = NewList();
+  std::vector<ObjectClass*> pieces;
+  if (!joined) {
+    // Two open lines too far apart: both stay as they were.
+    if (log) log->NumberObjectsBefore();
+    report->AddKeyBlock("Intersections", NewList());
+    report->AddKeyBlock("Cut Objects", NewList());
+    if (log) log->NumberObjectsAfter();
+    report->AddKeyBlock("Corners", NewList());
+    if (log) log->LogCutData(report);
+    if (result) *result = CutOrJoinResult{{}, report};
+    return true;
+  }
+  engine.FindIntersections(*a, *b);
+
+  CutCornerList corners;
+  for (const auto& face : engine.faces) {
+    ObjectClass* piece = face->BuildObject();
+    if (extension) extension->TakeOff(*piece);
+    if (!piece->RemoveDuplicatePoints()) {
+      delete piece;
+      continue;
+    }
+    piece->CopyAttributes(*a);
+    engine.RestoreArcs(*piece, *a, &corners);
+    engine.RestoreArcs(*piece, *b, &corners);
+    drawing->InsertObjectBefore(piece, a);
+    engine.NamePoints(*piece);
+    engine.CopyPointAttributes(*piece, *a, *b);
+    for (const auto& c : corners) c->corner->CopyAttributes(*c->K);
+    engine.AddCrossingArrows(*piece, *a);
+    pieces.insert(pieces.begin(), piece);
+  }
+  RegroupPieces(*drawing, *a, *b, pieces);
+  report->AddKeyBlock("Intersections", IntersectionsPart(engine));
+  report->AddKeyBlock("Cut Objects", CutObjectsPart(engine, pieces, *a, *b, corners));
+
+  if (deleteOperands) {
+    deleteOperands(!cut);
+  } else {
+    drawing->UnlinkObject(a);
+    delete a;
+    if (!cut) {
+      drawing->UnlinkObject(b);
+      delete b;
+    }
+  }
+  if (log) log->NumberObjectsAfter();
+  report->AddKeyBlock("Corners", CornersPart(corners));
+  if (log) log->LogCutData(report);
+  if (result) *result = CutOrJoinResult{pieces, report};
+  return true;
+}
+
+void CutOrJoin(SelectType*& first, SelectType*& second, bool& error, bool cut) {
+  ObjectClass* a = nullptr;
+  ObjectClass* b = nullptr;
+  PointClass* point = nullptr;
+  ObjectClass* scratch = nullptr;
+  if (first && first->NextEntry(a, point, true)) {
+    while (first->NextEntry(scratch, point, true)) {
+    }
+  }
+  if (second && second->NextEntry(b, point, true)) {
+    while (second->NextEntry(scratch, point, true)) {
+    }
+  }
+  if (!IsCutOperand(a) || !IsCutOperand(b) || a == b) {
+    error = true;
+    return;
+  }
+  auto clear = [](SelectType*& s) {
+    if (s) s->Clear(false, true);
+    s = nullptr;
+  };
+  const bool done = CutOrJoinObjects(
+      a, b, cut, nullptr,
+      [&](bool both) {
+        first->DeletePicked();
+        first = nullptr;
+        if (both) {
+          second->DeletePicked();
+          second = nullptr;
+        }
+      });
+  (void)done;
+  if (!cut && first) {
+    // A Join that joined nothing.
+    clear(first);
+    clear(second);
+  }
+}

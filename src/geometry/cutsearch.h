@@ -1,0 +1,58 @@
+// The searches of the cut engine. The engine asks them through this interface; the indexed
+// implementation answers with spatial grids and gives the same answers, in the same orders, as
+// a scan of every pair or every point would.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "foundation/mathcommon.h"
+
+class CutClass;
+class CutObject;
+struct CutSegment;
+struct CutPoint;
+
+struct CutBox {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  void Add(double x, double y);
+  // Grown by a margin above the engine's relative tolerance.
+  void Pad();
+  bool Meets(const CutBox& o) const {
+    return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+  }
+};
+
+// A fixed set of points, numbered by their position.
+class NearestIndex {
+ public:
+  virtual ~NearestIndex() = default;
+  // The nearest point (Distance; the smaller number on equal distances) and its distance;
+  // -1 when there are no points.
+  virtual int Nearest(double x, double y, double& distance) const = 0;
+  // The numbers, ascending, of the points within distance r (ends included).
+  virtual void Within(double x, double y, double r, std::vector<int>& out) const = 0;
+};
+
+class CutSearch {
+ public:
+  virtual ~CutSearch() = default;
+  // Splits until no pair of segments can be split: each time the first segment in list order
+  // that has a partner after it, with its first partner.
+  virtual void SplitAll(CutClass& engine) const = 0;
+  // For every point of the engine's list (by its order) the segments at it, in increasing
+  // angle order, list order on equal angles.
+  virtual void Around(const CutClass& engine,
+                      std::vector<std::vector<CutSegment*>>& around) const = 0;
+  virtual bool SharePoint(const CutObject& a, const CutObject& b) const = 0;
+  // Every pair (i, j) whose boxes may meet, ordered by i, then j; pairs left out never meet.
+  virtual void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
+                              std::vector<std::pair<int, int>>& out) const = 0;
+  virtual std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> points) const = 0;
+};
+
+const CutSearch& IndexedCutSearch();
+
+// The angle of a segment at one of its ends: atan2 towards the other end, 0 for no length.
+double SegmentAngleAt(const CutSegment& s, const CutPoint* point);

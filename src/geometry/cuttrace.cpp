@@ -1,0 +1,239 @@
+// The cut engine's contour tracing and its cut and join of operands.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/mathcommon.h"
+#include "geometry/cutclass.h"
+#include "geometry/cutsearch.h"
+
+void CutClass::SegmentsAtPoint(const CutPoint* p, std::vector<CutSegment*>& out) const {
+  out.clear();
+  std::vector<double> angles;
+  for (const auto& s : segments) {
+    if (!s->alive || !s->Touches(p)) continue;
+    const double a = SegmentAngleAt(*s, p);
+    std::size_t at = 0;
+    while (at < out.size() && !(angles[at] > a)) ++at;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), s.get());
+    angles.insert(angles.begin() + static_cast<std::ptrdiff_t>(at), a);
+  }
+}
+
+void CutClass::JoinSegments() {
+  std::vector<std::vector<CutSegment*>> around;
+  Search().Around(*this, around);
+  for (int i = 0; i < points.Count(); ++i) {
+    const CutPoint* p = points.At(i);
+    const auto& list = around[static_cast<std::size_t>(i)];
+    for (std::size_t j = 0; j < list.size(); ++j) {
+      CutSegment* s = list[j];
+      CutSegment* n = list[(j + 1) % list.size()];
+      const bool atStart = s->start == p;
+      if (!atStart && s->end != p) throw CutLinkError("loose this segment in CutClass::JoinSegments()");
+      if (!n->Touches(p)) {
+        throw CutLinkError(atStart ? "loose next segment in CutClass::JoinSegments()"
+                                   : "loose next segment (2) in CutClass::JoinSegments()");
+      }
+      const bool nAtEnd = n->start != p;
+      (atStart ? s->nextAtStart : s->nextAtEnd) = CutLink{n, nAtEnd};
+      (nAtEnd ? n->prevAtEnd : n->prevAtStart) = CutLink{s, !atStart};
+    }
+  }
+}
+
+void CutClass::TraceContours() {
+  for (auto& s : segments) s->walkedFirst = s->walkedSecond = false;
+  std::size_t steps = 0;
+  const std::size_t limit = 2 * segments.size() + 2;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    CutSegment* S = segments[i].get();
+    if (!S->alive) continue;
+    for (const bool secondSide : {true, false}) {
+      if (secondSide ? S->walkedSecond : S->walkedFirst) continue;
+      auto face = std::make_unique<CutObject>();
+      CutObject* F = face.get();
+      AddFaceFront(std::move(face));
+      CutSegment* T = S;
+      bool side = secondSide;
+      do {
+        bool& walked = side ? T->walkedSecond : T->walkedFirst;
+        if (walked || ++steps > limit)
+          throw CutLinkError("loose next segment in CutClass::JoinSegments()");
+        walked = true;
+        const CutPoint* V = side ? T->start : T->end;
+        F->points.push_back(CutPoint{V->x, V->y, 0});
+        F->faceFlags |= side ? T->second : T->first;
+        const CutLink& next = (V == T->start) ? T->nextAtStart : T->nextAtEnd;
+        if (!next.segment) throw CutLinkError("loose next segment in CutClass::JoinSegments()");
+        T = next.segment;
+        side = next.atEnd;
+      } while (T != S || side != secondSide);
+      F->points.push_back(F->points.front());
+    }
+  }
+}
+
+void CutClass::SplitLinkTrace() {
+  SplitAll();
+  JoinSegments();
+  TraceContours();
+}
+
+void CutClass::ResolveLoops(const CutObject& outline, std::vector<std::unique_ptr<CutObject>>& out) {
+  CutClass scratch(*this);
+  scratch.A = std::make_unique<CutObject>(outline);
+  scratch.B = std::make_unique<CutObject>(outline);
+  scratch.BuildSegments();
+  scratch.SplitLinkTrace();
+  scratch.MergeTouchingLoops(scratch.faces);
+  for (auto& f : scratch.faces) out.push_back(std::move(f));
+}
+
+void CutClass::MergeTouchingLoops(std::vector<std::unique_ptr<CutObject>>& loops) {
+  for (;;) {
+    bool merged = false;
+    for (std::size_t r = 0; r < loops.size() && !merged; ++r) {
+      for (std::size_t c = r + 1; c < loops.size() && !merged; ++c) {
+        if (!loops[r]->SharesPointWith(*loops[c], Search())) continue;
+        CutClass scratch(*this);
+        scratch.A = std::move(loops[r]);
+        scratch.B = std::move(loops[c]);
+        scratch.BuildSegments();
+        scratch.SplitLinkTrace();
+        loops.erase(loops.begin() + static_cast<std::ptrdiff_t>(c));
+        loops.erase(loops.begin() + static_cast<std::ptrdiff_t>(r));
+        for (auto& f : scratch.faces)
+          if (f->faceFlags == 0) loops.push_back(std::move(f));
+        merged = true;
+      }
+    }
+    if (!merged) return;
+  }
+}
+
+// Both operands resolved into loops, the loops of A as operand 1 and of B as operand 2, split,
+// linked and traced; then the faces inside A (cut) or outside both (join) move to this engine.
+void CutClass::ClosedFaces(bool cut) {
+  std::vector<std::unique_ptr<CutObject>> loopsA, loopsB;
+  ResolveLoops(*A, loopsA);
+  ResolveLoops(*B, loopsB);
+  CutClass scratch(*this);
+  for (const auto& loop : loopsA) {
+    CutClass one(*this);
+    one.BuildOperand(*loop, 1);
+    scratch.points.MoveAllFrom(one.points);
+    for (auto& s : one.segments) scratch.AddSegment(s->start, s->end, s->first, s->second);
+  }
+  for (const auto& loop : loopsB) {
+    CutClass one(*this);
+    one.BuildOperand(*loop, 2);
+    for (auto& s : one.segments) {
+      CutPoint* a = scratch.points.FindOrAdd(*s->start);
+      CutPoint* b = scratch.points.FindOrAdd(*s->end);
+      if (a != b) scratch.AddSegment(a, b, s->first, s->second);
+    }
+  }
+  scratch.SplitLinkTrace();
+  for (auto& f : scratch.faces) {
+    const bool keep = cut ? (f->faceFlags & 1) != 0 : f->faceFlags == 0;
+    if (keep) faces.push_back(std::move(f));
+  }
+}
+
+// A is open: each stretch of A between the points where B meets it becomes one open piece.
+void CutClass::CutOpen() {
+  CutObject* piece = nullptr;
+  auto startPiece = [&] {
+    auto p = std::make_unique<CutObject>();
+    p->faceFlags = 1;
+    piece = p.get();
+    AddFaceFront(std::move(p));
+  };
+  const auto& pts = A->points;
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    CutClass scratch(*this);
+    scratch.BuildOperand(*B, 2);
+    const bool isBreak = i == 0 || scratch.points.Find(pts[i]) != nullptr;
+    CutPoint* P = scratch.points.FindOrAdd(pts[i]);
+    CutPoint* Q = scratch.points.FindOrAdd(pts[i + 1]);
+    if (P == Q) continue;
+    scratch.AddSegment(P, Q, 1, 0);
+    // The stretch goes to the front of the list.
+    std::rotate(scratch.segments.begin(), scratch.segments.end() - 1, scratch.segments.end());
+    for (std::size_t k = 0; k < scratch.segments.size(); ++k)
+      scratch.segments[k]->seq = k;
+    scratch.nextSeq = scratch.segments.size();
+    scratch.SplitAll();
+    for (auto& s : scratch.segments)
+      if (((s->first | s->second) & 1) == 0) scratch.RemoveSegment(s.get());
+    scratch.Compact();
+    if (isBreak || !piece) startPiece();
+    piece->points.push_back(CutPoint{P->x, P->y, 0});
+    // Walk from P along the remaining pieces of P-Q.
+    const CutPoint* at = P;
+    const CutSegment* current = nullptr;
+    for (auto& s : scratch.segments)
+      if (s->Touches(at)) {
+        current = s.get();
+        break;
+      }
+    std::size_t guard = scratch.segments.size() + 1;
+    while (current && guard-- > 0) {
+      const CutPoint* E = current->OtherEnd(at);
+      const CutSegment* other = nullptr;
+      for (auto& s : scratch.segments)
+        if (s.get() != current && s->Touches(E)) {
+          other = s.get();
+          break;
+        }
+      piece->points.push_back(CutPoint{E->x, E->y, 0});
+      if (!other) break;
+      startPiece();
+      piece->points.push_back(CutPoint{E->x, E->y, 0});
+      at = E;
+      current = other;
+    }
+  }
+}
+
+void CutClass::SplitSegments() {
+  if (!A || !B) return;
+  if (A->Closed())
+    ClosedFaces(true);
+  else
+    CutOpen();
+}
+
+bool CutClass::JoinObjects() {
+  if (!A || !B) return false;
+  if (A->Closed() || B->Closed()) {
+    ClosedFaces(false);
+    return true;
+  }
+  if (A->points.empty() || B->points.empty()) return false;
+  auto dist = [](const CutPoint& p, const CutPoint& q) {
+    return static_cast<float>(Distance(p.x, p.y, q.x, q.y));
+  };
+  const CutPoint &a0 = A->points.front(), &a1 = A->points.back();
+  const CutPoint &b0 = B->points.front(), &b1 = B->points.back();
+  const float d1 = dist(b0, a0), d2 = dist(b0, a1), d3 = dist(b1, a0), d4 = dist(b1, a1);
+  if (d1 > 24.0f && d2 > 24.0f && d3 > 24.0f && d4 > 24.0f) return false;
+  std::vector<CutPoint> ra(A->points.rbegin(), A->points.rend());
+  std::vector<CutPoint> rb(B->points.rbegin(), B->points.rend());
+  auto piece = std::make_unique<CutObject>();
+  auto put = [&](const std::vector<CutPoint>& p) {
+    piece->points.insert(piece->points.end(), p.begin(), p.end());
+  };
+  if (d1 < d2 && d1 < d3 && d1 < d4) {
+    put(ra), put(B->points);
+  } else if (d2 <= d1 && d2 <= d3 && d2 <= d4) {
+    put(A->points), put(B->points);
+  } else if (d3 <= d1 && d3 <= d2 && d3 <= d4) {
+    put(B->points), put(A->points);
+  } else {
+    put(A->points), put(rb);
+  }
+  piece->faceFlags = 0;
+  AddFaceFront(std::move(piece));
+  return true;
+}

@@ -1,0 +1,115 @@
+// The indexed engine against the literal searches on seeded random outlines of a coarse grid,
+// where overlaps, T-junctions and shared vertices are common.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "foundation/curves.h"
+#include "geometry/cutorjoin.h"
+#include "geometry/cuttest.h"
+#include "model/drawing.h"
+#include "model/object.h"
+
+namespace {
+
+struct Outcome {
+  std::string error;
+  std::vector<std::string> objects;
+  std::string report;
+};
+
+struct Case {
+  std::vector<PointXY> a, b;
+  bool closedA = true, closedB = true, cut = true;
+};
+
+// One outline of n segments on the grid: star-shaped around a grid point, a walk of unit steps
+// (which doubles back and runs along itself), or, small, points anywhere.
+std::vector<PointXY> RandomOutline(std::mt19937& rng, int n, bool closed, double shift) {
+  std::uniform_int_distribution<int> coord(0, 6), kind(0, 9), step(-1, 1);
+  std::vector<PointXY> p;
+  const int count = n + (closed ? 0 : 1);
+  const int k = kind(rng);
+  if (k < 5) {
+    const double cx = coord(rng) * 0.5 + 1.5, cy = coord(rng) * 0.5 + 1.5;
+    for (int i = 0; i < count; ++i) p.push_back(PointXY{double(coord(rng)), double(coord(rng))});
+    std::stable_sort(p.begin(), p.end(), [&](const PointXY& a, const PointXY& b) {
+      return std::atan2(a.y - cy, a.x - cx) < std::atan2(b.y - cy, b.x - cx);
+    });
+  } else if (k < 8) {
+    PointXY at{double(coord(rng)), double(coord(rng))};
+    for (int i = 0; i < count; ++i) {
+      p.push_back(at);
+      at.x = std::clamp(at.x + step(rng), 0.0, 6.0);
+      at.y = std::clamp(at.y + step(rng), 0.0, 6.0);
+    }
+  } else {
+    for (int i = 0; i < std::min(count, 12); ++i) p.push_back(PointXY{double(coord(rng)), double(coord(rng))});
+  }
+  for (PointXY& q : p) q.x += shift;
+  return p;
+}
+
+Case RandomCase(std::mt19937& rng) {
+  std::uniform_int_distribution<int> coin(0, 3), total(4, 60);
+  Case c;
+  const int segments = total(rng);
+  const int na = std::uniform_int_distribution<int>(2, segments - 2)(rng);
+  c.closedA = coin(rng) != 0;
+  c.closedB = coin(rng) != 0;
+  c.cut = coin(rng) < 2;
+  c.a = RandomOutline(rng, na, c.closedA, 0);
+  c.b = RandomOutline(rng, segments - na, c.closedB, coin(rng) == 0 ? 0.5 : 0);
+  return c;
+}
+
+Outcome RunCase(const Case& c, const CutSearch* search) {
+  DrawingData drawing;
+  DrawingData* before = SetCurrentDrawing(&drawing);
+  Outcome out;
+  {
+    TestCutLog log;
+    ObjectClass* a = AddPolygon(drawing, c.a, c.closedA);
+    ObjectClass* b = AddPolygon(drawing, c.b, c.closedB);
+    try {
+      CutOrJoinObjects(a, b, c.cut, nullptr, {}, search);
+    } catch (const CutLinkError& e) {
+      out.error = e.what();
+    }
+    for (ObjectClass* o = drawing.firstObject; o; o = o->next) out.objects.push_back(Describe(*o));
+    out.report = log.ReportText();
+  }
+  SetCurrentDrawing(before);
+  return out;
+}
+
+// Four seeds of 500 cases each, so that the runs spread over the test workers.
+class CutDifferential : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(CutDifferential, IndexedEngineGivesTheLiteralResults) {
+  const int saved = CurveSteps();
+  SetCurveSteps(DefaultCurveSteps);
+  const LiteralCutSearch literal;
+  std::mt19937 rng(GetParam());
+  int pieces = 0, errors = 0;
+  for (int n = 0; n < 500; ++n) {
+    const Case c = RandomCase(rng);
+    const Outcome indexed = RunCase(c, nullptr);
+    const Outcome reference = RunCase(c, &literal);
+    ASSERT_EQ(indexed.error, reference.error) << "case " << n;
+    ASSERT_EQ(indexed.objects, reference.objects) << "case " << n;
+    ASSERT_EQ(indexed.report, reference.report) << "case " << n;
+    pieces += static_cast<int>(indexed.objects.size());
+    errors += indexed.error.empty() ? 0 : 1;
+  }
+  // The inputs must exercise the engine, not fail or vanish.
+  EXPECT_GT(pieces, 1000);
+  EXPECT_LT(errors, 5);
+  SetCurveSteps(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CutDifferential, ::testing::Values(36u, 37u, 38u, 39u));
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Cut and Join of outlines in a drawing: the pieces, what happens to the operands, and the
+// report handed to the journal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/curves.h"
+#include "foundation/yaml.h"
+#include "geometry/cutorjoin.h"
+#include "geometry/cuttest.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/selectkinds.h"
+
+namespace {
+
+class CutOrJoinTest : public CurrentDrawingTest {
+ protected:
+  void SetUp() override {
+    CurrentDrawingTest::SetUp();
+    steps = CurveSteps();
+    SetCurveSteps(DefaultCurveSteps);
+  }
+  void TearDown() override {
+    SetCurveSteps(steps);
+    CurrentDrawingTest::TearDown();
+  }
+  ObjectClass* Poly(const std::vector<PointXY>& points, bool closed) {
+    return AddPolygon(drawing, points, closed);
+  }
+  ObjectClass* Circle(double r) {
+    return Add({{r, 0, PointXarc}, {r, r, PointCorner}, {0, r, PointXarc}, {-r, r, PointCorner},
+                {-r, 0, PointXarc}, {-r, -r, PointCorner}, {0, -r, PointXarc}, {r, -r, PointCorner}});
+  }
+  static bool HasPoint(const ObjectClass& o, double x, double y) {
+    for (const PointClass* p = o.firstPoint; p; p = p->next)
+      if (std::fabs(p->x - x) < 1e-9 && std::fabs(p->y - y) < 1e-9) return true;
+    return false;
+  }
+  static std::vector<double> Areas(const std::vector<ObjectClass*>& pieces) {
+    std::vector<double> areas;
+    for (const ObjectClass* p : pieces) areas.push_back(std::fabs(p->Area()));
+    std::sort(areas.begin(), areas.end());
+    return areas;
+  }
+
+  TestCutLog log;
+  int steps = 0;
+};
+
+TEST_F(CutOrJoinTest, SquareCutBySquareGivesTheOverlapAndTheRest) {
+  ObjectClass* a = Poly({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, true);
+  ObjectClass* b = Poly({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, true);
+  const std::string bBefore = Describe(*b);
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
+  ASSERT_EQ(r.pieces.size(), 2u);
+  const auto areas = Areas(r.pieces);
+  EXPECT_NEAR(areas[0], 4, 1e-12);
+  EXPECT_NEAR(areas[1], 5, 1e-12);
+  // The pieces stand where A stood, B is unchanged and last.
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[2], b);
+  EXPECT_EQ(Describe(*b), bBefore);
+  for (ObjectClass* p : r.pieces) EXPECT_NE(p->lastPoint->kind, PointOpen);
+}
+
+TEST_F(CutOrJoinTest, RectangleCutByLineReportsTwoIntersections) {
+  ObjectClass* a = Poly({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, true);
+  ObjectClass* b = Poly({{-1, 1}, {7, 2}}, false);
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
+  ASSERT_EQ(r.pieces.size(), 2u);
+  const auto areas = Areas(r.pieces);
+  EXPECT_NEAR(areas[0], 9, 1e-12);
+  EXPECT_NEAR(areas[1], 9, 1e-12);
+  for (ObjectClass* p : r.pieces) {
+    EXPECT_TRUE(HasPoint(*p, 0, 1.125)) << Describe(*p);
+    EXPECT_TRUE(HasPoint(*p, 6, 1.875)) << Describe(*p);
+  }
+  EXPECT_EQ(Describe(*b), "-1,1,L, 7,2,O,");
+  EXPECT_EQ(Objects().back(), b);
+
+  ASSERT_TRUE(log.report);
+  Yaml doc(log.report);
+  const pYamlNode& inter = doc.Child("Intersections");
+  ASSERT_EQ(inter->ItemCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const pYamlNode& item = inter->Item(i);
+    std::vector<AnsiString> keys = item->Keys();
+    std::vector<AnsiString> want = {"Index", "Intersection1", "SegmentOneType", "SegmentTwoType",
+                                    "SegementOneStart", "SegementOneEnd", "SegementTwoStart",
+                                    "SegementTwoEnd"};
+    std::sort(keys.begin(), keys.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(keys, want);
+    EXPECT_EQ(item->Child("Index")->Text(), AnsiString(i));
+    EXPECT_EQ(item->Child("SegmentOneType")->Text(), AnsiString("Line"));
+  }
+  // Points at the crossings are reported as intersections, the others by their operand.
+  const std::string text = log.ReportText();
+  EXPECT_NE(text.find("Type: Intersection"), std::string::npos);
+  EXPECT_NE(text.find("Placement: One"), std::string::npos);
+  EXPECT_NE(text.find("Type: Cut Object"), std::string::npos);
+  EXPECT_LT(text.find("Intersections:"), text.find("Cut Objects:"));
+  EXPECT_LT(text.find("Cut Objects:"), text.find("Corners:"));
+}
+
+TEST_F(CutOrJoinTest, OpenLineCutByZigzagGivesFourOpenPieces) {
+  ObjectClass* a = Poly({{0, 0}, {6, 0}}, false);
+  ObjectClass* b = Poly({{0, -1}, {2, 1}, {4, -1}, {6, 1}}, false);
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
+  std::vector<std::string> pieces;
+  for (ObjectClass* p : r.pieces) pieces.push_back(PlacesOf(*p) + " " + KindsOf(*p));
+  std::sort(pieces.begin(), pieces.end());
+  EXPECT_EQ(pieces, (std::vector<std::string>{"0,0 1,0 LO", "1,0 3,0 LO", "3,0 5,0 LO",
+                                              "5,0 6,0 LO"}));
+  EXPECT_EQ(Objects().size(), 5u);
+  EXPECT_EQ(Objects().back(), b);
+}
+
+TEST_F(CutOrJoinTest, JoinOfTwoOpenLinesPutsTheNearEndsTogether) {
+  ObjectClass* a = Poly({{0, 0}, {2, 0}}, false);
+  ObjectClass* b = Poly({{2.5, 0}, {4, 1}}, false);
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, false, &r));
+  ASSERT_EQ(r.pieces.size(), 1u);
+  EXPECT_EQ(PlacesOf(*r.pieces[0]), "0,0 2,0 2.5,0 4,1");
+  EXPECT_EQ(KindsOf(*r.pieces[0]), "LLLO");
+  EXPECT_EQ(Objects(), std::vector<ObjectClass*>{r.pieces[0]});
+}
+
+TEST_F(CutOrJoinTest, JoinOfOpenLinesTooFarApartLeavesBoth) {
+  ObjectClass* a = Poly({{0, 0}, {2, 0}, {3, 1}}, false);
+  ObjectClass* b = Poly({{40, 0}, {50, 0}}, false);
+  b->SetLineWidth(3);
+  b->SetName("second");
+  const std::string da = Describe(*a), db = Describe(*b);
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, false, &r));
+  EXPECT_TRUE(r.pieces.empty());
+  EXPECT_EQ(Objects(), (std::vector<ObjectClass*>{a, b}));
+  EXPECT_EQ(Describe(*a), da);
+  EXPECT_EQ(Describe(*b), db);
+  EXPECT_EQ(b->GetLineWidth(), 3);
+  EXPECT_EQ(b->GetName(), AnsiString("second"));
+}
+
+TEST_F(CutOrJoinTest, JoinOfOverlappingSquaresGivesTheUnion) {
+  ObjectClass* a = Poly({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, true);
+  ObjectClass* b = Poly({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, true);
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, false, &r));
+  ASSERT_EQ(r.pieces.size(), 1u);
+  EXPECT_NEAR(std::fabs(r.pieces[0]->Area()), 9 + 16 - 4, 1e-12);
+  EXPECT_EQ(Objects(), std::vector<ObjectClass*>{r.pieces[0]});
+}
+
+TEST_F(CutOrJoinTest, CircleCutThroughItsCentreGivesTwoHalvesOfTwoArcs) {
+  ObjectClass* a = Circle(2);
+  ObjectClass* b = Poly({{0, -3}, {0, 3}}, false);
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
+  ASSERT_EQ(r.pieces.size(), 2u);
+  for (ObjectClass* p : r.pieces) {
+    EXPECT_EQ(p->PointCount(), 5) << Describe(*p);
+    std::string kinds = KindsOf(*p);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'X'), 2) << Describe(*p);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'C'), 2) << Describe(*p);
+    EXPECT_TRUE(HasPoint(*p, 0, 2) && HasPoint(*p, 0, -2)) << Describe(*p);
+  }
+  EXPECT_NE(log.ReportText().find("Type: Corner"), std::string::npos);
+}
+
+TEST_F(CutOrJoinTest, OperandsThatAreNoOutlinesChangeNothing) {
+  ObjectClass* a = Poly({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, true);
+  ObjectClass* text = drawing.NewObject(ObjectText);
+  text->AddPoint(1, 1, PointLine);
+  ObjectClass* dot = Poly({{1, 1}}, true);
+  EXPECT_FALSE(CutOrJoinObjects(a, text, true));
+  EXPECT_FALSE(CutOrJoinObjects(text, a, true));
+  EXPECT_FALSE(CutOrJoinObjects(a, dot, false));
+  EXPECT_FALSE(CutOrJoinObjects(a, a, true));
+  EXPECT_EQ(Objects(), (std::vector<ObjectClass*>{a, text, dot}));
+  EXPECT_FALSE(log.report);
+
+  // The command form sets Error and keeps its selections.
+  auto* first = new SelectObj(0);
+  auto* second = new SelectObj(0);
+  first->PickObject(a, false);
+  second->PickObject(text, false);
+  SelectType* s1 = first;
+  SelectType* s2 = second;
+  bool error = false;
+  CutOrJoin(s1, s2, error, true);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(Objects().size(), 3u);
+  s1->Clear(false, true);
+  s2->Clear(false, true);
+}
+
+TEST_F(CutOrJoinTest, CommandFormDeletesThePickedOperands) {
+  ObjectClass* a = Poly({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, true);
+  ObjectClass* b = Poly({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, true);
+  for (const bool cut : {true, false}) {
+    SCOPED_TRACE(cut);
+    SelectType* s1 = new SelectObj(0);
+    SelectType* s2 = new SelectObj(0);
+    s1->PickObject(a, false);
+    s2->PickObject(b, false);
+    bool error = false;
+    CutOrJoin(s1, s2, error, cut);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(s1, nullptr);
+    EXPECT_EQ(cut, s2 != nullptr);
+    if (s2) s2->Clear(false, true);
+    const auto objects = Objects();
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), b), cut ? 1 : 0);
+    if (cut) {
+      // Join the two pieces back with B on the next round.
+      a = objects.front();
+      drawing.UnlinkObject(objects[1]);
+      delete objects[1];
+    }
+  }
+}
+
+TEST_F(CutOrJoinTest, LinkErrorsLeaveTheCutLineAsItWas) {
+  // An operand is never linked inconsistently; the line's extension points must go again even
+  // when the engine throws, which a failing search stands in for.
+  class Throwing final : public CutSearch {
+   public:
+    void SplitAll(CutClass&) const override {
+      throw CutLinkError("loose this segment in CutClass::JoinSegments()");
+    }
+    void Around(const CutClass& e, std::vector<std::vector<CutSegment*>>& o) const override {
+      IndexedCutSearch().Around(e, o);
+    }
+    bool SharePoint(const CutObject& a, const CutObject& b) const override {
+      return IndexedCutSearch().SharePoint(a, b);
+    }
+    void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
+                        std::vector<std::pair<int, int>>& o) const override {
+      IndexedCutSearch().CandidatePairs(a, b, o);
+    }
+    std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> p) const override {
+      return IndexedCutSearch().MakeNearest(std::move(p));
+    }
+  } throwing;
+  ObjectClass* a = Poly({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, true);
+  ObjectClass* b = Poly({{-1, 1}, {3, 2}, {7, 2}}, false);
+  const std::string db = Describe(*b);
+  EXPECT_THROW(CutOrJoinObjects(a, b, true, nullptr, {}, &throwing), CutLinkError);
+  EXPECT_EQ(Describe(*b), db);
+  EXPECT_EQ(Objects(), (std::vector<ObjectClass*>{a, b}));
+}
+
+}  // namespace
