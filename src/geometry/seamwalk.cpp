@@ -117,6 +117,43 @@ void StartSegmentWalk(FuncSeamData& state, PointClass* point) {
   G->ContinueFrom(OnObject(source, point), source, state.Step == WalkForward);
 }
 
+namespace {
+
+// Closes the allowance from the image of E round to the stop point with a distance asked in
+// "Offset last segment" (preset to shownWidth); false on cancel.
+bool CloseAllowance(FuncSeamData& state, const ObjectClass& source, PointClass* E,
+                    double shownWidth) {
+  ObjectClass* R = state.Command->ResultObject();
+  double shown = SystemIfc().ToDisplayUnits(shownWidth, 0);
+  DialogAbs& dialog = DialogIfc();
+  dialog.BeginEntryDialog("Offset last segment");
+  dialog.AddNumberField("Offset Distance:", &shown);
+  if (!dialog.ShowEntryDialog()) return false;
+  const double last = SystemIfc().ToInternalUnits(shown, 0);
+  if (R->lastPoint && R->lastPoint->kind == PointCorner) R->DeletePoint(R->lastPoint);
+  if (R->lastPoint) R->DeletePoint(R->lastPoint);
+  int guard = source.PointCount();
+  for (PointClass* p = E; p && p != state.StopPoint && guard-- >= 0; p = state.Step(source, p)) {
+    if (p->kind == PointCorner) continue;
+    AppendWalkedPoint(state, source, p, state.Width, last);
+    state.Width = last;
+  }
+  if (R->firstPoint) R->DeletePoint(R->firstPoint);
+  if (R->firstPoint && R->firstPoint->kind == PointCorner) R->DeletePoint(R->firstPoint);
+  AppendWalkedPoint(state, source, state.StopPoint, last, state.FirstWidth);
+  SetKind(R->lastPoint, PointOpen, PointLine);
+  return true;
+}
+
+// The point after E is the stop point, or an arc corner followed by it.
+bool ReachesStop(const FuncSeamData& state, const ObjectClass& source, const PointClass* E) {
+  PointClass* next = state.Step(source, E);
+  return next == state.StopPoint ||
+         (next && next->kind == PointCorner && state.Step(source, next) == state.StopPoint);
+}
+
+}  // namespace
+
 void BeginSeamAllowance(FuncSeamData& state, bool& Error) {
   SelectSegment* F = state.Command ? state.Command->FirstSegment() : nullptr;
   ObjectClass* source = F ? WalkSource(*F) : nullptr;
@@ -155,34 +192,62 @@ void BeginSeamAllowance(FuncSeamData& state, bool& Error) {
     if (R->lastPoint) R->lastPoint->kind = PointOpen;
   }
 
-  if (answer == 2) {
-    double shown = SystemIfc().ToDisplayUnits(state.Width, 0);
-    DialogAbs& dialog = DialogIfc();
-    dialog.BeginEntryDialog("Offset last segment");
-    dialog.AddNumberField("Offset Distance:", &shown);
-    if (!dialog.ShowEntryDialog()) {
-      Error = true;
-      return;
-    }
-    const double last = SystemIfc().ToInternalUnits(shown, 0);
-    if (R->lastPoint && R->lastPoint->kind == PointCorner) R->DeletePoint(R->lastPoint);
-    if (R->lastPoint) R->DeletePoint(R->lastPoint);
-    guard = source->PointCount();
-    for (PointClass* p = E; p && p != state.StopPoint && guard-- >= 0; p = state.Step(*source, p)) {
-      if (p->kind == PointCorner) continue;
-      AppendWalkedPoint(state, *source, p, state.Width, last);
-      state.Width = last;
-    }
-    if (R->firstPoint) R->DeletePoint(R->firstPoint);
-    if (R->firstPoint && R->firstPoint->kind == PointCorner) R->DeletePoint(R->firstPoint);
-    AppendWalkedPoint(state, *source, state.StopPoint, last, state.FirstWidth);
-    SetKind(R->lastPoint, PointOpen, PointLine);
+  if (answer == 2 && !CloseAllowance(state, *source, E, state.Width)) {
+    Error = true;
+    return;
   }
-
-  PointClass* next = state.Step(*source, E);
-  if (next == state.StopPoint ||
-      (next && next->kind == PointCorner && state.Step(*source, next) == state.StopPoint))
-    answer = 2;
+  if (ReachesStop(state, *source, E)) answer = 2;
   if (answer == 2 || answer == 3) state.Command->SkipNextStep();
   DrawOnScreen(R);
+}
+
+int WalkSeamStretch(FuncSeamData& state, bool& Error) {
+  SelectSegment* G = state.Command ? state.Command->SecondSegment() : nullptr;
+  ObjectClass* R = state.Command ? state.Command->ResultObject() : nullptr;
+  ObjectClass* source = G ? WalkSource(*G) : nullptr;
+  PointClass* S = G ? WalkStart(*G) : nullptr;
+  PointClass* E = G ? WalkEnd(*G) : nullptr;
+  if (!R || !source || !S || !E) {
+    Error = true;
+    return 0;
+  }
+  double working = state.Width;
+  state.Step = G->WalksForward() ? WalkForward : WalkBackward;
+  const bool startPicked = IsWalkPicked(*G, S);
+  int answer = DraftingIfc().AskSeamAllowance(working);
+  if (answer == 0) {
+    Error = true;
+    return 0;
+  }
+  if (answer == 1 && ReachesStop(state, *source, E))
+    answer = DialogIfc().AskYesNo("Close the object?") ? 2 : 0;
+
+  DrawOnScreen(R);  // off the screen
+  if (R->lastPoint) R->DeletePoint(R->lastPoint);
+  if (!startPicked) {
+    AppendWalkedPoint(state, *source, S, state.Width, working);
+    state.Width = working;
+  }
+  int guard = source->PointCount();
+  for (PointClass* p = S; p && guard-- >= 0; p = state.Step(*source, p)) {
+    if (IsWalkPicked(*G, p)) {
+      AppendWalkedPoint(state, *source, p, state.Width, working);
+      state.Width = working;
+    }
+    if (p == E) break;
+  }
+  if (startPicked) AppendWalkedPoint(state, *source, E, state.Width, state.Width);
+  state.Width = working;
+
+  if (answer == 2) {
+    if (!CloseAllowance(state, *source, E, working)) {
+      Error = true;
+      return 0;
+    }
+  } else if (R->lastPoint && R->lastPoint->kind == PointCorner) {
+    R->DeletePoint(R->lastPoint);
+    if (R->lastPoint) R->lastPoint->kind = PointOpen;
+  }
+  DrawOnScreen(R);
+  return answer;
 }

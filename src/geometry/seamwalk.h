@@ -58,3 +58,11 @@ void StartSegmentWalk(FuncSeamData& state, PointClass* point);
 // (and, for "Done/Closed", the distance of the rest of the outline), builds the result outline
 // and skips the second selection step when the allowance is done. Error is set on cancel.
 void BeginSeamAllowance(FuncSeamData& state, bool& Error);
+// A further stretch from the second segment selection (prepared by StartSegmentWalk): asks its
+// allowance, rebuilds the previous end with the distances before and after it, walks the
+// stretch and, for "Done/Closed" (also a "Continue" that reaches the stop point and is answered
+// yes to "Close the object?"), closes the allowance as BeginSeamAllowance does. Returns 1 when
+// the walk continues, 2 when it was closed, 0 or 3 when it ends open; Error is set on cancel.
+// The command keeps the selections: it detaches and deletes the second one, picks its points
+// into the first and, on 1, puts a new one prepared by StartSegmentWalk in its place.
+int WalkSeamStretch(FuncSeamData& state, bool& Error);

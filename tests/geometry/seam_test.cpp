@@ -277,4 +277,84 @@ TEST_F(SeamTest, AStretchEndingAtAnArcStartEndsOnTheArcStart) {
   EXPECT_EQ(WalkStart(*command.second), source->firstPoint->next);
 }
 
+// The command's further stretches: a new second selection from the end reached.
+class StretchTest : public SeamTest {
+ protected:
+  void NextStretch(double x, double y) {
+    command.second = std::make_unique<SelectSegment>(0);
+    StartSegmentWalk(state, WalkEnd(*command.first));
+    if (last) StartSegmentWalk(state, last);
+    SelectSegment& G = *command.second;
+    ui.active = &G;
+    Click(G, x, y);
+    G.Advance();
+    last = WalkEnd(G);
+  }
+  PointClass* last = nullptr;
+};
+
+TEST_F(StretchTest, TwoStretchesMeetWithBothDistancesAndTheNextOffersTheLast) {
+  Add({{0, 0, 'L'}, {6, 0, 'L'}, {6, 3, 'L'}, {0, 3, 'L'}});
+  state.Width = 0.5;
+  PickFirst(0, 0, 6, 0);
+  services.answers = {{Keep, 1}, {1.0, 3}};
+  bool error = false;
+  BeginSeamAllowance(state, error);
+  NextStretch(6, 3);
+  EXPECT_EQ(WalkSeamStretch(state, error), 3);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(Rounded(*command.result), "(-0.5,-0.5)L (7,-0.5)L (7,4)O");
+  EXPECT_EQ(services.offered, (std::vector<double>{0.5, 0.5}));
+  EXPECT_EQ(state.Width, 1.0);
+}
+
+TEST_F(StretchTest, AContinueThatReachesTheStopPointAsksToClose) {
+  struct Case {
+    bool yes;
+    int result;
+    const char* outline;
+  };
+  const Case cases[] = {
+      {false, 0, "(-0.5,-0.5)L (6.5,-0.5)L (6.5,3.5)L (-0.5,3.5)O"},
+      {true, 2, "(6.5,-0.5)L (6.5,3.5)L (-0.25,3.5)L (-0.25,-0.5)L"},  // the rest at 0.25
+  };
+  for (const Case& c : cases) {
+    drawing.DeleteAllObjects();
+    last = nullptr;
+    dialog.questions.clear();
+    Add({{0, 0, 'L'}, {6, 0, 'L'}, {6, 3, 'L'}, {0, 3, 'L'}});
+    state.Width = 0.5;
+    PickFirst(0, 0, 6, 0);
+    services.answers = {{Keep, 1}, {Keep, 1}, {Keep, 1}};
+    dialog.entries = {{true, {0.25}}};
+    dialog.yesNo = {c.yes};
+    bool error = false;
+    BeginSeamAllowance(state, error);
+    NextStretch(6, 3);
+    EXPECT_EQ(WalkSeamStretch(state, error), 1);
+    EXPECT_TRUE(dialog.questions.empty());
+    NextStretch(0, 3);
+    EXPECT_EQ(WalkSeamStretch(state, error), c.result);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(dialog.questions, std::vector<std::string>{"Close the object?"});
+    EXPECT_EQ(Rounded(*command.result), c.outline) << c.yes;
+  }
+}
+
+TEST_F(StretchTest, AStretchOverAnArcFitsItsCornerAndCancelIsAnError) {
+  Add({{0, 0, 'L'}, {4, 0, 'X'}, {6, 0, 'C'}, {6, 2, 'L'}, {6, 4, 'L'}, {0, 4, 'L'}});
+  state.Width = 0.5;
+  PickFirst(0, 0, 4, 0);
+  services.answers = {{Keep, 1}, {Keep, 1}, {Keep, 0}};
+  bool error = false;
+  BeginSeamAllowance(state, error);
+  NextStretch(6, 4);
+  EXPECT_EQ(WalkSeamStretch(state, error), 1);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(Rounded(*command.result), "(-0.5,-0.5)L (4,-0.5)X (6.5,-0.5)C (6.5,2)L (6.5,4.5)O");
+  NextStretch(0, 4);
+  EXPECT_EQ(WalkSeamStretch(state, error), 0);
+  EXPECT_TRUE(error);
+}
+
 }  // namespace
