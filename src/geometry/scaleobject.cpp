@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "foundation/mathcommon.h"
+#include "geometry/drafting.h"
+#include "model/dialogabs.h"
+#include "model/systemabs.h"
 #include "model/abstractroot.h"
 #include "model/backup.h"
 #include "model/drawing.h"
@@ -95,38 +101,111 @@ void FuncResizeData::DrawInLayerColour(ObjectClass* object) {
   object->color = own;
 }
 
+void FuncResizeData::RedrawTransformed() {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (BoxPreview && BoxOriginal) {
+    if (screen) screen->DrawObject(*BoxPreview);
+    Transform(*BoxPreview, *BoxOriginal, *Centre, FactorX, FactorY);
+    if (screen) screen->DrawObject(*BoxPreview);
+  }
+  TransformPairs(true);
+}
+
+void FuncResizeData::TransformPairs(bool draw) {
+  if (!Backup) return;
+  int counter = 0;
+  ObjectClass *copy = nullptr, *object = nullptr;
+  while (Backup->NextObjectPair(copy, object, counter)) {
+    if (!copy || !object) continue;  // a pair whose object was destroyed
+    PairObject = object;
+    PairCopy = copy;
+    if (draw) DrawInLayerColour(PairObject);
+    Transform(*PairObject, *PairCopy, *Centre, FactorX, FactorY);
+    if (draw) DrawInLayerColour(PairObject);
+  }
+  PairObject = PairCopy = nullptr;
+}
+
 bool FuncResizeData::Apply() {
   if (!Centre) return false;
-  const bool draw = SingleFactor != 0;
   if (SingleFactor) {
     FactorX = FactorY = Factor1;
     if (Factor1 == 0) return false;
-    AbstractGraphics* screen = AbstractGraphics::Screen();
-    if (BoxPreview && BoxOriginal) {
-      if (screen) screen->DrawObject(*BoxPreview);
-      Transform(*BoxPreview, *BoxOriginal, *Centre, FactorX, FactorY);
-      if (screen) screen->DrawObject(*BoxPreview);
-    }
+    RedrawTransformed();
   } else {
     FactorX = Factor1;
     FactorY = Factor2;
     if (Factor1 == 0 || Factor2 == 0) return false;
-  }
-  if (Backup) {
-    int counter = 0;
-    ObjectClass *copy = nullptr, *object = nullptr;
-    while (Backup->NextObjectPair(copy, object, counter)) {
-      if (!copy || !object) continue;  // a pair whose object was destroyed
-      PairObject = object;
-      PairCopy = copy;
-      if (draw) DrawInLayerColour(PairObject);
-      Transform(*PairObject, *PairCopy, *Centre, FactorX, FactorY);
-      if (draw) DrawInLayerColour(PairObject);
-    }
-    PairObject = PairCopy = nullptr;
+    TransformPairs(false);
   }
   if (LogResizeData) LogResizeData(FactorX, FactorY, Centre->x, Centre->y);
   return true;
+}
+
+bool FuncResizeData::AskFactors() {
+  DialogAbs& dialog = DialogIfc();
+  if (SingleFactor) {
+    DraftingIfc().ShowPrompt("Enter the factor to expand by :");
+    dialog.BeginEntryDialog("Enter Scaling Factor ");
+    dialog.AddNumberField("Factor", &Factor1);
+    if (!dialog.ShowEntryDialog()) return false;
+    if (Factor1 == 0) {
+      dialog.ShowMessage("Scaling factor can not be equal to 0", "Sartova");
+      Factor1 = 1.0;
+    }
+  } else {
+    DraftingIfc().ShowPrompt("Enter the factors to expand by in X and Y directions :");
+    dialog.BeginEntryDialog("Scaling Factors");
+    dialog.AddNumberField("X Factor", &Factor1);
+    dialog.AddNumberField("Y Factor", &Factor2);
+    if (!dialog.ShowEntryDialog()) return false;
+    if (Factor1 == 0 || Factor2 == 0) {
+      dialog.ShowMessage("Scaling factors can not be equal to 0", "Sartova");
+      Factor1 = Factor2 = 1.0;
+    }
+  }
+  if (ResizeCommand) ResizeCommand->SetStepIndex(2);
+  return Apply();
+}
+
+bool FuncResizeData::AskMeasurement(double x, double y) {
+  const bool horizontal = MeasureAxis == 'X';
+  const double distance = horizontal ? std::fabs(MeasureX - x) : std::fabs(MeasureY - y);
+  SystemAbstract& sys = SystemIfc();
+  Measurement = sys.ToDisplayUnits(distance, 0);
+  DraftingIfc().ShowPrompt(horizontal ? "Enter new horizontal distance :"
+                                      : "Enter new vertical distance :");
+  // A translation is taken as the format only when its one conversion is the number's.
+  const char* format = "Original measurement is %f";
+  AnsiString translated = sys.TranslateText(format);
+  const std::string& t = translated.str();
+  const std::size_t at = t.find('%');
+  if (at == std::string::npos || t.compare(at, 2, "%f") != 0 || t.find('%', at + 1) != std::string::npos)
+    translated = format;
+  char caption[512];
+  std::snprintf(caption, sizeof caption, translated.c_str(), Measurement);
+  DialogAbs& dialog = DialogIfc();
+  dialog.BeginEntryDialog(caption);
+  dialog.AddNumberField("New measurement :", &Measurement);
+  if (!dialog.ShowEntryDialog()) return false;
+  Measurement = sys.ToInternalUnits(Measurement, 0);
+  return true;
+}
+
+void FuncResizeData::Preview(bool final) {
+  if (!Centre) return;
+  const double cx = Centre->x, cy = Centre->y;
+  if (NearlyEqual(SizeX, 0))
+    FactorX = 1.0;
+  else
+    FactorX = (PointerX - cx) / (NearlyEqual(Right, cx) ? Left - cx : Right - cx);
+  if (NearlyEqual(SizeY, 0))
+    FactorY = 1.0;
+  else
+    FactorY = (PointerY - cy) / (NearlyEqual(Top, cy) ? Bottom - cy : Top - cy);
+  MakeUniform();
+  if (final && LogResizeData) LogResizeData(FactorX, FactorY, cx, cy);
+  RedrawTransformed();
 }
 
 void FuncResizeData::MakeUniform() {

@@ -22,6 +22,14 @@ class SelectType;
 void ScaleObject(FuncResizeData* data, ObjectClass& target, const ObjectClass& source,
                  const PointClass& centre, double fx, double fy, int mode);
 
+// What the resize record needs of the running Resize or Scale command.
+class ResizeStepCommand {
+ public:
+  virtual ~ResizeStepCommand() = default;
+  // Sets the command's StepIndex (the index of its next step).
+  virtual void SetStepIndex(int index) = 0;
+};
+
 class FuncResizeData {
  public:
   FuncResizeData();
@@ -36,8 +44,19 @@ class FuncResizeData {
   // rewritten from its unchanged copy; Scale redraws the box and the objects on the screen.
   // False (nothing changes) when a factor is 0, or without a centre.
   bool Apply();
+  // Asks the factor (Scale) or the two factors (Resize), a 0 being refused and replaced by 1,
+  // sets the command's next step to its done step (2) and applies them. False on cancel or when
+  // Apply fails.
+  bool AskFactors();
+  // Asks the new length of the distance from the first measuring point to (x, y) along
+  // MeasureAxis into Measurement (inches); false on cancel.
+  bool AskMeasurement(double x, double y);
   // Scale: both factors take the larger magnitude, each keeping its sign. Resize: nothing.
   void MakeUniform();
+  // Factors from the pointer (PointerX, PointerY) against the selection's box about Centre (1
+  // along an axis of zero size), made uniform for Scale, recorded in the journal when final;
+  // then the box and every pair are redrawn transformed.
+  void Preview(bool final);
   // ToFront (toBack false) puts the selected objects at the end of the current drawing's object
   // list, ToBack at its head, in the order the selection yields them.
   static void MoveToFrontOrBack(SelectType& selection, bool toBack);
@@ -57,6 +76,7 @@ class FuncResizeData {
   double Factor1 = 1.0, Factor2 = 1.0;
   double Left = 0, Bottom = 0, Right = 0, Top = 0;
   unsigned char SingleFactor = 0;
+  ResizeStepCommand* ResizeCommand = nullptr;  // not owned
   // The backup of the running command's first selection: the pairs Apply rewrites (set by the
   // command; not owned).
   BackupType* Backup = nullptr;
@@ -70,4 +90,9 @@ class FuncResizeData {
  private:
   // Draws the object on the screen in the use-layer colour (exclusive-or: draws or erases).
   static void DrawInLayerColour(ObjectClass* object);
+  // Redraws the box preview and every pair transformed by FactorX, FactorY (each erased,
+  // transformed, drawn again).
+  void RedrawTransformed();
+  // Rewrites every pair's object from its copy, erasing and redrawing it when draw is set.
+  void TransformPairs(bool draw);
 };

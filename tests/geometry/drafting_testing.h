@@ -41,6 +41,9 @@ class ScriptedDialog : public DialogAbs {
   };
 
   void ShowError(const AnsiString& text) override { errors.push_back(text.str()); }
+  void ShowMessage(const AnsiString& text, const AnsiString& caption) override {
+    messages.push_back(caption.str() + ": " + text.str());
+  }
   void BeginEntryDialog(const AnsiString& caption) override {
     captions.push_back(caption.str());
     fields.clear();
@@ -70,7 +73,7 @@ class ScriptedDialog : public DialogAbs {
 
   std::deque<Entry> entries;
   std::deque<bool> yesNo;
-  std::vector<std::string> captions, labels, errors, questions;
+  std::vector<std::string> captions, labels, errors, questions, messages;
   std::vector<double> shown;
 
  private:

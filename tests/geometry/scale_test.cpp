@@ -253,6 +253,144 @@ TEST_F(ResizeTest, ScaleTransformsTheBoxPreviewFromTheOriginalBox) {
   EXPECT_EQ(screen().drawn[1], "BOUNDARY-BOX-1");
 }
 
+// Metric display units and a translation table.
+class TranslatingSystem : public MetricSystem {
+ public:
+  AnsiString TranslateText(const AnsiString& text) override {
+    return text == "Original measurement is %f" ? AnsiString(translation) : text;
+  }
+  std::string translation = "Longueur %f";
+};
+
+class StepRecorder : public ResizeStepCommand {
+ public:
+  void SetStepIndex(int index) override { steps.push_back(index); }
+  std::vector<int> steps;
+};
+
+class AskResizeTest : public ResizeTest {
+ protected:
+  void SetUp() override {
+    ResizeTest::SetUp();
+    TheDialog = &dialog;
+    TheDraftingServices = &services;
+    data.ResizeCommand = &command;
+    data.Centre = std::make_unique<PointClass>(1, 1);
+  }
+  void TearDown() override {
+    TheDialog = nullptr;
+    TheDraftingServices = nullptr;
+    TheSystem = nullptr;
+    ResizeTest::TearDown();
+  }
+  ScriptedDialog dialog;
+  ScriptedServices services;
+  StepRecorder command;
+};
+
+TEST_F(AskResizeTest, AskFactorsRefusesZeroAndAppliesTheFactors) {
+  struct Case {
+    bool single;
+    ScriptedDialog::Entry entry;
+    bool result;
+    const char* message;
+    const char* rect;
+  };
+  const Case cases[] = {
+      {true, {true, {2}}, true, nullptr, "1,1 9,1 9,5 1,5"},
+      {true, {true, {0}}, true, "Sartova: Scaling factor can not be equal to 0", "1,1 5,1 5,3 1,3"},
+      {false, {true, {2, 0.5}}, true, nullptr, "1,1 9,1 9,2 1,2"},
+      {false, {true, {2, 0}}, true, "Sartova: Scaling factors can not be equal to 0",
+       "1,1 5,1 5,3 1,3"},
+      {true, {false, {}}, false, nullptr, "1,1 5,1 5,3 1,3"},
+  };
+  for (const Case& c : cases) {
+    dialog.messages.clear();
+    dialog.captions.clear();
+    command.steps.clear();
+    services.prompts.clear();
+    data.SingleFactor = c.single;
+    data.Factor1 = data.Factor2 = 1.0;
+    dialog.entries = {c.entry};
+    EXPECT_EQ(data.AskFactors(), c.result) << c.rect;
+    EXPECT_EQ(dialog.captions,
+              std::vector<std::string>{c.single ? "Enter Scaling Factor " : "Scaling Factors"});
+    EXPECT_EQ(services.prompts, std::vector<std::string>{
+                                    c.single ? "Enter the factor to expand by :"
+                                             : "Enter the factors to expand by in X and Y directions :"});
+    EXPECT_EQ(dialog.messages.size(), c.message ? 1u : 0u);
+    if (c.message && !dialog.messages.empty()) {
+      EXPECT_EQ(dialog.messages[0], c.message);
+    }
+    EXPECT_EQ(command.steps, c.result ? std::vector<int>{2} : std::vector<int>{});
+    EXPECT_EQ(RoundedPlaces(*rect), c.rect);
+    data.SingleFactor = 0;
+    data.Factor1 = data.Factor2 = 1.0;
+    data.Apply();
+  }
+}
+
+TEST_F(AskResizeTest, AskMeasurementShowsTheDistanceInDisplayUnits) {
+  TranslatingSystem system;
+  TheSystem = &system;
+  data.MeasureX = 1;
+  data.MeasureY = 2;
+  data.MeasureAxis = 'X';
+  dialog.entries = {{true, {20.32}}};
+  ASSERT_TRUE(data.AskMeasurement(5, 7));
+  ASSERT_EQ(dialog.shown.size(), 1u);
+  EXPECT_NEAR(dialog.shown[0], 4 * 2.54, 1e-12);
+  EXPECT_EQ(dialog.captions.back(), "Longueur 10.160000");
+  EXPECT_EQ(dialog.labels.back(), "New measurement :");
+  EXPECT_NEAR(data.Measurement, 8, 1e-12);
+  EXPECT_EQ(services.prompts.back(), "Enter new horizontal distance :");
+
+  // Vertical; a translation with other conversions is not used as the format.
+  system.translation = "%s %f %n";
+  data.MeasureAxis = 'Y';
+  dialog.entries = {{false, {}}};
+  EXPECT_FALSE(data.AskMeasurement(5, 7));
+  EXPECT_NEAR(dialog.shown.back(), 5 * 2.54, 1e-12);
+  EXPECT_EQ(dialog.captions.back(), "Original measurement is 12.700000");
+  EXPECT_EQ(services.prompts.back(), "Enter new vertical distance :");
+}
+
+TEST_F(ResizeTest, PreviewTakesTheFactorsFromThePointer) {
+  struct Case {
+    bool single;
+    double left, bottom, right, top, cx, cy, px, py;
+    double fx, fy;
+  };
+  const Case cases[] = {
+      {false, 1, 1, 5, 3, 1, 1, 9, 2, 2, 0.5},
+      {false, 1, 1, 5, 3, 5, 3, 3, 5, 0.5, -1},    // centre on the right and top: Left, Bottom
+      {false, 1, 1, 5, 3, 3, 2, -1, 2, -2, 0},     // beyond the centre: mirrored
+      {true, 1, 1, 5, 3, 1, 1, 9, 2, 2, 2},        // Scale: the larger magnitude for both
+      {true, 1, 1, 5, 3, 3, 2, -1, 3, -2, 2},
+      {false, 1, 1, 1, 3, 1, 1, 9, 5, 1, 2},       // zero width: 1 whatever the pointer
+  };
+  for (const Case& c : cases) {
+    logged.clear();
+    screen().drawn.clear();
+    data.SingleFactor = c.single;
+    data.Left = c.left, data.Bottom = c.bottom, data.Right = c.right, data.Top = c.top;
+    data.SizeX = c.right - c.left;
+    data.SizeY = c.top - c.bottom;
+    data.Centre = std::make_unique<PointClass>(c.cx, c.cy);
+    data.PointerX = c.px;
+    data.PointerY = c.py;
+    data.Preview(false);
+    EXPECT_DOUBLE_EQ(data.FactorX, c.fx) << c.px << "," << c.py;
+    EXPECT_DOUBLE_EQ(data.FactorY, c.fy) << c.px << "," << c.py;
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(screen().drawn.size(), 4u);  // both objects erased and drawn
+    data.Preview(true);
+    EXPECT_EQ(logged.size(), 1u);
+    // The objects show the transform of their unchanged copies.
+    EXPECT_DOUBLE_EQ(rect->firstPoint->next->x, (5 - c.cx) * c.fx + c.cx);
+  }
+}
+
 TEST(FuncResizeData, MakeUniformTakesTheLargerMagnitudeWithEachSign) {
   struct Case {
     bool single;
