@@ -95,8 +95,9 @@ void FuncResizeData::Transform(ObjectClass& target, const ObjectClass& source,
 void FuncResizeData::DrawInLayerColour(ObjectClass* object) {
   AbstractGraphics* screen = AbstractGraphics::Screen();
   if (!screen || !object) return;
+  static const ColorType layerColour("USELAYERCOLOR");
   const ColorType own = object->color;
-  object->color = ColorType("USELAYERCOLOR");
+  object->color = layerColour;
   screen->DrawObject(*object);
   object->color = own;
 }
