@@ -138,6 +138,9 @@ TEST_F(SeamTest, FirstStretchThenTheNextStretchWithAnotherDistance) {
   ui.active = &G;
   ui.questions.clear();
   Click(G, 6, 0);  // the start itself is refused as the end
+  ASSERT_NE(G.EndPicker(), nullptr);
+  EXPECT_FALSE(G.EndPicker()->HasSelection());
+  EXPECT_EQ(G.StartPicker(), nullptr);
   Click(G, 6, 3);
   G.Advance();
   EXPECT_TRUE(ui.questions.empty());
