@@ -9,6 +9,7 @@
 
 #include "foundation/mathcommon.h"
 #include "geometry/drafting.h"
+#include "macro/commandlog.h"
 #include "model/dialogabs.h"
 #include "model/systemabs.h"
 #include "model/abstractroot.h"
@@ -139,7 +140,7 @@ bool FuncResizeData::Apply() {
     if (Factor1 == 0 || Factor2 == 0) return false;
     TransformPairs(false);
   }
-  if (LogResizeData) LogResizeData(FactorX, FactorY, Centre->x, Centre->y);
+  if (CommandLog* log = TheCommandLog()) log->LogResizeData(FactorX, FactorY, Centre->x, Centre->y);
   return true;
 }
 
@@ -205,7 +206,7 @@ void FuncResizeData::Preview(bool final) {
   else
     FactorY = (PointerY - cy) / (NearlyEqual(Top, cy) ? Bottom - cy : Top - cy);
   MakeUniform();
-  if (final && LogResizeData) LogResizeData(FactorX, FactorY, cx, cy);
+  if (CommandLog* log = TheCommandLog(); final && log) log->LogResizeData(FactorX, FactorY, cx, cy);
   RedrawTransformed();
 }
 

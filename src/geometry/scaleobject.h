@@ -4,7 +4,6 @@
 // reordering of objects for ToFront and ToBack.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "model/point.h"
@@ -42,7 +41,8 @@ class FuncResizeData {
                          double fx, double fy);
   // Applies Factor1 (and Factor2 for Resize) about Centre to every pair of Backup, each object
   // rewritten from its unchanged copy; Scale redraws the box and the objects on the screen.
-  // False (nothing changes) when a factor is 0, or without a centre.
+  // The transform goes to the command journal. False (nothing changes) when a factor is 0, or
+  // without a centre.
   bool Apply();
   // Asks the factor (Scale) or the two factors (Resize), a 0 being refused and replaced by 1,
   // sets the command's next step to its done step (2) and applies them. False on cancel or when
@@ -84,8 +84,6 @@ class FuncResizeData {
   ObjectClass* PairObject = nullptr;
   ObjectClass* PairCopy = nullptr;
   double SignX = 1.0, SignY = 1.0;
-  // Records an applied transform (factors, centre) in the command journal; set by the core.
-  std::function<void(double fx, double fy, double cx, double cy)> LogResizeData;
 
  private:
   // Draws the object on the screen in the use-layer colour (exclusive-or: draws or erases).

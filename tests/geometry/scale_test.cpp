@@ -7,6 +7,7 @@
 
 #include "drafting_testing.h"
 #include "geometry/scaleobject.h"
+#include "macro/commandlog.h"
 #include "model/abstractroot.h"
 #include "model/backup.h"
 #include "model/graphics.h"
@@ -171,11 +172,10 @@ class ResizeTest : public ScaleTest {
     selection->TogglePick(other, false, nullptr, GroupAlone, false);
     backup = std::make_unique<BackupType>(selection.get(), false);
     data.Backup = backup.get();
-    data.LogResizeData = [this](double fx, double fy, double cx, double cy) {
-      logged.push_back({fx, fy, cx, cy});
-    };
+    SetCommandLog(&journal);
   }
   void TearDown() override {
+    SetCommandLog(nullptr);
     backup.reset();
     selection.reset();
     AbstractGraphics::SetScreen(nullptr);  // deletes it
@@ -188,8 +188,19 @@ class ResizeTest : public ScaleTest {
   ObjectClass* other = nullptr;
   std::unique_ptr<SelectObj> selection;
   std::unique_ptr<BackupType> backup;
+  // Records the resize transforms.
+  class RecordingLog : public CommandLog {
+   public:
+    explicit RecordingLog(std::vector<std::vector<double>>& out) : records(out) {}
+    void LogResizeData(double fx, double fy, double cx, double cy) override {
+      records.push_back({fx, fy, cx, cy});
+    }
+    std::vector<std::vector<double>>& records;
+  };
+
   FuncResizeData data;
   std::vector<std::vector<double>> logged;
+  RecordingLog journal{logged};
 };
 
 TEST_F(ResizeTest, ApplyRewritesEveryPairFromItsCopyWithoutCompounding) {
