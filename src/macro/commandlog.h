@@ -37,6 +37,10 @@ class CommandLog {
   virtual void LogMacroFile(const AnsiString& path) { (void)path; }
   // A picture choice answer.
   virtual void LogMacroStyle(int counter, int index) { (void)counter, (void)index; }
+  // The factors and centre of a resize or scale (its "ResizeData").
+  virtual void LogResizeData(double fx, double fy, double cx, double cy) {
+    (void)fx, (void)fy, (void)cx, (void)cy;
+  }
   // The values entered in a picture-input form.
   virtual void LogMacroMeasure(const PictBlockListType& pictures) { (void)pictures; }
   virtual void LogHiddenObject(const AnsiString& text) { (void)text; }

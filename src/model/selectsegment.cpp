@@ -142,7 +142,7 @@ void SelectSegment::Advance() {
     else
       forward = !(back < ahead);
   }
-  const bool fixedByOpen = openForward || openBackward;
+  const bool fixedByOpen = openForward || openBackward || fixedDirection;
   for (;;) {
     PickPath();
     if (fixedByOpen || cancelled) break;
@@ -169,6 +169,20 @@ PointClass* SelectSegment::OnCopy(PointClass* point) const {
 PointClass* SelectSegment::StartPoint() const { return OnCopy(startPoint); }
 PointClass* SelectSegment::EndPoint() const { return OnCopy(endPoint); }
 void SelectSegment::SetStartPoint(PointClass* point) { startPoint = DecurvedPoint(point); }
+
+void SelectSegment::ContinueFrom(PointClass* start, ObjectClass* object, bool walkForward) {
+  DropPicker(startPicker);
+  pickingStart = 0;
+  firstSegment = 0;
+  fixedDirection = true;
+  forward = walkForward;
+  segmentObject = object;
+  startPoint = savedStart = start;
+  if (endPicker) {
+    endPicker->SetRestrictedObject(object);
+    endPicker->SetExcludedPoint(start);
+  }
+}
 
 bool SelectSegment::NextEntry(ObjectClass*& object, PointClass*& point, bool asStored) {
   if (walkingArc) {

@@ -26,6 +26,10 @@ class SelectSegment : public SelectOneSegment {
   PointClass* StartPoint() const;
   PointClass* EndPoint() const;
   void SetStartPoint(PointClass* point);
+  // Continues a walk: the segment starts at start on object and runs in the given direction;
+  // only its end is picked (never start, only on object) and the way round is not asked.
+  void ContinueFrom(PointClass* start, ObjectClass* object, bool walkForward);
+  bool FixedDirection() const { return fixedDirection; }
   ObjectClass* SegmentObject() const { return segmentObject; }
 
   bool PickingStart() const { return pickingStart != 0; }
@@ -69,5 +73,6 @@ class SelectSegment : public SelectOneSegment {
   SelectOnePoint* startPicker = nullptr;  // owned
   int pickingStart = 1;
   bool forward = true;  // NextPoint; PrevPoint when false
+  bool fixedDirection = false;
   SelectOnePoint* endPicker = nullptr;  // owned
 };

@@ -1,0 +1,253 @@
+#include "geometry/seamwalk.h"
+
+#include "foundation/curves.h"
+#include "geometry/drafting.h"
+#include "model/dialogabs.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "model/object.h"
+#include "model/objectcurves.h"
+#include "model/selectsegment.h"
+#include "model/systemabs.h"
+
+PointClass* WalkForward(const ObjectClass& object, const PointClass* point) {
+  return object.NextPoint(point);
+}
+
+PointClass* WalkBackward(const ObjectClass& object, const PointClass* point) {
+  return object.PrevPoint(point);
+}
+
+namespace {
+
+WalkStep Opposite(WalkStep step) { return step == WalkForward ? WalkBackward : WalkForward; }
+
+// The object's point at the place of point (a point of a de-curved copy maps back).
+PointClass* OnObject(const ObjectClass* object, PointClass* point) {
+  if (!object || !point) return nullptr;
+  if (point->Owner() == object) return point;
+  return object->FindPointAt(point->x, point->y);
+}
+
+void SetKind(PointClass* point, int from, int to) {
+  if (point && point->kind == from) point->kind = to;
+}
+
+void DrawOnScreen(ObjectClass* object) {
+  if (AbstractGraphics* screen = AbstractGraphics::Screen(); screen && object)
+    screen->DrawObject(*object);
+}
+
+}  // namespace
+
+ObjectClass* WalkSource(const SelectSegment& selection) { return selection.SegmentObject(); }
+
+PointClass* WalkStart(const SelectSegment& selection) {
+  return OnObject(selection.SegmentObject(), selection.StartPoint());
+}
+
+PointClass* WalkEnd(const SelectSegment& selection) {
+  return OnObject(selection.SegmentObject(), selection.EndPoint());
+}
+
+bool IsWalkPicked(const SelectSegment& selection, const PointClass* point) {
+  if (!point) return false;
+  for (const SelectEntry& e : selection.Entries()) {
+    if (e.point == point) return true;
+  }
+  return false;
+}
+
+void AppendWalkedPoint(FuncSeamData& state, const ObjectClass& source, const PointClass* P,
+                       double d1, double d2) {
+  ObjectClass* R = state.Command ? state.Command->ResultObject() : nullptr;
+  if (!R || !P) return;
+  const WalkStep ahead = state.Step;
+  const WalkStep behind = Opposite(ahead);
+  PointClass* N = ahead(source, P);
+  PointClass* B = behind(source, P);
+  if (!N || !B) return;
+  const bool startsArc = N->kind == PointCorner;
+
+  // An arc opened by the previous append ends at P: its source start A0 and corner A1.
+  const PointClass* A1 = nullptr;
+  const PointClass* A0 = nullptr;
+  if (R->lastPoint && R->lastPoint->kind == PointCorner) {
+    A1 = B;
+    A0 = behind(source, A1);
+  }
+  SetKind(R->lastPoint, PointOpen, PointLine);
+
+  const int side = ahead == WalkForward ? state.Side : (state.Side ? 0 : 1);
+  PointClass* Q = R->InsertNewPoint(R->lastPoint);
+  Q->CopyFrom(*P);
+  Q->kind = startsArc ? PointXarc : PointLine;
+  Q->SetBisectorPoint(*B, *P, *N, d1, d2, side);
+
+  if (startsArc) {
+    const PointClass* K = N;
+    PointClass* Q2 = R->InsertNewPoint(Q);
+    Q2->CopyFrom(*K);
+    Q2->SetBisectorPoint(*behind(source, K), *K, *ahead(source, K), d1, d2, side);
+  }
+
+  if (A0 && A1) {
+    PointClass* E2 = R->lastPoint;
+    if (E2->kind == PointCorner) E2 = R->PrevPoint(E2);
+    PointClass* C2 = R->PrevPoint(E2);
+    PointClass* S2 = C2 ? R->PrevPoint(C2) : nullptr;
+    if (C2 && S2) {
+      PointXY corner = XYOf(*C2);
+      AlignCurveCorner(XYOf(*A0), XYOf(*A1), XYOf(*P), XYOf(*S2), corner, XYOf(*E2));
+      C2->x = corner.x;
+      C2->y = corner.y;
+    }
+  }
+  SetKind(R->lastPoint, PointLine, PointOpen);
+}
+
+void StartSegmentWalk(FuncSeamData& state, PointClass* point) {
+  if (!state.Command) return;
+  SelectSegment* F = state.Command->FirstSegment();
+  if (!F) return;
+  state.Step = F->WalksForward() ? WalkForward : WalkBackward;
+  SelectSegment* G = state.Command->SecondSegment();
+  if (!G) return;
+  ObjectClass* source = WalkSource(*F);
+  G->ContinueFrom(OnObject(source, point), source, state.Step == WalkForward);
+}
+
+namespace {
+
+// Closes the allowance from the image of E round to the stop point with a distance asked in
+// "Offset last segment" (preset to shownWidth); false on cancel.
+bool CloseAllowance(FuncSeamData& state, const ObjectClass& source, PointClass* E,
+                    double shownWidth) {
+  ObjectClass* R = state.Command->ResultObject();
+  double shown = SystemIfc().ToDisplayUnits(shownWidth, 0);
+  DialogAbs& dialog = DialogIfc();
+  dialog.BeginEntryDialog("Offset last segment");
+  dialog.AddNumberField("Offset Distance:", &shown);
+  if (!dialog.ShowEntryDialog()) return false;
+  const double last = SystemIfc().ToInternalUnits(shown, 0);
+  if (R->lastPoint && R->lastPoint->kind == PointCorner) R->DeletePoint(R->lastPoint);
+  if (R->lastPoint) R->DeletePoint(R->lastPoint);
+  int guard = source.PointCount();
+  for (PointClass* p = E; p && p != state.StopPoint && guard-- >= 0; p = state.Step(source, p)) {
+    if (p->kind == PointCorner) continue;
+    AppendWalkedPoint(state, source, p, state.Width, last);
+    state.Width = last;
+  }
+  if (R->firstPoint) R->DeletePoint(R->firstPoint);
+  if (R->firstPoint && R->firstPoint->kind == PointCorner) R->DeletePoint(R->firstPoint);
+  AppendWalkedPoint(state, source, state.StopPoint, last, state.FirstWidth);
+  SetKind(R->lastPoint, PointOpen, PointLine);
+  return true;
+}
+
+// The point after E is the stop point, or an arc corner followed by it.
+bool ReachesStop(const FuncSeamData& state, const ObjectClass& source, const PointClass* E) {
+  PointClass* next = state.Step(source, E);
+  return next == state.StopPoint ||
+         (next && next->kind == PointCorner && state.Step(source, next) == state.StopPoint);
+}
+
+}  // namespace
+
+void BeginSeamAllowance(FuncSeamData& state, bool& Error) {
+  SelectSegment* F = state.Command ? state.Command->FirstSegment() : nullptr;
+  ObjectClass* source = F ? WalkSource(*F) : nullptr;
+  PointClass* S = F ? WalkStart(*F) : nullptr;
+  PointClass* E = F ? WalkEnd(*F) : nullptr;
+  if (!source || !S || !E) {
+    Error = true;
+    return;
+  }
+  int answer = DraftingIfc().AskSeamAllowance(state.Width);
+  state.FirstWidth = state.Width;
+  if (answer == 0) {
+    Error = true;
+    return;
+  }
+  state.StopPoint = S;
+  state.Step = F->WalksForward() ? WalkForward : WalkBackward;
+  StartSegmentWalk(state, E);
+  const bool startPicked = IsWalkPicked(*F, S);
+
+  ObjectClass* R = CurrentDrawing()->NewObject(source->kind);
+  state.Command->SetResultObject(R);
+  R->CopyAttributes(*source);
+  state.Side = source->Area() < 0 ? 1 : 0;
+
+  const double w = state.Width;
+  if (!startPicked) AppendWalkedPoint(state, *source, S, w, w);
+  int guard = source->PointCount();
+  for (PointClass* p = S; p && guard-- >= 0; p = state.Step(*source, p)) {
+    if (IsWalkPicked(*F, p)) AppendWalkedPoint(state, *source, p, w, w);
+    if (p == E) break;
+  }
+  if (startPicked) AppendWalkedPoint(state, *source, E, w, w);
+  if (R->lastPoint && R->lastPoint->kind == PointCorner) {
+    R->DeletePoint(R->lastPoint);
+    if (R->lastPoint) R->lastPoint->kind = PointOpen;
+  }
+
+  if (answer == 2 && !CloseAllowance(state, *source, E, state.Width)) {
+    Error = true;
+    return;
+  }
+  if (ReachesStop(state, *source, E)) answer = 2;
+  if (answer == 2 || answer == 3) state.Command->SkipNextStep();
+  DrawOnScreen(R);
+}
+
+int WalkSeamStretch(FuncSeamData& state, bool& Error) {
+  SelectSegment* G = state.Command ? state.Command->SecondSegment() : nullptr;
+  ObjectClass* R = state.Command ? state.Command->ResultObject() : nullptr;
+  ObjectClass* source = G ? WalkSource(*G) : nullptr;
+  PointClass* S = G ? WalkStart(*G) : nullptr;
+  PointClass* E = G ? WalkEnd(*G) : nullptr;
+  if (!R || !source || !S || !E) {
+    Error = true;
+    return 0;
+  }
+  double working = state.Width;
+  state.Step = G->WalksForward() ? WalkForward : WalkBackward;
+  const bool startPicked = IsWalkPicked(*G, S);
+  int answer = DraftingIfc().AskSeamAllowance(working);
+  if (answer == 0) {
+    Error = true;
+    return 0;
+  }
+  if (answer == 1 && ReachesStop(state, *source, E))
+    answer = DialogIfc().AskYesNo("Close the object?") ? 2 : 0;
+
+  DrawOnScreen(R);  // off the screen
+  if (R->lastPoint) R->DeletePoint(R->lastPoint);
+  if (!startPicked) {
+    AppendWalkedPoint(state, *source, S, state.Width, working);
+    state.Width = working;
+  }
+  int guard = source->PointCount();
+  for (PointClass* p = S; p && guard-- >= 0; p = state.Step(*source, p)) {
+    if (IsWalkPicked(*G, p)) {
+      AppendWalkedPoint(state, *source, p, state.Width, working);
+      state.Width = working;
+    }
+    if (p == E) break;
+  }
+  if (startPicked) AppendWalkedPoint(state, *source, E, state.Width, state.Width);
+  state.Width = working;
+
+  if (answer == 2) {
+    if (!CloseAllowance(state, *source, E, working)) {
+      Error = true;
+      return 0;
+    }
+  } else if (R->lastPoint && R->lastPoint->kind == PointCorner) {
+    R->DeletePoint(R->lastPoint);
+    if (R->lastPoint) R->lastPoint->kind = PointOpen;
+  }
+  DrawOnScreen(R);
+  return answer;
+}
