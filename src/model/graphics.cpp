@@ -186,8 +186,6 @@ void AbstractGraphics::DeviceToWorld(int dx, int dy, double& x, double& y) {
   y = (deviceHeight - dy) / v.scale + v.originY;
 }
 
-void AbstractGraphics::DrawObject(ObjectClass&) {}
-
 // ---- style and colours
 
 void AbstractGraphics::SetXorMode(int mode) {

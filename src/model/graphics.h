@@ -95,6 +95,12 @@ class AbstractGraphics : public DrawStyle {
   static int highlightWidth;
 
   // ---- virtual operations
+  // Draws a text object's text (mode as DrawText).
+  virtual void DrawObjectText(ObjectClass* object, int mode);
+  // Draws a dimension of type 'H', 'V' or aligned between the measured points p1, p2 with its
+  // line placed by p3; an empty text writes the measured length.
+  virtual void DrawDimension(double x1, double y1, double x2, double y2, double x3, double y3,
+                             const char* text, char type, int xorMode);
   virtual std::unique_ptr<PictureLibraryType> CreatePicture(const AnsiString& name);
   virtual void ShowMaterialUsage(double percent);
   virtual void ShowStatusText(const AnsiString& text);
@@ -115,6 +121,15 @@ class AbstractGraphics : public DrawStyle {
   virtual int Units();           // 0..4
   virtual bool SnapIsOff();
   virtual bool OutputSuspended();
+  // Draws a finished text, never read as a format: mode 0 the glyphs of the stroked font,
+  // 3 the glyphs in XOR, any other mode the text's box in XOR.
+  virtual void DrawText(double x, double y, double angle, double height, double width, int mode,
+                        const FontTypeClass& font, const AnsiString& text);
+  // Corners of the text's box relative to its anchor, turned by the angle: start, baseline end,
+  // top end, top start. False (corners untouched) without a text measurer.
+  virtual bool TextBox(const AnsiString& text, double angle, double height, double width,
+                       const FontTypeClass& font, PointXY& start, PointXY& baseEnd,
+                       PointXY& topEnd, PointXY& topStart);
   virtual void Line(double x1, double y1, double x2, double y2) = 0;
   virtual ColorType SetPixel(double x, double y, const ColorType& colour) = 0;
   virtual ColorType GetPixel(double x, double y) = 0;
@@ -165,7 +180,50 @@ class AbstractGraphics : public DrawStyle {
   double ViewWidth() { return ViewRight() - ViewLeft(); }
   double ViewHeight() { return ViewTop() - ViewBottom(); }
 
+  // ---- object drawing
+  // Draws an object. colour "USELAYERCOLOR" resolves from the object and its layer; xorMode
+  // 0/1; point none for the whole object, else only the outline part leaving that point;
+  // skipTexts 1 leaves text objects out; force 1 draws even a hidden object.
+  void DrawObject(ObjectClass* object, const ColorType& colour, int xorMode, PointClass* point,
+                  int skipTexts, int force);
+  // DrawText of a printf-style format (texts of drawings go to DrawText itself).
+  void DrawTextF(double x, double y, double angle, double height, double width, int mode,
+                 const FontTypeClass& font, const char* format, ...)
+      __attribute__((format(printf, 9, 10)));
+  void DrawOutline(ObjectClass* object, PointClass* point, const ColorType& colour, int xorMode);
+  // Points of p's notch (notchPoints) and of p itself or its arc (outlinePoints) in the outline.
+  static void OutlinePointCount(const PointClass& p, int& notchPoints, int& outlinePoints);
+  // Appends the outline points of p: its notch, then p or its arc's curve steps.
+  static void OutlinePoints(const ObjectClass& object, const PointClass& p,
+                            std::vector<PointXY>& out);
+  // The notch opening beside p: towards the previous (side 1) or next (side 0) point.
+  static PointXY NotchBase(const ObjectClass& object, const PointClass& p, int side);
+  // The curve steps of the arc from start over its corner to the point after, kept out of the
+  // notch openings at its ends.
+  static void ArcPoints(const ObjectClass& object, const PointClass& start,
+                        std::vector<PointXY>& out);
+  void DrawInsertion(ObjectClass* object, int xorMode, int skipTexts);
+  // mode -1: marks without the segment highlight; 0 normal; 1 texts in XOR.
+  void DrawPointMarks(PointClass* p, ObjectClass* object, int mode);
+  // style 1 head at the second point, 2 heads at both ends.
+  void DrawArrow(double x1, double y1, double x2, double y2, double length, int style);
+  // type 1 arrow by (dx, dy), 2 tack mark.
+  void DrawArrowOrMark(double x, double y, double dx, double dy, double size, int type);
+  // Grading-arrow value labels at a size layer by ArrowLabelMode; unless always, blanked where
+  // the layer adds nothing.
+  AnsiString GradingArrowLabel(const ArrowPointClass& arrow, int layer, bool always);
+  AnsiString GradingArrowSecondLabel(const ArrowPointClass& arrow, int layer, bool always);
+  AnsiString FormatArrowValue(double value);
+  int FractionDenominator();
+  double ParseLength(const AnsiString& text);
+  // One character of the stroked font; returns its advance.
+  double DrawStrokeChar(unsigned char c, double x, double y, double angle, double height,
+                        double width, double scale);
+  void DrawDimensionLine(PointXY p1, PointXY p2, const AnsiString& text, int xorMode);
+  AnsiString FormatLength(double length);
+
   // ---- objects and decorations
+  void DrawAllObjects();
   // The current drawing's objects in list order that the view shows (the draw filter, else
   // DrawingInterface::IsObjectShown).
   std::vector<ObjectClass*> VisibleObjects(int viewIndex);
@@ -206,6 +264,15 @@ class AbstractGraphics : public DrawStyle {
   double dimTextSize = 0.5;
   double dimArrowSize = 0.7;  // dimension text sizes
 };
+
+// The drawing surface's paint order: yardage, page tiles, marker area, objects, grid, and the
+// snap mark when the core has a snap mode; nothing while output is suspended.
+void PaintDrawing(AbstractGraphics& graphics, bool hasSnapMode);
+
+// Point state bit: the notch has been drawn by a partial outline redraw.
+constexpr unsigned DrawNotchDone = 0x200;
+// Size layer of the base size, from which grading arrows count.
+constexpr int BaseSizeLayer = 0;
 
 // Base of the file back ends: pixels and dots are dropped; views, pages, marks and TrueType
 // texts come from the screen graphics.
