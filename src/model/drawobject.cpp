@@ -96,7 +96,7 @@ void AbstractGraphics::DrawObject(ObjectClass& object) {
 
 void AbstractGraphics::DrawAllObjects() {
   for (ObjectClass* o : VisibleObjects(currentView))
-    DrawObject(o, ColorType("USELAYERCOLOR"), 0, nullptr, 0, 0);
+    DrawObject(o, ColorType::FromPalette(PaletteUseLayer), 0, nullptr, 0, 0);
 }
 
 void PaintDrawing(AbstractGraphics& g, bool hasSnapMode) {
@@ -144,7 +144,7 @@ void AbstractGraphics::DrawObject(ObjectClass* object, const ColorType& givenCol
     c = object->color;
     if (c.UseLayer()) {
       c = drawing.Layer(object->layer).color;
-      if (SameRGB(c, ColorType("WHITE")) || SameRGB(c, ColorType(0, 0, 0))) c = ForegroundColour();
+      if (SameRGB(c, ColorType::FromPalette(PaletteWhite)) || SameRGB(c, ColorType(0, 0, 0))) c = ForegroundColour();
     }
   }
   SetColour(c);
@@ -206,7 +206,7 @@ void AbstractGraphics::DrawObject(ObjectClass* object, const ColorType& givenCol
     for (const auto& plaid : object->plaidPoints) {
       SetXorMode(xorMode);
       if (selected) SetLineStyle(HighlightLineStyle);
-      SetColour(ColorType(plaid.get() == current ? "RED" : "YELLOW"));
+      SetColour(ColorType::FromPalette(plaid.get() == current ? PaletteRed : PaletteYellow));
       PlusMark(plaid->x, plaid->y, 3, 0);
     }
   }
@@ -216,6 +216,21 @@ void AbstractGraphics::DrawObject(ObjectClass* object, const ColorType& givenCol
     if (point->kind == PointXarc) DrawPointMarks(object->NextPoint(point), object, -1);
     if (point->kind == PointCorner) DrawPointMarks(object->PrevPoint(point), object, -1);
   } else {
+    // Points without marks, names or arrows only leave XOR on and the plain mark colour: with
+    // vertices hidden such an outline is settled at once.
+    bool plain = !drawing.GetShowVertices();
+    const bool names = drawing.GetShowPointNames();
+    constexpr unsigned marking = DrawMarked | SelectedBits | DrawMode20;
+    for (const PointClass* p = object->firstPoint; plain && p; p = p->next) {
+      if ((p->drawState & marking) || p->arrow || (names && p->HasName())) plain = false;
+    }
+    if (plain) {
+      if (DrawingIfc().IsObjectShown(object)) {
+        SetXorMode(1);
+        SetColour(ColorType::FromPalette(PaletteLightCyan));
+      }
+      return;
+    }
     for (PointClass* p = object->firstPoint; p; p = p->next)
       DrawPointMarks(p, object, selected ? 1 : 0);
   }
@@ -228,7 +243,7 @@ void AbstractGraphics::DrawInsertion(ObjectClass* object, int xorMode, int skipT
     if (!drawing.InsertionObject(object, &part, i)) break;
     part.drawState = (part.drawState & ~SelectedBits) | (object->drawState & SelectedBits);
     part.layer = object->layer;
-    DrawObject(&part, ColorType("USELAYERCOLOR"), xorMode, nullptr, skipTexts, 0);
+    DrawObject(&part, ColorType::FromPalette(PaletteUseLayer), xorMode, nullptr, skipTexts, 0);
   }
 }
 
@@ -253,9 +268,11 @@ void AbstractGraphics::OutlinePointCount(const PointClass& p, int& n, int& m) {
   }
 }
 
-PointXY AbstractGraphics::NotchBase(const ObjectClass& object, const PointClass& p, int side) {
+namespace {
+
+// The notch opening beside p towards `other` (its previous or next point).
+PointXY NotchBaseTowards(const PointClass& p, const PointClass* other) {
   const double q = CurrentDrawing()->notchScale / 4;
-  const PointClass* other = side == 1 ? object.PrevPoint(&p) : object.NextPoint(&p);
   double r = 0;
   switch (p.GetNotchType()) {
     case NotchDouble: case NotchTab: r = 2 * q / 3; break;
@@ -264,27 +281,52 @@ PointXY AbstractGraphics::NotchBase(const ObjectClass& object, const PointClass&
   }
   if (!other) return XY(p);
   // Along the segment by its fraction: exact on axis-parallel edges.
-  const double d = p.DistanceTo(*other);
+  const double dx = other->x - p.x, dy = other->y - p.y;
+  const double d = std::sqrt(dx * dx + dy * dy);
   if (d == 0) return XY(p);
-  return {p.x + (other->x - p.x) * (r / d), p.y + (other->y - p.y) * (r / d)};
+  return {p.x + dx * (r / d), p.y + dy * (r / d)};
 }
 
-void AbstractGraphics::OutlinePoints(const ObjectClass& object, const PointClass& p,
-                                     std::vector<PointXY>& out) {
+bool OpensArc(int notchType) {
+  return notchType == NotchDouble || notchType == NotchTab || notchType == NotchDoubleTab;
+}
+
+// The arc start, corner, end: its curve steps, kept out of the notch openings at its ends.
+void ArcStepPoints(const PointClass& start, const PointClass& corner, const PointClass& end,
+                   std::vector<PointXY>& out) {
+  PointXY base{};
+  const PointClass* from = nullptr;
+  if (OpensArc(start.GetNotchType())) {
+    base = NotchBaseTowards(start, &corner);
+    from = &start;
+  } else if (OpensArc(end.GetNotchType())) {
+    base = NotchBaseTowards(end, &corner);
+    from = &end;
+  }
+  const double reach = from ? Distance(from->x, from->y, base.x, base.y) : 0;
+  const PointXY S = XY(start), K = XY(corner), E = XY(end);
+  for (int i = 0, n = CurveSteps(); i < n; ++i) {
+    PointXY q = CurveStepPoint(S, K, E, i);
+    if (from && Distance(q.x, q.y, from->x, from->y) < reach) q = base;
+    out.push_back(q);
+  }
+}
+
+// OutlinePoints of p with its neighbours given (the object's list is singly linked).
+void PointOutline(const ObjectClass& object, const PointClass& p, const PointClass* prev,
+                  const PointClass* next, std::vector<PointXY>& out) {
   const int kind = p.kind;
   if (kind != PointLine && kind != PointOpen && kind != PointXarc) return;
   const int type = p.GetNotchType();
   if (type >= NotchSingle && type <= NotchButton) {
     const double N = CurrentDrawing()->notchScale;
     const double q = N / 4;
-    const PointClass* prev = object.PrevPoint(&p);
-    const PointClass* next = object.NextPoint(&p);
     const double a1 = prev ? p.AngleTo(*prev) : 0;
     const double a2 = next ? p.AngleTo(*next) : 0;
     double b = a1 > a2 ? (a1 + a2) / 2 : (a1 + a2) / 2 + Pi;
     const PointXY at = XY(p);
-    const PointXY base1 = NotchBase(object, p, 1);
-    const PointXY base2 = NotchBase(object, p, 0);
+    const PointXY base1 = NotchBaseTowards(p, prev);
+    const PointXY base2 = NotchBaseTowards(p, next);
     switch (type) {
       case NotchSingle:
       case NotchTab: {
@@ -318,48 +360,40 @@ void AbstractGraphics::OutlinePoints(const ObjectClass& object, const PointClass
     }
   }
   if (kind == PointXarc) {
-    ArcPoints(object, p, out);
+    const PointClass* end = next ? object.NextPoint(next) : nullptr;
+    if (end) ArcStepPoints(p, *next, *end, out);
   } else if (type == NotchNone) {
     out.push_back(XY(p));
   }
+}
+
+}  // namespace
+
+PointXY AbstractGraphics::NotchBase(const ObjectClass& object, const PointClass& p, int side) {
+  return NotchBaseTowards(p, side == 1 ? object.PrevPoint(&p) : object.NextPoint(&p));
+}
+
+void AbstractGraphics::OutlinePoints(const ObjectClass& object, const PointClass& p,
+                                     std::vector<PointXY>& out) {
+  PointOutline(object, p, object.PrevPoint(&p), object.NextPoint(&p), out);
 }
 
 void AbstractGraphics::ArcPoints(const ObjectClass& object, const PointClass& start,
                                  std::vector<PointXY>& out) {
   const PointClass* corner = object.NextPoint(&start);
   const PointClass* end = corner ? object.NextPoint(corner) : nullptr;
-  if (!corner || !end) return;
-  auto opening = [](int type) {
-    return type == NotchDouble || type == NotchTab || type == NotchDoubleTab;
-  };
-  const bool atStart = opening(start.GetNotchType());
-  const bool atEnd = !atStart && opening(end->GetNotchType());
-  PointXY base{};
-  double reach = 0;
-  const PointClass* from = nullptr;
-  if (atStart) {
-    base = NotchBase(object, start, 0);
-    from = &start;
-  } else if (atEnd) {
-    base = NotchBase(object, *end, 1);
-    from = end;
-  }
-  if (from) reach = Distance(from->x, from->y, base.x, base.y);
-  const PointXY S = XY(start), K = XY(*corner), E = XY(*end);
-  for (int i = 0, n = CurveSteps(); i < n; ++i) {
-    PointXY q = CurveStepPoint(S, K, E, i);
-    if (from && Distance(q.x, q.y, from->x, from->y) < reach) q = base;
-    out.push_back(q);
-  }
+  if (corner && end) ArcStepPoints(start, *corner, *end, out);
 }
 
 void AbstractGraphics::DrawOutline(ObjectClass* object, PointClass* point, const ColorType&,
                                    int xorMode) {
-  std::vector<PointXY> points;
   if (!point) {
+    std::vector<PointXY>& points = outlineBuffer;
+    points.clear();
     bool open = false;
-    for (PointClass* p = object->firstPoint; p; p = p->next) {
-      OutlinePoints(*object, *p, points);
+    const PointClass* prev = object->lastPoint;
+    for (PointClass* p = object->firstPoint; p; prev = p, p = p->next) {
+      PointOutline(*object, *p, prev, p->next ? p->next : object->firstPoint, points);
       p->drawState &= ~DrawNotchDone;
       if (p->kind == PointOpen) open = true;
     }
@@ -374,6 +408,7 @@ void AbstractGraphics::DrawOutline(ObjectClass* object, PointClass* point, const
     return;
   }
 
+  std::vector<PointXY> points;
   PointClass* prev = object->PrevVertex(point);
   PointClass* next = object->NextVertex(point);
   if (!prev || !next) return;
@@ -407,9 +442,9 @@ void AbstractGraphics::DrawPointMarks(PointClass* p, ObjectClass* object, int mo
   const bool noHighlight = mode == -1;
   if (noHighlight) mode = 0;
   SetXorMode(1);
-  const ColorType mark((p->drawState & DrawPicked)         ? "LIGHTRED"
-                       : (p->drawState & DrawPickedSecond) ? "LIGHTGREEN"
-                                                           : "LIGHTCYAN");
+  const ColorType mark = ColorType::FromPalette((p->drawState & DrawPicked)         ? PaletteLightRed
+                                                : (p->drawState & DrawPickedSecond) ? PaletteLightGreen
+                                                                                    : PaletteLightCyan);
   SetColour(mark);
   if ((p->drawState & DrawMarked) && !(p->drawState & DrawMode10)) {
     CrossMark(p->x, p->y, p->kind == 'I' ? 7 : 5);
@@ -418,7 +453,7 @@ void AbstractGraphics::DrawPointMarks(PointClass* p, ObjectClass* object, int mo
       CrossMark(p->x, p->y, 6);
     } else if (p->kind == PointCorner) {
       const ColorType kept = colour;
-      SetColour(ColorType("GREEN"));
+      SetColour(ColorType::FromPalette(PaletteGreen));
       CrossMark(p->x, p->y, 4);
       SetColour(kept);
     } else {

@@ -203,24 +203,24 @@ void AbstractGraphics::SetLineStyle(int style) {
 }
 
 ColorType AbstractGraphics::ForegroundColour() const {
-  return ColorType(whiteBackground ? "BLACK" : "WHITE");
+  return whiteBackground ? ColorType(0, 0, 0) : ColorType::FromPalette(PaletteWhite);
 }
 
-ColorType AbstractGraphics::HighlightColour() { return ColorType("GREEN"); }
+ColorType AbstractGraphics::HighlightColour() { return ColorType::FromPalette(PaletteGreen); }
 
 ColorType AbstractGraphics::SnapMarkColour() const {
-  return ColorType(whiteBackground ? "BROWN" : "YELLOW");
+  return ColorType::FromPalette(whiteBackground ? PaletteBrown : PaletteYellow);
 }
 
 ColorType AbstractGraphics::ArrowColour() const { return SnapMarkColour(); }
 
 ColorType AbstractGraphics::DisplayColour(const ColorType& c) const {
-  if (whiteBackground && SameRGB(c, ColorType("WHITE"))) return ColorType("BLACK");
-  if (!whiteBackground && SameRGB(c, ColorType("BLACK"))) return ColorType("WHITE");
+  if (whiteBackground && SameRGB(c, ColorType::FromPalette(PaletteWhite))) return ColorType(0, 0, 0);
+  if (!whiteBackground && SameRGB(c, ColorType(0, 0, 0))) return ColorType::FromPalette(PaletteWhite);
   return c;
 }
 
-bool AbstractGraphics::ColourIsWhite() const { return SameRGB(colour, ColorType("WHITE")); }
+bool AbstractGraphics::ColourIsWhite() const { return SameRGB(colour, ColorType::FromPalette(PaletteWhite)); }
 
 void AbstractGraphics::SetWhiteBackground(bool white) {
   if (white == whiteBackground) return;
@@ -264,7 +264,7 @@ void AbstractGraphics::DrawPageTiles() {
   const double c0 = std::floor(v.originX / pw), c1 = std::ceil((ViewWidth() + v.originX) / pw);
   const double r0 = std::floor(v.originY / ph), r1 = std::ceil((ViewHeight() + v.originY) / ph);
   if (!std::isfinite(c0 + c1 + r0 + r1)) return;
-  SetColour(ColorType("BLUE"));
+  SetColour(ColorType::FromPalette(PaletteBlue));
   SetLineStyle(4);
   SetPenWidth(1);
   for (double c = c0; c < c1; ++c) Line(c * pw, r0 * ph, c * pw, r1 * ph);
@@ -278,7 +278,7 @@ void AbstractGraphics::DrawYardage(double dx, double dy) {
   const double yard = drawing.boltWidth;
   const int n = e.bolts;
   const double left = e.left + dx, top = e.top + dy, bottom = e.bottom + dy;
-  SetColour(ColorType("LIGHTRED"));
+  SetColour(ColorType::FromPalette(PaletteLightRed));
   SetPenWidth(1);
   SetLineStyle(4);
   Line(left, bottom, left + n * yard, bottom);
@@ -296,15 +296,15 @@ void AbstractGraphics::DrawMarkerArea() {
   };
   SetXorMode(0);
   SetLineStyle(0);
-  SetColour(ColorType("DARKGRAY"));
+  SetColour(ColorType::FromPalette(PaletteDarkGray));
   SetPenWidth(3);
   band();
   SetXorMode(0);
   SetPenWidth(1);
   SetLineStyle(0);
-  SetColour(ColorType("LIGHTRED"));
+  SetColour(ColorType::FromPalette(PaletteLightRed));
   band();
-  SetColour(ColorType("GREEN"));
+  SetColour(ColorType::FromPalette(PaletteGreen));
   double used = 0;
   CheckMarkerPieces(false, nullptr, nullptr, nullptr, &used);
   if (!NearlyEqual(used, 0)) Line(used, w, used, 0);

@@ -19,6 +19,21 @@ class AbstractGraphics;
 class ObjectClass;
 class PointClass;
 
+// Palette indexes of the colours the drawing output uses (ColorType::FromPalette).
+enum : int {
+  PaletteUseLayer = 0,
+  PaletteBlue = 1,
+  PaletteGreen = 2,
+  PaletteRed = 4,
+  PaletteBrown = 6,
+  PaletteDarkGray = 8,
+  PaletteLightGreen = 10,
+  PaletteLightCyan = 11,
+  PaletteLightRed = 12,
+  PaletteYellow = 14,
+  PaletteWhite = 15,
+};
+
 // Initial scale of a view, device pixels per inch.
 constexpr double InitialViewScale = 14.3;
 
@@ -263,6 +278,9 @@ class AbstractGraphics : public DrawStyle {
   double dimLineOffset = 0.5;  // dimension text sizes
   double dimTextSize = 0.5;
   double dimArrowSize = 0.7;  // dimension text sizes
+
+ private:
+  std::vector<PointXY> outlineBuffer;  // reused by whole-outline drawing
 };
 
 // The drawing surface's paint order: yardage, page tiles, marker area, objects, grid, and the
