@@ -301,6 +301,26 @@ TEST_F(ObjectDrawing, InsertionPlaidAndPointMarks) {
   EXPECT_EQ(o->GetLineWidth(), 1);
 }
 
+TEST_F(ObjectDrawing, PointNamesAsGlyphsOrBoxWhenSelected) {
+  ObjectClass* o = Add({{1, 1, 'L'}, {3, 1, 'L'}, {3, 3, 'L'}});
+  PointClass* p = o->firstPoint;
+  p->SetName("A");
+  g.dimTextSize = 0.5;
+  g.DrawPointMarks(p, o, 0);
+  EXPECT_TRUE(g.records.empty());  // names hidden
+  drawing.showPointNames = 1;
+  g.DrawPointMarks(p, o, 0);
+  EXPECT_EQ(g.Lines(false), Strings{"Line 1.2,1 1.6,1.5"});
+  EXPECT_FALSE(g.records.back().xorMode);
+  // A selected point writes its name as a box in XOR.
+  g.records.clear();
+  p->drawState = DrawPickedThird;
+  g.DrawPointMarks(p, o, 0);
+  ASSERT_EQ(g.records.size(), 4u);
+  EXPECT_EQ(g.Lines(false)[0], "Line 1.6,1 1.6,1.5");
+  EXPECT_TRUE(g.records.back().xorMode);
+}
+
 TEST_F(ObjectDrawing, GradingArrowsTackAndLabels) {
   ObjectClass* o = Add({{1, 1, 'L'}, {3, 1, 'L'}, {3, 3, 'L'}});
   PointClass* p = o->firstPoint;
