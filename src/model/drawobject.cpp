@@ -394,7 +394,7 @@ void AbstractGraphics::DrawOutline(ObjectClass* object, PointClass* point, const
     const PointClass* prev = object->lastPoint;
     for (PointClass* p = object->firstPoint; p; prev = p, p = p->next) {
       PointOutline(*object, *p, prev, p->next ? p->next : object->firstPoint, points);
-      p->drawState &= ~DrawNotchDone;
+      if (p->drawState & DrawNotchDone) p->drawState &= ~DrawNotchDone;  // no needless store
       if (p->kind == PointOpen) open = true;
     }
     if (points.empty()) return;
