@@ -144,7 +144,8 @@ void AbstractGraphics::DrawObject(ObjectClass* object, const ColorType& givenCol
     c = object->color;
     if (c.UseLayer()) {
       c = drawing.Layer(object->layer).color;
-      if (SameRGB(c, ColorType::FromPalette(PaletteWhite)) || SameRGB(c, ColorType(0, 0, 0))) c = ForegroundColour();
+      if (SameRGB(c, ColorType::FromPalette(PaletteWhite)) || SameRGB(c, ColorType(0, 0, 0)))
+        c = ForegroundColour();
     }
   }
   SetColour(c);
@@ -442,9 +443,10 @@ void AbstractGraphics::DrawPointMarks(PointClass* p, ObjectClass* object, int mo
   const bool noHighlight = mode == -1;
   if (noHighlight) mode = 0;
   SetXorMode(1);
-  const ColorType mark = ColorType::FromPalette((p->drawState & DrawPicked)         ? PaletteLightRed
-                                                : (p->drawState & DrawPickedSecond) ? PaletteLightGreen
-                                                                                    : PaletteLightCyan);
+  const int markIndex = (p->drawState & DrawPicked)         ? PaletteLightRed
+                        : (p->drawState & DrawPickedSecond) ? PaletteLightGreen
+                                                            : PaletteLightCyan;
+  const ColorType mark = ColorType::FromPalette(markIndex);
   SetColour(mark);
   if ((p->drawState & DrawMarked) && !(p->drawState & DrawMode10)) {
     CrossMark(p->x, p->y, p->kind == 'I' ? 7 : 5);

@@ -215,12 +215,15 @@ ColorType AbstractGraphics::SnapMarkColour() const {
 ColorType AbstractGraphics::ArrowColour() const { return SnapMarkColour(); }
 
 ColorType AbstractGraphics::DisplayColour(const ColorType& c) const {
-  if (whiteBackground && SameRGB(c, ColorType::FromPalette(PaletteWhite))) return ColorType(0, 0, 0);
-  if (!whiteBackground && SameRGB(c, ColorType(0, 0, 0))) return ColorType::FromPalette(PaletteWhite);
+  const ColorType white = ColorType::FromPalette(PaletteWhite), black(0, 0, 0);
+  if (whiteBackground && SameRGB(c, white)) return black;
+  if (!whiteBackground && SameRGB(c, black)) return white;
   return c;
 }
 
-bool AbstractGraphics::ColourIsWhite() const { return SameRGB(colour, ColorType::FromPalette(PaletteWhite)); }
+bool AbstractGraphics::ColourIsWhite() const {
+  return SameRGB(colour, ColorType::FromPalette(PaletteWhite));
+}
 
 void AbstractGraphics::SetWhiteBackground(bool white) {
   if (white == whiteBackground) return;

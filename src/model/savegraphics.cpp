@@ -108,7 +108,9 @@ void YamlGraphics::Dot(const PointClass* point) {
   Append("Dot", &at, 1, false);
 }
 
-void SetDrawnLinesGraphicsMaker(DrawnLinesGraphicsMaker maker) { drawnLinesMaker = std::move(maker); }
+void SetDrawnLinesGraphicsMaker(DrawnLinesGraphicsMaker maker) {
+  drawnLinesMaker = std::move(maker);
+}
 
 std::unique_ptr<AbstractGraphics> MakeDrawnLinesGraphics(const pYamlStringList& records) {
   if (drawnLinesMaker) return drawnLinesMaker(records);

@@ -31,7 +31,9 @@ BorlandFont TestFont() {
     g.width = 8;
     g.strokes = {0, 0};
   }
-  auto at = [&](int code) -> BorlandFont::Glyph& { return f.glyphs[static_cast<std::size_t>(code - 32)]; };
+  auto at = [&](int code) -> BorlandFont::Glyph& {
+    return f.glyphs[static_cast<std::size_t>(code - 32)];
+  };
   at('A').strokes = {0x80, 0x00, 0x88, 0x8A, 0, 0};
   at('B').width = 5;
   at('B').strokes = {0x81, 0x7D, 0x82, 0x80, 0x00, 0x85, 0x83, 0x80, 0, 0};
@@ -184,7 +186,8 @@ TEST_F(ObjectDrawing, OpenClosedFillDotAndColours) {
   ObjectClass* dot = Add({{2, 3, 'L'}});
   Draw(dot);
   Draw(dot, 1);
-  EXPECT_EQ(g.Lines(), (Strings{"Dot 2,3 | BLACK s0 w1 x0 fNONE", "Dot 2,3 | BLACK s0 w1 x1 fNONE"}));
+  EXPECT_EQ(g.Lines(),
+            (Strings{"Dot 2,3 | BLACK s0 w1 x0 fNONE", "Dot 2,3 | BLACK s0 w1 x1 fNONE"}));
 
   // White layers draw in the foreground colour; a selected object is highlighted in XOR.
   g.records.clear();
@@ -534,7 +537,8 @@ TEST_F(ObjectDrawing, SquareWithDoubleNotchInTheDrawingDocument) {
   pYamlNode points = lines->Item(0)->Child("Points");
   ASSERT_EQ(points->ItemCount(), 10);
   auto at = [&](int i) {
-    return points->Item(i)->Child("X")->Text().str() + "," + points->Item(i)->Child("Y")->Text().str();
+    pYamlNode p = points->Item(i);
+    return p->Child("X")->Text().str() + "," + p->Child("Y")->Text().str();
   };
   EXPECT_EQ(at(0), "0,0");
   EXPECT_EQ(at(1), "1.83333333333333,0");

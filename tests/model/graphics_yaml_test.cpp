@@ -115,7 +115,8 @@ TEST_F(DrawingLinesDocument, WhatEachObjectWritesAsPyYamlReadsIt) {
       "/usr/bin/python3 -c \"import sys, yaml\n"
       "doc = yaml.safe_load(open(sys.argv[1]))\n"
       "for o in doc['Objects']:\n"
-      "  print(' '.join('%s:%d' % (r['Type'], len(r['Points'])) for r in (o['DrawingLines'] or [])))\n"
+      "  records = o['DrawingLines'] or []\n"
+      "  print(' '.join('%s:%d' % (r['Type'], len(r['Points'])) for r in records))\n"
       "\" " + path;
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
