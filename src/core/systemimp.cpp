@@ -3,14 +3,16 @@
 #include <chrono>
 
 #include "core/function.h"
-#include "core/headless.h"
 #include "macro/macrointerface.h"
 #include "model/graphics.h"
 
 namespace {
 
-// The view of the screen graphics.
-HeadlessScreen* ScreenView() { return dynamic_cast<HeadlessScreen*>(AbstractGraphics::Screen()); }
+// The current view of the screen graphics, or none.
+GraphicsTabData* ScreenView() {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  return screen ? &screen->View() : nullptr;
+}
 
 // The core services of macro runs, served by the system object.
 class SystemMacroServices : public MacroCoreServices {
@@ -48,6 +50,7 @@ void SystemMacroServices::FinishMacroCommand() {
   TFunction* command = system_.CurrentCommand();
   if (!command) return;
   command->FState = StateDone;
+  system_.MacroLoading = false;
   system_.AcceptPoint();
   system_.StepCommand(0);
 }
