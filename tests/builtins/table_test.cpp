@@ -135,4 +135,23 @@ TEST_F(BuiltinsTest, ArgumentsOfNonStrictEntriesStandInRequestOrder) {
             "s = hi|n = 0.716815|n = 2.5|n = 0.5|n = 5|s = Sartova|n = 4|s = B|n = 1|n = 6|n = 1");
 }
 
+TEST_F(BuiltinsTest, ApplyLayerSettingsDropsTheUseLayerFlagOfAnRgbColour) {
+  struct Case {
+    ColorType given;
+    ColorType stored;
+  };
+  const Case cases[] = {
+      {ColorType(10, 20, 30, true), ColorType(10, 20, 30)},
+      {ColorType("USELAYERCOLOR"), ColorType("USELAYERCOLOR")},
+      {ColorType(10, 20, 30), ColorType(10, 20, 30)},
+      {ColorType("WHITE"), ColorType("WHITE")},
+  };
+  for (const Case& c : cases) {
+    ApplyLayerSettings(*drawing, 5, 0, "Cut", c.given);
+    EXPECT_EQ(drawing->Layer(5).color, c.stored) << c.given.ToInt();
+    EXPECT_EQ(drawing->Layer(5).on, 0);
+    EXPECT_EQ(drawing->Layer(5).name, "Cut");
+  }
+}
+
 }  // namespace
