@@ -79,6 +79,10 @@ TEST_F(SartcheckMacro, PrintsThePaneAndTheErrorBox) {
       {"main() { selection s; double n; s = newselection(\"object\"); deselect(s); n = loop_sel(s); }",
        "error: Error on code: loop_sel(s)\nFunction expecting type\n", 1},
       {"", "", 0},
+      // A selection no deselect deleted: the run still ends cleanly when it is released.
+      {"main() { object a; selection t; double n; a = newobject(\"poly\"); addpoint(0, 0, \"line\"); "
+       "t = newselection(\"object\"); select(t, a); n = loop_sel(t); debug(n); }",
+       "n = 1\n", 0},
   };
   for (const Case& c : cases) {
     int code = -1;
