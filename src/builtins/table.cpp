@@ -1,7 +1,5 @@
 // The built-in table: every registration in table order, with its strictness and parameters.
-#include <atomic>
-#include <cstring>
-#include <mutex>
+#include <string>
 #include <vector>
 
 #include "builtins/builtins.h"
