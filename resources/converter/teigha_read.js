@@ -1,63 +1,198 @@
-// Reads a DXF drawing through the CAD path: every line, arc, circle, polyline, text,
-// multi-line text and spline becomes an object of the drawing document.
+// Reads a DXF drawing through the CAD path into the drawing document.
 //
-// The database walk calls teigha_unpack<Class>(entity) for every entity; classes without a
-// function here are reported as "Java library Error: ..." and skipped.
+// What it reads:
+// - lines, arcs, circles, ellipses and elliptic arcs, light-weight and 2-D polylines (arc
+//   segments as runs of points), splines: poly objects;
+// - texts and multi-line texts: text objects (multi-line texts keep their format codes);
+// - block references (INSERT): the block's contents are placed where each reference puts them
+//   (position, rotation, x and y scale, mirrored by a negative scale), nested blocks too; a
+//   block's own entities are not drawn where the block is defined. Contents on layer "0" take
+//   the reference's layer.
+// - layers: the first 24 DXF layers met, in the order their entities are met, become the
+//   document's layers 0 to 23 and keep their names; further DXF layers share the last one,
+//   and the read says how many it folded there.
+//
+// What it leaves out, with one summary line per kind at the end of the read:
+// - points (POINT), hatches, solids, faces, dimensions, leaders, images, tables, regions, 3-D
+//   bodies and the other kinds without a function below: the script API gives no getters for
+//   their geometry (POINT and HATCH have none at all);
+// - block references in a grid (MINSERT): the API reads only single references;
+// - a block's base point (the API has no getter for it: contents are placed as if it were
+//   (0, 0)), attributes of block references, extrusion directions (drawings are taken as seen
+//   from above), line widths and line types.
 
 var scale = dxf_scale();
-var count = 0;
 
-// Layer of the document: the DXF's own layer "0" comes first in its layer table, the
-// drawing's layers (as the writing script adds them) follow it.
-function layerOf(e) {
-  var p = teigha_getEntityLayer(e);
-  return p > 0 ? p - 1 : 0;
+// ---- layers ----
+
+var layerSlots = {};     // "L" + DXF layer name -> document layer
+var layerCount = 0;
+var foldedLayers = {};   // DXF layers beyond the 24th
+var foldedCount = 0;
+
+function documentLayer(name) {
+  var key = "L" + name;
+  if (layerSlots.hasOwnProperty(key)) return layerSlots[key];
+  if (layerCount < 24) {
+    layerSlots[key] = layerCount;
+    set_layer_name(layerCount, name);
+    return layerCount++;
+  }
+  if (!foldedLayers.hasOwnProperty(key)) {
+    foldedLayers[key] = true;
+    foldedCount++;
+  }
+  return 23;
 }
 
-function newObject(type, e) {
-  var o = teigha_object_new(type);
-  teigha_object_set_layer(o, layerOf(e));
-  teigha_object_set_color(o, teigha_getEntityColor(e));
-  count++;
-  return o;
+// ---- where an entity belongs ----
+
+function inLayout(owner) {
+  var o = owner.toLowerCase();
+  return o == "" || o.indexOf("*model_space") == 0 || o.indexOf("*paper_space") == 0;
 }
 
-function addPoint(o, x, y, type) {
-  teigha_object_add_point(o, x * scale, y * scale, type);
+var blocks = {};     // "B" + block name -> list of shapes and references kept for done()
+var placed = [];     // references in model and paper space
+
+// A shape is { type, layer, color, points: [[x, y, kind], ...], text } in the coordinates of
+// the block or layout that holds it.
+function keep(e, shape) {
+  shape.layer = teigha_getEntityLayerName(e);
+  shape.color = teigha_getEntityColor(e);
+  documentLayer(shape.layer);
+  var owner = teigha_getEntityBlockName(e);
+  if (inLayout(owner)) {
+    build(shape, identity(), "0");
+  } else {
+    var key = "B" + owner;
+    if (!blocks.hasOwnProperty(key)) blocks[key] = [];
+    blocks[key].push(shape);
+  }
 }
+
+// ---- placement ----
+
+function identity() { return { a: 1, b: 0, c: 0, d: 1, x: 0, y: 0 }; }
+
+// The map of a reference: scale, then turn, then move. Points map as (a x + c y + x, b x + d y + y).
+function referenceMap(r) {
+  var cs = Math.cos(r.rotation), sn = Math.sin(r.rotation);
+  return { a: cs * r.sx, b: sn * r.sx, c: -sn * r.sy, d: cs * r.sy, x: r.x, y: r.y };
+}
+
+// m after n: first n, then m.
+function compose(m, n) {
+  return { a: m.a * n.a + m.c * n.b, b: m.b * n.a + m.d * n.b, c: m.a * n.c + m.c * n.d,
+           d: m.b * n.c + m.d * n.d, x: m.a * n.x + m.c * n.y + m.x, y: m.b * n.x + m.d * n.y + m.y };
+}
+
+function build(shape, m, referenceLayer) {
+  var layer = shape.layer == "0" && referenceLayer != "0" ? referenceLayer : shape.layer;
+  var o = teigha_object_new(shape.type);
+  teigha_object_set_layer(o, documentLayer(layer));
+  teigha_object_set_color(o, shape.color);
+  if (shape.type == "TEXT") {
+    var t = shape.text;
+    var size = Math.sqrt(Math.abs(m.a * m.d - m.b * m.c));
+    teigha_object_text_settings(o, t.height * size * scale, t.angle + Math.atan2(m.b, m.a), t.string);
+  }
+  for (var i = 0; i < shape.points.length; i++) {
+    var p = shape.points[i];
+    teigha_object_add_point(o, (m.a * p[0] + m.c * p[1] + m.x) * scale, (m.b * p[0] + m.d * p[1] + m.y) * scale, p[2]);
+  }
+}
+
+function place(name, m, referenceLayer, depth) {
+  var list = blocks["B" + name];
+  if (!list || depth > 32) return;
+  for (var i = 0; i < list.length; i++) {
+    var item = list[i];
+    if (item.reference) {
+      var layer = item.layer == "0" ? referenceLayer : item.layer;
+      place(item.block, compose(m, referenceMap(item)), layer, depth + 1);
+    } else {
+      build(item, m, referenceLayer);
+    }
+  }
+}
+
+function teigha_unpackOdDbBlockReference(e) {
+  var p = teigha_getBlkRefPosition(e);
+  var r = { reference: true, block: teigha_getBlkRefName(e), x: teigha_get_x(p), y: teigha_get_y(p),
+            rotation: teigha_getBlkRefRotation(e), sx: teigha_getBlkRefScale_x(e), sy: teigha_getBlkRefScale_y(e),
+            layer: teigha_getEntityLayerName(e) };
+  documentLayer(r.layer);
+  var owner = teigha_getEntityBlockName(e);
+  if (inLayout(owner)) {
+    placed.push(r);
+  } else {
+    var key = "B" + owner;
+    if (!blocks.hasOwnProperty(key)) blocks[key] = [];
+    blocks[key].push(r);
+  }
+}
+
+// ---- entities ----
+
+function shapeOf(type) { return { type: type, points: [] }; }
 
 // Points of the arc from angle a0 to a1 (counter-clockwise) about (cx, cy).
-function addArc(o, cx, cy, r, a0, a1, lastType) {
+function arcPoints(s, cx, cy, r, a0, a1, lastKind) {
   while (a1 <= a0) a1 += 2 * Math.PI;
   var steps = Math.max(2, Math.ceil((a1 - a0) / (Math.PI / 16)));
   for (var i = 0; i <= steps; i++) {
     var a = a0 + (a1 - a0) * i / steps;
-    addPoint(o, cx + r * Math.cos(a), cy + r * Math.sin(a), i == steps ? lastType : "closed");
+    s.points.push([cx + r * Math.cos(a), cy + r * Math.sin(a), i == steps ? lastKind : "closed"]);
   }
 }
 
 function teigha_unpackOdDbLine(e) {
-  var o = newObject("POLY", e);
-  var s = teigha_getLineStart(e), t = teigha_getLineEnd(e);
-  addPoint(o, teigha_get_x(s), teigha_get_y(s), "closed");
-  addPoint(o, teigha_get_x(t), teigha_get_y(t), "open");
+  var s = shapeOf("POLY");
+  var a = teigha_getLineStart(e), b = teigha_getLineEnd(e);
+  s.points.push([teigha_get_x(a), teigha_get_y(a), "closed"]);
+  s.points.push([teigha_get_x(b), teigha_get_y(b), "open"]);
+  keep(e, s);
 }
 
 function teigha_unpackOdDbArc(e) {
-  var o = newObject("POLY", e);
+  var s = shapeOf("POLY");
   var c = teigha_getArcCenter(e);
-  addArc(o, teigha_get_x(c), teigha_get_y(c), teigha_getRadius(e), teigha_getStartAngle(e),
-         teigha_getEndAngle(e), "open");
+  arcPoints(s, teigha_get_x(c), teigha_get_y(c), teigha_getRadius(e), teigha_getStartAngle(e),
+            teigha_getEndAngle(e), "open");
+  keep(e, s);
 }
 
 function teigha_unpackOdDbCircle(e) {
-  var o = newObject("POLY", e);
+  var s = shapeOf("POLY");
   var c = teigha_getCircleCenter(e), r = teigha_getCircleRadius(e);
   var cx = teigha_get_x(c), cy = teigha_get_y(c);
   for (var i = 0; i < 32; i++) {
     var a = 2 * Math.PI * i / 32;
-    addPoint(o, cx + r * Math.cos(a), cy + r * Math.sin(a), "closed");
+    s.points.push([cx + r * Math.cos(a), cy + r * Math.sin(a), "closed"]);
   }
+  keep(e, s);
+}
+
+// Angles of an ellipse are measured from its major axis; its points are
+// centre + cos(t) major + sin(t) minor, with t the parameter of that angle.
+function teigha_unpackOdDbEllipse(e) {
+  var s = shapeOf("POLY");
+  var c = teigha_getEllipseCenter(e), ma = teigha_getMajorAxis(e), mi = teigha_getMinorAxis(e);
+  var cx = teigha_get_x(c), cy = teigha_get_y(c);
+  var mx = teigha_get_x(ma), my = teigha_get_y(ma), nx = teigha_get_x(mi), ny = teigha_get_y(mi);
+  var ra = Math.sqrt(mx * mx + my * my), rb = Math.sqrt(nx * nx + ny * ny);
+  var a0 = teigha_getEllipseStartAngle(e), a1 = teigha_getEllipseEndAngle(e);
+  var t0 = Math.atan2(ra * Math.sin(a0), rb * Math.cos(a0)), t1 = Math.atan2(ra * Math.sin(a1), rb * Math.cos(a1));
+  while (t1 <= t0) t1 += 2 * Math.PI;
+  var whole = t1 - t0 > 2 * Math.PI - 1e-9;
+  var steps = Math.max(4, Math.ceil((t1 - t0) / (Math.PI / 16)));
+  for (var i = 0; i <= steps; i++) {
+    if (whole && i == steps) break;
+    var t = t0 + (t1 - t0) * i / steps, ct = Math.cos(t), st = Math.sin(t);
+    s.points.push([cx + ct * mx + st * nx, cy + ct * my + st * ny, !whole && i == steps ? "open" : "closed"]);
+  }
+  keep(e, s);
 }
 
 // Light-weight and 2-D polylines alike; arc segments (bulges) become runs of points.
@@ -65,65 +200,99 @@ function unpackPolyline(e) {
   var n = teigha_get_point_count(e);
   if (n == 0) return;
   var closed = teigha_isPolylineClosed(e);
-  var o = newObject("POLY", e);
+  var s = shapeOf("POLY");
   for (var i = 0; i < n; i++) {
     var p = teigha_poly_get_point(e, i);
     var x = teigha_get_x(p), y = teigha_get_y(p);
     var last = i == n - 1 && !closed;
-    addPoint(o, x, y, last ? "open" : "closed");
+    s.points.push([x, y, last ? "open" : "closed"]);
     var b = teigha_getSegmentBulge(e, i);
     if (b != 0 && !last) {
       var q = teigha_poly_get_point(e, (i + 1) % n);
       var qx = teigha_get_x(q), qy = teigha_get_y(q);
       var theta = 4 * Math.atan(b);                  // included angle, negative clockwise
       var dx = qx - x, dy = qy - y, chord = Math.sqrt(dx * dx + dy * dy);
+      if (chord == 0) continue;
       var r = chord / (2 * Math.sin(Math.abs(theta) / 2));
       var h = r * Math.cos(theta / 2);               // centre distance from the chord
       var mx = (x + qx) / 2, my = (y + qy) / 2;
       var sign = theta > 0 ? 1 : -1;
       var cx = mx - sign * h * dy / chord, cy = my + sign * h * dx / chord;
       var a0 = Math.atan2(y - cy, x - cx);
-      var steps = 8;
-      for (var k = 1; k < steps; k++) {
-        var a = a0 + theta * k / steps;
-        addPoint(o, cx + r * Math.cos(a), cy + r * Math.sin(a), "closed");
+      for (var k = 1; k < 8; k++) {
+        var a = a0 + theta * k / 8;
+        s.points.push([cx + r * Math.cos(a), cy + r * Math.sin(a), "closed"]);
       }
     }
   }
+  keep(e, s);
 }
 
 function teigha_unpackOdDbPolyline(e) { unpackPolyline(e); }
 function teigha_unpackOdDb2dPolyline(e) { unpackPolyline(e); }
 
 function teigha_unpackOdDbText(e) {
-  var o = newObject("TEXT", e);
+  var s = shapeOf("TEXT");
   var p = teigha_getTextPosition(e);
-  teigha_object_text_settings(o, teigha_getTextHeight(e) * scale, teigha_getTextRotation(e),
-                              teigha_getTextString(e));
-  addPoint(o, teigha_get_x(p), teigha_get_y(p), "closed");
+  s.text = { height: teigha_getTextHeight(e), angle: teigha_getTextRotation(e), string: teigha_getTextString(e) };
+  s.points.push([teigha_get_x(p), teigha_get_y(p), "closed"]);
+  keep(e, s);
 }
 
 function teigha_unpackOdDbMText(e) {
-  var o = newObject("TEXT", e);
+  var s = shapeOf("TEXT");
   var p = teigha_getMTextPosition(e);
-  teigha_object_text_settings(o, teigha_getMTextHeight(e) * scale, teigha_getMTextAngle(e),
-                              teigha_getMTextString(e));
-  addPoint(o, teigha_get_x(p), teigha_get_y(p), "closed");
+  s.text = { height: teigha_getMTextHeight(e), angle: teigha_getMTextAngle(e), string: teigha_getMTextString(e) };
+  s.points.push([teigha_get_x(p), teigha_get_y(p), "closed"]);
+  keep(e, s);
 }
 
 function teigha_unpackOdDbSpline(e) {
-  var o = newObject("POLY", e);
+  var s = shapeOf("POLY");
   var closed = teigha_getSplineIsClosed(e);
   var steps = 16;
   for (var i = 0; i <= steps; i++) {
     if (closed && i == steps) break;
     var p = teigha_spline_get_point(e, i / steps);
-    addPoint(o, teigha_get_x(p), teigha_get_y(p), !closed && i == steps ? "open" : "closed");
+    s.points.push([teigha_get_x(p), teigha_get_y(p), !closed && i == steps ? "open" : "closed"]);
   }
+  keep(e, s);
 }
 
-function teigha_unpackOdDbEllipse(e) {
-  // Ellipses are not drawn; the read goes on.
+// ---- kinds that are not read: counted, reported once per kind ----
+
+var notRead = {};
+var notReadOrder = [];
+
+function skip(kind) {
+  if (!notRead.hasOwnProperty(kind)) {
+    notRead[kind] = 0;
+    notReadOrder.push(kind);
+  }
+  notRead[kind]++;
+}
+
+["OdDb2LineAngularDimension", "OdDb3PointAngularDimension", "OdDb3dPolyline", "OdDb3dSolid", "OdDbAlignedDimension",
+ "OdDbArcAlignedText", "OdDbArcDimension", "OdDbBody", "OdDbDiametricDimension", "OdDbFace", "OdDbFcf", "OdDbHatch",
+ "OdDbLeader", "OdDbMInsertBlock", "OdDbMline", "OdDbOle2Frame", "OdDbOrdinateDimension", "OdDbPoint",
+ "OdDbPolyFaceMesh", "OdDbPolygonMesh", "OdDbProxyEntity", "OdDbRadialDimension", "OdDbRasterImage", "OdDbRay",
+ "OdDbRegion", "OdDbRotatedDimension", "OdDbShape", "OdDbSolid", "OdDbTable", "OdDbTrace", "OdDbViewport",
+ "OdDbWipeout", "OdDbXline"].forEach(function (kind) {
+  this["teigha_unpack" + kind] = function (e) { skip(kind.substring(4)); };
+}, this);
+
+// ---- the end of the read ----
+
+function done() {
+  for (var i = 0; i < placed.length; i++) {
+    var r = placed[i];
+    place(r.block, referenceMap(r), r.layer, 0);
+  }
+  for (var k = 0; k < notReadOrder.length; k++)
+    print("teigha_read.js: " + notRead[notReadOrder[k]] + " " + notReadOrder[k] + " not read");
+  if (foldedCount > 0)
+    print("teigha_read.js: " + foldedCount + " more DXF layers folded into document layer 23 (" + layerCount +
+          " named layers)");
 }
 
 print("teigha_read.js loaded");

@@ -111,6 +111,13 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+std::size_t g_lostCharacters = 0;
+}  // namespace
+
+std::size_t Cp1252LostCharacters() { return g_lostCharacters; }
+void ResetCp1252LostCharacters() { g_lostCharacters = 0; }
+
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -120,6 +127,7 @@ std::string Utf8ToCp1252(std::string_view text) {
     std::size_t n = DecodeUtf8(text, i, c, true);
     if (n == 0) {
       out += '?';
+      ++g_lostCharacters;
       ++i;
       continue;
     }
@@ -130,6 +138,7 @@ std::string Utf8ToCp1252(std::string_view text) {
       std::size_t m = DecodeUtf8(text, i, low, true);
       if (m && low >= 0xDC00 && low <= 0xDFFF) i += m;
       out += '?';
+      ++g_lostCharacters;
       continue;
     }
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
@@ -138,6 +147,7 @@ std::string Utf8ToCp1252(std::string_view text) {
     }
     unsigned char high = Cp1252HighByte(c);
     out += high ? static_cast<char>(high) : '?';
+    if (!high) ++g_lostCharacters;
   }
   return out;
 }

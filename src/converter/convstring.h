@@ -40,6 +40,9 @@ std::string Cp1252ToUtf8(std::string_view text);
 // UTF-8 (or the engine's CESU-8) to Windows-1252; characters without a Windows-1252 form
 // and malformed sequences become "?".
 std::string Utf8ToCp1252(std::string_view text);
+// Characters that Utf8ToCp1252 could not keep (each written as "?") since the last reset.
+std::size_t Cp1252LostCharacters();
+void ResetCp1252LostCharacters();
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 // Text of a file for the script: kept when it is valid UTF-8, else read as Windows-1252.

@@ -135,7 +135,7 @@ struct Registration {
 };
 
 #define JS_TEIGHA_REGISTER(n) {#n, Guarded<js_##n>},
-const Registration kFunctions[] = {JS_TEIGHA_FUNCTIONS(JS_TEIGHA_REGISTER)};
+const Registration kFunctions[] = {JS_TEIGHA_FUNCTIONS(JS_TEIGHA_REGISTER) JS_TEIGHA_EXTRA_FUNCTIONS(JS_TEIGHA_REGISTER)};
 #undef JS_TEIGHA_REGISTER
 
 struct Startup {

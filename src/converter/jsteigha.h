@@ -51,7 +51,8 @@ void initJsTeighaGlobals();
 // Releases the state (not the heap); runs at exit.
 void releaseJsTeighaGlobals();
 
-// Puts the path's 118 functions on the global object of jsTeighaContext.
+// Puts the path's 118 functions, and the three of JS_TEIGHA_EXTRA_FUNCTIONS after them, on the
+// global object of jsTeighaContext.
 void registerJsTeighaFunctions();
 
 // Raises the script's RangeError or TypeError unless the arguments of the running native

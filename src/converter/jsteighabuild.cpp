@@ -114,6 +114,16 @@ duk_ret_t js_teigha_object_text_settings(duk_context* ctx) {
   return 0;
 }
 
+// The DXF-library path's set_layer_name, on this path's drawing.
+duk_ret_t js_set_layer_name(duk_context* ctx) {
+  CHECK("int", "string");
+  auto& layers = jsTeighaState().drawing.layers;
+  const int n = IntArg(ctx, 0);
+  if (n < 0 || n >= static_cast<int>(layers.size())) Raise(ctx, DUK_ERR_TYPE_ERROR, "Layer out of range");
+  layers[static_cast<std::size_t>(n)].name = ModelText(ctx, 1);
+  return 0;
+}
+
 // ---------------------------------------------------------------------------- writers
 
 duk_ret_t js_teigha_add_layer(duk_context* ctx) {

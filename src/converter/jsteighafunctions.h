@@ -123,6 +123,15 @@
   X(teigha_create_poly) \
   X(teigha_add_polyline_point)
 
+// Registered after those: the name of an entity's layer and of the block that holds it, and
+// the name of a layer of the path's drawing, which the reading script needs to keep DXF
+// layers apart by name and to place the contents of blocks where the block references are.
+#define JS_TEIGHA_EXTRA_FUNCTIONS(X) \
+  X(teigha_getEntityLayerName) \
+  X(teigha_getEntityBlockName) \
+  X(set_layer_name)
+
 #define JS_TEIGHA_DECLARE(n) duk_ret_t js_##n(duk_context* ctx);
 JS_TEIGHA_FUNCTIONS(JS_TEIGHA_DECLARE)
+JS_TEIGHA_EXTRA_FUNCTIONS(JS_TEIGHA_DECLARE)
 #undef JS_TEIGHA_DECLARE

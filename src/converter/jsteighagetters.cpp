@@ -143,6 +143,20 @@ duk_ret_t js_teigha_getEntityLayer(duk_context* ctx) {
   return PushNumber(ctx, found);
 }
 
+duk_ret_t js_teigha_getEntityLayerName(duk_context* ctx) {
+  CHECK("ptr_OdDbEntity");
+  return PushText(ctx, EntityArg(ctx, NAME).layer());
+}
+
+// The name of the block table record that holds the entity ("*Model_Space" for model space);
+// the empty text for an entity that no record holds.
+duk_ret_t js_teigha_getEntityBlockName(duk_context* ctx) {
+  CHECK("ptr_OdDbEntity");
+  const OdDbObject* owner = EntityArg(ctx, NAME).ownerId().openObject();
+  const auto* record = owner ? OdDbBlockTableRecord::cast(owner) : nullptr;
+  return PushText(ctx, record ? record->getName() : std::string());
+}
+
 duk_ret_t js_teigha_getEntityLineStyle(duk_context* ctx) {
   CHECK("ptr_OdDbEntity");
   return PushText(ctx, EntityArg(ctx, NAME).linetype());

@@ -114,7 +114,7 @@ void initDefaultLayers(ModelDrawing& drawing) {
 
 pYamlStringList writePointYaml(const ModelPoint& p) {
   auto list = std::make_shared<YamlStringList>();
-  list->AddKeyValue("Name", p.name);
+  list->AddKeyText("Name", p.name);
   list->AddKeyValue("X", ConvNumberText(static_cast<double>(p.x)));
   list->AddKeyValue("Y", ConvNumberText(static_cast<double>(p.y)));
   list->AddKeyValue("NotchDir", ConvNumberText(static_cast<int>(p.notchDir)));
@@ -133,18 +133,18 @@ static AnsiString LineStyleName(const AnsiString& text) {
 
 pYamlStringList writeObjectYaml(const ModelObject& o) {
   auto list = std::make_shared<YamlStringList>();
-  list->AddKeyValue("Name", o.name);
+  list->AddKeyText("Name", o.name);
   list->AddKeyValue("Layer", ConvNumberText(o.layer));
   list->AddKeyBlock("Color", writeColorYaml(o.color));
   if (o.groupId > 0) {
     list->AddKeyValue("GroupId", ConvNumberText(o.groupId));
-    if (!o.groupName.IsEmpty()) list->AddKeyValue("Group", o.groupName);
+    if (!o.groupName.IsEmpty()) list->AddKeyText("Group", o.groupName);
   }
   if (o.type == "TEXT") {
     list->AddKeyValue("Type", "Text");
     list->AddKeyValue("Size", ConvNumberText(o.size));
     list->AddKeyValue("Angle", ConvNumberText(o.angle));
-    list->AddKeyValue("Text", o.text);
+    list->AddKeyText("Text", o.text);
     list->AddKeyValue("Font", "Sartova");
   } else if (o.type == "DIM") {
     list->AddKeyValue("Type", "Dim");

@@ -72,6 +72,7 @@ int SartconvMain(int argc, const char* const* argv) {
   Say("");
   WaitForKey(interactive, "Press Enter to continue");
 
+  ResetCp1252LostCharacters();
   int result;
   if (dimePath) {
     DimeRunOptions options;
@@ -94,6 +95,10 @@ int SartconvMain(int argc, const char* const* argv) {
     options.interactive = interactive;
     result = runTeighaPath(options);
   }
+  // The document and the DXF-library path's files are 8-bit: say what did not fit.
+  if (const std::size_t lost = Cp1252LostCharacters())
+    Say("Warning: " + std::to_string(lost) + (lost == 1 ? " character" : " characters") +
+        " of the texts could not be kept in the 8-bit code page (Windows-1252) and became \"?\"");
 
   Say("");
   WaitForKey(interactive, "Press Enter to exit");

@@ -81,7 +81,14 @@ int readDrawingToYaml(const std::string& dxfPath, const std::string& yamlPath, b
       DbDumper dumper;
       dumper.dump(db.get(), 0);
       if (entityScriptFailures() > 0) result = 1;
+      // As on the DXF-library path, the script's done() ends the read when it has one: there
+      // it can place what it kept of the walk (block contents at their references).
       std::string error;
+      if (jsTeighaContext && GlobalFunctionExists(jsTeighaContext, "done") &&
+          !CallGlobal(jsTeighaContext, "done", nullptr, nullptr, error)) {
+        consolePrintf("Java library Error: %s\n", error.c_str());
+        result = 1;
+      }
       if (!WriteYaml(yamlPath, error)) {
         consolePrintf("\nError: %s\n", error.c_str());
         result = 1;

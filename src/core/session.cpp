@@ -1,6 +1,7 @@
 #include "core/session.h"
 
 #include "core/systemimp.h"
+#include "macro/commandlog.h"
 #include "model/abstractroot.h"
 #include "model/graphics.h"
 
@@ -33,11 +34,19 @@ void HeadlessSession::Install() {
   AbstractGraphics::SetScreen(screen_);
   TheSystem = system_.get();
   SetMacroCore(&system_->MacroServices());
+  TheDrawingInterface = &drawingService_;
+  TheSelectInterface = &selectService_;
+  TheFontSize = &fontSizeService_;
+  SetCommandLog(system_->Journal);
 }
 
 void HeadlessSession::Uninstall() {
   if (!installed_) return;
   SetMacroCore(nullptr);
+  if (TheCommandLog() == system_->Journal) SetCommandLog(nullptr);
+  if (TheDrawingInterface == &drawingService_) TheDrawingInterface = nullptr;
+  if (TheSelectInterface == &selectService_) TheSelectInterface = nullptr;
+  if (TheFontSize == &fontSizeService_) TheFontSize = nullptr;
   if (TheSystem == system_.get()) TheSystem = nullptr;
   if (TheDialog == &dialogs_) TheDialog = nullptr;
   // The screen slot owns the screen from Install on; detach it and take it back.

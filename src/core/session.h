@@ -11,6 +11,7 @@
 
 #include "core/answers.h"
 #include "core/headless.h"
+#include "core/services.h"
 #include "core/windowmodel.h"
 
 class MacroCoreServices;
@@ -23,8 +24,8 @@ class HeadlessSession {
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-  // Installs the dialog service, the screen, the system object and the core services for
-  // macros; Uninstall (and the destructor) restores none.
+  // Installs the dialog service, the screen, the system object, the core services for macros
+  // and the model-side services; Uninstall (and the destructor) restores none.
   void Install();
   void Uninstall();
 
@@ -48,6 +49,9 @@ class HeadlessSession {
   HeadlessDialogs dialogs_;
   HeadlessPictureForms forms_;
   WindowModel window_;
+  CoreDrawing drawingService_;
+  CoreSelect selectService_;
+  CoreFontSize fontSizeService_;
   HeadlessScreen* screen_;  // owned until installed; then the screen slot owns it
   std::unique_ptr<SystemImp> system_;
   bool installed_ = false;

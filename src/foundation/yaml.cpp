@@ -27,6 +27,39 @@ std::string_view TrimView(std::string_view s) {
 
 inline bool IsQuoted(std::string_view t) { return t.size() >= 2 && t.front() == '"' && t.back() == '"'; }
 
+inline int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The text between a value's outer double quotes. The writer escapes a double quote and a
+// backslash with a backslash and writes control bytes as \xHH; a body that is not made that
+// way (every double quote escaped, every backslash starting one of those escapes) comes from
+// a file written before quoted texts were escaped and is taken as it stands.
+std::string Unquoted(std::string_view body) {
+  std::string out;
+  out.reserve(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (c == '"') return std::string(body);
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
+      out += body[++i];
+    } else if (i + 3 < body.size() && body[i + 1] == 'x' && HexDigit(body[i + 2]) >= 0 && HexDigit(body[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigit(body[i + 2]) * 16 + HexDigit(body[i + 3]));
+      i += 3;
+    } else {
+      return std::string(body);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -314,9 +347,10 @@ void Yaml::ParseValue(int lead, std::string_view value, int blockIndent) {
 }
 
 void Yaml::ParseScalar(int lead, std::string_view s, int blockIndent) {
-  // Literal block: blanks and a bar.
+  // Literal block: blanks and a bar ("|-", which other readers need to keep no final line
+  // feed, reads the same).
   const std::size_t sp = LeadingSpaces(s);
-  if (s.size() == sp + 1 && s[sp] == '|') {
+  if ((s.size() == sp + 1 && s[sp] == '|') || (s.size() == sp + 2 && s[sp] == '|' && s[sp + 1] == '-')) {
     const int barColumn = lead + static_cast<int>(sp);
     int c;
     if (nesting_ == 0) {
@@ -339,12 +373,14 @@ void Yaml::ParseScalar(int lead, std::string_view s, int blockIndent) {
 
   std::string_view t = TrimView(s);
   const int indent = lead + static_cast<int>(s.size() - t.size());
-  if (IsQuoted(t)) t = t.substr(1, t.size() - 2);
+  const bool quoted = IsQuoted(t);
+  if (quoted) t = t.substr(1, t.size() - 2);
   if (nesting_ == 0) {
     const int level = LevelOf(indent, 2);
     if (level < 0) return;
     baseLevel_ = level;
   }
   const int c = baseLevel_ + nesting_;
-  if (c >= 0 && c < static_cast<int>(stack_.size())) stack_[static_cast<std::size_t>(c)]->text = AnsiString(t);
+  if (c >= 0 && c < static_cast<int>(stack_.size()))
+    stack_[static_cast<std::size_t>(c)]->text = quoted ? AnsiString(Unquoted(t)) : AnsiString(t);
 }

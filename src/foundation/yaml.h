@@ -44,11 +44,20 @@ class YamlStringList : public TIDoubleListImp<AnsiString> {
  public:
   // Appends the text as one line, unchanged.
   void AddLine(const AnsiString& text);
-  // key + ": " + value; a value that would not read back unchanged is written as a literal
-  // block (multi-line) or in double quotes.
+  // key + ": " + value, for numbers, flags, fixed words and values of unknown kind: a value
+  // stays plain when it reads back as the same string here and in YAML 1.1 and 1.2 readers,
+  // and a number (as this system writes numbers) always stays plain; any other value is
+  // written as a "|-" literal block (multi-line) or in double quotes, where a double quote and
+  // a backslash follow a backslash and control bytes are written \xHH.
   void AddKeyValue(const AnsiString& key, const AnsiString& value);
-  // "- " + text, with the same rule for texts that would not read back.
+  // key + ": " + text, for texts (names, words typed by users, texts read from files): the
+  // text is plain only when every reader reads it back as the same string, so a text that
+  // looks like a number, a flag or null is quoted too.
+  void AddKeyText(const AnsiString& key, const AnsiString& text);
+  // "- " + text, with the rule of AddKeyValue.
   void AddItem(const AnsiString& text);
+  // "- " + text, with the rule of AddKeyText.
+  void AddItemText(const AnsiString& text);
   // Every line of the text (parts between line feeds) as a line of its own, two blanks in.
   void IndentLines(const AnsiString& text);
   // key + ": ", then the nested lines two blanks in (unindented when the nested list is a

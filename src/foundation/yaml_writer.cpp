@@ -9,20 +9,115 @@ namespace {
 
 inline bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// True when a single-line text written plainly after "key: " (or "- " for an item) would not
-// read back as the same text.
-bool NeedsQuotes(std::string_view v, bool item) {
-  if (v.empty()) return false;
-  if (IsBlankChar(v.front()) || IsBlankChar(v.back())) return true;  // trimmed by the reader
-  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return true;  // quotes removed
-  if (v == "|") return true;                                               // opens a block
-  if (item) {
-    if (v.size() >= 2 && v[0] == '-' && v[1] == ' ') return true;  // a nested item
-    const std::size_t colon = v.find(':');
-    if (colon != std::string_view::npos && (colon + 1 == v.size() || v[colon + 1] == ' '))
-      return true;  // a key line
-  }
+inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Bytes that no YAML reader takes raw: control characters and the five bytes that the 8-bit
+// code page leaves undefined (they stand for the control characters of the same number).
+bool NeedsEscape(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// Words that YAML 1.1 or 1.2 readers take for a flag or for null, in any letter case.
+bool IsFlagOrNullWord(std::string_view v) {
+  static constexpr std::string_view kWords[] = {"y", "n", "yes", "no", "true", "false", "on", "off", "null"};
+  if (v.size() > 5) return false;
+  char low[5];
+  for (std::size_t i = 0; i < v.size(); ++i) low[i] = Lower(v[i]);
+  const std::string_view l(low, v.size());
+  for (std::string_view w : kWords)
+    if (l == w) return true;
   return false;
+}
+
+// A number as this system's formatters write one: optional minus, digits without a leading
+// zero, an optional fraction and exponent.
+bool IsNumberText(std::string_view v) {
+  std::size_t i = 0;
+  if (i < v.size() && v[i] == '-') ++i;
+  const std::size_t digits = i;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+  if (i == digits || (v[digits] == '0' && i - digits > 1)) return false;
+  if (i < v.size() && v[i] == '.') {
+    const std::size_t f = ++i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i == f) return false;
+  }
+  if (i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+    ++i;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+    const std::size_t e = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i == e) return false;
+  }
+  return i == v.size();
+}
+
+// True when the text, written plainly after "key: " or "- ", reads back as the same string in
+// this system's reader and in YAML 1.1 and 1.2 readers. Errs on the side of quoting: any text
+// that begins with a digit, a sign, a dot or a YAML indicator is quoted.
+bool PlainReadsBack(std::string_view v) {
+  if (v.empty()) return false;  // an empty plain value is null to other readers
+  for (char c : v)
+    if (NeedsEscape(Byte(c))) return false;
+  const char first = v.front();
+  if (IsBlankChar(first) || IsBlankChar(v.back())) return false;  // trimmed
+  if (std::string_view("-?:,[]{}#&*!|>'\"%@`~=<.+\\").find(first) != std::string_view::npos) return false;
+  if (first >= '0' && first <= '9') return false;  // numbers, dates, times
+  if (v.back() == ':') return false;                // a key
+  if (v.find(": ") != std::string_view::npos || v.find(" #") != std::string_view::npos) return false;
+  return !IsFlagOrNullWord(v);
+}
+
+// A text with line feeds that a "|-" literal block carries unchanged: its first line neither
+// empty nor indented (other readers guess the block's indent from it), its last line not
+// empty (the block drops trailing line feeds), no byte that needs an escape.
+bool BlockReadsBack(std::string_view v) {
+  if (v.empty() || IsBlankChar(v.front()) || v.back() == '\n') return false;
+  for (char c : v)
+    if (c != '\n' && NeedsEscape(Byte(c))) return false;
+  return true;
+}
+
+// How a value or text is written.
+enum class Form { Plain, Block, Quoted };
+
+// A value (number, flag, fixed word, or a text of unknown kind): plain when it reads back, and
+// also when it is a number, so that numbers keep their plain form whatever other readers make
+// of them; an empty value stays plain (it opens a block or stands for an empty item).
+Form ValueForm(std::string_view v) {
+  if (v.empty() || PlainReadsBack(v) || IsNumberText(v)) return Form::Plain;
+  return v.find('\n') != std::string_view::npos && BlockReadsBack(v) ? Form::Block : Form::Quoted;
+}
+
+// A text: plain only when every reader reads it back as the same string.
+Form TextForm(std::string_view v) {
+  if (PlainReadsBack(v)) return Form::Plain;
+  return v.find('\n') != std::string_view::npos && BlockReadsBack(v) ? Form::Block : Form::Quoted;
+}
+
+// The text in double quotes: a double quote and a backslash after a backslash, bytes that need
+// an escape as \xHH.
+std::string Quoted(std::string_view v) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  s.reserve(v.size() + 2);
+  s += '"';
+  for (char c : v) {
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += c;
+    } else if (NeedsEscape(Byte(c))) {
+      s += "\\x";
+      s += kHex[Byte(c) >> 4];
+      s += kHex[Byte(c) & 15];
+    } else {
+      s += c;
+    }
+  }
+  s += '"';
+  return s;
 }
 
 inline bool HasLineFeed(std::string_view s) { return s.find('\n') != std::string_view::npos; }
@@ -54,29 +149,37 @@ std::string Join(std::string_view a, std::string_view b, std::string_view c = {}
   return s;
 }
 
-// The lines of a key with a value: plain, in double quotes, or as a literal block.
+// The lines of a key with a value in the given form.
 template <class Put>
-void KeyValueLines(std::string_view key, std::string_view value, Put&& put) {
-  if (HasLineFeed(value)) {
-    put(Join(key, ": |"));
-    ForIndentedLines(value, put);
-  } else if (NeedsQuotes(value, false)) {
-    put(Join(key, ": \"", value, "\""));
-  } else {
-    put(Join(key, ": ", value));
+void KeyValueLines(std::string_view key, std::string_view value, Form form, Put&& put) {
+  switch (form) {
+    case Form::Block:
+      put(Join(key, ": |-"));
+      ForIndentedLines(value, put);
+      break;
+    case Form::Quoted:
+      put(Join(key, ": ", Quoted(value)));
+      break;
+    case Form::Plain:
+      put(Join(key, ": ", value));
+      break;
   }
 }
 
-// The lines of a sequence item that is a text.
+// The lines of a sequence item in the given form.
 template <class Put>
-void ItemLines(std::string_view text, Put&& put) {
-  if (HasLineFeed(text)) {
-    put(std::string("- |"));
-    ForIndentedLines(text, put);
-  } else if (NeedsQuotes(text, true)) {
-    put(Join("- \"", text, "\""));
-  } else {
-    put(Join("- ", text));
+void ItemLines(std::string_view text, Form form, Put&& put) {
+  switch (form) {
+    case Form::Block:
+      put(std::string("- |-"));
+      ForIndentedLines(text, put);
+      break;
+    case Form::Quoted:
+      put(Join("- ", Quoted(text)));
+      break;
+    case Form::Plain:
+      put(Join("- ", text));
+      break;
   }
 }
 
@@ -108,7 +211,7 @@ class Emitter {
         for (const pYamlNode& item : n.items) {
           if (!item) continue;
           if (item->kind == YamlScalar) {
-            ItemLines(item->text.str(), put);
+            ItemLines(item->text.str(), ValueForm(item->text.str()), put);
           } else {
             const std::string& p = wrote ? rest : first;
             if (Emit(*item, p + "- ", rest + "  ")) wrote = true;
@@ -118,7 +221,7 @@ class Emitter {
       case YamlMap:
         for (const auto& [key, child] : n.entries) {
           if (child && child->kind == YamlScalar) {
-            KeyValueLines(key.str(), child->text.str(), put);
+            KeyValueLines(key.str(), child->text.str(), ValueForm(child->text.str()), put);
           } else {
             put(Join(key.str(), ": "));
             if (!child) continue;
@@ -147,11 +250,21 @@ class Emitter {
 void YamlStringList::AddLine(const AnsiString& text) { AddAtTail(text); }
 
 void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value) {
-  KeyValueLines(key.str(), value.str(), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+  KeyValueLines(key.str(), value.str(), ValueForm(value.str()),
+                [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+}
+
+void YamlStringList::AddKeyText(const AnsiString& key, const AnsiString& text) {
+  KeyValueLines(key.str(), text.str(), TextForm(text.str()),
+                [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
 void YamlStringList::AddItem(const AnsiString& text) {
-  ItemLines(text.str(), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+  ItemLines(text.str(), ValueForm(text.str()), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+}
+
+void YamlStringList::AddItemText(const AnsiString& text) {
+  ItemLines(text.str(), TextForm(text.str()), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
 void YamlStringList::IndentLines(const AnsiString& text) {

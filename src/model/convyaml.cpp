@@ -17,7 +17,7 @@ pYamlStringList writeLayerYaml(const layerlist& layer) {
   list->AddKeyValue("cutratio", AnsiString(layer.cutRatio));
   list->AddKeyValue("layer", AnsiString(layer.number));
   list->AddKeyValue("locked", AnsiString(layer.locked ? 1 : 0));
-  list->AddKeyValue("name", layer.name);
+  list->AddKeyText("name", layer.name);
   list->AddKeyValue("layerOn", AnsiString(layer.on));
   return list;
 }

@@ -8,7 +8,7 @@ pYamlStringList layerlist::ToYaml() const {
   list->AddKeyValue("cutratio", AnsiString(cutRatio));
   list->AddKeyValue("layer", AnsiString(number));
   list->AddKeyValue("locked", AnsiString(locked ? 1 : 0));
-  list->AddKeyValue("name", name);
+  list->AddKeyText("name", name);
   list->AddKeyValue("layerOn", AnsiString(on));
   return list;
 }

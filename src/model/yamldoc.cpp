@@ -32,7 +32,7 @@ pYamlStringList ObjectSequence(const ObjectClass* first) {
 
 pYamlStringList PointClass::ToYaml() const {
   auto list = NewList();
-  list->AddKeyValue("Name", name);
+  list->AddKeyText("Name", name);
   list->AddKeyValue("X", FloatToStr(x));
   list->AddKeyValue("Y", FloatToStr(y));
   list->AddKeyValue("NotchDir", AnsiString(notchDir));
@@ -57,11 +57,11 @@ pYamlStringList PointClass::ToYamlRef(const ObjectClass* object) const {
 
 pYamlStringList ObjectClass::HeaderToYaml() const {
   auto list = NewList();
-  list->AddKeyValue("Name", name);
+  list->AddKeyText("Name", name);
   list->AddKeyValue("Layer", AnsiString(layer));
   list->AddKeyValue("Color", AnsiString(color.ToInt()));
   const AnsiString group = CurrentDrawing()->GroupName(groupId);
-  if (!group.IsEmpty()) list->AddKeyValue("Group", group);
+  if (!group.IsEmpty()) list->AddKeyText("Group", group);
   switch (BaseKind()) {
     case ObjectDimension:
       list->AddKeyValue("Type", "Dim");
@@ -80,8 +80,8 @@ pYamlStringList ObjectClass::HeaderToYaml() const {
       list->AddKeyValue("Type", "Text");
       list->AddKeyValue("Size", FloatToStr(size));
       list->AddKeyValue("Angle", FloatToStr(angle));
-      list->AddKeyValue("Text", text);
-      list->AddKeyValue("Font", font.name);
+      list->AddKeyText("Text", text);
+      list->AddKeyText("Font", font.name);
       break;
     default:
       break;
@@ -98,7 +98,7 @@ pYamlStringList ObjectClass::ToYaml() const {
       list->AddKeyValue("Type", "Text");
       list->AddKeyValue("Size", FloatToStr(size));
       list->AddKeyValue("Angle", FloatToStr(angle));
-      list->AddKeyValue("Text", text);
+      list->AddKeyText("Text", text);
       break;
     case ObjectDimension:
       list->AddKeyValue("Type", "Dim");
@@ -108,7 +108,7 @@ pYamlStringList ObjectClass::ToYaml() const {
       list->AddKeyValue("Height", FloatToStr(size));
       list->AddKeyValue("Width", FloatToStr(width));
       list->AddKeyValue("Angle", FloatToStr(angle));
-      list->AddKeyValue("SymbolName", symbolName);
+      list->AddKeyText("SymbolName", symbolName);
       break;
     case ObjectPoly:
       list->AddKeyValue("Type", "Poly");
@@ -127,7 +127,7 @@ pYamlStringList ObjectClass::ToYaml() const {
 pYamlStringList SymbolsToYaml(const SymbolListType& symbols) {
   auto list = NewList();
   for (const auto& block : symbols) {
-    list->AddKeyValue("Name", block->GetName());
+    list->AddKeyText("Name", block->GetName());
     list->AddKeyBlock("Objects", ObjectSequence(block->firstObject));
   }
   return list;

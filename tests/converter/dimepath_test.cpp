@@ -162,7 +162,7 @@ function dime_entity_line(e) {
       "    red: 0\n    blue: 0\n    green: 0\n    name: USELAYERCOLOR\n    useLayer: 0\n";
   EXPECT_EQ(ObjectsPart(yaml),
             "Objects: \n"
-            "- Name: \n  Layer: 2\n  Color: \n    red: 255\n    blue: 0\n    green: 0\n    name: LIGHTRED\n"
+            "- Name: \"\"\n  Layer: 2\n  Color: \n    red: 255\n    blue: 0\n    green: 0\n    name: LIGHTRED\n"
             "    useLayer: 0\n  GroupId: 3\n  Type: Poly\n  Pattern: 4\n  LineWidth: -2\n  LineStyle: DASHED_LINE\n"
             "  Points: \n"
             "  - Name: start\n    X: 1\n    Y: 2\n    NotchDir: 1\n    Notch: 3\n    Arrow: \n"
@@ -170,14 +170,14 @@ function dime_entity_line(e) {
             "    - Layer: 2\n      X: 2\n      Y: 2\n"
             "    - Layer: 5\n      X: 3\n      Y: 3\n"
             "    PointType: Open\n"
-            "  - Name: \n    X: 12.3457\n    Y: 4\n    NotchDir: 0\n    Notch: 0\n    PointType: Closed\n"
-            "- Name: \n  Layer: 0\n  Color: \n" + color0 +
+            "  - Name: \"\"\n    X: 12.3457\n    Y: 4\n    NotchDir: 0\n    Notch: 0\n    PointType: Closed\n"
+            "- Name: \"\"\n  Layer: 0\n  Color: \n" + color0 +
             "  Type: Text\n  Size: 0.25\n  Angle: 1.5\n  Text: Hello\n  Font: Sartova\n  Points: \n"
-            "  - Name: \n    X: 0\n    Y: 0\n    NotchDir: 0\n    Notch: 0\n    PointType: Corner\n"
-            "- Name: \n  Layer: 0\n  Color: \n" + color0 + "  Type: Dim\n  DimType: A\n  Points: \n"
-            "- Name: \n  Layer: 0\n  Color: \n" + color0 +
+            "  - Name: \"\"\n    X: 0\n    Y: 0\n    NotchDir: 0\n    Notch: 0\n    PointType: Corner\n"
+            "- Name: \"\"\n  Layer: 0\n  Color: \n" + color0 + "  Type: Dim\n  DimType: A\n  Points: \n"
+            "- Name: \"\"\n  Layer: 0\n  Color: \n" + color0 +
             "  Type: Poly\n  Pattern: \n  LineWidth: 1\n  LineStyle: SOLID_LINE\n  Points: \n"
-            "- Name: \n  Layer: 0\n  Color: \n" + color0 + "  Type: Symbol\n  Points: \n");
+            "- Name: \"\"\n  Layer: 0\n  Color: \n" + color0 + "  Type: Symbol\n  Points: \n");
   EXPECT_TRUE(yaml.rfind("Symbols: \n", 0) == 0) << yaml.substr(0, 40);
 
   // The layers, read back through the foundation's YAML reader.

@@ -79,10 +79,18 @@ TEST_F(KitBridge, EngineExistsBeforeMainAndTheDrawingHasItsDefaultLayers) {
 TEST_F(KitBridge, RegisteredFunctions) {
   EXPECT_EQ(Eval("typeof teigha_getCircleCenter + ' ' + typeof teigha_add_polyline_point + ' ' + typeof pause"),
             "function function function");
-  // 118 functions: get_file_json, dxf_scale, pause and 115 whose names begin "teigha_".
+  // 118 functions: get_file_json, dxf_scale, pause and 115 whose names begin "teigha_"; then
+  // teigha_getEntityLayerName, teigha_getEntityBlockName and set_layer_name.
   EXPECT_EQ(Eval("Object.keys(this).filter(function(k) { return /^teigha_/.test(k) && typeof this[k] === 'function'; },"
                  " this).length"),
-            "115");
+            "117");
+  EXPECT_EQ(Eval("typeof set_layer_name"), "function");
+  EXPECT_EQ(Eval("set_layer_name(24, 'x')"), "TypeError: Layer out of range");
+  EXPECT_EQ(Eval("set_layer_name(-1, 'x')"), "TypeError: Layer out of range");
+  EXPECT_EQ(Eval("set_layer_name(3)"), "RangeError: expected 2 parameters in set_layer_name");
+  EXPECT_EQ(Eval("set_layer_name(23, 'Naht \u00e4'); ''"), "");
+  EXPECT_EQ(jsTeighaState().drawing.layers[23].name.str(), "Naht \xE4");
+  jsTeighaState().drawing.layers[23].name = "Layer23";
   // The three names without a getter always fail with the engine's generic error.
   for (const char* call : {"teigha_getPolyType()", "teigha_getDisplayUnits(1, 2)", "teigha_convertPolyType('x')"})
     EXPECT_EQ(Eval(std::string("try { ") + call + "; 'no error' } catch (e) { e.name }"), "Error") << call;

@@ -235,6 +235,10 @@ TEST_F(KitGetters, ColourLayerAndLineType) {
   EXPECT_EQ(Num(E("circle"), "teigha_getEntityColor"), 0);  // by layer
   EXPECT_EQ(Num(E("line"), "teigha_getEntityLayer"), g_fx->nums.at("layerpos_third"));
   EXPECT_EQ(Num(E("line0"), "teigha_getEntityLayer"), 0);
+  EXPECT_EQ(Text(E("line"), "teigha_getEntityLayerName"), "third");
+  EXPECT_EQ(Text(E("line0"), "teigha_getEntityLayerName"), "0");
+  EXPECT_EQ(Text(E("line"), "teigha_getEntityBlockName"), "*Model_Space");
+  EXPECT_EQ(Text(E("attdef"), "teigha_getEntityBlockName"), "BLK");
   EXPECT_EQ(Text(E("line0"), "teigha_getEntityLineStyle"), "Continuous");
   EXPECT_EQ(Text(E("line"), "teigha_getEntityLineStyle"), "ByLayer");
 }

@@ -87,11 +87,9 @@ TEST(KitPathRead, EveryVersionOfAnEzdxfDrawingBecomesObjects) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("teigha_read.js loaded\n\nFile Version: " + std::to_string(v.number) + "\n"), std::string::npos)
         << r.out;
-    // Functions the script lacks are reported once per entity and the read goes on.
-    EXPECT_NE(r.out.find("Java library Error: ReferenceError: identifier 'teigha_unpackOdDbPoint' undefined\n"),
-              std::string::npos);
-    EXPECT_NE(r.out.find("Java library Error: ReferenceError: identifier 'teigha_unpackOdDbBlockReference' undefined\n"),
-              std::string::npos);
+    // Kinds the script does not read are summed up once per kind; every function exists.
+    EXPECT_NE(r.out.find("teigha_read.js: 1 Point not read\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Java library Error"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n\n  <AcDbText>. "), std::string::npos) << r.out;
     if (!r12) {
       EXPECT_NE(r.out.find("  <AcDbSpline>"), std::string::npos);
@@ -105,9 +103,15 @@ TEST(KitPathRead, EveryVersionOfAnEzdxfDrawingBecomesObjects) {
     ASSERT_EQ(objects.size(), r12 ? 7u : 9u) << doc.dump();
     EXPECT_EQ(doc["Layers"].size(), 24u);
     int i = 0;
-    // line on layer CUT: the DXF's layer "0" comes first, so the drawing's layer is one less
+    // line on layer CUT, the first DXF layer met: document layer 0, named after it; the arc
+    // on "0" opens layer 1
+    EXPECT_GT(cutPosition, 0);
+    EXPECT_EQ(doc["Layers"][0]["name"], "CUT");
+    EXPECT_EQ(doc["Layers"][1]["name"], "0");
+    EXPECT_EQ(doc["Layers"][2]["name"], "Layer2");
     const json& line = objects[i++];
-    EXPECT_EQ(line["Layer"], std::to_string(cutPosition - 1));
+    EXPECT_EQ(line["Layer"], "0");
+    EXPECT_EQ(objects[i]["Layer"], "1");
     ASSERT_EQ(line["Points"].size(), 2u);
     ExpectPoint(line["Points"][0], 1, 2, "Closed");
     ExpectPoint(line["Points"][1], 3, 4, "Open");
@@ -142,9 +146,11 @@ TEST(KitPathRead, EveryVersionOfAnEzdxfDrawingBecomesObjects) {
       ExpectPoint(spline[0], 0, 0, "Closed");
       ExpectPoint(spline[16], 4, 0, "Open");
     }
-    // the line of block B, after model and paper space
+    // the line of block B where its reference puts it, once, after everything else
+    ASSERT_EQ(i + 1, static_cast<int>(objects.size()));
     const json& blockLine = objects[i++]["Points"];
-    ExpectPoint(blockLine[1], 1, 1, "Open");
+    ExpectPoint(blockLine[0], 10, 10, "Closed");
+    ExpectPoint(blockLine[1], 11, 11, "Open");
   }
 }
 
@@ -246,7 +252,9 @@ TEST(KitPathRoundTrip, TheEditorsDocumentSurvivesDxfAndBack) {
     const json& o = original["Objects"][i];
     const json& b = back["Objects"][i];
     EXPECT_EQ(b["Type"], o["Type"]);
-    EXPECT_EQ(b["Layer"], o["Layer"]);
+    // Layers are numbered in the order the read meets them; each keeps its name.
+    EXPECT_EQ(back["Layers"][std::stoi(b["Layer"].get<std::string>())]["name"],
+              original["Layers"][std::stoi(o["Layer"].get<std::string>())]["name"]);
     ASSERT_EQ(b["Points"].size(), o["Points"].size());
     for (std::size_t k = 0; k < o["Points"].size(); ++k) {
       EXPECT_EQ(Num(b["Points"][k]["X"]), Num(o["Points"][k]["X"]));
@@ -255,7 +263,7 @@ TEST(KitPathRoundTrip, TheEditorsDocumentSurvivesDxfAndBack) {
     }
   }
   ASSERT_EQ(back["Layers"].size(), 24u);
-  for (std::size_t l = 0; l < 24; ++l) EXPECT_EQ(back["Layers"][l]["layer"], original["Layers"][l]["layer"]);
+  for (std::size_t l = 0; l < 24; ++l) EXPECT_EQ(back["Layers"][l]["layer"], std::to_string(l));
 }
 
 // ---------------------------------------------------------------------------- failures
@@ -341,3 +349,79 @@ TEST(KitPathFailures, AFailedWriteLeavesTheEarlierFile) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------- blocks and layers
+
+// A block's closed outline placed by two references, one turned, one mirrored: the document
+// holds each placement, no copy at the block's own place, and the DXF layers by name.
+TEST(KitPathRead, BlockContentsArePlacedByTheirReferences) {
+  const char* const kBlocks = R"PY(import sys
+import ezdxf
+doc = ezdxf.new('R2013')
+doc.layers.add('Stitch')
+doc.layers.add('Grain')
+blk = doc.blocks.new('PIECE')
+blk.add_lwpolyline([(0, 0), (4, 0), (0, 3)], close=True, dxfattribs={'layer': 'Stitch'})
+msp = doc.modelspace()
+msp.add_blockref('PIECE', (10, 5), dxfattribs={'layer': 'Grain', 'rotation': 45})
+msp.add_blockref('PIECE', (30, 2), dxfattribs={'layer': 'Grain', 'xscale': -1})
+doc.saveas(sys.argv[1])
+)PY";
+  TempDir dir;
+  ASSERT_TRUE(kittest::RunPython(dir, kBlocks, dir / "blocks.dxf")) << ReadFile(dir / "python.log");
+  RunResult r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kReadScript, "-d", "blocks.dxf",
+                                     "-y", "out.yaml"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("Java library Error"), std::string::npos) << r.out;
+  json doc = Document(dir / "out.yaml");
+  const json& objects = doc["Objects"];
+  ASSERT_EQ(objects.size(), 2u) << doc.dump();
+  const double expected[2][3][2] = {{{10, 5}, {12.828427, 7.828427}, {7.87868, 7.12132}},
+                                    {{30, 2}, {26, 2}, {30, 5}}};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const json& points = objects[k]["Points"];
+    ASSERT_EQ(points.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(Num(points[i]["X"]), expected[k][i][0], 1e-4);
+      EXPECT_NEAR(Num(points[i]["Y"]), expected[k][i][1], 1e-4);
+    }
+    // on the block's own layer, which the walk met second: the reference's layer came first
+    EXPECT_EQ(objects[k]["Layer"], "1");
+  }
+  EXPECT_EQ(doc["Layers"][0]["name"], "Grain");
+  EXPECT_EQ(doc["Layers"][1]["name"], "Stitch");
+  EXPECT_EQ(doc["Layers"][2]["name"], "Layer2");
+}
+
+// More than 24 DXF layers: the first 24 met keep their own document layers and names, the rest
+// share the last one, and the read says how many it folded.
+TEST(KitPathRead, LayersBeyondTheTwentyFourthShareTheLast) {
+  const char* const kLayers = R"PY(import sys
+import ezdxf
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+for i in range(30):
+    msp.add_line((i, 0), (i, 1), dxfattribs={'layer': 'L%02d' % (29 - i)})
+msp.add_line((0, 5), (1, 5), dxfattribs={'layer': 'L29'})
+doc.saveas(sys.argv[1])
+)PY";
+  TempDir dir;
+  ASSERT_TRUE(kittest::RunPython(dir, kLayers, dir / "layers.dxf")) << ReadFile(dir / "python.log");
+  RunResult r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kReadScript, "-d", "layers.dxf",
+                                     "-y", "out.yaml"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("teigha_read.js: 6 more DXF layers folded into document layer 23 (24 named layers)\n"),
+            std::string::npos)
+      << r.out;
+  json doc = Document(dir / "out.yaml");
+  const json& objects = doc["Objects"];
+  ASSERT_EQ(objects.size(), 31u);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(objects[i]["Layer"], std::to_string(i < 24 ? i : 23)) << i;
+  EXPECT_EQ(objects[30]["Layer"], "0");  // L29 again
+  for (int i = 0; i < 24; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "L%02d", 29 - i);
+    EXPECT_EQ(doc["Layers"][i]["name"], name) << i;
+  }
+}

@@ -38,11 +38,11 @@ TEST(ModelDrawing, ObjectKindsAndKeys) {
     const char* type;
     const char* keys;
   } cases[] = {
-      {"text", "Name: \nLayer: 0\nColor: \n@Type: Text\nSize: 0\nAngle: 0\nText: \nFont: Sartova\nPoints: \n"},
-      {"DIM", "Name: \nLayer: 0\nColor: \n@Type: Dim\nDimType: A\nPoints: \n"},
-      {"Marker", "Name: \nLayer: 0\nColor: \n@Type: Poly\nPattern: \nLineWidth: 1\nLineStyle: SOLID_LINE\nPoints: \n"},
-      {"insertion", "Name: \nLayer: 0\nColor: \n@Type: Symbol\nPoints: \n"},
-      {"other", "Name: \nLayer: 0\nColor: \n@Points: \n"},
+      {"text", "Name: \"\"\nLayer: 0\nColor: \n@Type: Text\nSize: 0\nAngle: 0\nText: \"\"\nFont: Sartova\nPoints: \n"},
+      {"DIM", "Name: \"\"\nLayer: 0\nColor: \n@Type: Dim\nDimType: A\nPoints: \n"},
+      {"Marker", "Name: \"\"\nLayer: 0\nColor: \n@Type: Poly\nPattern: \nLineWidth: 1\nLineStyle: SOLID_LINE\nPoints: \n"},
+      {"insertion", "Name: \"\"\nLayer: 0\nColor: \n@Type: Symbol\nPoints: \n"},
+      {"other", "Name: \"\"\nLayer: 0\nColor: \n@Points: \n"},
   };
   for (const auto& c : cases) {
     ModelObject o(c.type);

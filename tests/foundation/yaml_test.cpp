@@ -299,14 +299,54 @@ TEST(YamlWriter, MultiLineAndAwkwardTextsAreWrittenToReadBack) {
   l->AddKeyValue("Blank", " v ");
   l->AddItem("k: v");
   l->AddItem("- x");
-  l->AddKeyValue("Plain", "- x");  // a value is never read as an item: stays plain
+  l->AddKeyValue("Plain", "- x");
   l->AddKeyValue("Colon", "a: b");
   l->AddKeyValue("Bar", "|");
   l->AddKeyValue("Quoted", "\"q\"");
   l->AddKeyValue("Half", "\"q");
+  l->AddKeyValue("Back", "\\ C:\\x41 ");
+  l->AddKeyValue("Indented", " l1\nl2");  // other readers take a block's indent from line one
+  l->AddKeyValue("Final", "l1\n");        // "|-" would drop the final line feed
+  l->AddKeyValue("Control", "a\tb\r\x81");
   EXPECT_EQ(l->ToText(),
-            "Text: |\n  l1\n  l2\n  l3\n- |\n  a\n  b\nBlank: \" v \"\n- \"k: v\"\n- \"- x\"\n"
-            "Plain: - x\nColon: a: b\nBar: \"|\"\nQuoted: \"\"q\"\"\nHalf: \"q\n");
+            "Text: |-\n  l1\n  l2\n  l3\n- |-\n  a\n  b\nBlank: \" v \"\n- \"k: v\"\n- \"- x\"\n"
+            "Plain: \"- x\"\nColon: \"a: b\"\nBar: \"|\"\nQuoted: \"\\\"q\\\"\"\nHalf: \"\\\"q\"\n"
+            "Back: \"\\\\ C:\\\\x41 \"\nIndented: \" l1\\x0Al2\"\nFinal: \"l1\\x0A\"\nControl: \"a\\x09b\\x0D\\x81\"\n");
+  Yaml back{l->ToText()};
+  EXPECT_EQ(back.root->Child("Back")->Text(), "\\ C:\\x41 ");
+  EXPECT_EQ(back.root->Child("Indented")->Text(), " l1\nl2");
+  EXPECT_EQ(back.root->Child("Final")->Text(), "l1\n");
+  EXPECT_EQ(back.root->Child("Control")->Text(), "a\tb\r\x81");
+}
+
+// Files written before quoted texts carried escapes: a quoted body that is not made of the
+// writer's escapes is taken as it stands; "|" and "|-" blocks read alike.
+TEST(YamlReader, QuotedBodiesOfEarlierFilesAndBlocks) {
+  const struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"k: \" C:\\temp \"", " C:\\temp "},   // \t is no escape of the writer
+      {"k: \"\"q\"\"", "\"q\""},              // an unescaped quote inside
+      {"k: \" a\\\"b \"", " a\"b "},
+      {"k: \"\\\\\"", "\\"},
+      {"k: \"\\x4a\\x4B\"", "JK"},
+      {"k: \"a\\x4\"", "a\\x4"},              // too short for an escape
+      {"k: \"", "\""},
+      {"k: \\\"", "\\\""},                    // plain: nothing is unescaped
+      {"- \"a: b\\\\\"", "a: b\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Yaml doc{AnsiString(c.line)};
+    const pYamlNode& n = doc.root->IsSequence() ? doc.root->items[0] : doc.root->Child("k");
+    EXPECT_EQ(n->Text(), c.text);
+  }
+  for (const char* bar : {"|", "|-"}) {
+    Yaml doc{AnsiString("a: ") + bar + "\n  x\n  y\nb: 1\n"};
+    EXPECT_EQ(doc.root->Child("a")->Text(), "x\ny") << bar;
+    EXPECT_EQ(doc.root->Child("b")->Text(), "1") << bar;
+  }
 }
 
 TEST(YamlWriter, TreeToYaml) {
@@ -432,17 +472,52 @@ TEST(YamlWriter, AwkwardValuesRoundTrip) {
 }
 
 TEST(YamlWriter, PlainValuesKeepTheirLayout) {
-  // Texts that read back unchanged are written without quotes.
-  for (const char* v : {"plain", "-x", "a:b", "x: y", "- y", "\"", "x\"y\"", "1.5", "SOLID_LINE", "#"}) {
-    auto l = std::make_shared<YamlStringList>();
-    l->AddKeyValue("k", v);
-    EXPECT_EQ(l->ToText(), std::string("k: ") + v + "\n");
+  // Values that every reader reads back unchanged, and numbers, are written without quotes;
+  // texts are plain only when every reader reads them back as the same string.
+  const struct {
+    const char* v;
+    bool plainValue;
+    bool plainText;
+  } cases[] = {
+      {"plain", true, true},       {"SOLID_LINE", true, true}, {"a:b", true, true},
+      {"x\"y\"", true, true},      {"a-b c", true, true},      {"Layer0", true, true},
+      {"1.5", true, false},        {"-2.25", true, false},     {"12", true, false},
+      {"0", true, false},          {"1E-7", true, false},      {"1e+20", true, false},
+      {"-x", false, false},        {"x: y", false, false},     {"- y", false, false},
+      {"\"", false, false},        {"#", false, false},        {"a #b", false, false},
+      {"a:", false, false},        {"017", false, false},      {"0x1F", false, false},
+      {"1_000", false, false},     {"12:30", false, false},    {"2001-12-14", false, false},
+      {".inf", false, false},      {".5", false, false},       {"+1", false, false},
+      {"yes", false, false},       {"No", false, false},       {"ON", false, false},
+      {"y", false, false},         {"TRUE", false, false},     {"null", false, false},
+      {"~", false, false},         {"<<", false, false},       {"=", false, false},
+      {"[a]", false, false},       {"{a}", false, false},      {"&a", false, false},
+      {"*a", false, false},        {"!a", false, false},       {"%a", false, false},
+      {"@a", false, false},        {"`a", false, false},       {"'a'", false, false},
+      {">", false, false},         {"?", false, false},        {",", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v);
+    const std::string quoted = std::string("\"") + (std::string(c.v) == "\"" ? "\\\"" : c.v) + "\"";
+    YamlStringList l;
+    l.AddKeyValue("k", c.v);
+    l.AddKeyText("t", c.v);
+    l.AddItem(c.v);
+    l.AddItemText(c.v);
+    const std::string value = c.plainValue ? c.v : quoted;
+    const std::string text = c.plainText ? c.v : quoted;
+    EXPECT_EQ(l.ToText(), "k: " + value + "\nt: " + text + "\n- " + value + "\n- " + text + "\n");
   }
-  for (const char* v : {"plain", "-x", "a:b", "\"", "x\"y\"", "a-b c"}) {
-    auto l = std::make_shared<YamlStringList>();
-    l->AddItem(v);
-    EXPECT_EQ(l->ToText(), std::string("- ") + v + "\n");
-  }
+  // An empty value opens a block or stands for an empty item; an empty text is quoted, since
+  // other readers take an empty plain value for null.
+  YamlStringList e;
+  e.AddKeyValue("k", "");
+  e.AddKeyText("t", "");
+  e.AddItem("");
+  e.AddItemText("");
+  EXPECT_EQ(e.ToText(), "k: \nt: \"\"\n- \n- \"\"\n");
+  Yaml back{e.ToText()};
+  EXPECT_EQ(back.root->Child("t")->Text(), "");
 }
 
 TEST(YamlWriter, SaveYamlFile) {
@@ -505,7 +580,7 @@ TEST(YamlDocument, SartcheckPrintsTheDocumentByteForByte) {
       {"reader_example.yaml", "Objects: \n- Name: a\n  Layer: 1\n- Name: b\n",
        "---\nObjects: \n- Layer: 1\n  Name: a\n- Name: b\n"},
       {"awkward.yaml", "---\nk: |\n  l1\n\n  l3\nq: \"  x  \"\ns:\n- \"a: b\"\n- |\n  m1\n  m2\n",
-       "---\nk: l3\nq: \"  x  \"\ns: \n- \"a: b\"\n- |\n  m1\n  m2\n"},
+       "---\nk: l3\nq: \"  x  \"\ns: \n- \"a: b\"\n- |-\n  m1\n  m2\n"},
   };
   for (const auto& c : cases) {
     const std::string path = WriteTemp(c.file, c.input);

@@ -147,7 +147,7 @@ TEST_F(Snap, ToleranceIsFiftyPixels) {
   EXPECT_EQ(x, 1);
   EXPECT_EQ(y, 1);
   EXPECT_EQ(Describe(end),
-            "Type: EndPoint\nEnd: \n  Name: \n  X: 1\n  Y: 1\n  NotchDir: 0\n  Notch: 0\n"
+            "Type: EndPoint\nEnd: \n  Name: \"\"\n  X: 1\n  Y: 1\n  NotchDir: 0\n  Notch: 0\n"
             "  PointType: Closed\n  StartPos: -1\n  EndPos: -1\n  StartObjPos: -1\n"
             "  EndObjPos: -1\n  Layer: 0\n");
   SetPixelsPer50(2);
@@ -243,7 +243,7 @@ TEST_F(Snap, NearestOnTheOutline) {
   EXPECT_EQ(nearest.nearerEnd, o->firstPoint->next);
   const std::string d = Describe(nearest);
   EXPECT_TRUE(StartsWith(d, "Type: Nearest\nLineStyle: Line\nStart: \n  Nam"));
-  EXPECT_NE(d.find("End: \n  Name: \n  X: 4\n  Y: 0\n"), std::string::npos);
+  EXPECT_NE(d.find("End: \n  Name: \"\"\n  X: 4\n  Y: 0\n"), std::string::npos);
   // An object whose nearest segment has a hidden end does not count at all.
   ObjectClass* far = Add({{0, 3, 'L'}, {4, 3, 'O'}});
   o->firstPoint->next->drawState |= 0x80;
@@ -288,8 +288,8 @@ TEST_F(Snap, MidPointsOfLinesAndArcs) {
   EXPECT_NEAR(y, std::sqrt(0.5), 0.02);
   const std::string d = Describe(mid);
   EXPECT_TRUE(StartsWith(d, "Type: Center\nLineStyle: Arc\nStart: "));
-  EXPECT_NE(d.find("Corner: \n  Name: \n  X: 11\n  Y: 1\n"), std::string::npos);
-  EXPECT_NE(d.find("End: \n  Name: \n  X: 10\n  Y: 1\n"), std::string::npos);
+  EXPECT_NE(d.find("Corner: \n  Name: \"\"\n  X: 11\n  Y: 1\n"), std::string::npos);
+  EXPECT_NE(d.find("End: \n  Name: \"\"\n  X: 10\n  Y: 1\n"), std::string::npos);
   // Text objects offer no midpoints.
   drawing.DeleteAllObjects();
   Add({{0, 0, 'L'}, {2, 0, 'L'}}, ObjectText);
@@ -309,7 +309,7 @@ TEST_F(Snap, IntersectionOrTheNearerEndPoint) {
   std::string d = Describe(inter);
   EXPECT_TRUE(StartsWith(d, "Type: Intersect\nLineStyle1: Line\nStart1: "));
   EXPECT_NE(d.find("LineStyle2: Line\nStart2: \n"), std::string::npos);
-  EXPECT_NE(d.find("End2: \n  Name: \n  X: 1\n  Y: 0\n"), std::string::npos);
+  EXPECT_NE(d.find("End2: \n  Name: \"\"\n  X: 1\n  Y: 0\n"), std::string::npos);
 
   EXPECT_TRUE(SnapAt(inter, 0.9, 0.85, x, y));  // the end (1, 1) is nearer than the crossing
   EXPECT_EQ(x, 1);

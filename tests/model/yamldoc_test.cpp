@@ -48,13 +48,13 @@ TEST_F(DrawingDocument, WorkedExample) {
             "  Type: Poly\n"
             "  Layer: 0\n"
             "  Points: \n"
-            "  - Name: \n"
+            "  - Name: \"\"\n"
             "    X: 0\n"
             "    Y: 0\n"
             "    NotchDir: 0\n"
             "    Notch: 0\n"
             "    PointType: Closed\n"
-            "  - Name: \n"
+            "  - Name: \"\"\n"
             "    X: 1.5\n"
             "    Y: 0\n"
             "    NotchDir: 0\n"
@@ -109,7 +109,7 @@ TEST_F(DrawingDocument, TextRecordRepeatsKeysAndReadsBackTheFirst) {
   t->layer = 4;
   t->font = FontTypeClass();
   const std::string record = Text(t->ToYaml());
-  EXPECT_NE(record.substr(0, record.find("StartPos")).find("Text: |\n"), std::string::npos);
+  EXPECT_NE(record.substr(0, record.find("StartPos")).find("Text: |-\n"), std::string::npos);
   EXPECT_LT(record.find("Font: Sartova\n"), record.find("StartPos"));
   for (const char* key : {"Type: Text\n", "Size: 0.5\n", "Layer: 4\n", "Angle: 1.5707963267949\n"}) {
     const std::size_t first = record.find(key);
@@ -157,8 +157,8 @@ TEST_F(DrawingDocument, TextsReadBackUnchangedInsideTheDocument) {
 TEST_F(DrawingDocument, KindsOfObjects) {
   ObjectClass* dim = Add({{0, 0, 'L'}, {10, 0, 'L'}, {5, 2, 'L'}}, ObjectDimension);
   EXPECT_EQ(Text(dim->HeaderToYaml()),
-            "Name: \nLayer: 0\nColor: 16777216\nType: Dim\nDimType: 65\n");
-  EXPECT_NE(Text(dim->ToYaml()).find("EndPos: -1\nType: Dim\nLayer: 0\nPoints: \n- Name: \n"),
+            "Name: \"\"\nLayer: 0\nColor: 16777216\nType: Dim\nDimType: 65\n");
+  EXPECT_NE(Text(dim->ToYaml()).find("EndPos: -1\nType: Dim\nLayer: 0\nPoints: \n- Name: \"\"\n"),
             std::string::npos);
 
   ObjectClass* ins = Add({{3, 4, 0}}, ObjectInsertion);
@@ -168,9 +168,9 @@ TEST_F(DrawingDocument, KindsOfObjects) {
   ins->startPos = 3;
   ins->endPos = 5;
   EXPECT_EQ(Text(ins->ToYaml()),
-            "Name: \nLayer: 0\nColor: 16777216\nType: Symbol\nStartPos: 3\nEndPos: 5\nType: Symbol\n"
+            "Name: \"\"\nLayer: 0\nColor: 16777216\nType: Symbol\nStartPos: 3\nEndPos: 5\nType: Symbol\n"
             "Height: 1.25\nWidth: -2\nAngle: 0\nSymbolName: Button\nLayer: 0\nPoints: \n"
-            "- Name: \n  X: 3\n  Y: 4\n  NotchDir: 0\n  Notch: 0\n");
+            "- Name: \"\"\n  X: 3\n  Y: 4\n  NotchDir: 0\n  Notch: 0\n");
 
   ObjectClass* marker = Add({}, ObjectMarker);
   marker->SetPattern(PatternType("HATCH"));
@@ -178,11 +178,11 @@ TEST_F(DrawingDocument, KindsOfObjects) {
   marker->SetLineWidth(2);
   marker->color = ColorType("USELAYERCOLOR");
   EXPECT_EQ(Text(marker->ToYaml()),
-            "Name: \nLayer: 0\nColor: 16777216\nType: Poly\nPattern: HATCH\nLineWidth: 2\n"
+            "Name: \"\"\nLayer: 0\nColor: 16777216\nType: Poly\nPattern: HATCH\nLineWidth: 2\n"
             "LineStyle: DASHED_LINE\nStartPos: -1\nEndPos: -1\nType: Poly\nLayer: 0\nPoints: \n");
 
   ObjectClass* other = Add({{1, 1, 'L'}}, 'Q');
-  EXPECT_EQ(Text(other->HeaderToYaml()), "Name: \nLayer: 0\nColor: 16777216\n");
+  EXPECT_EQ(Text(other->HeaderToYaml()), "Name: \"\"\nLayer: 0\nColor: 16777216\n");
 }
 
 TEST_F(DrawingDocument, GroupNameOnlyWhenNotEmpty) {
@@ -204,7 +204,7 @@ TEST_F(DrawingDocument, PointRecords) {
   p.NewArrow("a", 0.5, -0.25);
   p.Arrow()->SetBreak(5, 1E-7, 3);
   EXPECT_EQ(Text(p.ToYaml()),
-            "Name: P: 1\nX: 0.1\nY: 2\nNotchDir: 1\nNotch: 2\nArrow: \n"
+            "Name: \"P: 1\"\nX: 0.1\nY: 2\nNotchDir: 1\nNotch: 2\nArrow: \n"
             "- Layer: 0\n  X: 0.5\n  Y: -0.25\n- Layer: 5\n  X: 1E-7\n  Y: 3\n"
             "PointType: Xarc\n");
   Yaml back(p.ToYaml());
@@ -213,7 +213,7 @@ TEST_F(DrawingDocument, PointRecords) {
   EXPECT_EQ(back.Child("Arrow")->Item(1)->Child("X")->Text(), "1E-7");
 
   PointClass plain(-3, 1e20, PointNone);
-  EXPECT_EQ(Text(plain.ToYaml()), "Name: \nX: -3\nY: 1E20\nNotchDir: 0\nNotch: 0\n");
+  EXPECT_EQ(Text(plain.ToYaml()), "Name: \"\"\nX: -3\nY: 1E20\nNotchDir: 0\nNotch: 0\n");
   PointClass corner(1, 1, PointCorner);
   corner.SetNotchType(NotchSingle);  // a corner has no notch
   EXPECT_NE(Text(corner.ToYaml()).find("Notch: 0\nPointType: Corner\n"), std::string::npos);
@@ -226,7 +226,7 @@ TEST_F(DrawingDocument, PointRecords) {
   plain.startPos = 0;
   plain.endPos = 1;
   EXPECT_EQ(Text(plain.ToYamlRef(o)),
-            "Name: \nX: -3\nY: 1E20\nNotchDir: 0\nNotch: 0\n"
+            "Name: \"\"\nX: -3\nY: 1E20\nNotchDir: 0\nNotch: 0\n"
             "StartPos: 0\nEndPos: 1\nStartObjPos: 2\nEndObjPos: 4\nLayer: 7\n");
   EXPECT_EQ(Text(plain.ToYamlRef(nullptr)), Text(plain.ToYaml()));
   // Points inside an object record carry no references.
@@ -255,7 +255,7 @@ TEST_F(DrawingDocument, SymbolBlocksShareOneMap) {
             "Symbols: \n"
             "  Name: B1\n"
             "  Objects: \n"
-            "  - Name: \n"
+            "  - Name: \"\"\n"
             "    Layer: 0\n"
             "    Color: 16777216\n"
             "    Type: Poly\n"
@@ -267,7 +267,7 @@ TEST_F(DrawingDocument, SymbolBlocksShareOneMap) {
             "    Type: Poly\n"
             "    Layer: 0\n"
             "    Points: \n"
-            "    - Name: \n"
+            "    - Name: \"\"\n"
             "      X: 1\n"
             "      Y: 1\n"
             "      NotchDir: 0\n"
