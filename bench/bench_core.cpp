@@ -6,6 +6,8 @@
 
 #include "core/availability.h"
 #include "core/modules.h"
+#include "core/session.h"
+#include "model/undo.h"
 #include "core/services.h"
 #include "core/systemimp.h"
 #include "model/drawing.h"
@@ -24,7 +26,9 @@ void FillDrawing(DrawingData& d, int objects, int points) {
 std::vector<std::unique_ptr<TFunction>> Commands() {
   std::vector<std::unique_ptr<TFunction>> commands;
   for (int i = 0; i < 200; ++i) {
-    auto f = std::make_unique<TFunction>("C" + std::to_string(i));
+    std::string name = "C";
+    name += std::to_string(i);  // (not "C" + ...: a false -Wrestrict report of GCC 12)
+    auto f = std::make_unique<TFunction>(AnsiString(name));
     const int a = 1 + i % 19, b = 1 + (i * 7) % 19;
     f->Option = OptionBit(static_cast<EFuncOptions>(a)) | (i % 2 ? OptionBit(static_cast<EFuncOptions>(b)) : 0);
     commands.push_back(std::move(f));
@@ -54,6 +58,44 @@ void BM_Availability200Commands(benchmark::State& state) {
   SetCurrentDrawing(before);
 }
 BENCHMARK(BM_Availability200Commands)->Args({2000, 100})->Unit(benchmark::kMillisecond);
+
+// Running an fDone command by name from the idle editor: look-up, availability, snapshot,
+// the steps, commit and prompts. The history is cut back after each run outside the timing.
+void BM_RunDoneCommand(benchmark::State& state) {
+  UndoData().ClearHistory();
+  DrawingData* drawing = CurrentDrawing();
+  drawing->DeleteAllObjects();
+  FillDrawing(*drawing, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  HeadlessSession session;
+  session.Install();
+  CommandModules modules;
+  for (int i = 0; i < 160; ++i) {
+    std::string name = "Filler";
+    name += std::to_string(i);
+    modules.basic.Add(AnsiString(name)).Flow = fMove;
+  }
+  TFunction& done = modules.home.Add("Refresh");
+  done.Flow = fDone;
+  SetCommandModules(&modules);
+  SystemImp& system = session.System();
+  system.RegisterCommands();
+  system.CreateIconLists();
+  system.Started = true;
+  for (auto _ : state) {
+    system.RunCommand("refresh", false);
+    state.PauseTiming();
+    UndoData().ClearHistory();
+    session.Pane().Clear();
+    session.Output().ClearLines();
+    state.ResumeTiming();
+  }
+  SetCommandModules(nullptr);
+  session.Uninstall();
+  UndoData().ClearHistory();
+  CurrentDrawing()->DeleteAllObjects();
+}
+BENCHMARK(BM_RunDoneCommand)->Args({0, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunDoneCommand)->Args({2000, 100})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

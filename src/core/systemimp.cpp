@@ -48,6 +48,7 @@ void SystemMacroServices::FinishMacroCommand() {
   TFunction* command = system_.CurrentCommand();
   if (!command) return;
   command->FState = StateDone;
+  system_.MacroLoading = false;
   system_.AcceptPoint();
   system_.StepCommand(0);
 }

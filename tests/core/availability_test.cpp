@@ -156,6 +156,7 @@ TEST_F(Availability, UndoAndRedo) {
   UndoData().Undo();
   EXPECT_TRUE(Hidden(OptionBit(fHideNoUndo)));
   EXPECT_FALSE(Hidden(OptionBit(fHideNoRedo)));
+  UndoData().Redo();  // back to the drawing the fixture started from, which it restores
   SetCurrentDrawing(&drawing);
 }
 

@@ -110,4 +110,42 @@ TEST(Drive, LinesThatCannotBeCarriedOut) {
   EXPECT_EQ(Drive("dump\n", "--settings /nonexistent/x.cfg").code, 1);
 }
 
+TEST(Drive, ProbeCommandsThroughTheDriver) {
+  struct Case {
+    const char* script;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"set QuickMenu 0\ncmd PMOVE\nclick 4 1\nclick 7 7\n",
+       "PMOVE\nEnter a point, <ESC> to cancel :\n> PMOVE InputOne 4 1\nDone\nCommand :\n"
+       "PMOVE\nEnter a point, <ESC> to cancel :\n> PMOVE InputOne 7 7\nDone\nCommand :\n"},
+      {"set QuickMenu 0\ncmd PMOVE\ntype 5\nkey Enter\nkey Esc\n",
+       "PMOVE\nEnter a point, <ESC> to cancel : 5\nSorry, didn't understand that.\n"
+       "Enter a point, <ESC> to cancel :\n> PMOVE Error\n*Cancel*\nCommand :\n"},
+      {"cmd PNEST\n", "PNEST\n> PNEST Start\n> PDONE Start\n> PDONE Done\n> PNEST Done\nDone\nCommand :\n"},
+      {"type xyz\nkey Enter\n", "xyz\nUnknown Function\nCommand :\n"},
+      {"cmd PNUM\ntype 2.5\nkey Enter\n", "PNUM\nEnter a point, <ESC> to cancel : 2.5\n"
+       "> PNUM SingleInputOne 2.5\nDone\nCommand :\n"},
+      {"cmd PNUM\ntype 1,2\nkey Enter\n", "PNUM\nEnter a point, <ESC> to cancel : 1,2\n"
+       "> PNUM TypedInputOne 1 2\nDone\nCommand :\n"},
+      {"set QuickMenu 0\ncmd PSEL\nkey Esc\n", "PSEL\nSelect object (selection done is RightMouse) :\n> PSEL Error\n*Cancel*\nCommand :\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Drive(c.script);
+    EXPECT_EQ(r.code, 0) << c.script << r.err;
+    EXPECT_EQ(r.out, c.out) << c.script;
+  }
+}
+
+TEST(Drive, TypingFiveThousandCharactersIsHarmless) {
+  const Result r = Drive("type " + std::string(5000, 'q') + "\nkey Enter\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string(999, 'q'));
+  EXPECT_EQ(lines[1], "Unknown Function");
+  EXPECT_EQ(lines[2], "Command :");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "@ commandline"), lines.end());
+}
+
 }  // namespace
