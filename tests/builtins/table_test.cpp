@@ -101,8 +101,8 @@ TEST_F(BuiltinsTest, CallProtocolCountsAndNamesArguments) {
        "GetLayer(o,1)\nToo many parameters for function GetLayer"},
       {"main() { first_point(); }", "", "first_point()\nWrong number of parameters"},
       {"main() { nosuch(1); }", "", "nosuch(1)\nFunction nosuch not found"},
-      // A registered built-in this build does not implement ends the run plainly.
-      {"main() { double v; v = Version(); }", "", "Version()\nFunction version is not available"},
+      // Every registered name runs its own code.
+      {"main() { double v; v = Version(); debug(v); }", "v = 7.5", ""},
       // Non-strict entries take any number of arguments; what they lack is their own error.
       {"main() { object o; o = newobject(); }", "", "newobject()\nWrong number of parameters"},
       {"main() { object o; o = newobject(\"text\"); }", "", "newobject(\"text\")\nWrong number of parameters"},
