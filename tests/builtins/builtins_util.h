@@ -76,8 +76,9 @@ class BuiltinsTest : public ::testing::Test {
   // Runs the text; program, when given, receives the program so variables can be read.
   Outcome Run(const std::string& text) {
     Outcome out;
-    auto log = std::make_shared<PromptLog>();
-    program = std::make_unique<ParseMacro>(3, AnsiString(text), log, nullptr, runCommand);
+    std::shared_ptr<PromptLog> log = graphics ? graphics : std::make_shared<PromptLog>();
+    log->lines.clear();
+    program = std::make_unique<ParseMacro>(3, AnsiString(text), log, system, runCommand);
     out.parseError = ParseErrorFlag();
     if (out.parseError) return out;
     program->Start();
@@ -93,6 +94,8 @@ class BuiltinsTest : public ::testing::Test {
   DrawingData* previous = nullptr;
   std::unique_ptr<ParseMacro> program;
   std::shared_ptr<MacroRunCommandInterface> runCommand;  // none unless a test sets one
+  std::shared_ptr<MacroSystemInterface> system;          // none unless a test sets one
+  std::shared_ptr<PromptLog> graphics;                   // a fresh PromptLog unless a test sets one
 };
 
 // Run-command service that counts redraw requests and does nothing else.

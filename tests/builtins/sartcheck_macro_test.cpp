@@ -79,6 +79,10 @@ TEST_F(SartcheckMacro, PrintsThePaneAndTheErrorBox) {
       {"main() { selection s; double n; s = newselection(\"object\"); deselect(s); n = loop_sel(s); }",
        "error: Error on code: loop_sel(s)\nFunction expecting type\n", 1},
       {"", "", 0},
+      // A selection no deselect deleted: the run still ends cleanly when it is released.
+      {"main() { object a; selection t; double n; a = newobject(\"poly\"); addpoint(0, 0, \"line\"); "
+       "t = newselection(\"object\"); select(t, a); n = loop_sel(t); debug(n); }",
+       "n = 1\n", 0},
   };
   for (const Case& c : cases) {
     int code = -1;
@@ -100,7 +104,7 @@ TEST_F(SartcheckMacro, SavesTheDrawingDocument) {
         "d = yaml.safe_load(open(sys.argv[1]))\n"
         "o = d['Objects']\n"
         "print(len(o), len(o[0]['Points']), o[0]['Layer'], o[0]['Points'][1]['X'], len(d['Layers']))\n");
-  const std::string command = "python3 " + (dir_ / "check.py").string() + " " + (dir_ / "out.yaml").string() +
+  const std::string command = "/usr/bin/python3 " + (dir_ / "check.py").string() + " " + (dir_ / "out.yaml").string() +
                               " > " + (dir_ / "check.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << Read(dir_ / "check.txt");
   EXPECT_EQ(Read(dir_ / "check.txt"), "1 2 7 4 24\n");

@@ -277,3 +277,30 @@ TEST_F(Marks, SelectMarksNothingAndDeselectRedrawsOnlyMarkedPicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the selections alive (every selection watches the drawing's items).
+class SelectionCount : public ItemWatcher {
+ public:
+  static int Alive() {
+    int n = 0;
+    ForEachWatcher([&n](ItemWatcher* w) { n += dynamic_cast<SelectType*>(w) != nullptr; });
+    return n;
+  }
+};
+
+TEST_F(Families, SelectionsLeftByARunGoWithIt) {
+  const int before = SelectionCount::Alive();
+  Run("main() { selection s; selection t; s = newselection(\"object\"); t = newselection(\"point\"); "
+      "deselect(t); }");
+  EXPECT_EQ(SelectionCount::Alive(), before + 1);
+  // The next program start on the thread ends the run before.
+  Run("main() { }");
+  EXPECT_EQ(SelectionCount::Alive(), before);
+  Run("main() { selection s; s = newselection(\"object\"); }");
+  EndBuiltinRun();
+  EXPECT_EQ(SelectionCount::Alive(), before);
+}
+
+}  // namespace

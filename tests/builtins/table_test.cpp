@@ -101,6 +101,8 @@ TEST_F(BuiltinsTest, CallProtocolCountsAndNamesArguments) {
        "GetLayer(o,1)\nToo many parameters for function GetLayer"},
       {"main() { first_point(); }", "", "first_point()\nWrong number of parameters"},
       {"main() { nosuch(1); }", "", "nosuch(1)\nFunction nosuch not found"},
+      // Every registered name runs its own code.
+      {"main() { double v; v = Version(); debug(v); }", "v = 7.5", ""},
       // Non-strict entries take any number of arguments; what they lack is their own error.
       {"main() { object o; o = newobject(); }", "", "newobject()\nWrong number of parameters"},
       {"main() { object o; o = newobject(\"text\"); }", "", "newobject(\"text\")\nWrong number of parameters"},
@@ -133,6 +135,25 @@ TEST_F(BuiltinsTest, ArgumentsOfNonStrictEntriesStandInRequestOrder) {
   EXPECT_EQ(out.errorText, "");
   EXPECT_EQ(out.Lines(),
             "s = hi|n = 0.716815|n = 2.5|n = 0.5|n = 5|s = Sartova|n = 4|s = B|n = 1|n = 6|n = 1");
+}
+
+TEST_F(BuiltinsTest, ApplyLayerSettingsDropsTheUseLayerFlagOfAnRgbColour) {
+  struct Case {
+    ColorType given;
+    ColorType stored;
+  };
+  const Case cases[] = {
+      {ColorType(10, 20, 30, true), ColorType(10, 20, 30)},
+      {ColorType("USELAYERCOLOR"), ColorType("USELAYERCOLOR")},
+      {ColorType(10, 20, 30), ColorType(10, 20, 30)},
+      {ColorType("WHITE"), ColorType("WHITE")},
+  };
+  for (const Case& c : cases) {
+    ApplyLayerSettings(*drawing, 5, 0, "Cut", c.given);
+    EXPECT_EQ(drawing->Layer(5).color, c.stored) << c.given.ToInt();
+    EXPECT_EQ(drawing->Layer(5).on, 0);
+    EXPECT_EQ(drawing->Layer(5).name, "Cut");
+  }
 }
 
 }  // namespace
