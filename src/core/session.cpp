@@ -1,6 +1,7 @@
 #include "core/session.h"
 
 #include "core/systemimp.h"
+#include "macro/commandlog.h"
 #include "model/abstractroot.h"
 #include "model/graphics.h"
 
@@ -36,11 +37,13 @@ void HeadlessSession::Install() {
   TheDrawingInterface = &drawingService_;
   TheSelectInterface = &selectService_;
   TheFontSize = &fontSizeService_;
+  SetCommandLog(system_->Journal);
 }
 
 void HeadlessSession::Uninstall() {
   if (!installed_) return;
   SetMacroCore(nullptr);
+  if (TheCommandLog() == system_->Journal) SetCommandLog(nullptr);
   if (TheDrawingInterface == &drawingService_) TheDrawingInterface = nullptr;
   if (TheSelectInterface == &selectService_) TheSelectInterface = nullptr;
   if (TheFontSize == &fontSizeService_) TheFontSize = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/function.h"
 #include "core/headless.h"
+#include "macro/macrointerface.h"
 #include "model/graphics.h"
 
 namespace {
@@ -42,6 +43,8 @@ class SystemMacroServices : public MacroCoreServices {
 };
 
 void SystemMacroServices::FinishMacroCommand() {
+  // A record the run left behind must not feed the user's next command.
+  MacroInputs().Clear();
   TFunction* command = system_.CurrentCommand();
   if (!command) return;
   command->FState = StateDone;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files.h"
 #include "macro/commandlog.h"
 #include "model/drawing.h"
 #include "model/snap.h"
@@ -17,6 +18,7 @@ SystemAbstract::SystemAbstract(CommandLog* journal) {
   for (PatExtType& kind : FileKinds) kind = PatExtType();
   Journal = journal ? journal : new CommandLog;
   SetLastCommand(AnsiString());
+  FileName = DefaultFileName();
   Snap = new SnapTypeOff;
 }
 

@@ -38,8 +38,6 @@ enum EFolderRecord : int {
   MeasureDir, GradeDir, LibraryDir, MacroDir, MacroInfoDir, HotkeyDir, PictureDir, FolderRecordCount
 };
 
-// Name of a new drawing.
-inline constexpr char DefaultFileName[] = "NONAME.PAT";
 
 class SystemAbstract {
  public:
@@ -209,7 +207,12 @@ class SystemAbstract {
   void SelectionMenuDone();
   void SelectionMenuCancel();
   void SetCommandLine(const AnsiString& text);
+  // Repeats the last pointer move.
   void RefreshMouse();
+  void DigitizerMove(double x, double y);
+  void DigitizerButton(int index);
+  void LoadDigitizerButtons();
+  void SaveDigitizerButtons();
 
   // ---- prompts (src/core)
   void ShowPrompt(const AnsiString& text);
@@ -253,7 +256,7 @@ class SystemAbstract {
   AnsiString LastCommand;
   // Set while a macro builds a drawing (also the output-suspended flag of the macro side).
   bool MacroLoading = false;
-  AnsiString FileName = DefaultFileName;
+  AnsiString FileName = "NONAME.PAT";
   AnsiString CommandTitle;
   bool ShowFilePath = false;
   std::vector<AnsiString> AllowedCommands;
