@@ -1372,8 +1372,24 @@ std::string_view CommandDeclaration::Handler(std::string_view event) const {
   return {};
 }
 
+// The commands whose handlers exist.
+constexpr const char* kBuilt[] = {
+    // shapes and construction lines
+    "Rect", "Dot", "Circle", "Compass", "ButtonLine",
+    // lines and dimensions
+    "Line", "Dim",
+    // attributes and texts
+    "SetColor", "Pattern", "SetLine", "Font", "ChangeObject", "ChangeGroup", "ChangeFont",
+    "ChangeText", "Text", "IdObject"};
+
 const std::vector<CommandDeclaration>& CommandDeclarations() {
-  static const std::vector<CommandDeclaration> table = BuildTable();
+  static const std::vector<CommandDeclaration> table = [] {
+    std::vector<CommandDeclaration> rows = BuildTable();
+    for (CommandDeclaration& row : rows)
+      for (const char* name : kBuilt)
+        if (std::string_view(row.name) == name) row.built = true;
+    return rows;
+  }();
   return table;
 }
 

@@ -1,5 +1,6 @@
 #include "commands/modulebuild.h"
 
+#include "commands/handlers.h"
 #include "model/systemabs.h"
 
 namespace {
@@ -106,6 +107,9 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
   static const std::map<std::string, HandlerTable, std::less<>> tables = [] {
     std::map<std::string, HandlerTable, std::less<>> t;
     for (const char* name : CommandModuleNames()) t[name];
+    AddShapeHandlers(t[kHomeModule]);
+    AddTextHandlers(t[kHomeModule]);
+    AddLineHandlers(t[kDeluxeModule]);
     return t;
   }();
   static const HandlerTable none;

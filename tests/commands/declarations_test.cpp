@@ -1,6 +1,7 @@
 // The declaration table of the five command modules, checked against the commands' own
 // declaration tables.
 #include "commands/declarations.h"
+#include "commands/modulebuild.h"
 
 #include <algorithm>
 #include <cctype>
@@ -269,6 +270,18 @@ TEST(CommandDeclarations, RowsMatchTheCommandTables) {
 }
 
 // The modules' component order decides the registration order.
+// A built row's handlers all exist in its module and are of its events' kinds.
+TEST(CommandDeclarations, BuiltRowsBindEveryEvent) {
+  int built = 0;
+  for (const CommandDeclaration& d : CommandDeclarations()) {
+    if (!d.built) continue;
+    ++built;
+    TFunction f(d.name);
+    EXPECT_TRUE(ApplyDeclaration(f, d, ModuleHandlers(d.module))) << d.name;
+  }
+  EXPECT_GT(built, 0);
+}
+
 TEST(CommandDeclarations, ComponentOrderOfEachModule) {
   std::map<std::string, std::vector<std::string>> names;
   for (const CommandDeclaration& d : CommandDeclarations()) names[d.module].push_back(d.name);

@@ -91,12 +91,12 @@ TEST_F(CommandModulesTest, ComponentsCarryTheDeclaredProperties) {
 }
 
 TEST_F(CommandModulesTest, AnUnbuiltCommandIsRefusedAtItsStart) {
-  TFunction* rect = Find("Rect");
-  ASSERT_NE(rect, nullptr);
-  ASSERT_FALSE(DeclarationOf(*rect)->built);
-  EXPECT_FALSE(rect->OnInputOne);
-  rect->Start();
-  EXPECT_TRUE(rect->FError);
+  TFunction* poly = Find("Poly");
+  ASSERT_NE(poly, nullptr);
+  ASSERT_FALSE(DeclarationOf(*poly)->built);
+  EXPECT_FALSE(poly->OnInputOne);
+  poly->Start();
+  EXPECT_TRUE(poly->FError);
   ASSERT_FALSE(PromptLines().empty());
   EXPECT_EQ(PromptLines().back(), "Can not run command now");
 }

@@ -61,7 +61,7 @@ TEST(SartcheckCommands, OneCommandWithItsPromptsAndEvents) {
   int code = -1;
   EXPECT_EQ(RunCommands("Text", code),
             "THomeFunctions Text fMove sel=fSelectObj flags=RefreshWhenDone,ChangedWhenDone,Repeat "
-            "help=31110 tag=1 built=no\n"
+            "help=31110 tag=1 built=yes\n"
             "MovingOnePrompt: Select a point :\n"
             "OnStart: TextStart\n"
             "OnSelOne: ChangeFontSelOne\n"
@@ -69,7 +69,7 @@ TEST(SartcheckCommands, OneCommandWithItsPromptsAndEvents) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(RunCommands("idobject", code),
             "THomeFunctions IdObject fDone options=fHideNoObj sel=fSelectOneObj "
-            "flags=RefreshWhenDone,Repeat help=55070 built=no\n"
+            "flags=RefreshWhenDone,Repeat help=55070 built=yes\n"
             "SelOnePrompt: Select object to identify :\n"
             "Prompts[0]: Type %s starts at (%lf,%lf), %d points \n"
             "Prompts[1]: Layer: %s (%d) Color: %s (%d) Name: %s\n"
