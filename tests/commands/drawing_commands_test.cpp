@@ -2,17 +2,8 @@
 // texts, with the drawing they leave.
 #include <cmath>
 #include <numbers>
-#include <sstream>
-
-#include <gtest/gtest.h>
-
-#include "commands/modulebuild.h"
-#include "core/drive.h"
-#include "core/systemimp.h"
-#include "model/abstractroot.h"
-#include "model/drawing.h"
+#include "commands/driven.h"
 #include "model/layer.h"
-#include "model/object.h"
 
 namespace {
 
@@ -21,28 +12,8 @@ struct Pt {
   int kind;
 };
 
-class DrawingCommandsTest : public ::testing::Test {
+class DrawingCommandsTest : public DrivenTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(BuildCommandModules(run.Modules()));
-    std::string error;
-    ASSERT_TRUE(run.Start(DriveOptions(), error)) << error;
-    // The default layers of a new drawing (the current one shown).
-    DrawingIfc().InitLayers(*CurrentDrawing());
-    Script("set QuickMenu 0");
-  }
-
-  void Script(const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(run.Script(text + "\n", error)) << error;
-  }
-
-  std::vector<ObjectClass*> Objects() {
-    std::vector<ObjectClass*> list;
-    for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) list.push_back(o);
-    return list;
-  }
-
   static void ExpectPoints(const ObjectClass* o, const std::vector<Pt>& points,
                            double tolerance = 0) {
     ASSERT_EQ(o->PointCount(), static_cast<int>(points.size()));
@@ -53,17 +24,6 @@ class DrawingCommandsTest : public ::testing::Test {
       EXPECT_EQ(p->kind, points[i].kind) << "point " << i;
     }
   }
-
-  // Output lines (prompt lines, boxes) holding the text.
-  int OutputCount(const std::string& text) {
-    int n = 0;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) n += line == text;
-    return n;
-  }
-
-  std::ostringstream out;
-  DriveRun run{out};
 };
 
 TEST_F(DrawingCommandsTest, RectIsAClosedOutlineFromItsTwoCorners) {
