@@ -6,5 +6,7 @@
 // THomeFunctions: shapes and construction lines; texts.
 void AddShapeHandlers(HandlerTable& handlers);
 void AddTextHandlers(HandlerTable& handlers);
+// THomeFunctions: notch directions and names.
+void AddNameHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: lines and dimensions.
 void AddLineHandlers(HandlerTable& handlers);

@@ -109,6 +109,7 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     for (const char* name : CommandModuleNames()) t[name];
     AddShapeHandlers(t[kHomeModule]);
     AddTextHandlers(t[kHomeModule]);
+    AddNameHandlers(t[kHomeModule]);
     AddLineHandlers(t[kDeluxeModule]);
     return t;
   }();
