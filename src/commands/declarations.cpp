@@ -1375,7 +1375,7 @@ std::string_view CommandDeclaration::Handler(std::string_view event) const {
 // The commands whose handlers exist.
 constexpr const char* kBuilt[] = {
     // shapes and construction lines
-    "Rect", "Dot", "Circle", "Compass", "ButtonLine",
+    "Rect", "Dot", "Circle", "Compass", "RightAngle", "Continue", "ButtonLine",
     // lines and dimensions
     "Line", "Dim",
     // notch directions and names

@@ -208,6 +208,144 @@ void CompassSingleInputFour(TFunction* sender, double& value, SelBackup&, SelBac
   BuildCompassArc(sender);
 }
 
+
+// ---- RightAngle, Continue
+
+// The picked segment: its object, start S and next vertex E; the walk is rewound.
+bool PickedSegment(SelBackup& sel, ObjectClass*& object, PointClass*& start, PointClass*& end) {
+  object = nullptr;
+  start = end = nullptr;
+  if (sel.Selection == nullptr) return false;
+  ObjectClass* o = nullptr;
+  PointClass* p = nullptr;
+  if (sel.Selection->NextEntry(o, p, true)) {
+    object = o;
+    start = p;
+  }
+  while (sel.Selection->NextEntry(o, p, true)) {
+  }
+  if (object == nullptr || start == nullptr) return false;
+  end = object->NextVertex(start);
+  return end != nullptr;
+}
+
+PointXY XY(const PointClass* p) { return PointXY{p->x, p->y}; }
+
+void RightAngleSelOne(TFunction* sender, SelBackup&, bool&) {
+  CommandWork& w = WorkOf(sender);
+  w.PointX[0] = w.PointY[0] = w.PointX[1] = 0;
+}
+
+void RightAngleMovingOne(TFunction* sender, double& x, double& y, SelBackup& selOne, SelBackup&,
+                         SelBackup&, bool&) {
+  CommandWork& w = WorkOf(sender);
+  w.PointX[1] = 0;
+  ObjectClass* o;
+  PointClass *s, *e;
+  if (!PickedSegment(selOne, o, s, e)) return;
+  double fx = 0, fy = 0;
+  bool found = false;
+  if (s->kind == PointXarc) {
+    const PointClass* c = o->NextPoint(s);
+    const PointXY centre{e->x + s->x - c->x, e->y + s->y - c->y};
+    PointXY out1{}, out2{};
+    if (LineCurveIntersectXY(XY(s), XY(c), XY(e), PointXY{x, y}, centre, out1, out2, true) > 0) {
+      fx = out1.x;
+      fy = out1.y;
+      found = true;
+    }
+  } else {
+    const double a = LineAngle(s->x, s->y, e->x, e->y) - kPi / 2;
+    double px = 0, py = 0;
+    PolarXY(x, y, 1, a, px, py);
+    found = LineIntersection(s->x, s->y, e->x, e->y, x, y, px, py, 0, fx, fy);
+  }
+  if (found) {
+    w.PointX[1] = 1;
+    w.PointX[0] = fx;
+    w.PointY[0] = fy;
+  }
+}
+
+void RightAngleInputOne(TFunction* sender, double& x, double& y, SelBackup& s1, SelBackup& s2,
+                        SelBackup& s3, bool& error) {
+  RightAngleMovingOne(sender, x, y, s1, s2, s3, error);
+  const CommandWork& w = WorkOf(sender);
+  ObjectClass* o = AddResultPoints(sender, 2, ObjectPoly, w.PointX[0], w.PointY[0]);
+  o->lastPoint->kind = PointOpen;
+  XorDraw(o);
+}
+
+void RightAngleSingleInputTwo(TFunction* sender, double& value, SelBackup&, SelBackup&,
+                              SelBackup&, bool&) {
+  ObjectClass* o = sender->FPreviewObject;
+  if (o == nullptr || o->firstPoint == nullptr) return;
+  const CommandWork& w = WorkOf(sender);
+  XorDraw(o);
+  PolarXY(w.PointX[0], w.PointY[0], value, w.PointX[1], o->firstPoint->x, o->firstPoint->y);
+  XorDraw(o);
+}
+
+void RightAngleMovingTwo(TFunction* sender, double& x, double& y, SelBackup& selOne,
+                         SelBackup& s2, SelBackup& s3, bool& error) {
+  CommandWork& w = WorkOf(sender);
+  ObjectClass* o;
+  PointClass *s, *e;
+  if (!PickedSegment(selOne, o, s, e)) return;
+  // The line the new one stands on: the segment, or the arc's tangent at the foot.
+  PointXY a = XY(s), b = XY(e);
+  if (s->kind == PointXarc) {
+    const PointXY foot{w.PointX[0], w.PointY[0]};
+    PointXY along{};
+    ProjectOnCurve(XY(s), XY(o->NextPoint(s)), XY(e), foot, along);
+    a = foot;
+    b = along;
+  }
+  const double base = LineAngle(a.x, a.y, b.x, b.y);
+  w.PointX[1] = IsLeftTurn(a.x, a.y, b.x, b.y, x, y) ? base + kPi / 2 : base - kPi / 2;
+  double length = 0, nx = 0, ny = 0;
+  NearestPointOnLine(length, x, y, a.x, a.y, b.x, b.y, nx, ny);
+  RightAngleSingleInputTwo(sender, length, selOne, s2, s3, error);
+}
+
+void ContinueSelOne(TFunction* sender, SelBackup&, bool&) {
+  ObjectClass* o = AddResultPoints(sender, 2, ObjectPoly, 0, 0);
+  o->lastPoint->kind = PointOpen;
+  XorDraw(o);
+}
+
+void ContinueSingleInputOne(TFunction* sender, double& value, SelBackup&, SelBackup&, SelBackup&,
+                            bool&) {
+  ObjectClass* o = sender->FPreviewObject;
+  const CommandWork& w = WorkOf(sender);
+  if (o == nullptr || o->firstPoint == nullptr || w.PointRefs[0] == nullptr) return;
+  const PointClass* base = w.PointRefs[0];
+  XorDraw(o);
+  SetXY(o->firstPoint, base->x, base->y);
+  PolarXY(base->x, base->y, value, w.PointX[0], o->lastPoint->x, o->lastPoint->y);
+  XorDraw(o);
+}
+
+void ContinueMovingOne(TFunction* sender, double& x, double& y, SelBackup& selOne, SelBackup& s2,
+                       SelBackup& s3, bool& error) {
+  CommandWork& w = WorkOf(sender);
+  ObjectClass* o;
+  PointClass *s, *e;
+  if (!PickedSegment(selOne, o, s, e)) return;
+  const bool nearStart = Distance(x, y, s->x, s->y) < Distance(x, y, e->x, e->y);
+  PointClass* base = nearStart ? s : e;
+  const PointClass* ref = nearStart ? o->NextPoint(s) : o->PrevPoint(e);
+  w.PointRefs[0] = base;
+  double f = LineAngle(base->x, base->y, ref->x, ref->y);
+  double sx = 0, sy = 0;
+  PolarXY(base->x, base->y, 1, f + kPi / 2, sx, sy);
+  if (IsLeftTurn(base->x, base->y, sx, sy, x, y)) f += kPi;
+  w.PointX[0] = f;
+  double length = 0, nx = 0, ny = 0;
+  NearestPointOnLine(length, x, y, base->x, base->y, sx, sy, nx, ny);
+  ContinueSingleInputOne(sender, length, selOne, s2, s3, error);
+}
+
 // ---- ButtonLine
 
 void ButtonLineInputOne(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&,
@@ -266,5 +404,17 @@ void AddShapeHandlers(HandlerTable& h) {
   h["CompassMovingFour"] = TMyMouseEvent(CompassMovingFour);
   h["CompassInputFour"] = TMyMouseEvent(CompassMovingFour);
   h["CompassSingleInputFour"] = TSingleEvent(CompassSingleInputFour);
+  h["RightAngleStart"] = TMyNoInput(RectStart);
+  h["RightAngleSelOne"] = TSelOneEvent(RightAngleSelOne);
+  h["RightAngleMovingOne"] = TMyMouseEvent(RightAngleMovingOne);
+  h["RightAngleInputOne"] = TMyMouseEvent(RightAngleInputOne);
+  h["RightAngleMovingTwo"] = TMyMouseEvent(RightAngleMovingTwo);
+  h["RightAngleInputTwo"] = TMyMouseEvent(RightAngleMovingTwo);
+  h["RightAngleSingleInputTwo"] = TSingleEvent(RightAngleSingleInputTwo);
+  h["ContinueStart"] = TMyNoInput(RectStart);
+  h["ContinueSelOne"] = TSelOneEvent(ContinueSelOne);
+  h["ContinueMovingOne"] = TMyMouseEvent(ContinueMovingOne);
+  h["ContinueInputOne"] = TMyMouseEvent(ContinueMovingOne);
+  h["ContinueSingleInputOne"] = TSingleEvent(ContinueSingleInputOne);
   h["ButtonLineInputOne"] = TMyMouseEvent(ButtonLineInputOne);
 }

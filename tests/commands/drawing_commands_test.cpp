@@ -159,6 +159,64 @@ TEST_F(DrawingCommandsTest, DrawingCommandsRefuseAHiddenCurrentLayer) {
   EXPECT_EQ(OutputCount("error: Turn the current layer on"), 3);
 }
 
+// An open straight segment from (0, 0) to (4, 0) and a quarter arc from (1, 0) round (0, 0) to
+// (0, 1), each picked with one click and the right button.
+class ConstructionLinesTest : public DrawingCommandsTest {
+ protected:
+  void Straight() {
+    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+    o->AddPoint(0, 0, PointLine);
+    o->AddPoint(4, 0, PointOpen);
+  }
+  void Arc() {
+    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+    o->AddPoint(1, 0, PointXarc);
+    o->AddPoint(1, 1, PointCorner);
+    o->AddPoint(0, 1, PointOpen);
+  }
+};
+
+TEST_F(ConstructionLinesTest, RightAngleOnAStraightSegment) {
+  Straight();
+  Script("cmd RightAngle\nclick 2 0\nrclick 50 50\nclick 1 3\nclick 1.5 2");
+  ASSERT_EQ(Objects().size(), 2u);
+  ExpectPoints(Objects()[1], {{1, 2, PointLine}, {1, 0, PointOpen}}, 1e-12);
+  // Below the segment the line goes down.
+  Script("cmd RightAngle\nclick 2 0\nrclick 50 50\nclick 3 -1\nclick 3 -0.5");
+  ASSERT_EQ(Objects().size(), 3u);
+  ExpectPoints(Objects()[2], {{3, -0.5, PointLine}, {3, 0, PointOpen}}, 1e-12);
+}
+
+TEST_F(ConstructionLinesTest, RightAngleOnAnArcStandsOnItsTangent) {
+  Arc();
+  Script("cmd RightAngle\nclick 0.7 0.7\nrclick 50 50\nclick 2 2\nclick 1.5 1.5");
+  ASSERT_EQ(Objects().size(), 2u);
+  const ObjectClass* line = Objects()[1];
+  ASSERT_EQ(line->PointCount(), 2);
+  // The foot is on the curve's chords near 45 degrees; the line runs out along the radius.
+  const PointClass* foot = line->lastPoint;
+  EXPECT_NEAR(std::atan2(foot->y, foot->x), std::numbers::pi / 4, 1e-9);
+  EXPECT_NEAR(std::hypot(foot->x, foot->y), 1, 0.01);
+  EXPECT_NEAR(line->firstPoint->x, 1.5, 1e-9);
+  EXPECT_NEAR(line->firstPoint->y, 1.5, 1e-9);
+}
+
+TEST_F(ConstructionLinesTest, ContinueAStraightSegmentAndAnArcAlongItsTangent) {
+  Straight();
+  Script("cmd Continue\nclick 2 0\nrclick 50 50\nclick 5 -0.5");
+  ASSERT_EQ(Objects().size(), 2u);
+  ExpectPoints(Objects()[1], {{4, 0, PointLine}, {5, 0, PointOpen}}, 1e-12);
+  Script("cmd Continue\nclick 2 0\nrclick 50 50\nclick -2 0.5");
+  ASSERT_EQ(Objects().size(), 3u);
+  ExpectPoints(Objects()[2], {{0, 0, PointLine}, {-2, 0, PointOpen}}, 1e-12);
+
+  CurrentDrawing()->DeleteAllObjects();
+  Arc();
+  Script("cmd Continue\nclick 0.7 0.7\nrclick 50 50\nclick -2 1.2");
+  ASSERT_EQ(Objects().size(), 2u);
+  ExpectPoints(Objects()[1], {{0, 1, PointLine}, {-2, 1, PointOpen}}, 1e-12);
+}
+
 TEST_F(DrawingCommandsTest, AnUnbuiltCommandIsRefused) {
   Script("cmd Poly");
   EXPECT_NE(out.str().find("Can not run command now"), std::string::npos);
