@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/driven.h"
 #include "commands/homeshared.h"
 #include "commands/modulebuild.h"
 #include "core/drive.h"
@@ -14,14 +15,8 @@
 
 namespace {
 
-class CommandModulesTest : public ::testing::Test {
+class CommandModulesTest : public DrivenTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(BuildCommandModules(run.Modules()));
-    std::string error;
-    ASSERT_TRUE(run.Start(DriveOptions(), error)) << error;
-  }
-
   TFunction* Find(const char* name) { return run.System().FindCommand(name); }
   // The prompt lines as a reader sees them.
   std::vector<std::string> PromptLines() {
@@ -31,9 +26,6 @@ class CommandModulesTest : public ::testing::Test {
     return lines;
   }
   const std::vector<std::string>& OutputLines() { return run.Session().Output().Lines(); }
-
-  std::ostringstream out;
-  DriveRun run{out};
 };
 
 TEST_F(CommandModulesTest, EveryRowIsOneRegisteredComponentOfItsModule) {
