@@ -126,4 +126,22 @@ TEST_F(AttributeCommandsTest, ChangeTextRefusesASizeOfZero) {
   EXPECT_EQ(Object(0)->size, 0.5);
 }
 
+TEST_F(AttributeCommandsTest, CurrentAttributesAndColourOfPickedObjects) {
+  Script("answer color RED\ncmd SetColor");
+  EXPECT_EQ(CurrentDrawing()->currentColor, ColorType("RED"));
+  Script("cmd Pattern\ncmd SetLine");
+  EXPECT_EQ(CurrentDrawing()->currentPattern.Name(), "SOLID_FILL");
+  EXPECT_EQ(CurrentDrawing()->currentLineStyle, 3);
+  // A cancelled colour dialog keeps the colour.
+  Script("answer cancel\ncmd SetColor");
+  EXPECT_EQ(CurrentDrawing()->currentColor, ColorType("RED"));
+
+  Poly({{0, 0}, {1, 0}, {1, 1}}, false);
+  Script("cmd ChangeObject\nanswer pick 0\nanswer color 1,2,3\nclick 0 0\nrclick 50 50");
+  EXPECT_EQ(Object(0)->color, ColorType(1, 2, 3));
+  // No entry of the list chosen: cancelled.
+  Script("cmd ChangeObject\nanswer cancel\nclick 0 0\nrclick 50 50");
+  EXPECT_EQ(OutputCount("*Cancel*"), 1);
+}
+
 }  // namespace
