@@ -1,0 +1,59 @@
+// A headless editor run with the five command modules, for tests that drive commands by
+// script lines (see core/drive.h) and look at the drawing they leave.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commands/modulebuild.h"
+#include "core/drive.h"
+#include "core/systemimp.h"
+#include "model/abstractroot.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/undo.h"
+
+class DrivenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(BuildCommandModules(run.Modules()));
+    std::string error;
+    ASSERT_TRUE(run.Start(DriveOptions(), error)) << error;
+    // A new drawing with its default layers (the history is the process's).
+    UndoData().ClearHistory();
+    CurrentDrawing()->DeleteAllObjects();
+    DrawingIfc().InitLayers(*CurrentDrawing());
+    Script("set QuickMenu 0");
+  }
+  void TearDown() override { UndoData().ClearHistory(); }
+
+  void Script(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(run.Script(text + "\n", error)) << error;
+  }
+
+  std::vector<ObjectClass*> Objects() {
+    std::vector<ObjectClass*> list;
+    for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) list.push_back(o);
+    return list;
+  }
+  // The drawing's object n (a cancelled command puts back a copy of the drawing).
+  ObjectClass* Object(int n) {
+    ObjectClass* o = CurrentDrawing()->firstObject;
+    for (int i = 0; o && i < n; ++i) o = o->next;
+    return o;
+  }
+  // The number of output lines (prompt lines, boxes) equal to the text.
+  int OutputCount(const std::string& text) {
+    int n = 0;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) n += line == text;
+    return n;
+  }
+
+  std::ostringstream out;
+  DriveRun run{out};
+};
