@@ -7,7 +7,8 @@
 // - block references (INSERT): the block's contents are placed where each reference puts them
 //   (position, rotation, x and y scale, mirrored by a negative scale), nested blocks too; a
 //   block's own entities are not drawn where the block is defined. Contents on layer "0" take
-//   the reference's layer.
+//   the reference's layer. A reference that repeats an earlier one exactly is drawn once.
+//   Blocks are told apart by name only: several blocks of one name share their contents.
 // - layers: the first 24 DXF layers met, in the order their entities are met, become the
 //   document's layers 0 to 23 and keep their names; further DXF layers share the last one,
 //   and the read says how many it folded there.
@@ -284,10 +285,23 @@ function skip(kind) {
 // ---- the end of the read ----
 
 function done() {
+  // A reference that repeats an earlier one (same block, place, turn, scale and layer) is drawn
+  // once: apparel exports give every piece a block of one shared name, which the walk cannot
+  // tell apart, and place all of them at the origin.
+  var seen = {}, repeated = 0;
   for (var i = 0; i < placed.length; i++) {
     var r = placed[i];
+    var key = "K" + [r.block, r.x, r.y, r.rotation, r.sx, r.sy, r.layer].join("|");
+    if (seen.hasOwnProperty(key)) {
+      repeated++;
+      continue;
+    }
+    seen[key] = true;
     place(r.block, referenceMap(r), r.layer, 0);
   }
+  if (repeated > 0)
+    print("teigha_read.js: " + repeated + (repeated == 1 ? " block reference" : " block references") +
+          " repeating an earlier one drawn once");
   for (var k = 0; k < notReadOrder.length; k++)
     print("teigha_read.js: " + notRead[notReadOrder[k]] + " " + notReadOrder[k] + " not read");
   if (foldedCount > 0)

@@ -90,6 +90,12 @@ bool DxfEntityView::Mirrored() const {
 
 const char* DxfEntityView::Name() const { return Ent(entity_)->getEntityName(); }
 int DxfEntityView::Color() const { return Ent(entity_)->getColorNumber(); }
+std::string DxfEntityView::LayerName() const {
+  const char* name = Ent(entity_)->getLayerName();
+  std::string layer = name && *name ? name : "0";
+  if (layer == "0" && referenceLayer_ && *referenceLayer_) layer = referenceLayer_;
+  return layer;
+}
 
 static dimePolyline* Poly(void* e) { return static_cast<dimePolyline*>(e); }
 static const dimeText* Txt(void* e) { return static_cast<const dimeText*>(e); }
@@ -346,6 +352,8 @@ bool DimeWalker::Visit(const dimeState* const state, dimeEntity* entity, void* d
   DxfEntityView view;
   view.entity_ = entity;
   view.kind_ = KindOf(entity->getEntityName());
+  view.placed_ = state && state->getCurrentInsert() != nullptr;
+  if (view.placed_) view.referenceLayer_ = state->getCurrentInsert()->getLayerName();
   double m[16];
   if (state && !state->getMatrix().isIdentity()) {
     const dimeMatrix& dm = state->getMatrix();

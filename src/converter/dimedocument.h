@@ -18,6 +18,11 @@ class DxfEntityView {
   const char* Name() const;  // the DXF entity type, e.g. "LINE"
   DxfKind Kind() const { return kind_; }
   int Color() const;  // group 62; 256 when the entity gives none
+  // Group 8, bytes as stored; "0" when the entity gives none. Contents of a block reference
+  // on layer "0" take the reference's layer.
+  std::string LayerName() const;
+  // True when the walk hands the entity over as part of a block reference's contents.
+  bool Placed() const { return placed_; }
 
   int PolyCount() const;
   double PolyX(int i) const;  // index within 0..PolyCount()-1
@@ -62,6 +67,8 @@ class DxfEntityView {
   void* entity_ = nullptr;
   DxfKind kind_ = DxfKind::Other;
   const double* matrix_ = nullptr;  // 4x4 row-major; null for identity
+  bool placed_ = false;             // handed over through a block reference
+  const char* referenceLayer_ = nullptr;  // layer of that reference
   void Place(float x, float y, double& ox, double& oy) const;
   void PlaceDirection(double angle, double& out) const;  // radians in, radians out
   double ScaleX() const;

@@ -165,6 +165,26 @@ FN(dime_get_color) {
   RETURN_NUMBER(EntityArg().Color());
 }
 
+// The layer of the entity being read (the path's readers give it no other way).
+FN(dime_get_layer_name) {
+  CHECK(JsArg::DimeEntity);
+  std::uint64_t id = 0;
+  if (HandleIndex(duk_get_pointer(ctx, 0), kWritten, id) || !State().entity)
+    ThrowType(ctx, "dime_get_layer_name param 0 should be an entity being read");
+  PushText(ctx, EntityArg().LayerName());
+  return 1;
+}
+
+// 1 when the walk hands the entity being read over as part of a block reference's contents
+// (placed by it), 0 when it comes from the ENTITIES section or from a block's definition.
+FN(dime_entity_is_placed) {
+  CHECK(JsArg::DimeEntity);
+  std::uint64_t id = 0;
+  if (HandleIndex(duk_get_pointer(ctx, 0), kWritten, id) || !State().entity)
+    ThrowType(ctx, "dime_entity_is_placed param 0 should be an entity being read");
+  RETURN_NUMBER(EntityArg().Placed() ? 1 : 0);
+}
+
 FN(dime_poly_get_point_count) {
   CHECK(JsArg::DimePoly);
   RETURN_NUMBER(EntityArg().PolyCount());
@@ -675,6 +695,8 @@ const Registration kFunctions[] = {
     REG(dime_add_text),
     REG(dime_add_text_origin),
     REG(print),
+    REG(dime_get_layer_name),
+    REG(dime_entity_is_placed),
 };
 #undef REG
 

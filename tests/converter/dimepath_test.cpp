@@ -431,7 +431,9 @@ TEST(DimeReading, TextsCrossAsUtf8AndComeBackAsWindows1252) {
       "}\n";
   RunResult r = ReadDxf(dir, Dxf(entities), script);
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, Framed("6 233 8364\n"));
+  // Omega and the emoji have no Windows-1252 form: one warning line counts them.
+  EXPECT_EQ(r.out, Framed("6 233 8364\nWarning: 2 characters of the texts could not be kept in the 8-bit code page "
+                          "(Windows-1252) and became \"?\"\n"));
   std::string yaml = ReadFile(dir / "out.yaml");
   EXPECT_NE(yaml.find("  Text: caf\xe9 \x80 ? ?\n"), std::string::npos) << yaml;
   EXPECT_NE(yaml.find("  name: \xfc\n"), std::string::npos);

@@ -365,6 +365,7 @@ blk.add_lwpolyline([(0, 0), (4, 0), (0, 3)], close=True, dxfattribs={'layer': 'S
 msp = doc.modelspace()
 msp.add_blockref('PIECE', (10, 5), dxfattribs={'layer': 'Grain', 'rotation': 45})
 msp.add_blockref('PIECE', (30, 2), dxfattribs={'layer': 'Grain', 'xscale': -1})
+msp.add_blockref('PIECE', (10, 5), dxfattribs={'layer': 'Grain', 'rotation': 45})
 doc.saveas(sys.argv[1])
 )PY";
   TempDir dir;
@@ -373,6 +374,10 @@ doc.saveas(sys.argv[1])
                                      "-y", "out.yaml"});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.find("Java library Error"), std::string::npos) << r.out;
+  // The third reference repeats the first (apparel exports place every piece this way under
+  // one block name): drawn once.
+  EXPECT_NE(r.out.find("teigha_read.js: 1 block reference repeating an earlier one drawn once\n"), std::string::npos)
+      << r.out;
   json doc = Document(dir / "out.yaml");
   const json& objects = doc["Objects"];
   ASSERT_EQ(objects.size(), 2u) << doc.dump();

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Converts every DXF file of the librecad-data package (or of the folder given) with sartconv
-# and checks each run and its YAML document. Not part of the normal test run.
+# and checks each run and its YAML document: the DXF-library path with a test script, and the
+# CAD path with the shipped reading script, whose documents PyYAML must read ("PyYAML parse
+# failures: 0"). Not part of the normal test run.
 #   sudo apt-get install -y librecad-data
 #   tests/converter/librecad_check.sh [BUILD_DIR] [DXF_FOLDER]
 set -e

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "../foundation/yamltexts.h"
 #include "convtest.h"
 #include "foundation/yaml.h"
 
@@ -43,6 +44,67 @@ function done() { print("entities " + entities + " objects " + objects); }
 )JS";
 
 }  // namespace
+
+std::vector<std::string> DxfFiles(const std::string& root) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != decltype(it){}; it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (it->is_regular_file() && ext == ".dxf") files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Reads every document with PyYAML; prints the files it cannot read and their count.
+const char* const kPyYamlCheck = R"PY(import sys
+import yaml
+HOLES = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
+DECODE = [chr(b) if b < 0x80 or b in HOLES else bytes([b]).decode('cp1252') for b in range(256)]
+failures = 0
+for path in sys.argv[1:]:
+    try:
+        yaml.safe_load(''.join(DECODE[b] for b in open(path, 'rb').read()))
+    except yaml.YAMLError as e:
+        failures += 1
+        print('PyYAML cannot read %s: %s' % (path, str(e).splitlines()[0]))
+print('PyYAML parse failures: %d' % failures)
+)PY";
+
+// The CAD path with the shipped reading script on every file: no crash, no script error, and
+// every document it writes readable by PyYAML.
+TEST(LibrecadData, DISABLED_ShippedReadingScriptAndPyYaml) {
+  if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
+  const char* env = std::getenv("SART_LIBRECAD_DIR");
+  const std::vector<std::string> files = DxfFiles(env ? env : "/usr/share/librecad");
+  ASSERT_FALSE(files.empty());
+  const std::string script = std::string(SART_SOURCE_DIR) + "/resources/converter/teigha_read.js";
+  TempDir dir;
+  std::vector<std::string> documents;
+  int failed = 0, warned = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string yaml = dir / ("doc" + std::to_string(i) + ".yaml");
+    RunResult r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", script, "-d", files[i], "-y", yaml});
+    EXPECT_TRUE(r.code == 0 || r.code == 1) << files[i] << "\n" << r.err.substr(0, 4000);
+    EXPECT_EQ(r.out.find("Java library Error"), std::string::npos) << files[i] << "\n" << r.out.substr(0, 4000);
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << files[i] << "\n" << r.err.substr(0, 4000);
+    if (r.code != 0) {
+      ++failed;
+      std::printf("exit %d: %s\n", r.code, files[i].c_str());
+    }
+    if (r.out.find("Warning: ") != std::string::npos) ++warned;
+    if (std::filesystem::exists(yaml)) documents.push_back(yaml);
+  }
+  std::string cmd = "/usr/bin/python3 " + dir.Write("check.py", kPyYamlCheck);
+  for (const auto& d : documents) cmd += " " + d;
+  cmd += " > " + dir / "pyyaml.log" + " 2>&1";
+  (void)std::system(cmd.c_str());
+  const std::string log = ReadFile(dir / "pyyaml.log");
+  std::printf("files %zu, documents %zu, exit 1: %d, with a code-page warning: %d\n%s", files.size(),
+              documents.size(), failed, warned, log.c_str());
+  EXPECT_NE(log.find("PyYAML parse failures: 0\n"), std::string::npos);
+}
 
 TEST(LibrecadData, DISABLED_ConvertsEveryFile) {
   const char* env = std::getenv("SART_LIBRECAD_DIR");
