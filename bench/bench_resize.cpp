@@ -20,6 +20,16 @@ class CountingGraphics : public AbstractGraphics {
   void Line(double, double, double, double) override { ++lines; }
   void Polygon(int, const PointXY*) override {}
   void Dot(const PointClass*) override {}
+  ColorType SetPixel(double, double, const ColorType& colour) override { return colour; }
+  ColorType GetPixel(double, double) override { return ColorType(); }
+  double TrueTypeText(char, double, double, double, double, const FontTypeClass&) override {
+    return 0;
+  }
+  void CrossMark(double, double, int) override {}
+  void PlusMark(double, double, int, int) override {}
+  double PageWidth() override { return 0; }
+  double PageHeight() override { return 0; }
+  bool HasPrinter() override { return false; }
   void DeviceToWorld(int dx, int dy, double& x, double& y) override { x = dx, y = dy; }
   void DrawObject(ObjectClass& object) override {
     for (const PointClass* p = object.firstPoint; p && p->next; p = p->next)
