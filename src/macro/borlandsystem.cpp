@@ -74,7 +74,10 @@ void BorlandRunCommand::PushSelection(SelectType* selection) {
 void BorlandRunCommand::RunCommand(const AnsiString& commandName) {
   MacroInterface& rec = TheMacroInterface();
   rec.command = commandName;
+  rec.commandCancelled = false;
   rec.Suspend(kWaitRunCommand);
+  // The cancel rolled the drawing back under the macro: no value of the run may go on.
+  if (rec.commandCancelled) throw ParserException("Macro Parsing Error: \nUser Cancel");
 }
 
 void BorlandRunCommand::PushUserInput() {

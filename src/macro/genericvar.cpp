@@ -1,5 +1,6 @@
 #include "macro/genericvar.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 
@@ -293,7 +294,21 @@ void GenericVarType::Add(const GenericVarType& other) {
   if (type == kTypeDouble)
     number = AsDouble() + other.AsDouble();
   else if (type == kTypeString)
-    text += other.AsText();
+    AppendText(text, other.AsText());
+}
+
+namespace {
+std::atomic<std::size_t> g_textLimit{kMaxTextLength};
+}  // namespace
+
+std::size_t MacroTextLimit() { return g_textLimit.load(std::memory_order_relaxed); }
+void SetMacroTextLimit(std::size_t limit) { g_textLimit.store(limit, std::memory_order_relaxed); }
+
+void AppendText(AnsiString& text, const AnsiString& tail) {
+  const std::size_t limit = MacroTextLimit();
+  if (text.str().size() + tail.str().size() > limit)
+    throw MacroLimitError("Text too long: more than " + std::to_string(limit) + " characters");
+  text += tail;
 }
 
 void GenericVarType::Subtract(const GenericVarType& other) { number = AsDouble() - other.AsDouble(); }

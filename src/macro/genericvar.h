@@ -1,6 +1,7 @@
 // GenericVarType: one typed value of a running macro program.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 
 #include "foundation/ansistring.h"
@@ -28,6 +29,18 @@ enum MacroValueType {
 class MacroTypingError : public std::runtime_error {
  public:
   MacroTypingError() : std::runtime_error("Typing Error") {}
+};
+
+// Longest text a value may hold by default; a longer result raises MacroLimitError.
+constexpr std::size_t kMaxTextLength = std::size_t{256} << 20;
+// The limit in force, process-wide (a harness with little memory lowers it).
+std::size_t MacroTextLimit();
+void SetMacroTextLimit(std::size_t limit);
+
+// Raised when a value would exceed a size limit of the interpreter.
+class MacroLimitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // A number truncated toward zero to a 32-bit integer; NaN gives 0 and magnitudes beyond the
@@ -134,6 +147,9 @@ class GenericVarType : public RefCounted {
  private:
   bool IsTrueOther() const;
 };
+
+// Appends the tail to a value's text, within MacroTextLimit().
+void AppendText(AnsiString& text, const AnsiString& tail);
 
 // A fresh value of the type code with cleared contents.
 GenericVarPtr NewValue(int typeCode);

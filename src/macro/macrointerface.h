@@ -120,6 +120,9 @@ class MacroInterface {
   AnsiString secondButton;
   int chosenPicture = 0;
   TFunction* remembered = nullptr;  // the command current when kind 2 was served
+  // Set by the core when the command run for the macro was cancelled (its drawing rolled
+  // back); run_command then ends the run.
+  bool commandCancelled = false;
   double pointX = 0;  // the clicked point of kind 6
   double pointY = 0;
   int notify = 0;     // MacroNotifyKind of kind 16

@@ -202,6 +202,8 @@ void ParseMacro::Start() {
   errorFlag_ = false;
   errorText_ = AnsiString();
   returning_ = false;
+  nesting_ = 0;
+  steps_ = 0;
   stack_ = std::make_unique<MacroFuncStackType>();
   staging_ = std::make_unique<MacroFuncStackType>();
   userFunctions_ = std::make_unique<FuncListType>();
@@ -265,14 +267,17 @@ void ParseMacro::AddParameter(Symbol* param, std::vector<ParamDefType>& params) 
 void ParseMacro::RunHandler(StepHandler handler, Symbol* node, const GenericVarPtr& result,
                             const ParamTypePtr& work) {
   Symbol* outer = stepNode_;
+  const int nesting = nesting_;
   stepNode_ = node;
   try {
     handler(*this, node, result, work);
   } catch (const std::exception& e) {
     // Conversion errors and "Typing Error" end the run with their text, quoting the step
     // (or the step run at once in its place) that raised them.
+    nesting_ = nesting;
     Error(stepNode_, *e.what() ? e.what() : "Unknown error");
   } catch (...) {
+    nesting_ = nesting;
     Error(stepNode_, "Unknown error");
   }
   stepNode_ = outer;
@@ -288,8 +293,12 @@ void ParseMacro::PushStep(StepHandler handler, Symbol* node, const GenericVarPtr
   }
   if (stepping_) {
     staging_->push_back(FuncStackItem{node, result, handler, work});
+  } else if (nesting_ >= kMaxDirectNesting) {
+    Error(node, "Expression too deeply nested");
   } else {
+    ++nesting_;
     RunHandler(handler, node, result, work);
+    --nesting_;
   }
 }
 
@@ -302,6 +311,10 @@ void ParseMacro::MoveStaging() {
 
 bool ParseMacro::Step() {
   if (errorFlag_ || !stack_ || stack_->empty()) return false;
+  if (stepLimit != 0 && ++steps_ > stepLimit) {
+    Error(stack_->back().node, "Step limit reached");
+    return false;
+  }
   FuncStackItem item = std::move(stack_->back());
   stack_->pop_back();
   if (!returning_) {
@@ -322,7 +335,8 @@ void ParseMacro::PopStep(bool) {
 
 void ParseMacro::Error(Symbol* node, const AnsiString& message) {
   errorFlag_ = true;
-  AnsiString text = node ? AnsiString("Error on code: ") + SymbolToSource(node) : AnsiString("Macro Parsing Error: ");
+  AnsiString text = node ? AnsiString("Error on code: ") + SymbolToSource(node, kMaxQuotedSource)
+                         : AnsiString("Macro Parsing Error: ");
   text += "\n";
   text += message.IsEmpty() ? AnsiString("Unknown error") : message;
   errorText_ = text;
@@ -376,6 +390,8 @@ void ParseMacro::DeclareVariable(int typeCode, Symbol* node, const AnsiString& n
 
 void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiString& name, int atom,
                                      int count, const GenericVarPtr& initial) {
+  const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+  if (!ReserveElements(n, node)) return;
   VarListItem* raw = ObjectPool<VarListItem>::Take();
   VarListItemPtr v(raw ? raw : new VarListItem);
   v->type = typeCode;
@@ -431,6 +447,7 @@ GenericVarPtr ParseMacro::ElementOf(VarListItem& v, const AnsiString& name, doub
   }
   std::size_t i = static_cast<std::size_t>(index);
   if (i >= v.values.size()) {
+    if (!ReserveElements(i + 1 - v.values.size(), node)) return GenericVarPtr();
     int type = v.values[0]->type;
     v.values.reserve(i + 1);
     while (v.values.size() <= i) v.values.push_back(NewValue(type));
@@ -457,14 +474,31 @@ GenericVarPtr ParseMacro::ElementByAtom(int atom, Symbol* nameNode, int index, S
   return ElementOf(*v, GetSymbolText(nameNode), index, node);
 }
 
+bool ParseMacro::ReserveElements(std::size_t n, Symbol* node) {
+  if (elements_ + n > maxElements) {
+    // A file must not take all memory, also with many arrays each within its own limit.
+    Error(node, "Too many variable elements: more than " + AnsiString(std::to_string(maxElements)) + " in all");
+    return false;
+  }
+  elements_ += n;
+  return true;
+}
+
 void ParseMacro::PopScope() {
   int depth = blockDepth_;
   std::size_t before = variables_.size();
   if (depthsSorted_) {
-    while (!variables_.empty() && variables_.back()->blockDepth == depth) variables_.pop_back();
+    while (!variables_.empty() && variables_.back()->blockDepth == depth) {
+      ReleaseElements(*variables_.back());
+      variables_.pop_back();
+    }
   } else {
     variables_.erase(std::remove_if(variables_.begin(), variables_.end(),
-                                    [depth](const VarListItemPtr& v) { return v->blockDepth == depth; }),
+                                    [this, depth](const VarListItemPtr& v) {
+                                      if (v->blockDepth != depth) return false;
+                                      ReleaseElements(*v);
+                                      return true;
+                                    }),
                      variables_.end());
   }
   if (variables_.size() != before) ++varEpoch_;

@@ -2,6 +2,7 @@
 // state of the stepping interpreter that runs it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -282,11 +283,25 @@ class ParseMacro {
   // Expressions that call nothing, and loops made of them, run within one step (on by default;
   // off runs every construct through its own steps, for comparison).
   bool directEvaluation = true;
+  // Most elements of all variables together (a harness with little memory lowers it).
+  std::size_t maxElements = kMaxTotalElements;
+  // Steps a run may take, 0 for no limit: a harness ends endless programs with the run error
+  // "Step limit reached".
+  std::uint64_t stepLimit = 0;
 
   // Largest number of elements an array may have.
   static constexpr int kMaxArrayElements = 1000000;
   // Deepest nesting of user-function calls.
   static constexpr int kMaxCallDepth = 100000;
+  // Longest source text an error quotes.
+  static constexpr std::size_t kMaxQuotedSource = 65536;
+  // Most elements of all variables together, by default.
+  static constexpr std::size_t kMaxTotalElements = 4000000;
+  // Handlers run inside one another (steps run at once): beyond kMaxChainNesting a follow-up
+  // is scheduled instead; in direct mode, where every step runs at once, a run deeper than
+  // kMaxDirectNesting ends with "Expression too deeply nested".
+  static constexpr int kMaxChainNesting = 64;
+  static constexpr int kMaxDirectNesting = 1000;
 
  private:
   // What the interpreter remembers of one tree node between its visits.
@@ -330,13 +345,20 @@ class ParseMacro {
   };
 
   friend void EvalExpressionStep(ParseMacro&, Symbol*, const GenericVarPtr&, const ParamTypePtr&);
-  // A step scheduled as the only follow-up of a handler runs at once.
+  // A step scheduled as the first follow-up of a handler runs at once; beyond a fixed nesting
+  // of such calls it is scheduled as a step, so the native stack stays flat.
   void Chain(StepHandler handler, Symbol* node, const GenericVarPtr& result,
              const ParamTypePtr& work = ParamTypePtr()) {
     if (errorFlag_ || returning_) return;
+    if (nesting_ >= kMaxChainNesting) {
+      PushStep(handler, node, result, work);
+      return;
+    }
     Symbol* outer = stepNode_;
     stepNode_ = node;
+    ++nesting_;
     handler(*this, node, result, work);
+    --nesting_;
     stepNode_ = outer;
   }
   void RunHandler(StepHandler handler, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& work);
@@ -351,6 +373,11 @@ class ParseMacro {
   // node is given).
   GenericVarPtr ElementOf(VarListItem& v, const AnsiString& name, double index, Symbol* node);
   GenericVarPtr ElementByAtom(int atom, Symbol* nameNode, int index, Symbol* node);
+  // Counts n more elements of variables; false (run error raised) beyond maxElements.
+  bool ReserveElements(std::size_t n, Symbol* node);
+  void ReleaseElements(const VarListItem& v) {
+    elements_ -= std::min(elements_, v.values.size());
+  }
   FuncListItem* CallTarget(Symbol* valueNode, const AnsiString& name);
   void StartCall(Symbol* node, const GenericVarPtr& result);
   const AnsiString& StringLiteralText(Symbol* literal);
@@ -406,4 +433,7 @@ class ParseMacro {
   unsigned varEpoch_ = 1;       // changes whenever the visible variables may change
   Symbol* failNode_ = nullptr;  // node of the operation under way in direct evaluation
   Symbol* stepNode_ = nullptr;  // node of the step running now (errors of exceptions quote it)
+  int nesting_ = 0;             // handlers running inside one another
+  std::uint64_t steps_ = 0;     // steps taken by the run
+  std::size_t elements_ = 0;    // elements of all variables
 };

@@ -90,7 +90,9 @@ AnsiString GetSymbolText(const Symbol* s) {
 // order: the blank rule between a child and the text before it within its parent reduces to
 // comparing the last character written so far with the first character of the next token,
 // since a child's text starts with the first token it writes.
-AnsiString SymbolToSource(const Symbol* s) {
+AnsiString SymbolToSource(const Symbol* s) { return SymbolToSource(s, std::string::npos); }
+
+AnsiString SymbolToSource(const Symbol* s, std::size_t maxLength) {
   std::string out;
   if (!s) return AnsiString();
   int level = 0;
@@ -136,6 +138,12 @@ AnsiString SymbolToSource(const Symbol* s) {
     }
     emit(top.sym->text);
     stack.pop_back();
+    if (out.size() > maxLength && !stack.empty()) {
+      // The layout indents by nesting depth: a deep tree's text grows with its square.
+      out.resize(maxLength);
+      out += " ...";
+      break;
+    }
   }
   return AnsiString(std::move(out));
 }

@@ -136,6 +136,8 @@ std::unique_ptr<Symbol> NewRootSymbol(int id, const AnsiString& text, int line, 
 AnsiString GetSymbolText(const Symbol* s);
 // Source text of a subtree rebuilt from its terminals (the text run-time errors quote).
 AnsiString SymbolToSource(const Symbol* s);
+// The same text cut after about maxLength characters, then " ..." when anything was left out.
+AnsiString SymbolToSource(const Symbol* s, std::size_t maxLength);
 
 // Parses a program text (up to its first NUL) into a tree under a root "Decls" (57). The root
 // holds the top-level items completed before a syntax error, if any. The tree is built with

@@ -1,0 +1,220 @@
+#include "builtins/runstate.h"
+
+#include <cstdint>
+
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/point.h"
+#include "model/select.h"
+
+const char* const kExpectingType = "Function expecting type";
+
+std::size_t ItemTable::Home(const DrawFlags* item) const {
+  const auto key = reinterpret_cast<std::uintptr_t>(item);
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & (slots_.size() - 1);
+}
+
+void ItemTable::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+  used_ = 0;
+  for (const Slot& s : old)
+    if (s.item) Set(s.item, s.drawing);
+}
+
+void ItemTable::Set(const DrawFlags* item, const DrawingData* drawing) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = Home(item);; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (s.item == item) {
+      s.drawing = drawing;
+      return;
+    }
+    if (!s.item) {
+      s = Slot{item, drawing};
+      ++used_;
+      return;
+    }
+  }
+}
+
+const DrawingData* ItemTable::Get(const DrawFlags* item) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = Home(item);; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.item == item) return s.drawing;
+    if (!s.item) return nullptr;
+  }
+}
+
+void ItemTable::Erase(const DrawFlags* item) {
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(item);
+  while (slots_[i].item != item) {
+    if (!slots_[i].item) return;
+    i = (i + 1) & mask;
+  }
+  // Backward shift: later entries of the run move up so no search stops early.
+  for (std::size_t j = (i + 1) & mask; slots_[j].item; j = (j + 1) & mask) {
+    const std::size_t home = Home(slots_[j].item);
+    // Slot j may move to i when its home does not lie cyclically in (i, j].
+    const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (!stays) {
+      slots_[i] = slots_[j];
+      i = j;
+    }
+  }
+  slots_[i] = Slot{};
+  --used_;
+}
+
+BuiltinRun::~BuiltinRun() {
+  StopWatching();
+  // Selections left by the run go with it; each may forget items while it is cleared.
+  auto left = std::move(selections_);
+  left.clear();
+}
+
+void BuiltinRun::Register(const DrawFlags* item, DrawingData* drawing) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  items_.Set(item, drawing);
+}
+
+bool BuiltinRun::IsLive(const DrawFlags* item, const DrawingData* drawing) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const DrawingData* d = items_.Get(item);
+  return d && d == drawing;
+}
+
+void BuiltinRun::SetSelEntry(ObjectClass* object, PointClass* point) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  selObjectPtr_ = object;
+  selPointPtr_ = point;
+  selObject_ = object;
+  selPoint_ = point;
+}
+
+ObjectClass* BuiltinRun::SelObject() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return selObjectPtr_;
+}
+
+PointClass* BuiltinRun::SelPoint() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return selPointPtr_;
+}
+
+SelectType* BuiltinRun::Adopt(std::unique_ptr<SelectType> selection) {
+  SelectType* s = selection.get();
+  selections_[s] = std::move(selection);
+  return s;
+}
+
+std::unique_ptr<SelectType> BuiltinRun::Release(SelectType* selection) {
+  auto it = selections_.find(selection);
+  if (it == selections_.end()) return nullptr;
+  std::unique_ptr<SelectType> owned = std::move(it->second);
+  selections_.erase(it);
+  return owned;
+}
+
+void BuiltinRun::ForgetItem(const DrawFlags* item) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  items_.Erase(item);
+  if (item == selObject_) {
+    selObject_ = nullptr;
+    selObjectPtr_ = nullptr;
+  }
+  if (item == selPoint_) {
+    selPoint_ = nullptr;
+    selPointPtr_ = nullptr;
+  }
+}
+
+namespace {
+
+thread_local std::unique_ptr<BuiltinRun> t_run;
+
+}  // namespace
+
+BuiltinRun& CurrentRun() {
+  if (!t_run) t_run = std::make_unique<BuiltinRun>();
+  return *t_run;
+}
+
+void BeginBuiltinRun() {
+  t_run.reset();
+  t_run = std::make_unique<BuiltinRun>();
+}
+
+void EndBuiltinRun() { t_run.reset(); }
+
+ObjectClass* ObjectArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i) {
+  const GenericVarType* v = r->values.size() > static_cast<std::size_t>(i) ? r->values[static_cast<std::size_t>(i)].get() : nullptr;
+  ObjectClass* o = v ? v->GetObject() : nullptr;
+  if (!o || !CurrentRun().IsLive(o, CurrentDrawing())) {
+    p.Error(node, kExpectingType);
+    return nullptr;
+  }
+  return o;
+}
+
+bool OptionalObjectArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i, ObjectClass*& object) {
+  const GenericVarType* v = r->values.size() > static_cast<std::size_t>(i) ? r->values[static_cast<std::size_t>(i)].get() : nullptr;
+  object = v ? v->GetObject() : nullptr;
+  if (!object) return true;
+  if (!CurrentRun().IsLive(object, CurrentDrawing())) {
+    p.Error(node, kExpectingType);
+    object = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool OptionalPointArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i, PointClass*& point) {
+  const GenericVarType* v = r->values.size() > static_cast<std::size_t>(i) ? r->values[static_cast<std::size_t>(i)].get() : nullptr;
+  point = v ? v->point : nullptr;
+  if (!point) return true;
+  if (!CurrentRun().IsLive(point, CurrentDrawing())) {
+    p.Error(node, kExpectingType);
+    point = nullptr;
+    return false;
+  }
+  return true;
+}
+
+PointClass* PointArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i) {
+  PointClass* point = nullptr;
+  if (!OptionalPointArg(p, node, r, i, point)) return nullptr;
+  if (!point) p.Error(node, kExpectingType);
+  return point;
+}
+
+SelectType* SelectionArg(ParseMacro& p, Symbol* node, const ParamTypePtr& r, int i) {
+  const GenericVarType* v = r->values.size() > static_cast<std::size_t>(i) ? r->values[static_cast<std::size_t>(i)].get() : nullptr;
+  SelectType* s = v ? v->selection : nullptr;
+  if (!s || !CurrentRun().Owns(s)) {
+    p.Error(node, kExpectingType);
+    return nullptr;
+  }
+  return s;
+}
+
+void ReturnObject(const GenericVarPtr& result, ObjectClass* object) {
+  if (object) CurrentRun().Register(object, CurrentDrawing());
+  if (result) result->SetObject(object);
+}
+
+void ReturnPoint(const GenericVarPtr& result, PointClass* point) {
+  if (point) CurrentRun().Register(point, CurrentDrawing());
+  if (result) result->SetPoint(point);
+}
+
+double NumberArg(const ParamTypePtr& r, int i) { return r->values[static_cast<std::size_t>(i)]->AsDouble(); }
+
+int IntArg(const ParamTypePtr& r, int i) { return TruncToInt(NumberArg(r, i)); }
+
+AnsiString TextArg(const ParamTypePtr& r, int i) { return GetArgString(r->values, i); }

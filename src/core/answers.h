@@ -1,0 +1,50 @@
+// Scripted answers for the headless dialogs, one a line:
+//   entry V1 V2 ...     values of an entry dialog's fields in order (double quotes for values
+//                       with blanks; an unquoted - keeps the field's value)
+//   yes | no | cancel   a question; cancel closes any dialog
+//   pick N              the 0-based entry of a list or picture choice
+//   color NAME | color R,G,B
+//   file PATH           the rest of the line is the path
+//   point X Y           a point the user clicks
+// Blank lines and lines starting with # are skipped in answers files.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Answer {
+  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point };
+  Kind kind = Cancel;
+  std::vector<std::optional<std::string>> values;  // Entry; none keeps the field
+  int pick = 0;
+  std::string colorName;  // Color by name; empty for R,G,B
+  int red = 0, green = 0, blue = 0;
+  std::string path;
+  double x = 0, y = 0;
+};
+
+// The answer word of a kind ("entry", "yes", ...).
+const char* AnswerWord(Answer::Kind kind);
+
+// Parses one answer line; false with a reason when it is not one.
+bool ParseAnswer(const std::string& line, Answer& out, std::string& error);
+// Parses an answers file; false with "line N: reason" at the first bad line.
+bool ParseAnswers(const std::string& text, std::vector<Answer>& out, std::string& error);
+
+// The answers still to give, first in first out.
+class AnswerQueue {
+ public:
+  void Push(const Answer& answer) { answers_.push_back(answer); }
+  void Push(const std::vector<Answer>& answers) {
+    answers_.insert(answers_.end(), answers.begin(), answers.end());
+  }
+  bool Take(Answer& out);
+  bool Empty() const { return answers_.empty(); }
+  std::size_t Size() const { return answers_.size(); }
+  void Clear() { answers_.clear(); }
+
+ private:
+  std::deque<Answer> answers_;
+};

@@ -1,0 +1,214 @@
+#include "core/drive.h"
+
+#include <sstream>
+
+#include "core/folders.h"
+#include "core/systemimp.h"
+#include "foundation/curves.h"
+#include "macro/genericvar.h"
+#include "macro/macrointerface.h"
+#include "model/drawing.h"
+#include "model/snap.h"
+#include "model/undo.h"
+
+namespace {
+
+std::string Num(double v) { return MacroNumberText(v).str(); }
+
+// The first word of text from pos on; pos moves past it.
+std::string Word(const std::string& text, std::size_t& pos) {
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  const std::size_t start = pos;
+  while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
+  return text.substr(start, pos - start);
+}
+
+bool ReadNumber(const std::string& word, double& out) { return !word.empty() && TryStrToFloat(word, out); }
+
+bool TwoNumbers(const std::string& text, std::size_t& pos, double& x, double& y, std::string& error) {
+  const std::string a = Word(text, pos), b = Word(text, pos);
+  if (!ReadNumber(a, x) || !ReadNumber(b, y) || !Word(text, pos).empty()) {
+    error = "expected X Y";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DriveRun::DriveRun(std::ostream& out) : session_(&out) {}
+
+DriveRun::~DriveRun() {
+  SetCommandModules(nullptr);
+  session_.Uninstall();
+  SetCoreProgramFolder(AnsiString());
+  SetVersionDataFolder(AnsiString());
+}
+
+bool DriveRun::Start(const DriveOptions& options, std::string& error) {
+  SetCoreProgramFolder(AnsiString(options.programFolder));
+  SetVersionDataFolder(AnsiString(options.dataFolder));
+  SystemImp& system = session_.System();
+  if (options.settingsFile.empty()) {
+    system.Settings().LoadText("SARTOVA:\n  Units: 1\n");
+  } else if (!system.Settings().LoadFile(AnsiString(options.settingsFile))) {
+    error = "cannot read the settings file " + options.settingsFile;
+    return false;
+  }
+  session_.Install();
+  SetCommandModules(&modules_);
+  system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
+  ApplySetting("QuickMenu");
+  SetCurveSteps(CurveStepsFromSetting(system.GetConfigNumber("XarcPieces", 36, false)));
+  system.SetUpCommands();
+  system.CreateIconLists();
+  system.Started = true;
+  return true;
+}
+
+void DriveRun::ApplySetting(const std::string& key) {
+  SystemImp& system = session_.System();
+  if (key == "Units") system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
+  if (key == "QuickMenu") system.QuickMenu = static_cast<int>(system.GetConfigNumber("QuickMenu", 1, false)) != 0;
+}
+
+bool DriveRun::Set(const std::string& key, const std::string& value, std::string& error) {
+  if (key != "Units" && key != "QuickMenu") {
+    error = "set: unknown key " + key;
+    return false;
+  }
+  double number = 0;
+  if (!ReadNumber(value, number)) {
+    error = "set: " + key + " takes a number";
+    return false;
+  }
+  session_.System().SetConfigNumber(AnsiString(key), number);
+  ApplySetting(key);
+  return true;
+}
+
+void DriveRun::Print(const std::string& text) {
+  session_.Pane().Flush();
+  session_.Output().Line(text);
+}
+
+void DriveRun::Dump() {
+  session_.Pane().Flush();
+  SystemImp& s = session_.System();
+  HeadlessScreen& screen = session_.Screen();
+  DrawingData* drawing = CurrentDrawing();
+  auto line = [&](const std::string& key, const std::string& value) {
+    session_.Output().Line("@ " + key + (value.empty() ? "" : " " + value));
+  };
+  auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+  line("started", flag(s.Started));
+  line("file", s.FileName.str());
+  line("units", std::to_string(s.Units));
+  line("metric", flag(s.IsMetric()));
+  line("snap", std::to_string(s.Snap ? s.Snap->Id() : 0));
+  line("arrows", std::to_string(s.ArrowFlags));
+  line("marker", flag(s.MarkerMode));
+  line("quickmenu", flag(s.QuickMenu));
+  line("pointer", Num(screen.mouseX) + " " + Num(screen.mouseY));
+  line("snapped", Num(screen.snappedX) + " " + Num(screen.snappedY));
+  line("lastpoint", Num(s.lastClickX) + " " + Num(s.lastClickY));
+  line("commandline", s.CommandLine.str());
+  line("lastcommand", s.LastCommand.str());
+  std::string stack;
+  for (TFunction* command : s.CommandStack) stack += (stack.empty() ? "" : " ") + command->Name.str();
+  line("stack", stack);
+  TFunction* current = s.CurrentCommand();
+  line("state", std::to_string(current ? current->FState : 0));
+  line("queue", std::to_string(MacroInputs().Count()));
+  line("objects", std::to_string(drawing->ObjectCount()));
+  line("changed", flag(drawing->changed != 0));
+  line("undo", std::to_string(UndoData().Position()) + " " + std::to_string(UndoData().EntryCount()));
+  line("commands", std::to_string(s.CommandTable.size()));
+  line("screen", std::to_string(screen.FrameWidth()) + " " + std::to_string(screen.FrameHeight()));
+  line("view", Num(screen.originX) + " " + Num(screen.originY) + " " + Num(screen.scale));
+  line("redraws", std::to_string(screen.redraws));
+}
+
+bool DriveRun::Line(const std::string& rawLine, std::string& error) {
+  std::string text = rawLine;
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  std::size_t pos = 0;
+  const std::string verb = Word(text, pos);
+  if (verb.empty() || verb[0] == '#') return true;
+  SystemImp& s = session_.System();
+  double x = 0, y = 0;
+  if (verb == "cmd") {
+    const std::string name = Word(text, pos);
+    if (name.empty() || !Word(text, pos).empty()) {
+      error = "cmd: expected one command name";
+      return false;
+    }
+    s.RunCommand(AnsiString(name), false);
+  } else if (verb == "move" || verb == "click" || verb == "rclick") {
+    if (!TwoNumbers(text, pos, x, y, error)) {
+      error = verb + ": " + error;
+      return false;
+    }
+    if (verb == "rclick") s.Escape();
+    s.MouseMove(x, y);
+    if (verb == "click") s.LeftButtonDown();
+  } else if (verb == "key") {
+    const std::string name = Word(text, pos);
+    char key = 0;
+    if (name == "Enter") key = 13;
+    else if (name == "Esc" || name == "Escape") key = 27;
+    else if (name == "Backspace") key = 8;
+    else if (name == "Space") key = ' ';
+    else if (name.size() == 1) key = name[0];
+    if (key == 0 || !Word(text, pos).empty()) {
+      error = "key: expected Enter, Esc, Backspace, Space or one character";
+      return false;
+    }
+    s.KeyPress(key);
+  } else if (verb == "type") {
+    if (pos < text.size()) ++pos;  // the blank after the verb
+    for (std::size_t i = pos; i < text.size(); ++i) s.TypeCharacter(text[i]);
+  } else if (verb == "answer") {
+    Answer answer;
+    if (!ParseAnswer(text.substr(pos), answer, error)) {
+      error = "answer: " + error;
+      return false;
+    }
+    session_.Answers().Push(answer);
+  } else if (verb == "set") {
+    const std::string key = Word(text, pos), value = Word(text, pos);
+    if (key.empty() || value.empty() || !Word(text, pos).empty()) {
+      error = "set: expected KEY VALUE";
+      return false;
+    }
+    if (!Set(key, value, error)) return false;
+  } else if (verb == "dump") {
+    Dump();
+  } else {
+    error = "unknown verb " + verb;
+    return false;
+  }
+  const std::string dialogError = session_.Dialogs().TakeError();
+  if (!dialogError.empty()) {
+    error = dialogError;
+    return false;
+  }
+  return true;
+}
+
+bool DriveRun::Script(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string why;
+    if (!Line(line, why)) {
+      session_.Finish();
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  session_.Finish();
+  return true;
+}

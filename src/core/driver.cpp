@@ -1,0 +1,428 @@
+// The command driver: starting a command, its state machine, the selections it makes, the
+// normal end, the cancel and the queued macro input.
+#include "core/function.h"
+#include "core/iconlist.h"
+#include "macro/commandlog.h"
+#include "macro/macrointerface.h"
+#include "model/backup.h"
+#include "model/drawing.h"
+#include "model/extents.h"
+#include "model/graphics.h"
+#include "model/object.h"
+#include "model/selectkinds.h"
+#include "model/selectsegment.h"
+#include "model/snap.h"
+#include "model/systemabs.h"
+#include "model/undo.h"
+
+namespace {
+
+bool IsMoving(int state) { return state == 4 || state == 6 || state == 8 || state == 10; }
+
+// Step number of a point state (4, 5 -> 1 ... 10, 11 -> 4).
+int PointStep(int state) { return (state - 2) / 2; }
+
+// The selection record of a selection state.
+SelBackup& SelectionOf(TFunction& f, int state) {
+  return state == StateSelectionOne ? f.FSelOne : state == StateSelectionTwo ? f.FSelTwo : f.FSelThree;
+}
+
+int SelectionStep(int state) { return state == StateSelectionOne ? 1 : state == StateSelectionTwo ? 2 : 3; }
+
+FuncSelEnum SelectionKindOf(const TFunction& f, int state) {
+  return state == StateSelectionOne ? f.SelOneType : state == StateSelectionTwo ? f.SelTwoType : f.SelThreeType;
+}
+
+}  // namespace
+
+void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
+  const AnsiString upper = name.UpperCase();
+  if (!IsCommand(upper)) return;
+  TFunction* command = FindCommand(upper);
+  if (!command) return;
+  if (IsCommandHidden(command)) {
+    ShowPrompt("Can not run command now");
+    return;
+  }
+  command->FNoLog = fromMacro;
+  command->FQuiet = true;
+  if (!CurrentCommand()) {
+    if (command->Repeat) SetLastCommand(name);
+    command->FQuiet = false;
+    SetCommandLine(command->DisplayName());
+    ShowPrompt(command->DisplayName());
+    HighlightCommandLine();
+    UpdateStatusBar(false);
+    ShowIconList(fRunIcon);
+  }
+  PushCommand(command);
+  UpdateCommandStates();
+  UpdateStatusBar(false);
+  command->Create();
+  StepCommand(0);
+}
+
+void SystemAbstract::StepCommand(int kind) {
+  if (!CurrentCommand()) return;
+  if (kind == 2) {
+    double x = 0, y = 0;
+    const int result = ParseCommandLine(CommandLine, x, y);
+    if (result == 1) ProcessInput(4, x, 0);
+    else if (result == 2) ProcessInput(2, x, y);
+    else if (result == 3) ProcessInput(3, x, y);
+    return;
+  }
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  ProcessInput(0, screen ? screen->snappedX : 0, screen ? screen->snappedY : 0);
+}
+
+void SystemAbstract::AcceptPoint() {
+  if (ActiveSelection && ActiveSelection->eventKind == EventMove) {
+    ActiveSelection->eventKind = EventClick;
+    return;
+  }
+  TFunction* command = CurrentCommand();
+  if (command && IsMoving(command->FState)) command->FState += 1;
+}
+
+bool SystemAbstract::ProcessInput(int kind, double x, double y) {
+  TFunction* command = CurrentCommand();
+  if (!command) return false;
+  TFunction& f = *command;
+  auto log = [&]() -> CommandLog* { return f.FNoLog || !Journal ? nullptr : Journal; };
+  auto prompt = [&](const AnsiString& text) {
+    if (!f.FQuiet) ShowPrompt(text);
+  };
+
+  enum class Next { Advance, ErrorHandling, Loop };
+  for (;;) {
+    Next next = Next::Advance;
+    const int state = f.FState;
+    if (state == StateStart) {
+      if (!f.FNoLog) {
+        if (Journal) {
+          Journal->NumberObjectsBefore();
+          Journal->LogCommand(&f);
+        }
+        UndoData().Snapshot(f.Name);
+        if (Journal) Journal->LogBegin(CurrentDrawing());
+      }
+      CreateSelections(&f);
+      if (!f.FQuiet) ShowPromptIfSet(f.StartPrompt);
+      f.Start();
+      next = f.FError ? Next::ErrorHandling : Next::Advance;
+    } else if (state == StateSelectionOne || state == StateSelectionTwo || state == StateSelectionThree) {
+      SelBackup& record = SelectionOf(f, state);
+      if (record.Selection && record.Selection->HasSelection()) {
+        SetBusyCursor();
+        if (CommandLog* j = log())
+          j->LogSelection(SelectionStep(state), record.Selection, SelectionKindOf(f, state));
+        if (state == StateSelectionOne) f.SelOne();
+        else if (state == StateSelectionTwo) f.SelTwo();
+        else f.SelThree();
+        SetNormalCursor();
+        next = f.FError ? Next::ErrorHandling : Next::Advance;
+      } else {
+        next = Next::ErrorHandling;
+      }
+    } else if ((state >= StateMovingOne && state <= StateInputFour) || IsMoving(state)) {
+      const int n = PointStep(state);
+      bool goOn = true;
+      if (IsMoving(state)) {
+        f.MovingN(n, x, y);
+        if (f.FError) {
+          next = Next::ErrorHandling;
+          goOn = false;
+        }
+      }
+      if (goOn) {
+        if (!TakeMacroInput(kind, x, y, state)) return false;
+        bool processed = false;
+        const char key = CommandLine.IsEmpty() ? '\0' : CommandLine.str()[0];
+        f.AccelN(n, key, processed);
+        if (processed) {
+          if (CommandLog* j = log()) j->LogAccelerator(n, AnsiString(key));
+          next = Next::Advance;
+        } else {
+          bool understood = true;
+          if (kind == 0) {
+            if (CommandLog* j = log()) j->LogMouseInput(n, Snap, x, y, false);
+            f.InputN(n, x, y);
+          } else if (kind == 2 || kind == 3) {
+            if (f.HasTypedInputN(n)) {
+              if (CommandLog* j = log()) j->LogTypedInput(n, x, y);
+              f.TypedInputN(n, x, y);
+            } else {
+              if (CommandLog* j = log()) j->LogMouseInput(n, Snap, x, y, kind == 3);
+              f.InputN(n, x, y);
+            }
+          } else if (kind == 4) {
+            if (!f.SingleInputN(n, x)) {
+              prompt("Sorry, didn't understand that.");
+              f.FStepIndex -= 1;
+              understood = false;
+            } else if (CommandLog* j = log()) {
+              j->LogSingleInput(n, x);
+            }
+          }
+          next = understood && f.FError ? Next::ErrorHandling : Next::Advance;
+        }
+      }
+    } else if (state == StateDone) {
+      if (f.ChangedWhenDone) CurrentDrawing()->changed = 1;
+      f.Done();
+      if (f.FError) {
+        // An error at the end always cancels, whatever the result word says.
+        Beep();
+        if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
+        f.CleanUp();
+        f.FResult = 0;
+        CancelCommand();
+        if (CommandLog* j = log()) j->LogCancel(f.Name);
+        PopCommand();
+        prompt("Command :");
+        return false;
+      }
+      if (!f.FQuiet) ShowPromptOrDefault(f.DonePrompt, "Done");
+      CommitCommand();
+      f.CleanUp();
+      if (Journal) Journal->NumberObjectsAfter();
+      if (CommandLog* j = log()) {
+        j->LogEnd(CurrentDrawing());
+        j->CommitRecord(f.Name);
+      }
+      prompt("Command :");
+      UpdateYardage();
+      PopCommand();
+      return true;
+    } else {
+      next = Next::ErrorHandling;
+    }
+
+    if (next == Next::ErrorHandling) {
+      f.Error();
+      switch (f.FResult) {
+        case 0:
+          Beep();
+          if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
+          f.CleanUp();
+          CancelCommand();
+          if (CommandLog* j = log()) j->LogCancel(f.Name);
+          PopCommand();
+          prompt("Command :");
+          return false;
+        case 1:
+          if (Journal) Journal->NumberObjectsAfter();
+          if (!f.FQuiet) ShowPromptOrDefault(f.DonePrompt, "Done");
+          f.Done();
+          CommitCommand();
+          f.CleanUp();
+          if (CommandLog* j = log()) {
+            j->LogDrawing(CurrentDrawing());
+            j->CommitRecord(f.Name);
+          }
+          PopCommand();
+          prompt("Command :");
+          return true;
+        case 2: break;  // advance
+        default:
+          PopCommand();
+          prompt("Command :");
+          return false;
+      }
+    }
+
+    // Advance.
+    if (f.FStepIndex < 0 || f.FStepIndex >= 10) {
+      // A step index moved outside the list: the command is cancelled.
+      Beep();
+      if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
+      f.CleanUp();
+      f.FResult = 0;
+      CancelCommand();
+      if (CommandLog* j = log()) j->LogCancel(f.Name);
+      PopCommand();
+      prompt("Command :");
+      return false;
+    }
+    const int entered = f.FSteps[f.FStepIndex];
+    f.FStepIndex += 1;
+    f.FState = entered;
+    if (IsMoving(entered)) {
+      static const char* const defaults[] = {"Enter a point, <ESC> to cancel :", "Second point, <ESC> to cancel :",
+                                             "Third point, <ESC> to cancel :", "Fourth point, <ESC> to cancel :"};
+      const AnsiString* prompts[] = {&f.MovingOnePrompt, &f.MovingTwoPrompt, &f.MovingThreePrompt,
+                                     &f.MovingFourPrompt};
+      const int n = PointStep(entered);
+      if (!f.FQuiet) ShowPromptOrDefault(*prompts[n - 1], defaults[n - 1]);
+    } else if (entered == StateSelectionOne || entered == StateSelectionTwo || entered == StateSelectionThree) {
+      SelBackup& record = SelectionOf(f, entered);
+      SelectType* queued = nullptr;
+      if (TakeMacroSelection(queued)) {
+        if (record.Selection && queued) record.Selection->TakeOver(queued);
+        continue;
+      }
+      if (!record.Selection) continue;  // no selection kind: the step finds nothing picked
+      const AnsiString& own = entered == StateSelectionOne   ? f.SelOnePrompt
+                              : entered == StateSelectionTwo ? f.SelTwoPrompt
+                                                             : f.SelThreePrompt;
+      if (!f.FQuiet) ShowPromptOrDefault(own, record.Selection->PromptText());
+      record.Selection->SetCursorKind();
+      record.Selection->OnInput(x, y, 0);
+      return true;
+    }
+    // A typed number never serves as the position of the following moving step.
+    if (kind == 4 && IsMoving(entered)) return true;
+  }
+}
+
+void SystemAbstract::CreateSelections(TFunction* command) {
+  TFunction& f = *command;
+  f.FSelOne = SelBackup();
+  f.FSelTwo = SelBackup();
+  f.FSelThree = SelBackup();
+  f.FSelOne.Selection = CreateSelection(f.SelOneType, f.Option);
+  f.FSelTwo.Selection = CreateSelection(f.SelTwoType, f.Option);
+  f.FSelThree.Selection = CreateSelection(f.SelThreeType, f.Option);
+  SelectType* a = f.FSelOne.Selection;
+  SelectType* b = f.FSelTwo.Selection;
+  SelectType* c = f.FSelThree.Selection;
+  if (!a) return;
+  a->SetLinks(a);
+  if (!b) return;
+  b->SetLinks(a, b);
+  if (!c) return;
+  c->SetLinks(a, b, c);
+}
+
+SelectType* SystemAbstract::CreateSelection(int kind, unsigned options) {
+  switch (kind) {
+    case fSelectPoint: return new SelectPoint(options);
+    case fSelectOnePoint: return new SelectOnePoint(options);
+    case fSelectOnePlaid: return new SelectOnePlaid(options);
+    case fSelectPlaid: return new SelectPlaid(options);
+    case fSelectOneSegment: return new SelectOneSegment(options);
+    case fSelectSegment: return new SelectSegment(options);
+    case fSelectObj: return new SelectObj(options);
+    case fSelectOneObj: return new SelectOneObj(options);
+    case fSelectOneGroup: return new SelectOneGroup(options);
+    case fSelectOneMarkerPiece: return new SelectOneMarkerPiece(options);
+    case fSelectObjectWithoutGroup: return new SelectObjectWithoutGroup(options);
+    default: return nullptr;
+  }
+}
+
+void SystemAbstract::CommitCommand() {
+  TFunction* command = CurrentCommand();
+  if (!command) return;
+  TFunction& f = *command;
+  if (!f.FNoLog) UndoData().Commit();
+  if (f.FResult == 3) return;
+  // The backups of all three selections go (not only the first's).
+  for (SelBackup* record : {&f.FSelOne, &f.FSelTwo, &f.FSelThree}) {
+    delete record->Backup;
+    record->Backup = nullptr;
+  }
+  SetBusyCursor();
+  DrawingData* drawing = CurrentDrawing();
+  if (f.FTempObject) {
+    drawing->UnlinkObject(f.FTempObject);
+    delete f.FTempObject;
+    f.FTempObject = nullptr;
+  }
+  if (f.FPreviewObject) {
+    f.FPreviewObject->state &= ~static_cast<unsigned>(ObjectTemporary);
+    f.FPreviewObject = nullptr;
+  }
+  for (SelBackup* record : {&f.FSelOne, &f.FSelTwo, &f.FSelThree}) {
+    if (!record->Selection || record->Finished) continue;
+    if (ActiveSelection == record->Selection) ActiveSelection = nullptr;
+    record->Selection->SetPreviewFlag(true);
+    record->Selection->Clear(false, true);
+    record->Selection = nullptr;
+    record->Finished = true;
+  }
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (ObjectClass* o = drawing->firstObject; o; o = o->next)
+      if (!o->firstPoint) {
+        drawing->UnlinkObject(o);
+        delete o;
+        removed = true;
+        break;
+      }
+  }
+  UpdateExtents(*drawing);
+  SetNormalCursor();
+}
+
+void SystemAbstract::RestoreSelection(int index) {
+  TFunction* command = CurrentCommand();
+  if (!command) return;
+  SelBackup& record = index == 0 ? command->FSelOne : index == 1 ? command->FSelTwo : command->FSelThree;
+  if (record.Finished) return;
+  delete record.Backup;
+  record.Backup = nullptr;
+  if (record.Selection) {
+    if (ActiveSelection == record.Selection) ActiveSelection = nullptr;
+    record.Selection->Clear(false, true);
+    record.Selection = nullptr;
+  }
+}
+
+void SystemAbstract::CancelCommand() {
+  TFunction* command = CurrentCommand();
+  if (!command) return;
+  TFunction& f = *command;
+  if (f.FResult == 3) return;
+  for (int i = 0; i < 3; ++i) RestoreSelection(i);
+  if (f.FTempObject) {
+    CurrentDrawing()->UnlinkObject(f.FTempObject);
+    delete f.FTempObject;
+    f.FTempObject = nullptr;
+  }
+  f.FPreviewObject = nullptr;
+  SetNormalCursor();
+  // A command a macro started took no snapshot: the enclosing command's pending one is put
+  // back, and the macro is told, so none of its values outlives the drawing.
+  if (f.FNoLog) TheMacroInterface().commandCancelled = true;
+  UndoData().ReplaceLast();
+}
+
+void SystemAbstract::PopCommand() {
+  TFunction* command = CurrentCommand();
+  if (!command) return;
+  if (command->RefreshWhenDone) Redraw();
+  CommandStack.pop_back();
+  if (CommandStack.empty()) {
+    CurrentDrawing()->PurgeEmptyGroups();
+    UpdateCommandStates();
+    ShowIconList(fMainIcon);
+    if (Snap) Snap->Reset();
+    RefreshMouse();
+  }
+}
+
+bool SystemAbstract::TakeMacroInput(int& kind, double& x, double& y, int state) {
+  int taken = MacroInputQueue::NoInput;
+  double qx = x, qy = y;
+  if (!MacroInputs().TakeInput(state, taken, qx, qy)) return false;
+  if (taken == MacroInputQueue::TypedValue) {
+    kind = 4;
+    x = qx;
+  } else if (taken == MacroInputQueue::PointerInput) {
+    kind = 0;
+    x = qx;
+    y = qy;
+  }
+  return true;
+}
+
+bool SystemAbstract::TakeMacroSelection(SelectType*& selection) {
+  TFunction* command = CurrentCommand();
+  const bool byMacro = command && command->FNoLog;
+  SelectType* queued = nullptr;
+  if (!MacroInputs().TakeSelection(byMacro, queued)) return false;
+  selection = queued;
+  return true;
+}

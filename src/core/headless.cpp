@@ -1,0 +1,283 @@
+#include "core/headless.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "foundation/ansistring.h"
+#include "model/systemabs.h"
+
+void HeadlessOutput::Line(const std::string& text) {
+  lines_.push_back(text);
+  if (stream_) *stream_ << text << '\n' << std::flush;
+}
+
+// ---- dialogs
+
+bool HeadlessDialogs::Next(const char* kind, Answer& answer) {
+  if (!answers_.Take(answer)) {
+    output_.Line(std::string("unanswered: ") + kind);
+    return false;
+  }
+  return answer.kind != Answer::Cancel;
+}
+
+void HeadlessDialogs::Mismatch(const char* kind, const Answer& answer) {
+  if (error_.empty())
+    error_ = std::string("answer '") + AnswerWord(answer.kind) + "' does not fit a dialog of kind " + kind;
+}
+
+std::string HeadlessDialogs::TakeError() {
+  std::string e;
+  e.swap(error_);
+  return e;
+}
+
+bool HeadlessDialogs::NextEntry(std::size_t count, Answer& answer) {
+  if (!Next("entry", answer)) return false;
+  if (answer.kind != Answer::Entry) {
+    Mismatch("entry", answer);
+    return false;
+  }
+  if (answer.values.size() > count) {
+    if (error_.empty())
+      error_ = "entry: " + std::to_string(answer.values.size()) + " values for " + std::to_string(count) +
+               " fields";
+    return false;
+  }
+  return true;
+}
+
+bool HeadlessDialogs::TakeEntryTexts(std::vector<std::string>& texts) {
+  Answer answer;
+  if (!NextEntry(texts.size(), answer)) return false;
+  for (std::size_t i = 0; i < answer.values.size(); ++i)
+    if (answer.values[i]) texts[i] = *answer.values[i];
+  return true;
+}
+
+bool HeadlessDialogs::TakePick(int count, const char* kind, int& index) {
+  Answer answer;
+  if (!Next(kind, answer)) return false;
+  if (answer.kind != Answer::Pick) {
+    Mismatch(kind, answer);
+    return false;
+  }
+  if (answer.pick >= count) {
+    if (error_.empty())
+      error_ = "pick " + std::to_string(answer.pick) + ": the " + kind + " has " + std::to_string(count) +
+               " entries";
+    return false;
+  }
+  index = answer.pick;
+  return true;
+}
+
+bool HeadlessDialogs::TakePoint(double& x, double& y) {
+  Answer answer;
+  if (!Next("point", answer)) return false;
+  if (answer.kind != Answer::Point) {
+    Mismatch("point", answer);
+    return false;
+  }
+  x = answer.x;
+  y = answer.y;
+  return true;
+}
+
+void HeadlessDialogs::BeginEntryDialog(const AnsiString&) { fields_.clear(); }
+void HeadlessDialogs::AddTextField(const AnsiString&, AnsiString* value) {
+  fields_.push_back(Field{value, nullptr});
+}
+void HeadlessDialogs::AddNumberField(const AnsiString&, double* value) {
+  fields_.push_back(Field{nullptr, value});
+}
+
+bool HeadlessDialogs::ShowEntryDialog() {
+  std::vector<Field> fields;
+  fields.swap(fields_);
+  Answer answer;
+  if (!NextEntry(fields.size(), answer)) return false;
+  // Numbers are checked before any field changes, so a bad answer changes nothing.
+  std::vector<double> numbers(answer.values.size(), 0);
+  for (std::size_t i = 0; i < answer.values.size(); ++i) {
+    if (!answer.values[i] || !fields[i].number) continue;
+    if (!TryStrToFloat(*answer.values[i], numbers[i])) {
+      if (error_.empty()) error_ = "entry: not a number: " + *answer.values[i];
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < answer.values.size(); ++i) {
+    if (!answer.values[i]) continue;
+    if (fields[i].text) *fields[i].text = AnsiString(*answer.values[i]);
+    if (fields[i].number) *fields[i].number = numbers[i];
+  }
+  return true;
+}
+
+void HeadlessDialogs::BeginList(const AnsiString&) { listCount_ = 0; }
+void HeadlessDialogs::AddListItem(const AnsiString&) { ++listCount_; }
+
+int HeadlessDialogs::ShowList() {
+  int index = 0;
+  const int count = listCount_;
+  listCount_ = 0;
+  return TakePick(count, "list", index) ? index + 1 : 0;
+}
+
+void HeadlessDialogs::ShowMessage(const AnsiString& text, const AnsiString&) {
+  output_.Line("message: " + SystemIfc().TranslateText(text).str());
+}
+
+void HeadlessDialogs::ShowError(const AnsiString& text) {
+  output_.Line("error: " + SystemIfc().TranslateText(text).str());
+}
+
+int HeadlessDialogs::AskYesNoCancel(const AnsiString& text) {
+  output_.Line("question: " + SystemIfc().TranslateText(text).str());
+  Answer answer;
+  if (!Next("question", answer)) return -1;
+  if (answer.kind == Answer::Yes) return 1;
+  if (answer.kind == Answer::No) return 0;
+  Mismatch("question", answer);
+  return -1;
+}
+
+bool HeadlessDialogs::AskYesNo(const AnsiString& text) {
+  output_.Line("question: " + SystemIfc().TranslateText(text).str());
+  Answer answer;
+  if (!Next("question", answer)) return false;
+  if (answer.kind == Answer::Yes) return true;
+  if (answer.kind != Answer::No) Mismatch("question", answer);
+  return false;
+}
+
+AnsiString HeadlessDialogs::AskSaveFileName(PatDirType&, const AnsiString&, const AnsiString&) {
+  return AskPictureFileName();
+}
+AnsiString HeadlessDialogs::AskOpenFileName(PatDirType&, const AnsiString&) {
+  return AskPictureFileName();
+}
+AnsiString HeadlessDialogs::AskPictureFileName() {
+  Answer answer;
+  const bool ok = Next("file", answer);
+  if (ok && answer.kind != Answer::File) {
+    Mismatch("file", answer);
+    return AnsiString();
+  }
+  return ok ? AnsiString(answer.path) : AnsiString();
+}
+
+ColorType HeadlessDialogs::AskColor(ColorType colour, bool allowLayerColour) {
+  Answer answer;
+  if (!Next("color", answer)) return colour;
+  if (answer.kind != Answer::Color) {
+    Mismatch("color", answer);
+    return colour;
+  }
+  if (answer.colorName.empty()) return ColorType(answer.red, answer.green, answer.blue);
+  if (answer.colorName == "USELAYERCOLOR" && !allowLayerColour) {
+    if (error_.empty()) error_ = "color: the layer colour is not offered here";
+    return colour;
+  }
+  return ColorType(AnsiString(answer.colorName));
+}
+
+AnsiString HeadlessDialogs::AskSymbolName(const AnsiString& defaultName) {
+  std::vector<std::string> texts{defaultName.str()};
+  if (!TakeEntryTexts(texts)) return AnsiString();
+  return AnsiString(texts[0]).Trim();
+}
+
+AnsiString HeadlessDialogs::AskFont(const AnsiString& font) {
+  std::vector<std::string> texts{font.str()};
+  if (!TakeEntryTexts(texts)) return AnsiString();
+  return AnsiString(texts[0]);
+}
+
+namespace {
+// Reads the numbers of an entry answer into values (kept where the answer keeps them).
+bool EntryNumbers(HeadlessDialogs& dialogs, std::vector<double*> values, std::string& error) {
+  std::vector<std::string> texts(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) texts[i] = FloatToStrGeneral(*values[i]);
+  if (!dialogs.TakeEntryTexts(texts)) return false;
+  std::vector<double> numbers(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!TryStrToFloat(texts[i], numbers[i])) {
+      error = "entry: not a number: " + texts[i];
+      return false;
+    }
+  for (std::size_t i = 0; i < values.size(); ++i) *values[i] = numbers[i];
+  return true;
+}
+}  // namespace
+
+bool HeadlessDialogs::AskPleatDepth(double& depth) {
+  std::string why;
+  const bool ok = EntryNumbers(*this, {&depth}, why);
+  if (!why.empty() && error_.empty()) error_ = why;
+  return ok;
+}
+
+int HeadlessDialogs::AskSeamAllowance(double& distance) {
+  // entry DISTANCE [MODE]: MODE 1 continue (kept: 1), 2 done closed, 3 done open.
+  double d = distance, mode = 1;
+  std::string why;
+  if (!EntryNumbers(*this, {&d, &mode}, why)) {
+    if (!why.empty() && error_.empty()) error_ = why;
+    return 0;
+  }
+  const int m = static_cast<int>(mode);
+  if (m < 1 || m > 3) {
+    if (error_.empty()) error_ = "entry: seam allowance mode runs from 1 to 3";
+    return 0;
+  }
+  distance = d;
+  return m;
+}
+
+bool HeadlessDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
+  // entry UNITS FACTOR [ASKAGAIN]
+  double u = units, f = factor, again = askAgain ? 1 : 0;
+  std::string why;
+  if (!EntryNumbers(*this, {&u, &f, &again}, why)) {
+    if (!why.empty() && error_.empty()) error_ = why;
+    return false;
+  }
+  units = static_cast<int>(u);
+  factor = f;
+  askAgain = again != 0;
+  return true;
+}
+
+// ---- picture forms
+
+bool HeadlessPictureForms::RunMeasurementForm(const AnsiString&, const AnsiString&,
+                                              std::vector<MeasurementFormRow>& rows) {
+  std::vector<std::string> texts;
+  for (const MeasurementFormRow& row : rows) texts.push_back(row.valueText.str());
+  if (!dialogs_.TakeEntryTexts(texts)) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].valueText = AnsiString(texts[i]);
+  return true;
+}
+
+int HeadlessPictureForms::RunStyleForm(const AnsiString&, const AnsiString&,
+                                       const std::vector<StyleFormEntry>& entries, bool,
+                                       const AnsiString&, const AnsiString&, int& selected) {
+  selected = 0;
+  int index = 0;
+  if (!dialogs_.TakePick(static_cast<int>(entries.size()), "choice", index)) return -1;
+  selected = index;
+  return 1;
+}
+
+// ---- screen
+
+void HeadlessScreen::DeviceToWorld(int dx, int dy, double& x, double& y) {
+  x = dx / scale + originX;
+  y = (height_ - dy) / scale + originY;
+}
+
+void HeadlessScreen::WorldToDevice(double x, double y, int& dx, int& dy) const {
+  dx = static_cast<int>(std::trunc((x - originX) * scale + 0.5));
+  dy = static_cast<int>(std::trunc(height_ - (y - originY) * scale + 0.5));
+}

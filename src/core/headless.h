@@ -1,0 +1,134 @@
+// Headless window services: an output of printed lines, the dialog service and the macro
+// picture forms answered from an answer queue, and a screen of a set pixel size. Tests and the
+// sartcheck verbs run the core on them.
+//
+// Printed lines: message boxes as "message: TEXT", error boxes as "error: TEXT", questions as
+// "question: TEXT"; a dialog asked with no answer left is cancelled and prints
+// "unanswered: KIND" (KIND: entry, question, list, file, color, choice, point).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "core/answers.h"
+#include "core/windowmodel.h"
+#include "macro/macroforms.h"
+#include "model/dialogabs.h"
+#include "model/graphics.h"
+
+// Where the headless services print: a stream (optional) and a record of every line.
+class HeadlessOutput {
+ public:
+  explicit HeadlessOutput(std::ostream* stream = nullptr) : stream_(stream) {}
+  void Line(const std::string& text);
+  const std::vector<std::string>& Lines() const { return lines_; }
+  void ClearLines() { lines_.clear(); }
+
+ private:
+  std::ostream* stream_;
+  std::vector<std::string> lines_;
+};
+
+// Dialogs answered from the queue. An answer that does not fit the dialog is a script error:
+// the dialog is cancelled and the reason kept for TakeError.
+class HeadlessDialogs : public DialogAbs {
+ public:
+  HeadlessDialogs(HeadlessOutput& output, AnswerQueue& answers) : output_(output), answers_(answers) {}
+
+  bool AskDxfUnits(int& units, double& factor, bool& askAgain) override;
+  AnsiString AskSaveFileName(PatDirType& folder, const AnsiString& text1,
+                             const AnsiString& text2) override;
+  AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
+  AnsiString AskPictureFileName() override;
+  void BeginList(const AnsiString& caption) override;
+  void AddListItem(const AnsiString& text) override;
+  int ShowList() override;
+  void BeginEntryDialog(const AnsiString& caption) override;
+  void AddTextField(const AnsiString& label, AnsiString* value) override;
+  void AddNumberField(const AnsiString& label, double* value) override;
+  bool ShowEntryDialog() override;
+  void ShowMessage(const AnsiString& text, const AnsiString& caption) override;
+  void ShowError(const AnsiString& text) override;
+  int AskYesNoCancel(const AnsiString& text) override;
+  bool AskYesNo(const AnsiString& text) override;
+  AnsiString AskSymbolName(const AnsiString& defaultName) override;
+  int AskSeamAllowance(double& distance) override;
+  AnsiString AskFont(const AnsiString& font) override;
+  bool AskPleatDepth(double& depth) override;
+  ColorType AskColor(ColorType colour, bool allowLayerColour) override;
+
+  // The point of a "point X Y" answer for a point the user clicks; false when cancelled or
+  // unanswered.
+  bool TakePoint(double& x, double& y);
+  // Values of an "entry" answer for count fields of the given current texts; false when
+  // cancelled or unanswered. Used by the picture-input form.
+  bool TakeEntryTexts(std::vector<std::string>& texts);
+  // The index of a "pick N" answer among count entries; false when cancelled or unanswered.
+  bool TakePick(int count, const char* kind, int& index);
+
+  // The first script error since the last call, or empty.
+  std::string TakeError();
+  HeadlessOutput& Output() { return output_; }
+
+ private:
+  // The next answer for a dialog of the given kind; false when none is left (prints
+  // "unanswered: KIND") or the answer is "cancel".
+  bool Next(const char* kind, Answer& answer);
+  void Mismatch(const char* kind, const Answer& answer);
+  // One entry answer with at most count values; false when cancelled, unanswered or wrong.
+  bool NextEntry(std::size_t count, Answer& answer);
+
+  struct Field {
+    AnsiString* text = nullptr;
+    double* number = nullptr;
+  };
+
+  HeadlessOutput& output_;
+  AnswerQueue& answers_;
+  std::vector<Field> fields_;
+  int listCount_ = 0;
+  std::string error_;
+};
+
+// The picture-input form takes an "entry" answer (one value a row), the picture choice a
+// "pick N" answer (closed with its first button).
+class HeadlessPictureForms : public MacroPictureForms {
+ public:
+  explicit HeadlessPictureForms(HeadlessDialogs& dialogs) : dialogs_(dialogs) {}
+  bool RunMeasurementForm(const AnsiString& caption, const AnsiString& folder,
+                          std::vector<MeasurementFormRow>& rows) override;
+  int RunStyleForm(const AnsiString& caption, const AnsiString& folder,
+                   const std::vector<StyleFormEntry>& entries, bool singleButton,
+                   const AnsiString& firstButton, const AnsiString& secondButton,
+                   int& selected) override;
+
+ private:
+  HeadlessDialogs& dialogs_;
+};
+
+// A screen of a set pixel size (800 x 600 by default) with one view, origin (0, 0) and 14.3
+// pixels per inch at the start. It draws nothing and counts repaint requests.
+class HeadlessScreen : public AbstractGraphics, public DrawingFrame {
+ public:
+  explicit HeadlessScreen(int width = 800, int height = 600) : width_(width), height_(height) {}
+
+  void Line(double, double, double, double) override {}
+  void Polygon(int, const PointXY*) override {}
+  void Dot(const PointClass*) override {}
+  void DeviceToWorld(int dx, int dy, double& x, double& y) override;
+  void WorldToDevice(double x, double y, int& dx, int& dy) const;
+
+  int FrameWidth() const override { return width_; }
+  int FrameHeight() const override { return height_; }
+  void Invalidate() override { ++redraws; }
+
+  double originX = 0;
+  double originY = 0;
+  double scale = 14.3;
+  int redraws = 0;
+
+ private:
+  int width_;
+  int height_;
+};

@@ -1,0 +1,43 @@
+#include "core/settings.h"
+
+SettingsStore::SettingsStore(const AnsiString& section)
+    : document_(std::make_shared<Yaml>()), section_(section) {}
+
+bool SettingsStore::LoadFile(const AnsiString& path) {
+  document_ = std::make_shared<Yaml>();
+  return document_->LoadFile(path);
+}
+
+void SettingsStore::LoadText(const AnsiString& text) { document_ = std::make_shared<Yaml>(text); }
+
+const YamlNode* SettingsStore::Lookup(const AnsiString& key) const {
+  const pYamlNode& root = document_->Root();
+  if (!root || !root->IsMap()) return nullptr;
+  auto s = root->entries.find(section_);
+  if (s == root->entries.end() || !s->second || !s->second->IsMap()) return nullptr;
+  auto k = s->second->entries.find(key);
+  if (k == s->second->entries.end() || !k->second) return nullptr;
+  return k->second.get();
+}
+
+bool SettingsStore::Has(const AnsiString& key) const { return Lookup(key) != nullptr; }
+
+AnsiString SettingsStore::GetString(const AnsiString& key, const AnsiString& def) const {
+  const YamlNode* node = Lookup(key);
+  return node ? YamlNodeText(*node) : def;
+}
+
+void SettingsStore::SetString(const AnsiString& key, const AnsiString& value) {
+  document_->Child(section_)->Child(key)->SetText(value);
+}
+
+double SettingsStore::GetNumber(const AnsiString& key, double def) const {
+  const YamlNode* node = Lookup(key);
+  double value = 0;
+  if (!node || !TryStrToFloat(YamlNodeText(*node).str(), value)) return def;
+  return value;
+}
+
+void SettingsStore::SetNumber(const AnsiString& key, double value) {
+  SetString(key, AnsiString(FloatToStrGeneral(value)));
+}

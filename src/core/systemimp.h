@@ -1,0 +1,62 @@
+// The platform implementation of the system object, on the core's window model: the prompt
+// panes, the command-line label, the title, the pointer shape and the drawing frame. The Qt
+// shell binds its widgets to the model; headless runs record it. Operations of later parts of
+// the window (menus, tool buttons, status bar, tablet, fonts) have empty bodies here, in one
+// place, until their parts are built.
+#pragma once
+
+#include <memory>
+
+#include "core/settings.h"
+#include "core/windowmodel.h"
+#include "macro/macrocore.h"
+#include "model/systemabs.h"
+
+class AbstractGraphics;
+
+class SystemImp : public SystemAbstract {
+ public:
+  explicit SystemImp(WindowModel& window, CommandLog* journal = nullptr);
+  // Busy pointer, then the icon lists and the base's clean-up.
+  ~SystemImp() override;
+
+  // Window services.
+  void AddPromptText(const AnsiString& text, bool newLine) override;
+  void DeletePromptChar() override;
+  void RefreshPromptPanes() {}
+  void SetCommandLineText(const AnsiString& text) override;
+  void HighlightCommandLine() override;
+  void SetTitle(const AnsiString& fileName) override;
+  void SetBusyCursor() override;
+  void SetNormalCursor() override;
+  void Redraw() override;
+  void Beep() override;
+  void ShowCursorText(const AnsiString& text) override;
+  bool HasPrinter() override { return false; }
+  int GetToday() override;
+  void SetAuxText(const AnsiString& text) { AuxText = text; }
+  double GetViewOriginX() override;
+  void SetViewOriginX(double x) override;
+  double GetViewOriginY() override;
+  void SetViewOriginY(double y) override;
+  double GetViewScale() override;
+  void SetViewScale(double scale) override;
+
+  // Settings.
+  AnsiString GetConfigString(const AnsiString& key, const AnsiString& def) override;
+  void SetConfigString(const AnsiString& key, const AnsiString& value) override;
+  void SetConfigNumber(const AnsiString& key, double value) override;
+  double GetConfigNumber(const AnsiString& key, double def, bool isLength) override;
+  SettingsStore& Settings() { return settings_; }
+
+  // The services a macro run uses, served by this object.
+  MacroCoreServices& MacroServices() { return *macroServices_; }
+
+  WindowModel& Window() { return window_; }
+  AnsiString AuxText;
+
+ private:
+  WindowModel& window_;
+  SettingsStore settings_;
+  std::unique_ptr<MacroCoreServices> macroServices_;
+};
