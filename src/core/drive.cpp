@@ -125,7 +125,7 @@ void DriveRun::Dump() {
   line("undo", std::to_string(UndoData().Position()) + " " + std::to_string(UndoData().EntryCount()));
   line("commands", std::to_string(s.CommandTable.size()));
   line("screen", std::to_string(screen.FrameWidth()) + " " + std::to_string(screen.FrameHeight()));
-  line("view", Num(screen.originX) + " " + Num(screen.originY) + " " + Num(screen.scale));
+  line("view", Num(screen.View().originX) + " " + Num(screen.View().originY) + " " + Num(screen.View().scale));
   line("redraws", std::to_string(screen.redraws));
 }
 

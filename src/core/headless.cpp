@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "foundation/ansistring.h"
+#include "model/snap.h"
 #include "model/systemabs.h"
 
 void HeadlessOutput::Line(const std::string& text) {
@@ -272,12 +273,14 @@ int HeadlessPictureForms::RunStyleForm(const AnsiString&, const AnsiString&,
 
 // ---- screen
 
-void HeadlessScreen::DeviceToWorld(int dx, int dy, double& x, double& y) {
-  x = dx / scale + originX;
-  y = (height_ - dy) / scale + originY;
+HeadlessScreen::HeadlessScreen(int width, int height) : width_(width), height_(height) {
+  deviceWidth = width;
+  deviceHeight = height;
 }
 
-void HeadlessScreen::WorldToDevice(double x, double y, int& dx, int& dy) const {
-  dx = static_cast<int>(std::trunc((x - originX) * scale + 0.5));
-  dy = static_cast<int>(std::trunc(height_ - (y - originY) * scale + 0.5));
-}
+double HeadlessScreen::ViewLeft() { return View().originX; }
+double HeadlessScreen::ViewRight() { return View().originX + width_ / View().scale; }
+double HeadlessScreen::ViewBottom() { return View().originY; }
+double HeadlessScreen::ViewTop() { return View().originY + height_ / View().scale; }
+
+bool HeadlessScreen::SnapIsOff() { return !TheSystem || !TheSystem->Snap || TheSystem->Snap->IsOff(); }

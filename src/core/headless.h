@@ -108,24 +108,35 @@ class HeadlessPictureForms : public MacroPictureForms {
 };
 
 // A screen of a set pixel size (800 x 600 by default) with one view, origin (0, 0) and 14.3
-// pixels per inch at the start. It draws nothing and counts repaint requests.
+// pixels per inch at the start, converting by the device rules. It draws nothing, has no
+// printer and counts repaint requests; its snap mark follows the system object's snap mode.
 class HeadlessScreen : public AbstractGraphics, public DrawingFrame {
  public:
-  explicit HeadlessScreen(int width = 800, int height = 600) : width_(width), height_(height) {}
+  explicit HeadlessScreen(int width = 800, int height = 600);
 
   void Line(double, double, double, double) override {}
+  ColorType SetPixel(double, double, const ColorType& colour) override { return colour; }
+  ColorType GetPixel(double, double) override { return ColorType(); }
   void Polygon(int, const PointXY*) override {}
   void Dot(const PointClass*) override {}
-  void DeviceToWorld(int dx, int dy, double& x, double& y) override;
-  void WorldToDevice(double x, double y, int& dx, int& dy) const;
+  double TrueTypeText(char, double, double, double, double, const FontTypeClass&) override { return 0; }
+  void CrossMark(double, double, int) override {}
+  double PageWidth() override { return 0; }
+  double PageHeight() override { return 0; }
+  bool HasPrinter() override { return false; }
+  void PlusMark(double, double, int, int) override {}
+  // The edges of the surface in world units with the current view.
+  double ViewLeft() override;
+  double ViewRight() override;
+  double ViewTop() override;
+  double ViewBottom() override;
+  // Off when no system object is installed or its snap mode is off.
+  bool SnapIsOff() override;
 
   int FrameWidth() const override { return width_; }
   int FrameHeight() const override { return height_; }
   void Invalidate() override { ++redraws; }
 
-  double originX = 0;
-  double originY = 0;
-  double scale = 14.3;
   int redraws = 0;
 
  private:

@@ -58,10 +58,13 @@ void SystemAbstract::MouseMove(double x, double y) {
   PointClass pick, out;
   pick.x = x;
   pick.y = y;
-  Snap->TrySnap(pick, out);
+  const bool snapped = Snap->TrySnap(pick, out);
   screen->snappedX = out.x;
   screen->snappedY = out.y;
-  // The snap mark is drawn by the window layer's screen graphics.
+  if (snapped)
+    screen->ShowSnapMark();
+  else
+    screen->ForgetSnapMark();
 
   // The end point under the pointer, for the object information.
   static SnapTypeEnd* endSnap = new SnapTypeEnd;  // kept for the life of the program
@@ -270,11 +273,20 @@ void SystemAbstract::SelectionMenuCancel() {
 
 void SystemAbstract::DigitizerMove(double x, double y) {
   if (MouseEventsStopped()) return;
-  // The plus mark at the tablet position is drawn by the window layer's screen graphics.
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (screen && DigitizerMarkShown) {
+    // Drawn again in XOR, the mark at the last position goes.
+    screen->SetColour(screen->ForegroundColour());
+    screen->PlusMark(DigitizerLastX, DigitizerLastY, 5, 0);
+  }
   MouseMove(x, y);
   DigitizerLastX = x;
   DigitizerLastY = y;
   DigitizerMarkShown = true;
+  if (screen) {
+    screen->SetColour(screen->ForegroundColour());
+    screen->PlusMark(x, y, 5, 0);
+  }
   UpdateStatusBar(false);
 }
 

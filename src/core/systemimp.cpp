@@ -3,14 +3,16 @@
 #include <chrono>
 
 #include "core/function.h"
-#include "core/headless.h"
 #include "macro/macrointerface.h"
 #include "model/graphics.h"
 
 namespace {
 
-// The view of the screen graphics.
-HeadlessScreen* ScreenView() { return dynamic_cast<HeadlessScreen*>(AbstractGraphics::Screen()); }
+// The current view of the screen graphics, or none.
+GraphicsTabData* ScreenView() {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  return screen ? &screen->View() : nullptr;
+}
 
 // The core services of macro runs, served by the system object.
 class SystemMacroServices : public MacroCoreServices {

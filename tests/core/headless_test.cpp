@@ -272,6 +272,8 @@ TEST(HeadlessScreenView, DeviceRules) {
   EXPECT_EQ(dy, 586);  // 600 - 14.3 + 0.5 = 586.2
   double x = 0, y = 0;
   screen.DeviceToWorld(143, 600 - 286, x, y);
+  EXPECT_DOUBLE_EQ(screen.ViewRight(), 800 / 14.3);
+  EXPECT_DOUBLE_EQ(screen.ViewTop(), 600 / 14.3);
   EXPECT_DOUBLE_EQ(x, 10);
   EXPECT_DOUBLE_EQ(y, 20);
 }

@@ -228,3 +228,20 @@ TEST(SystemObject, WindowServicesOnTheModel) {
 }
 
 }  // namespace
+
+#include "core/folders.h"
+
+namespace {
+
+TEST(CoreFolders, VersionDataFolderBesideTheProgramFolder) {
+  SetCoreProgramFolder("/opt/sart/bin/");
+  EXPECT_EQ(CoreProgramFolder(), "/opt/sart/bin");
+  EXPECT_EQ(VersionDataFolder(), "/opt/sart/Sartova 7_5");
+  SetVersionDataFolder("/data/v/");
+  EXPECT_EQ(VersionDataFolder(), "/data/v");
+  SetVersionDataFolder("");
+  SetCoreProgramFolder("");
+  EXPECT_NE(CoreProgramFolder(), "/opt/sart/bin");
+}
+
+}  // namespace

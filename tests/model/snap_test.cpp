@@ -24,6 +24,16 @@ class StubScreen : public AbstractGraphics {
   void Line(double, double, double, double) override {}
   void Polygon(int, const PointXY*) override {}
   void Dot(const PointClass*) override {}
+  ColorType SetPixel(double, double, const ColorType& c) override { return c; }
+  ColorType GetPixel(double, double) override { return ColorType(); }
+  double TrueTypeText(char, double, double, double, double, const FontTypeClass&) override {
+    return 0;
+  }
+  void CrossMark(double, double, int) override {}
+  double PageWidth() override { return 0; }
+  double PageHeight() override { return 0; }
+  bool HasPrinter() override { return false; }
+  void PlusMark(double, double, int, int) override {}
   void DeviceToWorld(int dx, int dy, double& x, double& y) override {
     x = dx * pixel + 7;  // an origin away from 0
     y = -dy * pixel;

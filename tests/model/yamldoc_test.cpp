@@ -305,9 +305,10 @@ TEST_F(DrawingDocument, DrawingLinesThroughAReplaceableBackEnd) {
   Add({{1, 1, 'L'}, {2, 2, 'O'}});
   Add({{5, 5, 'L'}});
 
-  // The default back end draws nothing until the window layer's object drawing is there.
-  std::string doc = Text(DrawingToYaml(drawing, true));
-  EXPECT_NE(doc.find("    PointType: Closed\n  DrawingLines: \n- Name: "), std::string::npos);
+  // The default back end draws through the object drawing: for these outlines the same
+  // records as the simple back end below.
+  const std::string byDefault = Text(DrawingToYaml(drawing, true));
+  std::string doc;
 
   RecordingGraphics::drawn = 0;
   SetDrawnLinesGraphicsMaker([](const pYamlStringList& records) {
@@ -316,6 +317,7 @@ TEST_F(DrawingDocument, DrawingLinesThroughAReplaceableBackEnd) {
   doc = Text(DrawingToYaml(drawing, true));
   SetDrawnLinesGraphicsMaker(nullptr);
   EXPECT_EQ(RecordingGraphics::drawn, 3);
+  EXPECT_EQ(byDefault, doc);
   EXPECT_NE(doc.find("    PointType: Closed\n"
                      "  DrawingLines: \n"
                      "  - Type: Polygone\n"
