@@ -1,13 +1,57 @@
 // sartcheck drive SCRIPT|- [--settings FILE] [--data DIR] [--program DIR]: drives the headless
-// editor core one verb a line (see core/drive.h) with the probe module registered.
+// editor core one verb a line (see core/drive.h) with the probe module registered. The line
+// `macro FILE` runs FILE through the command "Macro" and serves the run until it has finished.
 #include <iostream>
 #include <iterator>
+#include <sstream>
 
+#include "builtins/builtins.h"
 #include "core/drive.h"
+#include "core/macrocommands.h"
 #include "drive_probe.h"
+#include "model/abstractroot.h"
+#include "model/drawing.h"
+#include "verb_macro_host.h"
 #include "verbs.h"
 
 namespace {
+
+// One script line; the `macro` line is served here, every other by the run.
+bool DriveLine(DriveRun& run, const std::string& line, bool& layersReady, std::string& error) {
+  std::istringstream words(line);
+  std::string verb, file, extra;
+  words >> verb;
+  if (verb != "macro") return run.Line(line, error);
+  words >> file;
+  if (file.empty() || (words >> extra)) {
+    error = "macro: expected one file name";
+    return false;
+  }
+  // The drawing gets the editor's layers as the start-up gives them, before the first macro.
+  if (!layersReady) DrawingIfc().InitLayers(*CurrentDrawing());
+  layersReady = true;
+  bool failed = false;
+  if (!RunMacroThroughCore(run, file, failed)) run.Session().Finish();
+  return true;
+}
+
+bool DriveScript(DriveRun& run, const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool layersReady = false;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string why;
+    if (!DriveLine(run, line, layersReady, why)) {
+      run.Session().Finish();
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  run.Session().Finish();
+  return true;
+}
 
 int Drive(const std::vector<std::string>& args) {
   std::string scriptPath;
@@ -41,12 +85,14 @@ int Drive(const std::vector<std::string>& args) {
     std::cerr << "drive: cannot read " << scriptPath << "\n";
     return 1;
   }
+  InstallBuiltins();
   DriveRun run(std::cout);
+  AddMacroCommands(run.Modules().basic);
   CommandModule probes("Probes");
   BuildProbeModule(probes, run);
   run.Modules().extras.push_back(&probes);
   std::string error;
-  if (!run.Start(options, error) || !run.Script(script, error)) {
+  if (!run.Start(options, error) || !DriveScript(run, script, error)) {
     std::cout.flush();
     std::cerr << "drive: " << error << "\n";
     return 1;

@@ -1,0 +1,108 @@
+// Macros run through the command "Macro" on the headless core: sartcheck macro with and without
+// answers, drive's `macro` line, and the notes lines "Macro" writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/macrocommands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MacroThroughCore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe_ = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+    if (!fs::exists(exe_)) GTEST_SKIP() << "no sartcheck";
+    dir_ = fs::temp_directory_path() / ("builtins_core_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out << text;
+  }
+  // Runs sartcheck with the arguments (file names relative to the test folder); its output.
+  std::string Sartcheck(const std::string& args, int& code) {
+    const std::string command = "cd " + dir_.string() + " && " + exe_ + " " + args + " > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Read(dir_ / "out.txt");
+  }
+
+  std::string exe_;
+  fs::path dir_;
+};
+
+TEST_F(MacroThroughCore, SartcheckMacroRunsTheFileThroughMacro) {
+  struct Case {
+    const char* text;
+    const char* answers;
+    const char* output;
+    int code;
+  };
+  const Case cases[] = {
+      {"main() { string s; colortype c; double n; set_layer(5, \"On\", \"Back\", \"GREEN\"); s = get_layer_name(5); "
+       "debug(s); c = get_layer_color(5); debug(c); set_layer(-1, \"yes\", \"Zero\", \"BLUE\"); s = get_layer_name(0); "
+       "debug(s); marker_fabric(\"Denim\"); s = get_marker_fabric(); debug(s); n = unit_mode(); debug(n); }",
+       "", "s = Back\nc = GREEN\ns = Zero\ns = Denim\nn = 0\n", 0},
+      // The command's selection is never answered: it ends empty and the cancel stops the run.
+      {"main() { double n; n = 3.25; run_command(\"PSEL\"); debug(n); }", "",
+       "unanswered: selection\n> PSEL Error\nerror: Macro Parsing Error: \nUser Cancel\n", 1},
+      {"main() { double r; string s; double w; r = pop_up(\"Sleeve\", \"Short\", \"Long\"); debug(r); "
+       "dialog_box(\"Sizes\", \"Name\", s, \"Width\", w); debug(s); debug(w); }",
+       "pick 1\nentry Front 12.5\n", "r = 1\ns = Front\nw = 12.5\n", 0},
+      {"main() { double x; prompt_point(\"Where\"); x = getresultx(); debug(x); x = getresulty(); debug(x); }",
+       "point 2 3\n", "Where\nx = 2\nx = 3\n", 0},
+      {"main() { double r; r = pop_up(\"Sleeve\", \"Short\"); debug(r); }", "",
+       "unanswered: list\nerror: Macro Parsing Error: \nUser Cancelled\n", 1},
+  };
+  for (const Case& c : cases) {
+    Write("in.mac", c.text);
+    Write("answers.txt", c.answers);
+    int code = -1;
+    EXPECT_EQ(Sartcheck("macro in.mac --answers answers.txt", code), c.output) << c.text;
+    EXPECT_EQ(code, c.code) << c.text;
+  }
+}
+
+TEST_F(MacroThroughCore, DriveMacroLineServesTheRunToItsEnd) {
+  Write("push.mac", "main() { var_push(3, 4); run_command(\"PMOVE\"); debug(\"back\"); }");
+  // What the run leaves queued does not feed the next command.
+  Write("left.mac", "main() { var_push(1); var_push(2); }");
+  Write("script.txt", "macro push.mac\nmacro left.mac\ndump\nmacro\n");
+  int code = -1;
+  const std::string out = Sartcheck("drive script.txt", code);
+  EXPECT_NE(out.find("> PMOVE InputOne 3 4\nback = back\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("@ queue 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("@ stack\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("drive: line 4: macro: expected one file name"), std::string::npos) << out;
+  EXPECT_EQ(code, 1);
+}
+
+TEST(MacroNotes, DateAndMacroName) {
+  EXPECT_EQ(MacroNotesText("/garments/shirts/Shirt.mac", "2026-12-14").str(),
+            "Created on  2026-12-14\nBased on  Shirt\n\n");
+  const std::string today = TodayText().str();
+  ASSERT_EQ(today.size(), 10u) << today;
+  for (std::size_t i = 0; i < today.size(); ++i)
+    EXPECT_TRUE(i == 4 || i == 7 ? today[i] == '-' : today[i] >= '0' && today[i] <= '9') << today;
+}
+
+}  // namespace

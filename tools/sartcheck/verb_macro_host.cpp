@@ -1,0 +1,70 @@
+#include "verb_macro_host.h"
+
+#include <chrono>
+
+#include "core/answers.h"
+#include "core/drive.h"
+#include "core/macrocommands.h"
+#include "core/systemimp.h"
+#include "macro/macrocore.h"
+#include "macro/macrointerface.h"
+#include "macro/macroserve.h"
+
+namespace {
+
+bool IsSelectionState(int state) {
+  return state == StateSelectionOne || state == StateSelectionTwo || state == StateSelectionThree;
+}
+
+}  // namespace
+
+bool RunMacroThroughCore(DriveRun& run, const std::string& file, bool& failed,
+                         const std::function<void(bool)>& gate) {
+  failed = false;
+  SystemImp& system = run.System();
+  HeadlessSession& session = run.Session();
+  MacroInterface& rec = TheMacroInterface();
+  SetPendingMacroFile(AnsiString(file));
+  system.RunCommand("Macro", false);
+  SetPendingMacroFile(AnsiString());
+  if (!rec.RunActive()) return false;
+  if (gate) gate(true);
+  while (rec.RunActive()) {
+    const int kind = rec.WaitForRequest(std::chrono::milliseconds(50));
+    if (kind == kWaitNone) continue;
+    if (kind == kWaitClick) {
+      Answer answer;
+      if (session.Answers().Take(answer) && answer.kind == Answer::Point) system.MouseMove(answer.x, answer.y);
+      else run.Print("unanswered: point");
+      rec.ResumeOnDrawingClick();
+      continue;
+    }
+    if (kind == kWaitRunEnded) {
+      // What the run wrote comes before its error box.
+      session.Finish();
+      failed = !rec.RunError().IsEmpty();
+      if (gate) {
+        if (failed) session.Dialogs().ShowError(rec.RunError());
+        gate(false);
+      }
+    }
+    const int left = ServeMacroRequest(session.Dialogs(), session.Forms());
+    // Nobody clicks here: a command or a selection that waits for the user is given up.
+    if (left == kWaitSelectionEnd) {
+      run.Print("unanswered: selection");
+      MacroCore().SetActiveSelection(nullptr);
+    } else if (left == kWaitCommandEnd) {
+      TFunction* command = system.CurrentCommand();
+      if (command && command != rec.remembered) {
+        run.Print(IsSelectionState(command->FState) ? "unanswered: selection" : "unanswered: point");
+        // The selection ends empty and the command is cancelled, as the user's Escape does.
+        system.ActiveSelection = nullptr;
+        command->FState = StateError;
+        system.StepCommand(0);
+      }
+    }
+  }
+  rec.JoinThread();
+  session.Finish();
+  return true;
+}
