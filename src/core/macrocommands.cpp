@@ -73,8 +73,14 @@ void Declare(TFunction& f, bool checks) {
 }  // namespace
 
 void AddMacroCommands(CommandModule& module) {
-  Declare(module.Add("Macro"), true);
-  Declare(module.Add("DebugMacro"), false);
+  // A component declared already (the command table's row) is bound in place.
+  auto component = [&module](const char* name) -> TFunction& {
+    for (const auto& f : module.Components())
+      if (f->Name == name) return *f;
+    return module.Add(name);
+  };
+  Declare(component("Macro"), true);
+  Declare(component("DebugMacro"), false);
 }
 
 void SetPendingMacroFile(const AnsiString& path) {

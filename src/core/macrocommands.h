@@ -7,7 +7,8 @@
 
 class CommandModule;
 
-// Adds "Macro" and "DebugMacro" to the module (the basic commands).
+// Adds "Macro" and "DebugMacro" to the module (the basic commands), or binds the components
+// of those names that it holds already.
 void AddMacroCommands(CommandModule& module);
 
 // The file the next "Macro" or "DebugMacro" runs without asking (a tool button, the start

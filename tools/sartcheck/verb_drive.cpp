@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "builtins/builtins.h"
+#include "commands/modulebuild.h"
 #include "core/drive.h"
 #include "core/macrocommands.h"
 #include "drive_probe.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // One script line; the `macro` line is served here, every other by the run.
-bool DriveLine(DriveRun& run, const std::string& line, bool& layersReady, std::string& error) {
+bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
   std::istringstream words(line);
   std::string verb, file, extra;
   words >> verb;
@@ -27,9 +28,6 @@ bool DriveLine(DriveRun& run, const std::string& line, bool& layersReady, std::s
     error = "macro: expected one file name";
     return false;
   }
-  // The drawing gets the editor's layers as the start-up gives them, before the first macro.
-  if (!layersReady) DrawingIfc().InitLayers(*CurrentDrawing());
-  layersReady = true;
   bool failed = false;
   if (!RunMacroThroughCore(run, file, failed)) run.Session().Finish();
   return true;
@@ -39,11 +37,10 @@ bool DriveScript(DriveRun& run, const std::string& text, std::string& error) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
-  bool layersReady = false;
   while (std::getline(in, line)) {
     ++number;
     std::string why;
-    if (!DriveLine(run, line, layersReady, why)) {
+    if (!DriveLine(run, line, why)) {
       run.Session().Finish();
       error = "line " + std::to_string(number) + ": " + why;
       return false;
@@ -87,12 +84,16 @@ int Drive(const std::vector<std::string>& args) {
   }
   InstallBuiltins();
   DriveRun run(std::cout);
+  BuildCommandModules(run.Modules());
   AddMacroCommands(run.Modules().basic);
   CommandModule probes("Probes");
   BuildProbeModule(probes, run);
   run.Modules().extras.push_back(&probes);
   std::string error;
-  if (!run.Start(options, error) || !DriveScript(run, script, error)) {
+  bool started = run.Start(options, error);
+  // The drawing as the editor's start-up gives it.
+  if (started) DrawingIfc().InitLayers(*CurrentDrawing());
+  if (!started || !DriveScript(run, script, error)) {
     std::cout.flush();
     std::cerr << "drive: " << error << "\n";
     return 1;

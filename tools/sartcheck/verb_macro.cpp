@@ -11,6 +11,7 @@
 #include <string>
 
 #include "builtins/builtins.h"
+#include "commands/modulebuild.h"
 #include "core/answers.h"
 #include "core/drive.h"
 #include "core/macrocommands.h"
@@ -91,6 +92,7 @@ int MacroVerb(const std::vector<std::string>& args) {
   bool failed = false;
   {
     DriveRun run(out);
+    BuildCommandModules(run.Modules());
     AddMacroCommands(run.Modules().basic);
     CommandModule probes("Probes");
     BuildProbeModule(probes, run);
