@@ -553,12 +553,16 @@ const P::LoopPlan* P::PlanOf(const ParamTypePtr& loop, Symbol* body) {
 }
 
 void P::RunIteration(const LoopPlan& plan, GenericVarType& w) {
-  // The body's block, the step clause, then the condition. The block declares nothing, so its
-  // scope removes nothing while the variables stand in depth order.
+  // The body's block (its values kept apart from the loop's control value w), the step clause,
+  // then the condition. The block declares nothing, so its scope removes nothing while the
+  // variables stand in depth order.
   const bool scope = !depthsSorted_;
   if (scope) PushScope();
+  if (!loopBodyValue_) loopBodyValue_ = NewValue(kTypeVariant);
+  loopBodyValue_->Clear();
+  loopBodyValue_->type = kTypeVariant;
   for (MacroCodeNode* code : plan.body) {
-    RunCompiled(code, w);
+    RunCompiled(code, *loopBodyValue_);
     if (errorFlag_) return;
   }
   if (scope) PopScope();

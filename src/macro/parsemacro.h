@@ -430,6 +430,7 @@ class ParseMacro {
   std::vector<std::unique_ptr<GenericVarType>> scratch_;  // temporaries of direct evaluation
   std::size_t scratchTop_ = 0;
   std::vector<LoopPlan> plans_;
+  GenericVarPtr loopBodyValue_;  // what planned loop bodies' statements write
   unsigned varEpoch_ = 1;       // changes whenever the visible variables may change
   Symbol* failNode_ = nullptr;  // node of the operation under way in direct evaluation
   Symbol* stepNode_ = nullptr;  // node of the step running now (errors of exceptions quote it)

@@ -254,7 +254,7 @@ void P::DoNormalStatement(P& p, Symbol* node, const GenericVarPtr& result, const
       r->condition = p.GetNode(node, 4);
       GenericVarPtr w = NewValue(kTypeDouble);
       Symbol* body = p.GetNode(node, 1);
-      p.PushStep(DoStatement, body, w);
+      p.PushStep(DoStatement, body, NewValue(kTypeVariant));
       p.PushStep(EvalExpressionStep, r->condition, w);
       p.PushStep(DoDoNext, body, w, r);
       break;
@@ -296,7 +296,7 @@ void P::DoWhileNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypeP
     p.PushStep(DoWhileNext, body, w, r);
     return;
   }
-  p.PushStep(DoStatement, body, w);
+  p.PushStep(DoStatement, body, NewValue(kTypeVariant));
   p.PushStep(EvalExpressionStep, r->condition, w);
   p.PushStep(DoWhileNext, body, w, r);
 }
@@ -305,6 +305,7 @@ void P::DoDoNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr&
   DoWhileNext(p, body, w, r);
 }
 
+// Loop bodies write their statements' values into a value of their own: w holds the condition.
 void P::DoForNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr& r) {
   if (!w->IsTrue()) return;
   if (const LoopPlan* plan = p.PlanOf(r, body)) {
@@ -312,7 +313,7 @@ void P::DoForNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr
     p.PushStep(DoForNext, body, w, r);
     return;
   }
-  p.PushStep(DoStatement, body, w);
+  p.PushStep(DoStatement, body, NewValue(kTypeVariant));
   p.PushStep(DoArg, r->stepNode, w);
   p.PushStep(DoArg, r->condition, w);
   p.PushStep(DoForNext, body, w, r);

@@ -36,6 +36,14 @@ const ProgramCase kPrograms[] = {
      "  n = 0; for (f = 0; f < 3; f++) n = n + 10; }",
      {"w", "d", "f", "n"},
      "w=0 d=1 f=3 n=30"},
+    {"LoopBodiesCallingFunctionsKeepLooping",
+     "double nf; double nw; double nd; string s() { return \"abc\"; } double z() { return 0; }\n"
+     "main() { double i; nf = 0; nw = 0; nd = 0;\n"
+     "  for (i = 0; i < 3; i++) { s(); nf = nf + 1; }\n"
+     "  i = 0; while (i < 3) { z(); i = i + 1; nw = nw + 1; }\n"
+     "  i = 0; do { s(); i = i + 1; nd = nd + 1; } while (i < 3) }",
+     {"nf", "nw", "nd"},
+     "nf=3 nw=3 nd=3"},
     {"NestedLoopsWithIfElse",
      "double cnt; double evens; double odds;\n"
      "main() { double i; double j; cnt = 0; evens = 0; odds = 0;\n"
