@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "null_graphics.h"
 #include "drafting_testing.h"
 #include "geometry/scaleobject.h"
 #include "macro/commandlog.h"
@@ -24,21 +25,8 @@ class HalfWidthFont : public FontSizeClass {
 };
 
 // Counts the objects drawn.
-class CountingScreen : public AbstractGraphics {
+class CountingScreen : public NullGraphics {
  public:
-  void Line(double, double, double, double) override {}
-  void Polygon(int, const PointXY*) override {}
-  void Dot(const PointClass*) override {}
-  ColorType SetPixel(double, double, const ColorType& colour) override { return colour; }
-  ColorType GetPixel(double, double) override { return ColorType(); }
-  double TrueTypeText(char, double, double, double, double, const FontTypeClass&) override {
-    return 0;
-  }
-  void CrossMark(double, double, int) override {}
-  void PlusMark(double, double, int, int) override {}
-  double PageWidth() override { return 0; }
-  double PageHeight() override { return 0; }
-  bool HasPrinter() override { return false; }
   void DeviceToWorld(int dx, int dy, double& x, double& y) override { x = dx, y = dy; }
   void DrawObject(ObjectClass& object) override {
     drawn.push_back(object.GetName().str() + (object.color.UseLayer() ? "" : "*"));

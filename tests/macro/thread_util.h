@@ -26,6 +26,7 @@
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/graphics.h"
+#include "null_graphics.h"
 
 namespace thread_test {
 
@@ -94,21 +95,8 @@ class RecordingCore : public MacroCoreServices {
 };
 
 // The screen graphics, holding the snapped pointer position.
-class TestScreen : public AbstractGraphics {
+class TestScreen : public NullGraphics {
  public:
-  void Line(double, double, double, double) override {}
-  void Polygon(int, const PointXY*) override {}
-  void Dot(const PointClass*) override {}
-  ColorType SetPixel(double, double, const ColorType& c) override { return c; }
-  ColorType GetPixel(double, double) override { return ColorType(); }
-  double TrueTypeText(char, double, double, double, double, const FontTypeClass&) override {
-    return 0;
-  }
-  void CrossMark(double, double, int) override {}
-  double PageWidth() override { return 0; }
-  double PageHeight() override { return 0; }
-  bool HasPrinter() override { return false; }
-  void PlusMark(double, double, int, int) override {}
   void DeviceToWorld(int dx, int dy, double& x, double& y) override {
     x = dx;
     y = dy;

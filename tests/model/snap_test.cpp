@@ -12,28 +12,16 @@
 #include "currentdrawing.h"
 #include "model/dialogabs.h"
 #include "model/graphics.h"
+#include "null_graphics.h"
 #include "model/systemabs.h"
 
 namespace {
 
 // A screen of `pixel` inches per pixel; counts what the snap modes ask of it.
-class StubScreen : public AbstractGraphics {
+class StubScreen : public NullGraphics {
  public:
   explicit StubScreen(double inchesPerPixel) : pixel(inchesPerPixel) {}
   ~StubScreen() override { ++*destroyed; }
-  void Line(double, double, double, double) override {}
-  void Polygon(int, const PointXY*) override {}
-  void Dot(const PointClass*) override {}
-  ColorType SetPixel(double, double, const ColorType& c) override { return c; }
-  ColorType GetPixel(double, double) override { return ColorType(); }
-  double TrueTypeText(char, double, double, double, double, const FontTypeClass&) override {
-    return 0;
-  }
-  void CrossMark(double, double, int) override {}
-  double PageWidth() override { return 0; }
-  double PageHeight() override { return 0; }
-  bool HasPrinter() override { return false; }
-  void PlusMark(double, double, int, int) override {}
   void DeviceToWorld(int dx, int dy, double& x, double& y) override {
     x = dx * pixel + 7;  // an origin away from 0
     y = -dy * pixel;
