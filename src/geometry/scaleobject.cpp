@@ -177,15 +177,8 @@ bool FuncResizeData::AskMeasurement(double x, double y) {
   Measurement = sys.ToDisplayUnits(distance, 0);
   DraftingIfc().ShowPrompt(horizontal ? "Enter new horizontal distance :"
                                       : "Enter new vertical distance :");
-  // A translation is taken as the format only when its one conversion is the number's.
   const char* format = "Original measurement is %f";
-  AnsiString translated = sys.TranslateText(format);
-  const std::string& t = translated.str();
-  const std::size_t at = t.find('%');
-  if (at == std::string::npos || t.compare(at, 2, "%f") != 0 || t.find('%', at + 1) != std::string::npos)
-    translated = format;
-  char caption[512];
-  std::snprintf(caption, sizeof caption, translated.c_str(), Measurement);
+  const AnsiString caption = FormatTranslated(sys.TranslateText(format), format, Measurement);
   DialogAbs& dialog = DialogIfc();
   dialog.BeginEntryDialog(caption);
   dialog.AddNumberField("New measurement :", &Measurement);

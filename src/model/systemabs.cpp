@@ -156,25 +156,33 @@ bool Conversions(const std::string& format, std::vector<std::string>& out) {
     ++i;
     if (i < format.size() && format[i] == '%') continue;
     while (i < format.size() && std::string("-+ #0'").find(format[i]) != std::string::npos) ++i;
-    std::string spec;
+    std::string conversion;
     while (i < format.size() && (std::isdigit(static_cast<unsigned char>(format[i])) || format[i] == '.' ||
                                  format[i] == '*')) {
       if (format[i] == '*') out.push_back("*");
       ++i;
     }
-    while (i < format.size() && std::string("hlLqjzt").find(format[i]) != std::string::npos) spec += format[i++];
+    while (i < format.size() && std::string("hlLqjzt").find(format[i]) != std::string::npos) conversion += format[i++];
     if (i >= format.size()) {
-      out.push_back(spec + "?");
+      out.push_back(conversion + "?");
       break;
     }
     if (format[i] == 'n') return false;
-    spec += format[i];
-    out.push_back(spec);
+    conversion += format[i];
+    out.push_back(conversion);
   }
   return true;
 }
 
 }  // namespace
+
+AnsiString FormatTranslated(const AnsiString& translated, const char* english, ...) {
+  va_list args;
+  va_start(args, english);
+  AnsiString text = FormatTranslatedV(english, translated, args);
+  va_end(args);
+  return text;
+}
 
 AnsiString FormatTranslatedV(const char* english, const AnsiString& translated, va_list args) {
   const std::string base = english ? english : "";

@@ -322,3 +322,4 @@ SystemAbstract& SystemIfc();
 // format); a format holding "%n" formats nothing. "." is the decimal separator; the text grows
 // as needed.
 AnsiString FormatTranslatedV(const char* english, const AnsiString& translated, va_list args);
+AnsiString FormatTranslated(const AnsiString& translated, const char* english, ...);
