@@ -185,7 +185,10 @@ bool ReadWholeFile(const AnsiString& fileName, std::vector<std::uint8_t>& data) 
 void BorlandFont::Load(const AnsiString& fileName) {
   std::vector<std::uint8_t> data;
   if (!ReadWholeFile(fileName, data)) return;
+  LoadBytes(data);
+}
 
+void BorlandFont::LoadBytes(const std::vector<std::uint8_t>& data) {
   // A reload replaces the font.
   *this = BorlandFont();
   ByteReader r(data);

@@ -114,6 +114,8 @@ class BorlandFont {
   // Reads the font; nothing when the file is missing or unreadable. A file that ends early
   // keeps what was read whole.
   void Load(const AnsiString& fileName);
+  // The same from the font file's bytes in memory.
+  void LoadBytes(const std::vector<std::uint8_t>& data);
 
   bool HasGlyph(int code) const { return code >= firstChar && code < firstChar + glyphCount; }
   const Glyph* GlyphOf(int code) const {

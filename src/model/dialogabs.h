@@ -3,6 +3,7 @@
 // implementation; without one the base answers as a user who cancels.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "foundation/ansistring.h"
@@ -41,6 +42,9 @@ class DialogAbs {
   virtual int ShowList();
   // Selects entry index (0-based) of the list being built.
   virtual void SetListSelection(int index);
+  // Called by the shown list with the 0-based index of the entry selected: for the preselected
+  // entry when the list is shown and for every entry the user clicks. None: nothing is called.
+  std::function<void(int index)> listSelectionCallback;
   // A new entry dialog; the fields bind the caller's values, written back on confirmation.
   virtual void BeginEntryDialog(const AnsiString& caption);
   virtual void AddTextField(const AnsiString& label, AnsiString* value);

@@ -1,0 +1,356 @@
+#include "shell/graphicsimp.h"
+
+#include <QPrinter>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "model/drawing.h"
+#include "model/point.h"
+#include "model/snap.h"
+#include "model/systemabs.h"
+#include "shell/fonts.h"
+
+int ColourNameToRGB(const AnsiString& name) {
+  const ColorType c(name);
+  return PackRGB(c.red, c.green, c.blue);
+}
+
+namespace {
+
+Qt::PenStyle PenStyleOf(int lineStyle) {
+  switch (lineStyle) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+  }
+}
+
+Qt::BrushStyle BrushStyleOf(int fillIndex) {
+  switch (fillIndex) {
+    case 1: return Qt::SolidPattern;
+    case 2: return Qt::BDiagPattern;
+    case 3: return Qt::CrossPattern;
+    case 4: return Qt::DiagCrossPattern;
+    case 5: return Qt::FDiagPattern;
+    case 6: return Qt::HorPattern;
+    case 7: return Qt::VerPattern;
+    default: return Qt::NoBrush;  // "NONE", "PICTURE"
+  }
+}
+
+}  // namespace
+
+// ---- pen
+
+void GraphicsImp::BeginPen() {
+  painter_ = nullptr;
+  fastLines_ = false;
+  filled_ = false;
+  if (!canvas_) return;
+  savedCopyMode_ = canvas_->copyMode;
+  const bool image = canvas_->Image() != nullptr;
+  // Printers have no raster operations: XOR draws as copy there.
+  const bool inverting = xorMode && image;
+  op_ = !inverting ? RasterOp::Copy : whiteBackground ? RasterOp::NotXor : RasterOp::Xor;
+  const bool white = whiteBackground && ColourIsWhite();
+  const int r = white ? 0 : colour.red, g = white ? 0 : colour.green, b = white ? 0 : colour.blue;
+  rgb_ = static_cast<std::uint32_t>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF));
+  const Qt::BrushStyle brushStyle = xorMode ? Qt::NoBrush : BrushStyleOf(fill.Index());
+  filled_ = brushStyle != Qt::NoBrush;
+  fastLines_ = image && penWidth <= 1 && lineStyle == 0;
+
+  painter_ = canvas_->Painter();
+  if (!painter_) return;
+  const QColor qc(r & 0xFF, g & 0xFF, b & 0xFF);
+  QPen pen(qc);
+  pen.setStyle(PenStyleOf(lineStyle));
+  pen.setWidth(std::max(penWidth, 1));
+  pen.setCosmetic(true);
+  pen.setCapStyle(Qt::FlatCap);
+  painter_->setPen(pen);
+  painter_->setBrush(QBrush(qc, brushStyle));
+  painter_->setBackgroundMode(Qt::TransparentMode);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setCompositionMode(op_ == RasterOp::NotXor ? QPainter::RasterOp_NotSourceXorDestination
+                               : op_ == RasterOp::Xor  ? QPainter::RasterOp_SourceXorDestination
+                                                       : QPainter::CompositionMode_SourceOver);
+}
+
+void GraphicsImp::EndPen() {
+  if (canvas_) canvas_->copyMode = savedCopyMode_;
+  painter_ = nullptr;
+}
+
+bool GraphicsImp::ImageTarget(RasterTarget& target) {
+  QImage* image = canvas_ ? canvas_->Image() : nullptr;
+  if (!image || (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32))
+    return false;
+  target.bits = reinterpret_cast<std::uint32_t*>(image->bits());
+  target.stride = static_cast<int>(image->bytesPerLine() / 4);
+  target.width = image->width();
+  target.height = image->height();
+  return target.bits != nullptr;
+}
+
+bool GraphicsImp::FastTarget(RasterTarget& target) { return fastLines_ && ImageTarget(target); }
+
+void GraphicsImp::Changed() {
+  if (canvas_ && canvas_->changed) canvas_->changed();
+}
+
+// ---- device drawing
+
+void GraphicsImp::DeviceCircle(int x, int y, int radius) {
+  if (!canvas_) return;
+  BeginPen();
+  RasterTarget target;
+  if (radius <= 0) {
+    // A dot of no size is one pixel.
+    if (ImageTarget(target)) RasterPixel(target, x, y, rgb_, op_);
+    else if (painter_) painter_->drawPoint(x, y);
+  } else if (painter_) {
+    painter_->drawEllipse(QRect(x - radius, y - radius, 2 * radius, 2 * radius));
+  }
+  EndPen();
+  Changed();
+}
+
+void GraphicsImp::DeviceLine(int x1, int y1, int x2, int y2) {
+  if (!canvas_) return;
+  BeginPen();
+  RasterTarget target;
+  if (FastTarget(target)) RasterLine(target, x1, y1, x2, y2, rgb_, op_);
+  else if (painter_) painter_->drawLine(x1, y1, x2, y2);
+  EndPen();
+  Changed();
+}
+
+void GraphicsImp::NewPage() {
+  if (canvas_) canvas_->NewPage();
+}
+void GraphicsImp::BeginDoc() {
+  if (canvas_) canvas_->BeginDoc();
+}
+void GraphicsImp::EndDoc() {
+  if (canvas_) canvas_->EndDoc();
+}
+
+// ---- answers from the core
+
+void GraphicsImp::ShowMaterialUsage(double percent) {
+  if (TheSystem) TheSystem->ShowPromptF("%.1f%% of material is used", percent);
+}
+
+void GraphicsImp::ShowStatusText(const AnsiString& text) {
+  // ShowPrompt translates the text; it is never used as a format.
+  if (TheSystem) TheSystem->ShowPrompt(text);
+}
+
+void GraphicsImp::BackgroundChanged(bool white) {
+  if (TheSystem) TheSystem->SetWhiteBackground(white);
+}
+
+double GraphicsImp::DisplayToInches(double value) {
+  return TheSystem ? TheSystem->ToInternalUnits(value, 0) : value;
+}
+
+double GraphicsImp::InchesToDisplay(double value) {
+  return TheSystem ? TheSystem->ToDisplayUnits(value, 0) : value;
+}
+
+bool GraphicsImp::ShowArrowOption1() { return TheSystem ? (TheSystem->ArrowFlags & 1) != 0 : true; }
+bool GraphicsImp::ShowArrowOption2() { return TheSystem ? (TheSystem->ArrowFlags & 2) != 0 : true; }
+bool GraphicsImp::ShowArrowOption3() { return TheSystem ? (TheSystem->ArrowFlags & 4) != 0 : true; }
+
+int GraphicsImp::SurfaceWidth() const {
+  return canvas_ ? canvas_->Width() : static_cast<int>(deviceWidth);
+}
+int GraphicsImp::SurfaceHeight() const {
+  return canvas_ ? canvas_->Height() : static_cast<int>(deviceHeight);
+}
+
+double GraphicsImp::ViewLeft() {
+  double x, y;
+  DeviceToWorld(0, 0, x, y);
+  return x;
+}
+double GraphicsImp::ViewRight() {
+  double x, y;
+  DeviceToWorld(SurfaceWidth(), SurfaceHeight(), x, y);
+  return x;
+}
+double GraphicsImp::ViewTop() {
+  double x, y;
+  DeviceToWorld(0, 0, x, y);
+  return y;
+}
+double GraphicsImp::ViewBottom() {
+  double x, y;
+  DeviceToWorld(SurfaceWidth(), SurfaceHeight(), x, y);
+  return y;
+}
+
+double GraphicsImp::GridSpacing() {
+  const double spacing = CurrentDrawing()->gridScale;
+  return TheSystem ? TheSystem->ToInternalUnits(spacing, 0) : spacing;
+}
+
+int GraphicsImp::Units() { return TheSystem ? TheSystem->Units : 0; }
+
+bool GraphicsImp::SnapIsOff() { return !TheSystem || !TheSystem->Snap || TheSystem->Snap->IsOff(); }
+
+bool GraphicsImp::OutputSuspended() { return TheSystem && TheSystem->MacroLoading; }
+
+// ---- world drawing
+
+void GraphicsImp::Line(double x1, double y1, double x2, double y2) {
+  int a, b, c, d;
+  WorldToDevice(x1, y1, a, b);
+  WorldToDevice(x2, y2, c, d);
+  DeviceLine(a, b, c, d);
+}
+
+ColorType GraphicsImp::SetPixel(double x, double y, const ColorType& c) {
+  const int value = c.ToInt();
+  if (canvas_) {
+    int dx, dy;
+    WorldToDevice(x, y, dx, dy);
+    const QColor qc(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    RasterTarget target;
+    if (ImageTarget(target)) {
+      RasterPixel(target, dx, dy, qc.rgb() & 0xFFFFFFu, RasterOp::Copy);
+    } else if (QPainter* p = canvas_->Painter()) {
+      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      p->setPen(QPen(qc, 1));
+      p->drawPoint(dx, dy);
+    }
+    Changed();
+  }
+  return ColorType::FromPacked(value);
+}
+
+ColorType GraphicsImp::GetPixel(double x, double y) {
+  int value = 0;
+  if (canvas_ && canvas_->Image()) {
+    int dx, dy;
+    WorldToDevice(x, y, dx, dy);
+    const QImage& image = *canvas_->Image();
+    if (image.valid(dx, dy)) {
+      const QRgb p = image.pixel(dx, dy);
+      value = PackRGB(qRed(p), qGreen(p), qBlue(p));
+    }
+  }
+  return ColorType::FromPacked(value);
+}
+
+void GraphicsImp::Polygon(int count, const PointXY* points) {
+  if (!canvas_ || count <= 0 || !points) return;
+  // Device points without repeats, the first again at the end.
+  devicePoints_.clear();
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+  for (int i = 0; i <= count; ++i) {
+    const PointXY& p = points[i == count ? 0 : i];
+    int dx, dy;
+    WorldToDevice(p.x, p.y, dx, dy);
+    const QPoint q(dx, dy);
+    if (!devicePoints_.empty() && devicePoints_.back() == q) continue;
+    devicePoints_.push_back(q);
+    left = std::min(left, dx);
+    right = std::max(right, dx);
+    top = std::min(top, dy);
+    bottom = std::max(bottom, dy);
+  }
+  // Nothing of it on the surface.
+  const int margin = std::max(penWidth, 1);
+  if (right < -margin || bottom < -margin || left > SurfaceWidth() + margin ||
+      top > SurfaceHeight() + margin)
+    return;
+  BeginPen();
+  RasterTarget target;
+  if (!filled_ && FastTarget(target)) {
+    for (std::size_t i = 0; i + 1 < devicePoints_.size(); ++i)
+      RasterLine(target, devicePoints_[i].x(), devicePoints_[i].y(), devicePoints_[i + 1].x(),
+                 devicePoints_[i + 1].y(), rgb_, op_);
+  } else if (painter_) {
+    painter_->drawPolygon(devicePoints_.data(), static_cast<int>(devicePoints_.size()));
+  }
+  EndPen();
+  Changed();
+}
+
+void GraphicsImp::Dot(const PointClass* point) {
+  if (!point) return;
+  const double d = std::max(dotWidth, 0.01);
+  int ax, ay, bx, by;
+  WorldToDevice(d, 0, ax, ay);
+  WorldToDevice(0, 0, bx, by);
+  const int radius = (ax + ay) - (bx + by);
+  int x, y;
+  WorldToDevice(point->x, point->y, x, y);
+  DeviceDot(x, y, radius);
+}
+
+double GraphicsImp::TrueTypeText(char c, double x, double y, double angle, double size,
+                                 const FontTypeClass& font) {
+  TrueTypeFontEntry* entry = TheTrueTypeFonts ? TheTrueTypeFonts->EntryOf(font) : nullptr;
+  if (!entry) return 0;
+  TTTFToVectorConverter& converter = TheTrueTypeFonts->converter;
+  converter.SetFont(*entry->font);
+  const std::unique_ptr<TStrokeCollection> strokes =
+      converter.GetCharacterGlyphs(AnsiToUnicode(static_cast<unsigned char>(c)));
+  const double f = entry->scale * size;
+  if (strokes) {
+    auto place = [&](QPoint p) {
+      const double px = p.x() * f, py = p.y() * f;
+      double radius = std::sqrt(px * px + py * py);
+      double direction = NearlyEqual(px, 0) && NearlyEqual(py, 0) ? 0 : std::atan2(py, px);
+      if (NearlyEqual(px, 0) && NearlyEqual(py, 0)) radius = 0;
+      return PointXY{x + radius * std::cos(direction + angle), y + radius * std::sin(direction + angle)};
+    };
+    for (int i = 0; i < strokes->Count(); ++i) {
+      const PointXY a = place(strokes->Stroke(i).Pt1), b = place(strokes->Stroke(i).Pt2);
+      Line(a.x, a.y, b.x, b.y);
+    }
+  }
+  return converter.Metrics().cellIncX * f;
+}
+
+void GraphicsImp::CrossMark(double x, double y, int h) {
+  int a, b;
+  WorldToDevice(x, y, a, b);
+  const int keptStyle = lineStyle, keptWidth = penWidth;
+  lineStyle = 0;
+  DeviceLine(a - h, b - h, a + h + 1, b + h + 1);
+  DeviceLine(a - h, b + h, a + h + 1, b - h - 1);
+  lineStyle = keptStyle;
+  penWidth = keptWidth;
+}
+
+void GraphicsImp::PlusMark(double x, double y, int h, int style) {
+  int a, b;
+  WorldToDevice(x, y, a, b);
+  const int keptWidth = penWidth;
+  SetLineStyle(style);
+  DeviceLine(a, b - h, a, b + h + 1);
+  DeviceLine(a - h, b, a + h + 1, b);
+  penWidth = keptWidth;
+}
+
+double GraphicsImp::PageWidth() {
+  QPrinter& printer = ShellPrinter();
+  const int dpi = printer.resolution();
+  if (dpi <= 0) return 0;
+  return printer.pageRect(QPrinter::DevicePixel).width() / dpi * pageFactor;
+}
+
+double GraphicsImp::PageHeight() {
+  QPrinter& printer = ShellPrinter();
+  const int dpi = printer.resolution();
+  if (dpi <= 0) return 0;
+  return printer.pageRect(QPrinter::DevicePixel).height() / dpi * pageFactor;
+}
+
+bool GraphicsImp::HasPrinter() { return ShellHasPrinter(); }

@@ -1,0 +1,90 @@
+// The drawing output on a canvas: the drawing frame's image, previews and printer pages. The
+// style of the interface becomes the painter's pen and brush; XOR drawing inverts pixels
+// (not-XOR on a white background, XOR on a black one) and never fills. One-pixel solid lines go
+// straight into the image; dashes, wide pens, fills and printers go through the painter.
+#pragma once
+
+#include <QBrush>
+#include <QPainter>
+#include <QPen>
+#include <vector>
+
+#include "model/graphics.h"
+#include "shell/canvas.h"
+#include "shell/rasterline.h"
+
+// (red, green, blue) -> red + green * 256 + blue * 65536.
+constexpr int PackRGB(int red, int green, int blue) {
+  return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
+}
+// PackRGB of a palette colour by name.
+int ColourNameToRGB(const AnsiString& name);
+
+class GraphicsImp : public AbstractGraphics {
+ public:
+  explicit GraphicsImp(Canvas* canvas = nullptr) : canvas_(canvas) {}
+
+  Canvas* GetCanvas() const { return canvas_; }
+  // May be replaced at any time; nothing is drawn without one.
+  void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
+
+  // Prepares pen and brush from the style; EndPen gives the canvas copy mode back.
+  void BeginPen();
+  void EndPen();
+  void DeviceCircle(int x, int y, int radius);
+  void DeviceDot(int x, int y, int radius) { DeviceCircle(x, y, radius); }
+  // From (x1, y1) to (x2, y2), the end pixel left out.
+  void DeviceLine(int x1, int y1, int x2, int y2);
+  void NewPage();
+  void BeginDoc();
+  void EndDoc();
+
+  void ShowMaterialUsage(double percent) override;
+  void ShowStatusText(const AnsiString& text) override;
+  void BackgroundChanged(bool white) override;
+  double DisplayToInches(double value) override;
+  double InchesToDisplay(double value) override;
+  bool ShowArrowOption1() override;
+  bool ShowArrowOption2() override;
+  bool ShowArrowOption3() override;
+  // Edges of this graphics' own surface (its canvas, else the device size its owner set).
+  double ViewLeft() override;
+  double ViewRight() override;
+  double ViewTop() override;
+  double ViewBottom() override;
+  double GridSpacing() override;
+  int Units() override;
+  bool SnapIsOff() override;
+  bool OutputSuspended() override;
+  void Line(double x1, double y1, double x2, double y2) override;
+  ColorType SetPixel(double x, double y, const ColorType& colour) override;
+  ColorType GetPixel(double x, double y) override;
+  void Polygon(int count, const PointXY* points) override;
+  void Dot(const PointClass* point) override;
+  double TrueTypeText(char c, double x, double y, double angle, double size,
+                      const FontTypeClass& font) override;
+  void CrossMark(double x, double y, int h) override;
+  // Page size in inches times the page factor.
+  double PageWidth() override;
+  double PageHeight() override;
+  bool HasPrinter() override;
+  void PlusMark(double x, double y, int h, int style) override;
+
+ private:
+  int SurfaceWidth() const;
+  int SurfaceHeight() const;
+  // The canvas image as a raster target; FastTarget only when the pen prepared allows lines.
+  bool ImageTarget(RasterTarget& target);
+  bool FastTarget(RasterTarget& target);
+  void Changed();
+
+  Canvas* canvas_ = nullptr;
+  int savedCopyMode_ = 0;
+  // Prepared by BeginPen.
+  QPainter* painter_ = nullptr;
+  bool fastLines_ = false;  // one-pixel solid pen on an image
+  bool filled_ = false;
+  std::uint32_t rgb_ = 0;   // 0xRRGGBB
+  RasterOp op_ = RasterOp::Copy;
+  std::vector<QPoint> devicePoints_;
+};

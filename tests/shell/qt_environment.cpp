@@ -1,0 +1,51 @@
+#include "qt_environment.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+
+#include "shell/canvas.h"
+
+namespace {
+
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char pattern[] = "/tmp/sart_shell_test_XXXXXX";
+    const char* dir = mkdtemp(pattern);  // 0700
+    ASSERT_NE(dir, nullptr);
+    Folder() = dir;
+    setenv("XDG_RUNTIME_DIR", dir, 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    UsePdfPrinter(QString::fromStdString(Folder() + "/print.pdf"));
+  }
+  void TearDown() override {
+    ReleaseShellPrinter();
+    app_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
+  }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "test_shell";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+const std::string& ShellTestFolder() { return Folder(); }
