@@ -79,6 +79,7 @@ TEST(FormshotTest, ExitCodes) {
       {"DrawFrame", 2},
       {"DrawFrame " + png + " --drawing " + ShellTestFolder() + "/missing.mac", 1},
       {"DrawFrame " + ShellTestFolder() + "/no/such/folder/x.png", 1},
+      {"DrawFrame " + png + " --save-drawing " + Write("plain.txt", "a file") + "/x.yaml", 1},
   };
   std::string out;
   for (const Case& c : cases) EXPECT_EQ(RunFormshot(c.args, out), c.code) << c.args;

@@ -214,7 +214,10 @@ int DrawFrameShot(const Options& o) {
   services.Uninstall();
   if (!o.saveDrawing.empty()) {
     try {
-      WriteTextFile(AnsiString(o.saveDrawing), DrawingToYaml(*CurrentDrawing(), false)->ToText());
+      if (!WriteTextFile(AnsiString(o.saveDrawing), DrawingToYaml(*CurrentDrawing(), false)->ToText())) {
+        std::fprintf(stderr, "formshot: cannot write %s\n", o.saveDrawing.c_str());
+        result = 1;
+      }
     } catch (const std::exception& e) {
       std::fprintf(stderr, "formshot: cannot write %s: %s\n", o.saveDrawing.c_str(), e.what());
       result = 1;

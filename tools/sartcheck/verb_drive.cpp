@@ -1,6 +1,9 @@
 // sartcheck drive SCRIPT|- [--settings FILE] [--data DIR] [--program DIR]: drives the headless
 // editor core one verb a line (see core/drive.h) with the probe module registered. The line
 // `macro FILE` runs FILE through the command "Macro" and serves the run until it has finished.
+// The line `lines PATH` writes the drawing document with the drawn lines of every object
+// ("DrawingLines"), as the command Test writes it, without its file dialog.
+#include <exception>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -10,8 +13,10 @@
 #include "core/drive.h"
 #include "core/macrocommands.h"
 #include "drive_probe.h"
+#include "foundation/files.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
+#include "model/yamldoc.h"
 #include "verb_macro_host.h"
 #include "verbs.h"
 
@@ -22,6 +27,20 @@ bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
   std::istringstream words(line);
   std::string verb, file, extra;
   words >> verb;
+  if (verb == "lines") {
+    words >> file;
+    if (file.empty() || (words >> extra)) {
+      error = "lines: expected one file name";
+      return false;
+    }
+    try {
+      if (WriteTextFile(AnsiString(file), DrawingToYaml(*CurrentDrawing(), true)->ToText())) return true;
+      error = "lines: cannot write " + file;
+    } catch (const std::exception& e) {
+      error = "lines: cannot write " + file + ": " + e.what();
+    }
+    return false;
+  }
   if (verb != "macro") return run.Line(line, error);
   words >> file;
   if (file.empty() || (words >> extra)) {
