@@ -172,6 +172,54 @@ void LeaveTranslationDump(const std::string& formClass) {
               forms.end());
 }
 
+void ApplyFormTranslations(const std::string& formName, std::string& caption,
+                           const std::vector<WindowControl*>& controls) {
+  static const char* const captionClasses[] = {"TStaticText", "TRadioButton", "TLabel",   "TBitBtn", "TCheckBox",
+                                               "TButton",     "TGroupBox",    "TPanel", "TTabSheet"};
+  static const char* const listClasses[] = {"TRadioGroup", "TComboBox", "TTabControl", "TMemo"};
+  auto in = [](const auto& list, const std::string& k) { return std::find(std::begin(list), std::end(list), k) != std::end(list); };
+  const std::size_t cut = formName.rfind('_');
+  const std::string name = cut == std::string::npos ? formName : formName.substr(0, cut);
+  for (const TranlateForm& form : FormTranslations()) {
+    if (form.name.str() != name) continue;
+    WindowControl* list = nullptr;  // the list being filled
+    std::size_t next = 0;
+    for (const LabelType& line : form.labels) {
+      const std::string& key = line.name.str();
+      const std::string& text = line.text.str();
+      if (key == "FormCaption") {
+        caption = text;
+        continue;
+      }
+      WindowControl* control = nullptr;
+      for (WindowControl* c : controls)
+        if (c->name == key) control = c;
+      if (control && in(listClasses, control->className)) {
+        list = control;
+        next = 0;
+        if (control->className == "TRadioGroup") control->caption = text;
+        if (control->className == "TMemo") control->items.clear();
+        continue;
+      }
+      if (control && in(captionClasses, control->className)) {
+        control->caption = text;
+        continue;
+      }
+      for (WindowControl* c : controls)
+        if (c->className == "TMainMenu" || c->className == "TPopupMenu") SetMenuCaptions(c->children, key, text);
+      if (!list || key.find(list->name) == std::string::npos) continue;
+      if (list->className == "TMemo") {
+        list->items.push_back(text);
+      } else if (list->className == "TRadioGroup") {
+        for (std::size_t i = 0; i < list->items.size(); ++i)
+          if (key == list->name + std::to_string(i)) list->items[i] = text;
+      } else if (next < list->items.size()) {
+        list->items[next++] = text;
+      }
+    }
+  }
+}
+
 // ---- the table
 
 TranslationTexts::TranslationTexts() {

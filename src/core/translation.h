@@ -37,6 +37,13 @@ struct TranlateForm {
 // The form sections read, in file order; they last for the whole run.
 std::vector<TranlateForm>& FormTranslations();
 
+// Applies the form records of a form being made: its name (cut before its last "_") selects
+// the records, whose lines set the caption ("FormCaption"), the captions of labels, buttons,
+// panels and the like and of menu items, and the lists of radio groups, combo boxes, tab
+// controls and memos (a header line with the control's name, then the items in order).
+void ApplyFormTranslations(const std::string& formName, std::string& caption,
+                           const std::vector<WindowControl*>& controls);
+
 // What the dump writes of one form: its name (the class name without the leading "T"), its
 // caption and its controls in component order.
 struct FormTexts {
