@@ -8,6 +8,13 @@
 
 namespace {
 
+// Stores a translation read from a file. The file cannot carry blanks at the ends of a text:
+// a value equal to the text without them keeps the text as it is, so that a dump read back
+// changes nothing.
+void Assign(AnsiString& text, const AnsiString& value) {
+  if (text.Trim() != value) text = value;
+}
+
 // Windows-1252 upper case of one byte.
 unsigned char UpperCp1252(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
@@ -285,11 +292,11 @@ void TranslationTexts::Read(std::FILE* file, CommandModules* modules, std::vecto
         }
         for (const PromptProperty& p : kPromptProperties)
           if (key == p.name) {
-            current->*p.field = value;
+            Assign(current->*p.field, value);
             return;
           }
         for (AnsiString& line : current->PromptLang)
-          if (line.Trim() == key) line = value;
+          if (line.Trim() == key) Assign(line, value);
       });
     } else if (k == "BeingPrompt") {
       std::vector<AnsiString>& prompts = PromptList.Prompts;
@@ -297,7 +304,7 @@ void TranslationTexts::Read(std::FILE* file, CommandModules* modules, std::vecto
       lang.insert(lang.end(), prompts.begin(), prompts.end());
       section("EndPrompt", [&] {
         for (std::size_t i = 0; i < prompts.size(); ++i)
-          if (prompts[i].Trim() == key) lang[i] = value;
+          if (prompts[i].Trim() == key) Assign(lang[i], value);
       });
     } else if (k == "BeingDialog") {
       section("EndDialog", [] {});
