@@ -2,11 +2,13 @@
 
 #include <sstream>
 
+#include "core/configkeys.h"
 #include "core/folders.h"
 #include "core/systemimp.h"
 #include "foundation/curves.h"
 #include "macro/genericvar.h"
 #include "macro/macrointerface.h"
+#include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/snap.h"
 #include "model/undo.h"
@@ -57,33 +59,46 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   }
   session_.Install();
   SetCommandModules(&modules_);
+  // The drawing as the editor's start-up gives it, then the settings read into it.
+  DrawingIfc().InitLayers(*CurrentDrawing());
   system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
-  ApplySetting("QuickMenu");
-  SetCurveSteps(CurveStepsFromSetting(system.GetConfigNumber("XarcPieces", 36, false)));
+  system.AskUnitsOnFirstRun();
+  system.SetConfigNumber("Units", system.Units);
+  system.LoadSettings();
   system.SetUpCommands();
   system.CreateIconLists();
   system.Started = true;
   return true;
 }
 
-void DriveRun::ApplySetting(const std::string& key) {
-  SystemImp& system = session_.System();
-  if (key == "Units") system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
-  if (key == "QuickMenu") system.QuickMenu = static_cast<int>(system.GetConfigNumber("QuickMenu", 1, false)) != 0;
-}
-
 bool DriveRun::Set(const std::string& key, const std::string& value, std::string& error) {
-  if (key != "Units" && key != "QuickMenu") {
+  SystemImp& system = session_.System();
+  const ConfigKey* known = FindConfigKey(AnsiString(key));
+  if (!known || !known->apply) {
     error = "set: unknown key " + key;
     return false;
   }
-  double number = 0;
-  if (!ReadNumber(value, number)) {
-    error = "set: " + key + " takes a number";
+  if (known->kind == ConfigKind::String) {
+    system.SetConfigString(AnsiString(key), AnsiString(value));
+  } else {
+    double number = 0;
+    if (!ReadNumber(value, number)) {
+      error = "set: " + key + " takes a number";
+      return false;
+    }
+    system.SetConfigNumber(AnsiString(key), number);
+  }
+  ApplyConfigKey(system, AnsiString(key));
+  return true;
+}
+
+bool DriveRun::Get(const std::string& key, std::string& error) {
+  AnsiString text;
+  if (!ConfigValueText(session_.System(), AnsiString(key), text)) {
+    error = "get: unknown key " + key;
     return false;
   }
-  session_.System().SetConfigNumber(AnsiString(key), number);
-  ApplySetting(key);
+  Print("@ " + key + " " + text.str());
   return true;
 }
 
@@ -176,12 +191,21 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
     }
     session_.Answers().Push(answer);
   } else if (verb == "set") {
-    const std::string key = Word(text, pos), value = Word(text, pos);
-    if (key.empty() || value.empty() || !Word(text, pos).empty()) {
+    const std::string key = Word(text, pos);
+    std::string value = pos < text.size() ? text.substr(pos + 1) : std::string();
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    if (key.empty() || value.empty()) {
       error = "set: expected KEY VALUE";
       return false;
     }
     if (!Set(key, value, error)) return false;
+  } else if (verb == "get") {
+    const std::string key = Word(text, pos);
+    if (key.empty() || !Word(text, pos).empty()) {
+      error = "get: expected KEY";
+      return false;
+    }
+    if (!Get(key, error)) return false;
   } else if (verb == "dump") {
     Dump();
   } else {

@@ -1,8 +1,9 @@
 // A scripted headless editor run, one verb a line:
 //   cmd NAME | move X Y | click X Y | rclick X Y | key KEY | type TEXT | answer ANSWER |
-//   set KEY VALUE | dump          (# starts a comment line)
+//   set KEY VALUE | get KEY | dump          (# starts a comment line)
 // KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character. set stores the key
-// in the run's settings and applies it ("Units", "QuickMenu"). dump prints "@ KEY VALUE" lines.
+// in the run's settings and applies it as the settings readers do; get prints "@ KEY VALUE",
+// the core's value (lengths in inches). dump prints "@ KEY VALUE" lines.
 // Prompt lines, boxes and what probe commands print go to the output stream; a line that
 // cannot be carried out ends the run with its reason.
 #pragma once
@@ -43,8 +44,10 @@ class DriveRun {
   void Print(const std::string& text);
 
  private:
+  // Stores the key and applies it as the settings readers do.
   bool Set(const std::string& key, const std::string& value, std::string& error);
-  void ApplySetting(const std::string& key);
+  // Prints "@ KEY VALUE", the core's value of the key.
+  bool Get(const std::string& key, std::string& error);
 
   HeadlessSession session_;
   CommandModules modules_;

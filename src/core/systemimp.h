@@ -48,6 +48,12 @@ class SystemImp : public SystemAbstract {
   void SetConfigNumber(const AnsiString& key, double value) override;
   double GetConfigNumber(const AnsiString& key, double def, bool isLength) override;
   SettingsStore& Settings() { return settings_; }
+  // Reads "PrompPaneOnTop" and uses nothing of it; stores 0 there.
+  void LoadPromptPaneSetting() override;
+  void ResetPromptPaneSetting() override;
+  // String values under the product key of the machine's root (no caller in the editor).
+  AnsiString ReadRegistryString(const AnsiString& name, const AnsiString& def);
+  void WriteRegistryString(const AnsiString& name, const AnsiString& value);
 
   // The services a macro run uses, served by this object.
   MacroCoreServices& MacroServices() { return *macroServices_; }
