@@ -74,7 +74,8 @@ const std::vector<ConfigKey> kMain = {
      [](SystemAbstract&, const ConfigValue& v) { Dr().boltWidth = v.number == 0 ? 36 : v.number; },
      [](SystemAbstract&) { return N(Dr().boltWidth); }},
     // Applied by ReadConfiguration itself, which replaces the snap mode.
-    {"SnapType", K::Int, 1, "", nullptr, [](SystemAbstract& s) { return N(s.Snap ? s.Snap->Id() : 0); }},
+    {"SnapType", K::Int, 1, "", [](SystemAbstract&, const ConfigValue&) {},
+     [](SystemAbstract& s) { return N(s.Snap ? s.Snap->Id() : 0); }},
     {"ShowAdvanceConfiguration", K::Flag, 0, "",
      [](SystemAbstract& s, const ConfigValue& v) { s.ShowAdvanceConfiguration = On(v); },
      [](SystemAbstract& s) { return N(s.ShowAdvanceConfiguration); }},
@@ -391,7 +392,7 @@ bool ConfigValueText(SystemAbstract& s, const AnsiString& key, AnsiString& text)
 void SystemAbstract::ReadConfiguration(const AnsiString& name) {
   for (const ConfigKey& k : kMain) {
     if (!name.IsEmpty() && name != k.key) continue;
-    if (k.apply) {
+    if (std::strcmp(k.key, "SnapType") != 0) {
       ReadKey(*this, k);
       continue;
     }

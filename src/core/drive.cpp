@@ -102,6 +102,13 @@ bool DriveRun::Get(const std::string& key, std::string& error) {
   return true;
 }
 
+void DriveRun::PrintMenu(const std::string& name) {
+  auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+  for (const MenuItem* item : session_.Window().menus.FindAll(name))
+    Print("@ menu " + name + "\t" + item->caption + "\t" + ShortCutToText(item->shortCut) + "\t" +
+          flag(item->visible) + "\t" + flag(item->enabled) + "\t" + flag(item->checked));
+}
+
 void DriveRun::Print(const std::string& text) {
   session_.Pane().Flush();
   session_.Output().Line(text);
@@ -175,11 +182,13 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
     else if (name == "Backspace") key = 8;
     else if (name == "Space") key = ' ';
     else if (name.size() == 1) key = name[0];
-    if (key == 0 || !Word(text, pos).empty()) {
-      error = "key: expected Enter, Esc, Backspace, Space or one character";
+    const int shortCut = key == 0 ? TextToShortCut(name) : 0;
+    if ((key == 0 && shortCut == 0) || !Word(text, pos).empty()) {
+      error = "key: expected Enter, Esc, Backspace, Space, one character or a shortcut";
       return false;
     }
-    s.KeyPress(key);
+    if (shortCut) s.ClickShortCut(shortCut);
+    else s.KeyPress(key);
   } else if (verb == "type") {
     if (pos < text.size()) ++pos;  // the blank after the verb
     for (std::size_t i = pos; i < text.size(); ++i) s.TypeCharacter(text[i]);
@@ -206,6 +215,21 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
       return false;
     }
     if (!Get(key, error)) return false;
+  } else if (verb == "hotkeys") {
+    const std::string action = Word(text, pos), path = Word(text, pos);
+    if ((action != "load" && action != "save") || path.empty() || !Word(text, pos).empty()) {
+      error = "hotkeys: expected load PATH or save PATH";
+      return false;
+    }
+    if (action == "load") s.LoadHotKeys(AnsiString(path));
+    else s.SaveHotKeys(AnsiString(path));
+  } else if (verb == "menu") {
+    const std::string name = Word(text, pos);
+    if (name.empty() || !Word(text, pos).empty()) {
+      error = "menu: expected one item name";
+      return false;
+    }
+    PrintMenu(name);
   } else if (verb == "dump") {
     Dump();
   } else {

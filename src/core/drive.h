@@ -1,7 +1,8 @@
 // A scripted headless editor run, one verb a line:
 //   cmd NAME | move X Y | click X Y | rclick X Y | key KEY | type TEXT | answer ANSWER |
-//   set KEY VALUE | get KEY | dump          (# starts a comment line)
-// KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character. set stores the key
+//   set KEY VALUE | get KEY | hotkeys load|save PATH | menu NAME | dump   (# starts a comment line)
+// KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character, else a shortcut text
+// (Ctrl+S, F4) that clicks the visible, enabled menu item carrying it. set stores the key
 // in the run's settings and applies it as the settings readers do; get prints "@ KEY VALUE",
 // the core's value (lengths in inches). dump prints "@ KEY VALUE" lines.
 // Prompt lines, boxes and what probe commands print go to the output stream; a line that
@@ -48,6 +49,8 @@ class DriveRun {
   bool Set(const std::string& key, const std::string& value, std::string& error);
   // Prints "@ KEY VALUE", the core's value of the key.
   bool Get(const std::string& key, std::string& error);
+  // Per item of that name: "@ menu NAME", then TAB, caption, shortcut, visible, enabled, checked.
+  void PrintMenu(const std::string& name);
 
   HeadlessSession session_;
   CommandModules modules_;

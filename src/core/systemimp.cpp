@@ -58,7 +58,9 @@ void SystemMacroServices::FinishMacroCommand() {
 }  // namespace
 
 SystemImp::SystemImp(WindowModel& window, CommandLog* journal)
-    : SystemAbstract(journal), window_(window), macroServices_(std::make_unique<SystemMacroServices>(*this)) {}
+    : SystemAbstract(journal), window_(window), macroServices_(std::make_unique<SystemMacroServices>(*this)) {
+  BindMenuHandlers();
+}
 
 SystemImp::~SystemImp() {
   SetBusyCursor();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/menus.h"
+
 // The prompt pane: lines of text, the last one open for appending.
 class PromptPane {
  public:
@@ -61,4 +63,9 @@ class WindowModel {
   std::string cursorText;      // the status bar's pointer-position text
   DrawingFrame* frame = nullptr;  // not owned; none before the frame exists
   int beeps = 0;
+  // The main menu and the pop-ups; the pop-up last opened and where (drawing-area pixels).
+  MenuBar menus;
+  std::string popupMenu;
+  int popupX = 0;
+  int popupY = 0;
 };
