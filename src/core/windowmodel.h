@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/menus.h"
 #include "core/statusbar.h"
 
 // The prompt pane: lines of text, the last one open for appending.
@@ -63,6 +64,11 @@ class WindowModel {
   std::string cursorText;      // the status bar's pointer-position text
   DrawingFrame* frame = nullptr;  // not owned; none before the frame exists
   int beeps = 0;
+  // The main menu and the pop-ups; the pop-up last opened and where (drawing-area pixels).
+  MenuBar menus;
+  std::string popupMenu;
+  int popupX = 0;
+  int popupY = 0;
 
   // The status bar, the object panel and the window's own colour (core/statusbar.cpp).
   StatusBarModel status;
