@@ -77,9 +77,13 @@ TFunction* FindCommandComponent(CommandModules* m, const AnsiString& name) {
 
 bool IsMenu(const WindowControl& c) { return c.className == "TMainMenu" || c.className == "TPopupMenu"; }
 
+void Assign(std::string& text, const std::string& value) {
+  if (AnsiString(text).Trim().str() != value) text = value;
+}
+
 void SetMenuCaptions(std::vector<WindowControl>& items, const std::string& name, const std::string& caption) {
   for (WindowControl& item : items) {
-    if (item.name == name) item.caption = caption;
+    if (item.name == name) Assign(item.caption, caption);
     SetMenuCaptions(item.children, name, caption);
   }
 }
@@ -312,8 +316,12 @@ void TranslationTexts::Read(std::FILE* file, CommandModules* modules, std::vecto
       section("EndButtonHints", [&] {
         for (WindowControl* c : windowControls) {
           if (c->name != key.str()) continue;
-          if (c->className == "TPatButton") c->hintLang = value.str();
-          else if (c->className == "TComboBox" || c->className == "TLabel") c->hint = value.str();
+          if (c->className == "TPatButton") {
+            c->hintLang = c->hint;
+            Assign(c->hintLang, value.str());
+          } else if (c->className == "TComboBox" || c->className == "TLabel") {
+            Assign(c->hint, value.str());
+          }
         }
       });
     } else if (k == "BeginMenu") {

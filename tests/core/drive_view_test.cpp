@@ -90,6 +90,13 @@ TEST(DriveView, TranslationFileFromTheDataFolder) {
   const DriveOutput r = DriveIn(dir, "type xyz\nkey Enter\n", "--data '{dir}/data'");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "xyz\nFunktion unbekannt\nCommand :\n");
+  // Menu captions of the main menu and the pop-ups come from the menu section.
+  std::ofstream(dir / "data" / "trans.lan", std::ios::binary | std::ios::app)
+      << "BeginMenu\r\nSnapMode::&Fangmodus...\r\nPolyCancel::&Abbrechen\r\nEndMenu\r\n";
+  const DriveOutput menus = DriveIn(dir, "menu SnapMode\nmenu PolyCancel\n", "--data '{dir}/data'");
+  ASSERT_EQ(menus.code, 0) << menus.err;
+  EXPECT_NE(menus.out.find("&Fangmodus..."), std::string::npos) << menus.out;
+  EXPECT_NE(menus.out.find("&Abbrechen"), std::string::npos) << menus.out;
   // No file: nothing happens.
   const DriveOutput english = DriveIn(dir, "type xyz\nkey Enter\n", "--data '{dir}/none'");
   EXPECT_EQ(english.out, "xyz\nUnknown Function\nCommand :\n");
@@ -106,6 +113,9 @@ TEST(DriveView, DumpTextWritesEveryTextThatReadsBackUnchanged) {
   EXPECT_NE(text.find("\r\nCommand :::Command :\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nBegin::DumpText\r\nFuncName::DumpText\r\nEnd::DumpText\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nStartForm::Form1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nBeginMenu\r\npFile::&File\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nSnapMode::Snap &Mode...\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nPolyCancel::&Cancel\r\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 9), "EndForm\r\n");
 
   // Installed as the translation, the dump changes no text.
