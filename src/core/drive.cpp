@@ -2,11 +2,15 @@
 
 #include <sstream>
 
+#include "core/drivecalls.h"
+#include "core/configkeys.h"
 #include "core/folders.h"
 #include "core/systemimp.h"
+#include "core/translation.h"
 #include "foundation/curves.h"
 #include "macro/genericvar.h"
 #include "macro/macrointerface.h"
+#include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/snap.h"
 #include "model/undo.h"
@@ -57,34 +61,57 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   }
   session_.Install();
   SetCommandModules(&modules_);
+  // The drawing as the editor's start-up gives it, then the settings read into it.
+  DrawingIfc().InitLayers(*CurrentDrawing());
   system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
-  ApplySetting("QuickMenu");
-  SetCurveSteps(CurveStepsFromSetting(system.GetConfigNumber("XarcPieces", 36, false)));
+  system.AskUnitsOnFirstRun();
+  system.SetConfigNumber("Units", system.Units);
+  system.LoadSettings();
+  AddDumpTextCommand(modules_.basic);
   system.SetUpCommands();
+  system.LoadTranslation();
+  system.UpdateYardage();
   system.CreateIconLists();
   system.Started = true;
   return true;
 }
 
-void DriveRun::ApplySetting(const std::string& key) {
-  SystemImp& system = session_.System();
-  if (key == "Units") system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
-  if (key == "QuickMenu") system.QuickMenu = static_cast<int>(system.GetConfigNumber("QuickMenu", 1, false)) != 0;
-}
-
 bool DriveRun::Set(const std::string& key, const std::string& value, std::string& error) {
-  if (key != "Units" && key != "QuickMenu") {
+  SystemImp& system = session_.System();
+  const ConfigKey* known = FindConfigKey(AnsiString(key));
+  if (!known || !known->apply) {
     error = "set: unknown key " + key;
     return false;
   }
-  double number = 0;
-  if (!ReadNumber(value, number)) {
-    error = "set: " + key + " takes a number";
+  if (known->kind == ConfigKind::String) {
+    system.SetConfigString(AnsiString(key), AnsiString(value));
+  } else {
+    double number = 0;
+    if (!ReadNumber(value, number)) {
+      error = "set: " + key + " takes a number";
+      return false;
+    }
+    system.SetConfigNumber(AnsiString(key), number);
+  }
+  ApplyConfigKey(system, AnsiString(key));
+  return true;
+}
+
+bool DriveRun::Get(const std::string& key, std::string& error) {
+  AnsiString text;
+  if (!ConfigValueText(session_.System(), AnsiString(key), text)) {
+    error = "get: unknown key " + key;
     return false;
   }
-  session_.System().SetConfigNumber(AnsiString(key), number);
-  ApplySetting(key);
+  Print("@ " + key + " " + text.str());
   return true;
+}
+
+void DriveRun::PrintMenu(const std::string& name) {
+  auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+  for (const MenuItem* item : session_.Window().menus.FindAll(name))
+    Print("@ menu " + name + "\t" + item->caption + "\t" + ShortCutToText(item->shortCut) + "\t" +
+          flag(item->visible) + "\t" + flag(item->enabled) + "\t" + flag(item->checked));
 }
 
 void DriveRun::Print(const std::string& text) {
@@ -127,6 +154,11 @@ void DriveRun::Dump() {
   line("screen", std::to_string(screen.FrameWidth()) + " " + std::to_string(screen.FrameHeight()));
   line("view", Num(screen.View().originX) + " " + Num(screen.View().originY) + " " + Num(screen.View().scale));
   line("redraws", std::to_string(screen.redraws));
+  line("title", s.Window().title);
+  line("cursor", s.Window().cursorText);
+  line("yardage", s.Window().status.yardText.caption);
+  line("commandedit", s.Window().commandLineText);
+  line("iconlist", std::to_string(s.CurrentIconList));
 }
 
 bool DriveRun::Line(const std::string& rawLine, std::string& error) {
@@ -160,11 +192,13 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
     else if (name == "Backspace") key = 8;
     else if (name == "Space") key = ' ';
     else if (name.size() == 1) key = name[0];
-    if (key == 0 || !Word(text, pos).empty()) {
-      error = "key: expected Enter, Esc, Backspace, Space or one character";
+    const int shortCut = key == 0 ? TextToShortCut(name) : 0;
+    if ((key == 0 && shortCut == 0) || !Word(text, pos).empty()) {
+      error = "key: expected Enter, Esc, Backspace, Space, one character or a shortcut";
       return false;
     }
-    s.KeyPress(key);
+    if (shortCut) s.ClickShortCut(shortCut);
+    else s.KeyPress(key);
   } else if (verb == "type") {
     if (pos < text.size()) ++pos;  // the blank after the verb
     for (std::size_t i = pos; i < text.size(); ++i) s.TypeCharacter(text[i]);
@@ -176,14 +210,74 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
     }
     session_.Answers().Push(answer);
   } else if (verb == "set") {
-    const std::string key = Word(text, pos), value = Word(text, pos);
-    if (key.empty() || value.empty() || !Word(text, pos).empty()) {
+    const std::string key = Word(text, pos);
+    std::string value = pos < text.size() ? text.substr(pos + 1) : std::string();
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    if (key.empty() || value.empty()) {
       error = "set: expected KEY VALUE";
       return false;
     }
     if (!Set(key, value, error)) return false;
+  } else if (verb == "get") {
+    const std::string key = Word(text, pos);
+    if (key.empty() || !Word(text, pos).empty()) {
+      error = "get: expected KEY";
+      return false;
+    }
+    if (!Get(key, error)) return false;
+  } else if (verb == "hotkeys") {
+    const std::string action = Word(text, pos), path = Word(text, pos);
+    if ((action != "load" && action != "save") || path.empty() || !Word(text, pos).empty()) {
+      error = "hotkeys: expected load PATH or save PATH";
+      return false;
+    }
+    if (action == "load") s.LoadHotKeys(AnsiString(path));
+    else s.SaveHotKeys(AnsiString(path));
+  } else if (verb == "menu") {
+    const std::string name = Word(text, pos);
+    if (name.empty() || !Word(text, pos).empty()) {
+      error = "menu: expected one item name";
+      return false;
+    }
+    PrintMenu(name);
   } else if (verb == "dump") {
     Dump();
+  } else if (verb == "screen") {
+    double w = 0, h = 0;
+    if (!TwoNumbers(text, pos, w, h, error) || w < 1 || h < 1 || w > 100000 || h > 100000) {
+      error = "screen: expected a width and a height in pixels";
+      return false;
+    }
+    session_.Screen().Resize(static_cast<int>(w), static_cast<int>(h));
+  } else if (verb == "view") {
+    double scale = 0;
+    const std::string a = Word(text, pos), b = Word(text, pos), c = Word(text, pos);
+    if (!ReadNumber(a, x) || !ReadNumber(b, y) || !ReadNumber(c, scale) || !Word(text, pos).empty() ||
+        !(scale > 0)) {
+      error = "view: expected X Y PPI with PPI above 0";
+      return false;
+    }
+    GraphicsTabData& view = session_.Screen().View();
+    view.originX = x;
+    view.originY = y;
+    view.scale = scale;
+  } else if (verb == "call") {
+    const std::string op = Word(text, pos);
+    std::vector<double> numbers;
+    for (std::string word = Word(text, pos); !word.empty(); word = Word(text, pos)) {
+      double v = 0;
+      if (!ReadNumber(word, v)) {
+        error = "call: not a number: " + word;
+        return false;
+      }
+      numbers.push_back(v);
+    }
+    std::optional<double> result;
+    if (!CallSystemOperation(s, op, numbers, result, error)) {
+      error = "call: " + error;
+      return false;
+    }
+    if (result) Print("@ result " + Num(*result));
   } else {
     error = "unknown verb " + verb;
     return false;

@@ -1,8 +1,14 @@
 // A scripted headless editor run, one verb a line:
 //   cmd NAME | move X Y | click X Y | rclick X Y | key KEY | type TEXT | answer ANSWER |
-//   set KEY VALUE | dump          (# starts a comment line)
-// KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character. set stores the key
-// in the run's settings and applies it ("Units", "QuickMenu"). dump prints "@ KEY VALUE" lines.
+//   set KEY VALUE | get KEY | hotkeys load|save PATH | menu NAME | dump   (# starts a comment line)
+// KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character, else a shortcut text
+// (Ctrl+S, F4) that clicks the visible, enabled menu item carrying it. set stores the key
+// in the run's settings and applies it as the settings readers do; get prints "@ KEY VALUE",
+// the core's value (lengths in inches). dump prints "@ KEY VALUE" lines.
+//   screen W H | view X Y PPI | call OP [NUMBERS]
+// screen sets the pixel size, view the current view's origin (bottom-left, drawing units) and
+// scale; call runs one operation of the system object (core/drivecalls.h) and prints a
+// result as "@ result VALUE". Start loads the translation texts after the registration.
 // Prompt lines, boxes and what probe commands print go to the output stream; a line that
 // cannot be carried out ends the run with its reason.
 #pragma once
@@ -43,8 +49,12 @@ class DriveRun {
   void Print(const std::string& text);
 
  private:
+  // Stores the key and applies it as the settings readers do.
   bool Set(const std::string& key, const std::string& value, std::string& error);
-  void ApplySetting(const std::string& key);
+  // Prints "@ KEY VALUE", the core's value of the key.
+  bool Get(const std::string& key, std::string& error);
+  // Per item of that name: "@ menu NAME", then TAB, caption, shortcut, visible, enabled, checked.
+  void PrintMenu(const std::string& name);
 
   HeadlessSession session_;
   CommandModules modules_;

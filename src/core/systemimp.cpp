@@ -58,7 +58,9 @@ void SystemMacroServices::FinishMacroCommand() {
 }  // namespace
 
 SystemImp::SystemImp(WindowModel& window, CommandLog* journal)
-    : SystemAbstract(journal), window_(window), macroServices_(std::make_unique<SystemMacroServices>(*this)) {}
+    : SystemAbstract(journal), window_(window), macroServices_(std::make_unique<SystemMacroServices>(*this)) {
+  BindMenuHandlers();
+}
 
 SystemImp::~SystemImp() {
   SetBusyCursor();
@@ -71,7 +73,10 @@ void SystemImp::AddPromptText(const AnsiString& text, bool newLine) {
 
 void SystemImp::DeletePromptChar() { window_.pane.DeletePromptChar(); }
 
-void SystemImp::SetCommandLineText(const AnsiString& text) { window_.commandLineText = text.str(); }
+void SystemImp::SetCommandLineText(const AnsiString& text) {
+  window_.commandLineText = text.str();
+  window_.status.commandEdit.caption = window_.commandLineText;
+}
 
 void SystemImp::HighlightCommandLine() { window_.commandLineHighlighted = true; }
 
@@ -86,7 +91,10 @@ void SystemImp::Redraw() {
 
 void SystemImp::Beep() { ++window_.beeps; }
 
-void SystemImp::ShowCursorText(const AnsiString& text) { window_.cursorText = text.str(); }
+void SystemImp::ShowCursorText(const AnsiString& text) {
+  window_.cursorText = text.str();
+  window_.status.mouseText.caption = window_.cursorText;
+}
 
 int SystemImp::GetToday() {
   // Days since 30 December 1899 (25569 days before 1 January 1970).
@@ -109,13 +117,16 @@ void SystemImp::SetViewScale(double scale) {
 }
 
 AnsiString SystemImp::GetConfigString(const AnsiString& key, const AnsiString& def) {
-  return settings_.GetString(key, def);
+  if (settings_.FileMissing()) return def;
+  const AnsiString value = settings_.GetString(key, def);
+  return value.IsEmpty() ? def : value;
 }
 void SystemImp::SetConfigString(const AnsiString& key, const AnsiString& value) {
   settings_.SetString(key, value);
 }
 void SystemImp::SetConfigNumber(const AnsiString& key, double value) { settings_.SetNumber(key, value); }
 double SystemImp::GetConfigNumber(const AnsiString& key, double def, bool isLength) {
-  const double value = settings_.GetNumber(key, def);
+  // A stored text that is not a number counts as absent.
+  const double value = settings_.FileMissing() ? def : settings_.GetNumber(key, def);
   return isLength && IsMetric() ? value * 0.39370078740157 : value;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/settings.h"
+#include "core/translation.h"
 #include "core/windowmodel.h"
 #include "macro/macrocore.h"
 #include "model/systemabs.h"
@@ -48,6 +49,36 @@ class SystemImp : public SystemAbstract {
   void SetConfigNumber(const AnsiString& key, double value) override;
   double GetConfigNumber(const AnsiString& key, double def, bool isLength) override;
   SettingsStore& Settings() { return settings_; }
+  // Reads "PrompPaneOnTop" and uses nothing of it; stores 0 there.
+  void LoadPromptPaneSetting() override;
+  void ResetPromptPaneSetting() override;
+  // String values under the product key of the machine's root (no caller in the editor).
+  AnsiString ReadRegistryString(const AnsiString& name, const AnsiString& def);
+  void WriteRegistryString(const AnsiString& name, const AnsiString& value);
+
+  // Menus and hot keys, on the window model's menus.
+  void SaveHotKeys(const AnsiString& file) override;
+  void LoadHotKeys(const AnsiString& file) override;
+  void SetShortCut(const AnsiString& name, const AnsiString& key) override;
+  void ShowAllMenuItems() override;
+  void HideEmptyMenus() override;
+  void HideCommand(const AnsiString& name) override;
+  void UpdateCommandStates() override;
+  void UpdateArrowMenus() override;
+  void CheckGridMenu(bool on) override;
+  void CheckPageGridMenu(bool on) override;
+  void CheckMarkerAreaMenu(bool on) override;
+  void CheckYardageMenu(bool on) override;
+  void CheckVertexMenu(bool on) override;
+  void CheckPlaidPointMenu(bool on) override;
+  void CheckPointNameMenu(bool on) override;
+  void CheckOffsetLinesMenu(bool) override {}
+  void PopupCommandMenu() override;
+  void PopupGeneralMenu() override;
+  void ClickPolyMenuItem(const AnsiString& key) override;
+  void ClickHotKeyItem(const AnsiString& caption) override;
+  // Clicks the visible, enabled main-menu item that carries the shortcut; false when none does.
+  bool ClickShortCut(int shortCut);
 
   // The services a macro run uses, served by this object.
   MacroCoreServices& MacroServices() { return *macroServices_; }
@@ -55,8 +86,42 @@ class SystemImp : public SystemAbstract {
   WindowModel& Window() { return window_; }
   AnsiString AuxText;
 
+  // Translation texts (winservices.cpp): "trans.lan" from the version data folder, the dump
+  // "DumpText.txt" to the personal files folder.
+  AnsiString TranslateText(const AnsiString& text) override;
+  AnsiString TranslateFunctionText(TFunction* command, const AnsiString& text) override;
+  void LoadTranslation() override;
+  void WriteTranslationDump();
+  TranslationTexts& Translations() { return translations_; }
+  // Status bar and object panel (statusbar.cpp).
+  void UpdateStatusBar(bool clearFirst) override;
+  void UpdateYardage() override;
+  void ShowObjectInfo(ObjectClass* object, PointClass* point) override;
+  void ShowObjectPanel(bool show) override;
+  void ToggleObjectPanel() override;
+  // Fonts, background and macro runs (winservices.cpp).
+  void FillFontList() override;
+  void SelectFont(const AnsiString& name) override;
+  // Swaps plain white and black of the current colour and the layers; use-layer colours stay.
+  void SetWhiteBackground(bool white) override;
+  void RunMacroFile(const AnsiString& file) override;
+  // One entry per item of the font box: the measuring font (made by the text measurer when it
+  // first needs it), its scale and the face name.
+  struct TrueTypeList {
+    std::shared_ptr<void> font;
+    double scale = 0;
+    AnsiString faceName;
+  };
+  std::vector<TrueTypeList> TrueTypeFonts;
+  // The scalable font families the host offers, in its order (none headless).
+  std::vector<std::string> HostFontFamilies;
+
  private:
+  // Gives every menu item its click handler: a handler of its own or the item's command.
+  void BindMenuHandlers();
+
   WindowModel& window_;
   SettingsStore settings_;
   std::unique_ptr<MacroCoreServices> macroServices_;
+  TranslationTexts translations_;
 };

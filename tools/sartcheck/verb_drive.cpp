@@ -110,8 +110,6 @@ int Drive(const std::vector<std::string>& args) {
   run.Modules().extras.push_back(&probes);
   std::string error;
   bool started = run.Start(options, error);
-  // The drawing as the editor's start-up gives it.
-  if (started) DrawingIfc().InitLayers(*CurrentDrawing());
   if (!started || !DriveScript(run, script, error)) {
     std::cout.flush();
     std::cerr << "drive: " << error << "\n";
