@@ -10,3 +10,5 @@ void AddTextHandlers(HandlerTable& handlers);
 void AddNameHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: lines and dimensions.
 void AddLineHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Cut and Join.
+void AddCutJoinHandlers(HandlerTable& handlers);

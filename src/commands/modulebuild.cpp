@@ -111,6 +111,7 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddTextHandlers(t[kHomeModule]);
     AddNameHandlers(t[kHomeModule]);
     AddLineHandlers(t[kDeluxeModule]);
+    AddCutJoinHandlers(t[kDeluxeModule]);
     return t;
   }();
   static const HandlerTable none;
