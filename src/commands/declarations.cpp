@@ -1384,7 +1384,9 @@ constexpr const char* kBuilt[] = {
     "SetColor", "Pattern", "SetLine", "Font", "ChangeObject", "ChangeGroup", "ChangeFont",
     "ChangeText", "Text", "IdObject",
     // cut and join
-    "Cut", "Join"};
+    "Cut", "Join",
+    // seam allowance and facings
+    "SeamAllowance", "Facing", "CurvedFacing"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

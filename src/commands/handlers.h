@@ -12,3 +12,6 @@ void AddNameHandlers(HandlerTable& handlers);
 void AddLineHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: Cut and Join.
 void AddCutJoinHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: SeamAllowance. THomeFunctions: Facing and CurvedFacing.
+void AddSeamHandlers(HandlerTable& handlers);
+void AddFacingHandlers(HandlerTable& handlers);

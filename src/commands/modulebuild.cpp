@@ -112,6 +112,8 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddNameHandlers(t[kHomeModule]);
     AddLineHandlers(t[kDeluxeModule]);
     AddCutJoinHandlers(t[kDeluxeModule]);
+    AddSeamHandlers(t[kDeluxeModule]);
+    AddFacingHandlers(t[kHomeModule]);
     return t;
   }();
   static const HandlerTable none;
