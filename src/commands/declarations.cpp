@@ -1386,7 +1386,11 @@ constexpr const char* kBuilt[] = {
     // cut and join
     "Cut", "Join",
     // seam allowance and facings
-    "SeamAllowance", "Facing", "CurvedFacing"};
+    "SeamAllowance", "Facing", "CurvedFacing",
+    // outline edits
+    "QuickCut", "AddMeasureVertex", "Dist", "CloseObj",
+    // darts and pleats
+    "Dart", "Pleat", "HalfPleat"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

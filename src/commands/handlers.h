@@ -15,3 +15,7 @@ void AddCutJoinHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: SeamAllowance. THomeFunctions: Facing and CurvedFacing.
 void AddSeamHandlers(HandlerTable& handlers);
 void AddFacingHandlers(HandlerTable& handlers);
+// THomeFunctions: QuickCut, AddMeasureVertex, Dist and CloseObj.
+void AddOutlineEditHandlers(HandlerTable& handlers);
+// THomeFunctions: Dart, Pleat and HalfPleat.
+void AddPleatHandlers(HandlerTable& handlers);

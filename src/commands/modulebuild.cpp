@@ -114,6 +114,8 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddCutJoinHandlers(t[kDeluxeModule]);
     AddSeamHandlers(t[kDeluxeModule]);
     AddFacingHandlers(t[kHomeModule]);
+    AddOutlineEditHandlers(t[kHomeModule]);
+    AddPleatHandlers(t[kHomeModule]);
     return t;
   }();
   static const HandlerTable none;

@@ -152,6 +152,8 @@ bool HeadlessDialogs::AskYesNo(const AnsiString& text) {
   return false;
 }
 
+int HeadlessDialogs::AskYesNoOrClose(const AnsiString& text) { return AskYesNoCancel(text); }
+
 AnsiString HeadlessDialogs::AskSaveFileName(PatDirType&, const AnsiString&, const AnsiString&) {
   return AskPictureFileName();
 }

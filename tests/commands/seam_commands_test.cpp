@@ -109,4 +109,112 @@ TEST_F(SeamCommandsTest, FacingAlongTheTopEdge) {
   EXPECT_EQ(Places(Object(1)), "0,2,L 6,2,L 6,3,L 0,3,L");
 }
 
+TEST_F(SeamCommandsTest, QuickCutGivesTheNewObjectTheOutlineFromTheFirstClick) {
+  ObjectClass* source = Rectangle();
+  Script("cmd QuickCut\nclick 4 3\nrclick 50 50\nclick 4 3\nclick 4 0");
+  ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
+  EXPECT_EQ(Object(0), source);
+  EXPECT_EQ(Places(source), "4,0,L 6,0,L 6,3,L 4,3,L");
+  EXPECT_EQ(Places(Object(1)), "4,3,L 0,3,L 0,0,L 4,0,L");
+}
+
+TEST_F(SeamCommandsTest, AddMeasureVertexAtTheNearerMeasuredPlace) {
+  struct Case {
+    const char* distance;
+    const char* pointer;
+    const char* outline;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"2", "1 0", "0,0,L 2,0,L 6,0,L 6,3,L 0,3,L", ""},
+      {"2", "5 0", "0,0,L 4,0,L 6,0,L 6,3,L 0,3,L", ""},
+      {"6", "5 0", "0,0,L 6,0,L 6,0,L 6,3,L 0,3,L", ""},
+      {"6.5", "1 0", "0,0,L 6,0,L 6,3,L 0,3,L", "error: Distance greater than segment"},
+      {"0", "1 0", "0,0,L 6,0,L 6,3,L 0,3,L", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    CurrentDrawing()->DeleteAllObjects();
+    Rectangle();
+    out.str("");
+    Script(std::string("answer entry ") + c.distance +
+           "\ncmd AddMeasureVertex\nclick 1 0\nrclick 50 50\nclick " + c.pointer + "\nkey Esc");
+    EXPECT_EQ(Drawing(), std::string("[") + c.outline + "]") << out.str();
+    if (*c.output) {
+      EXPECT_EQ(OutputCount(c.output), 1) << out.str();
+    }
+  }
+}
+
+TEST_F(SeamCommandsTest, AddMeasureVertexSplitsAnArcOnTheArc) {
+  // A quarter circle of radius 2 about (0, 0) from (2, 0) to (0, 2), then back to the centre.
+  ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+  o->AddPoint(2, 0, PointXarc);
+  o->AddPoint(2, 2, PointCorner);
+  o->AddPoint(0, 2, PointLine);
+  o->AddPoint(0, 0, PointLine);
+  Script("answer entry 1\ncmd AddMeasureVertex\nclick 2 0\nrclick 50 50\nclick 2 0.5");
+  ASSERT_EQ(o->PointCount(), 6) << Places(o) << out.str();
+  const PointClass* v = o->PointAt(2);
+  EXPECT_EQ(v->kind, PointXarc);
+  EXPECT_EQ(o->PointAt(3)->kind, PointCorner);
+  EXPECT_NEAR(std::hypot(v->x, v->y), 2, 0.05) << Places(o);
+}
+
+TEST_F(SeamCommandsTest, DistStretchesASectionBetweenFixedEnds) {
+  struct Case {
+    const char* target;
+    double length;  // the section's length after the command
+    const char* output;
+  };
+  const Case cases[] = {
+      {"8", 8, ""},
+      {"4.9", 7, "message: Can not make the length that short!"},
+      {"7.0005", 7, ""},
+      {"10000", 7, "message: Can not make the length that long!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    CurrentDrawing()->DeleteAllObjects();
+    Poly({{0, 0}, {3, 0}, {3, 4}}, true);
+    out.str("");
+    Script(std::string("answer entry ") + c.target +
+           "\ncmd Dist\nclick 0 0\nrclick 50 50\nclick 3 4\nrclick 50 50\nkey Esc");
+    // A cancel puts back a copy of the drawing.
+    ASSERT_EQ(Objects().size(), 1u);
+    const ObjectClass* line = Object(0);
+    ASSERT_EQ(line->PointCount(), 3);
+    const PointClass* a = line->PointAt(0);
+    const PointClass* m = line->PointAt(1);
+    const PointClass* b = line->PointAt(2);
+    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(a->y, 0);
+    EXPECT_EQ(b->x, 3);
+    EXPECT_EQ(b->y, 4);
+    EXPECT_NEAR(a->DistanceTo(*m) + m->DistanceTo(*b), c.length, 1e-6) << out.str();
+    if (*c.output) {
+      EXPECT_EQ(OutputCount(c.output), 1) << out.str();
+    }
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  }
+}
+
+TEST_F(SeamCommandsTest, DistOnOneStraightSegmentOnlyReportsItsLength) {
+  Rectangle();
+  // An unanswered way-round question is asked once, not again and again.
+  Script("cmd Dist\nclick 0 0\nrclick 50 50\nclick 6 0\nrclick 50 50\nkey Esc");
+  EXPECT_EQ(OutputCount("unanswered: question"), 1) << out.str();
+  EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  out.str("");
+  Script("answer yes\ncmd Dist\nclick 0 0\nrclick 50 50\nclick 6 0\nrclick 50 50\nkey Esc");
+  EXPECT_EQ(Drawing(), "[0,0,L 6,0,L 6,3,L 0,3,L]");
+  EXPECT_EQ(OutputCount("message: Section Length=6.000000"), 1) << out.str();
+}
+
+TEST_F(SeamCommandsTest, CloseObjClosesOpenOutlines) {
+  Poly({{0, 0}, {1, 0}, {1, 1}}, true);
+  Script("cmd CloseObj\nclick 1 0.5\nrclick 50 50");
+  EXPECT_EQ(Drawing(), "[0,0,L 1,0,L 1,1,L]");
+}
+
 }  // namespace
