@@ -1390,7 +1390,9 @@ constexpr const char* kBuilt[] = {
     // outline edits
     "QuickCut", "AddMeasureVertex", "Dist", "CloseObj",
     // darts and pleats
-    "Dart", "Pleat", "HalfPleat"};
+    "Dart", "Pleat", "HalfPleat",
+    // grid, order and groups
+    "Grid", "ToFront", "ToBack", "UnGroup"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -19,3 +19,5 @@ void AddFacingHandlers(HandlerTable& handlers);
 void AddOutlineEditHandlers(HandlerTable& handlers);
 // THomeFunctions: Dart, Pleat and HalfPleat.
 void AddPleatHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Grid, ToFront, ToBack and UnGroup.
+void AddHousekeepingHandlers(HandlerTable& handlers);

@@ -116,6 +116,7 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddFacingHandlers(t[kHomeModule]);
     AddOutlineEditHandlers(t[kHomeModule]);
     AddPleatHandlers(t[kHomeModule]);
+    AddHousekeepingHandlers(t[kDeluxeModule]);
     return t;
   }();
   static const HandlerTable none;
