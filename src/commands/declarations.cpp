@@ -1392,7 +1392,10 @@ constexpr const char* kBuilt[] = {
     // darts and pleats
     "Dart", "Pleat", "HalfPleat",
     // grid, order and groups
-    "Grid", "ToFront", "ToBack", "UnGroup"};
+    "Grid", "ToFront", "ToBack", "UnGroup",
+    // vertex and segment edits
+    "DelVertex", "CornerVertex", "RoundVertex", "DivideSegment", "DeleteSegment", "AlignX",
+    "AlignY"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

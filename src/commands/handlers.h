@@ -21,3 +21,6 @@ void AddOutlineEditHandlers(HandlerTable& handlers);
 void AddPleatHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: Grid, ToFront, ToBack and UnGroup.
 void AddHousekeepingHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: DelVertex, CornerVertex, RoundVertex, DivideSegment, DeleteSegment, AlignX
+// and AlignY.
+void AddVertexEditHandlers(HandlerTable& handlers);

@@ -117,6 +117,7 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddOutlineEditHandlers(t[kHomeModule]);
     AddPleatHandlers(t[kHomeModule]);
     AddHousekeepingHandlers(t[kDeluxeModule]);
+    AddVertexEditHandlers(t[kDeluxeModule]);
     return t;
   }();
   static const HandlerTable none;
