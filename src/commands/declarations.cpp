@@ -1395,7 +1395,9 @@ constexpr const char* kBuilt[] = {
     "Grid", "ToFront", "ToBack", "UnGroup",
     // vertex and segment edits
     "DelVertex", "CornerVertex", "RoundVertex", "DivideSegment", "DeleteSegment", "AlignX",
-    "AlignY"};
+    "AlignY",
+    // copies, mirrors and flips
+    "Copy", "Mirror", "Reflect", "FlipHorz", "FlipVert"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -24,3 +24,5 @@ void AddHousekeepingHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: DelVertex, CornerVertex, RoundVertex, DivideSegment, DeleteSegment, AlignX
 // and AlignY.
 void AddVertexEditHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Copy, Mirror, Reflect, FlipHorz and FlipVert.
+void AddMirrorHandlers(HandlerTable& handlers);

@@ -118,6 +118,7 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddPleatHandlers(t[kHomeModule]);
     AddHousekeepingHandlers(t[kDeluxeModule]);
     AddVertexEditHandlers(t[kDeluxeModule]);
+    AddMirrorHandlers(t[kDeluxeModule]);
     return t;
   }();
   static const HandlerTable none;

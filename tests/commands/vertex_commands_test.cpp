@@ -1,4 +1,5 @@
-// The vertex and segment edits driven through the headless editor core.
+// The vertex and segment edits, copies, mirrors and flips driven through the headless editor
+// core.
 #include <cmath>
 #include <string>
 
@@ -114,6 +115,44 @@ TEST_F(VertexCommandsTest, AlignAndDeleteVertices) {
   EXPECT_EQ(Drawing(), "[2,5,L 3,5,O][2,0,L 8,5,L 2,3,O]");
   Script("cmd DelVertex\nclick 8 5\nrclick 50 50");
   EXPECT_EQ(Drawing(), "[2,5,L 3,5,O][2,0,L 2,3,O]");
+}
+
+TEST_F(VertexCommandsTest, MirrorAddsTheReflectionAndReflectKeepsOnlyIt) {
+  Poly({{4, 1, PointLine}, {6, 1, PointOpen}});
+  Script("cmd Mirror\nclick 5 1\nrclick 50 50\nclick 1 0\nclick 3 2");
+  EXPECT_EQ(Drawing(), "[4,1,L 6,1,O][2,3,L 2,5,O]");
+  EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+
+  CurrentDrawing()->DeleteAllObjects();
+  Poly({{4, 1, PointLine}, {6, 1, PointOpen}});
+  Script("cmd Reflect\nclick 5 1\nrclick 50 50\nclick 1 0\nclick 3 2");
+  EXPECT_EQ(Drawing(), "[2,3,L 2,5,O]");
+}
+
+TEST_F(VertexCommandsTest, CopyAtTheDisplacementAndEscAtEveryStepRestores) {
+  Poly({{4, 1, PointLine}, {6, 1, PointOpen}});
+  Script("cmd Copy\nclick 5 1\nrclick 50 50\nclick 0 0\nclick 1 2");
+  EXPECT_EQ(Drawing(), "[4,1,L 6,1,O][5,3,L 7,3,O]");
+  // Esc ends a selection that holds picks (as the right button does), and cancels elsewhere.
+  for (const char* steps : {"", "\nclick 5 1\nrclick 50 50",
+                            "\nclick 5 1\nrclick 50 50\nclick 0 0\nmove 3 3"}) {
+    SCOPED_TRACE(steps);
+    Script(std::string("cmd Copy") + steps + "\nkey Esc");
+    EXPECT_EQ(Drawing(), "[4,1,L 6,1,O][5,3,L 7,3,O]");
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  }
+}
+
+TEST_F(VertexCommandsTest, FlipsMirrorAboutTheJointBoxAndMarkTheDrawingChanged) {
+  Poly({{0, 0, PointLine}, {1, 0, PointLine}, {1, 2, PointLine}});
+  Poly({{3, 0, PointLine}, {4, 1, PointOpen}});
+  CurrentDrawing()->changed = 0;
+  Script("cmd FlipHorz\nclick 0 0\nclick 4 1\nrclick 50 50");
+  EXPECT_EQ(Drawing(), "[4,0,L 3,0,L 3,2,L][1,0,L 0,1,O]");
+  EXPECT_TRUE(CurrentDrawing()->changed);
+  Script("cmd FlipVert\nclick 4 0\nclick 0 1\nrclick 50 50");
+  Script("cmd FlipVert\nclick 4 2\nclick 0 1\nrclick 50 50");
+  EXPECT_EQ(Drawing(), "[4,0,L 3,0,L 3,2,L][1,0,L 0,1,O]") << "twice is none";
 }
 
 }  // namespace
