@@ -1392,7 +1392,7 @@ constexpr const char* kBuilt[] = {
     // darts and pleats
     "Dart", "Pleat", "HalfPleat",
     // grid, order and groups
-    "Grid", "ToFront", "ToBack", "UnGroup",
+    "Grid", "ToFront", "ToBack", "UnGroup", "ImportPicture",
     // vertex and segment edits
     "DelVertex", "CornerVertex", "RoundVertex", "DivideSegment", "DeleteSegment", "AlignX",
     "AlignY",

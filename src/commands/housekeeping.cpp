@@ -1,6 +1,9 @@
-// Handlers of the deluxe module's housekeeping commands: Grid, ToFront, ToBack and UnGroup.
+// Handlers of the deluxe module's housekeeping commands: Grid, ToFront, ToBack, UnGroup and
+// ImportPicture.
 #include "commands/handlers.h"
 #include "core/function.h"
+#include "foundation/datafolders.h"
+#include "foundation/files.h"
 #include "geometry/scaleobject.h"
 #include "model/abstractroot.h"
 #include "model/dialogabs.h"
@@ -59,6 +62,30 @@ void UnGroupSelOne(TFunction*, SelBackup& selOne, bool&) {
     if (o) o->Ungroup();
 }
 
+// The chosen picture is copied into the picture library folder under its own name; one of that
+// name already there is replaced only when the user agrees.
+void ImportPictureStart(TFunction*, bool& error) {
+  DialogAbs& dialog = DialogIfc();
+  const AnsiString chosen = dialog.AskPictureFileName();
+  if (chosen.IsEmpty()) return;
+  const AnsiString name = ExtractNamePart(chosen);
+  const AnsiString folder = CombineFullPath(GetPersonalFilesFolder(false), "FillPictures");
+  const AnsiString target = CombineFullPath(folder, name);
+  try {
+    if (!IsExistingFile(chosen)) throw EInOutError("Cannot read \"" + chosen.str() + "\"");
+    if (IsExistingFile(target)) {
+      // The name is a value, never a format.
+      const AnsiString question = "Replace " + name.str() + "?";
+      if (!dialog.AskYesNo(question)) return;
+    }
+    if (!EnsureFolder(folder)) throw EInOutError("Cannot make the folder \"" + folder.str() + "\"");
+    CopyFileOver(chosen, target, true);
+  } catch (const EInOutError& e) {
+    dialog.ShowError(e.what());
+    error = true;
+  }
+}
+
 }  // namespace
 
 void AddHousekeepingHandlers(HandlerTable& h) {
@@ -66,4 +93,5 @@ void AddHousekeepingHandlers(HandlerTable& h) {
   h["ToFrontSelOne"] = TSelOneEvent(ToFrontSelOne);
   h["ToBackSelOne"] = TSelOneEvent(ToBackSelOne);
   h["UnGroupSelOne"] = TSelOneEvent(UnGroupSelOne);
+  h["ImportPictureStart"] = TMyNoInput(ImportPictureStart);
 }

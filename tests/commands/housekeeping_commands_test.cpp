@@ -1,4 +1,7 @@
 // Grid, drawing order and groups driven through the headless editor core.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "commands/driven.h"
@@ -67,6 +70,47 @@ TEST_F(HousekeepingCommandsTest, UnGroupFreesTheGroupsMembers) {
   EXPECT_EQ(Object(1)->groupId, 0);
   EXPECT_EQ(Object(2)->groupId, 9);
   EXPECT_EQ(OutputCount("Objects ungrouped."), 1) << out.str();
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The picture goes into the library folder under its own name, never over the chosen file.
+TEST_F(HousekeepingCommandsTest, ImportPictureCopiesIntoTheLibrary) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / "import_picture_test";
+  fs::remove_all(root);
+  fs::create_directories(root / "docs");
+  fs::create_directories(root / "from");
+  const char* saved = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("XDG_DOCUMENTS_DIR", (root / "docs").c_str(), 1);
+  const fs::path source = root / "from" / "plaid %s.bmp";
+  std::ofstream(source, std::ios::binary) << "first";
+  const fs::path library = root / "docs" / "Sartova" / "Personal Files" / "FillPictures";
+
+  Script("answer file " + source.string() + "\ncmd ImportPicture");
+  EXPECT_EQ(ReadAll(library / "plaid %s.bmp"), "first");
+
+  std::ofstream(source, std::ios::binary) << "second";
+  Script("answer file " + source.string() + "\nanswer no\ncmd ImportPicture");
+  EXPECT_EQ(OutputCount("question: Replace plaid %s.bmp?"), 1) << out.str();
+  EXPECT_EQ(ReadAll(library / "plaid %s.bmp"), "first");
+  Script("answer file " + source.string() + "\nanswer yes\ncmd ImportPicture");
+  EXPECT_EQ(ReadAll(library / "plaid %s.bmp"), "second");
+  EXPECT_EQ(ReadAll(source), "second") << "the chosen file is never written";
+
+  Script("answer file " + (root / "missing.bmp").string() + "\ncmd ImportPicture");
+  EXPECT_FALSE(fs::exists(library / "missing.bmp"));
+
+  if (saved) {
+    setenv("XDG_DOCUMENTS_DIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("XDG_DOCUMENTS_DIR");
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace
