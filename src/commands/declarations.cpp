@@ -1382,7 +1382,22 @@ constexpr const char* kBuilt[] = {
     "NotchDir", "NamePoint", "NameObject", "NameGroup",
     // attributes and texts
     "SetColor", "Pattern", "SetLine", "Font", "ChangeObject", "ChangeGroup", "ChangeFont",
-    "ChangeText", "Text", "IdObject"};
+    "ChangeText", "Text", "IdObject",
+    // cut and join
+    "Cut", "Join",
+    // seam allowance and facings
+    "SeamAllowance", "Facing", "CurvedFacing",
+    // outline edits
+    "QuickCut", "AddMeasureVertex", "Dist", "CloseObj",
+    // darts and pleats
+    "Dart", "Pleat", "HalfPleat",
+    // grid, order and groups
+    "Grid", "ToFront", "ToBack", "UnGroup", "ImportPicture",
+    // vertex and segment edits
+    "DelVertex", "CornerVertex", "RoundVertex", "DivideSegment", "DeleteSegment", "AlignX",
+    "AlignY",
+    // copies, mirrors and flips
+    "Copy", "Mirror", "Reflect", "FlipHorz", "FlipVert"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

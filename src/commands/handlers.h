@@ -10,3 +10,19 @@ void AddTextHandlers(HandlerTable& handlers);
 void AddNameHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: lines and dimensions.
 void AddLineHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Cut and Join.
+void AddCutJoinHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: SeamAllowance. THomeFunctions: Facing and CurvedFacing.
+void AddSeamHandlers(HandlerTable& handlers);
+void AddFacingHandlers(HandlerTable& handlers);
+// THomeFunctions: QuickCut, AddMeasureVertex, Dist and CloseObj.
+void AddOutlineEditHandlers(HandlerTable& handlers);
+// THomeFunctions: Dart, Pleat and HalfPleat.
+void AddPleatHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Grid, ToFront, ToBack and UnGroup.
+void AddHousekeepingHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: DelVertex, CornerVertex, RoundVertex, DivideSegment, DeleteSegment, AlignX
+// and AlignY.
+void AddVertexEditHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Copy, Mirror, Reflect, FlipHorz and FlipVert.
+void AddMirrorHandlers(HandlerTable& handlers);

@@ -111,6 +111,14 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddTextHandlers(t[kHomeModule]);
     AddNameHandlers(t[kHomeModule]);
     AddLineHandlers(t[kDeluxeModule]);
+    AddCutJoinHandlers(t[kDeluxeModule]);
+    AddSeamHandlers(t[kDeluxeModule]);
+    AddFacingHandlers(t[kHomeModule]);
+    AddOutlineEditHandlers(t[kHomeModule]);
+    AddPleatHandlers(t[kHomeModule]);
+    AddHousekeepingHandlers(t[kDeluxeModule]);
+    AddVertexEditHandlers(t[kDeluxeModule]);
+    AddMirrorHandlers(t[kDeluxeModule]);
     return t;
   }();
   static const HandlerTable none;

@@ -60,6 +60,7 @@ const char* AnswerWord(Answer::Kind kind) {
     case Answer::Color: return "color";
     case Answer::File: return "file";
     case Answer::Point: return "point";
+    case Answer::Seam: return "seam";
   }
   return "?";
 }
@@ -156,6 +157,26 @@ bool ParseAnswer(const std::string& line, Answer& out, std::string& error) {
     out.kind = Answer::Point;
     if (!ReadNumber(words[0], out.x) || !ReadNumber(words[1], out.y)) {
       error = "point: expected two numbers";
+      return false;
+    }
+    return true;
+  }
+  if (word == "seam") {
+    if (!expect(2)) return false;
+    out.kind = Answer::Seam;
+    double d = 0;
+    if (words[0] == "-" && !quoted[0]) {
+      out.values.push_back(std::nullopt);
+    } else if (ReadNumber(words[0], d)) {
+      out.values.push_back(words[0]);
+    } else {
+      error = "seam: not a number: " + words[0];
+      return false;
+    }
+    const std::string& mode = words[1];
+    out.pick = mode == "continue" ? 1 : mode == "closed" ? 2 : mode == "open" ? 3 : 0;
+    if (out.pick == 0) {
+      error = "seam: expected continue, closed or open";
       return false;
     }
     return true;

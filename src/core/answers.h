@@ -6,6 +6,7 @@
 //   color NAME | color R,G,B
 //   file PATH           the rest of the line is the path
 //   point X Y           a point the user clicks
+//   seam D continue|closed|open   the seam-allowance dialog (D - keeps the distance shown)
 // Blank lines and lines starting with # are skipped in answers files.
 #pragma once
 
@@ -15,10 +16,10 @@
 #include <vector>
 
 struct Answer {
-  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point };
+  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam };
   Kind kind = Cancel;
   std::vector<std::optional<std::string>> values;  // Entry; none keeps the field
-  int pick = 0;
+  int pick = 0;  // Pick; Seam: 1 continue, 2 closed, 3 open (values[0] the distance)
   std::string colorName;  // Color by name; empty for R,G,B
   int red = 0, green = 0, blue = 0;
   std::string path;
@@ -41,6 +42,8 @@ class AnswerQueue {
     answers_.insert(answers_.end(), answers.begin(), answers.end());
   }
   bool Take(Answer& out);
+  // The next answer without taking it; none when empty.
+  const Answer* Peek() const { return answers_.empty() ? nullptr : &answers_.front(); }
   bool Empty() const { return answers_.empty(); }
   std::size_t Size() const { return answers_.size(); }
   void Clear() { answers_.clear(); }

@@ -152,6 +152,8 @@ bool HeadlessDialogs::AskYesNo(const AnsiString& text) {
   return false;
 }
 
+int HeadlessDialogs::AskYesNoOrClose(const AnsiString& text) { return AskYesNoCancel(text); }
+
 AnsiString HeadlessDialogs::AskSaveFileName(PatDirType&, const AnsiString&, const AnsiString&) {
   return AskPictureFileName();
 }
@@ -220,7 +222,16 @@ bool HeadlessDialogs::AskPleatDepth(double& depth) {
 }
 
 int HeadlessDialogs::AskSeamAllowance(double& distance) {
-  // entry DISTANCE [MODE]: MODE 1 continue (kept: 1), 2 done closed, 3 done open.
+  // seam D MODE; also entry DISTANCE [MODE]: MODE 1 continue (kept: 1), 2 done closed, 3 done open.
+  if (const Answer* next = answers_.Peek(); next && next->kind == Answer::Seam) {
+    Answer answer;
+    answers_.Take(answer);
+    if (answer.values.empty() || !answer.values[0]) return answer.pick;
+    double d = 0;
+    if (!TryStrToFloat(*answer.values[0], d)) return 0;
+    distance = d;
+    return answer.pick;
+  }
   double d = distance, mode = 1;
   std::string why;
   if (!EntryNumbers(*this, {&d, &mode}, why)) {

@@ -52,6 +52,7 @@ class HeadlessDialogs : public DialogAbs {
   void ShowError(const AnsiString& text) override;
   int AskYesNoCancel(const AnsiString& text) override;
   bool AskYesNo(const AnsiString& text) override;
+  int AskYesNoOrClose(const AnsiString& text) override;
   AnsiString AskSymbolName(const AnsiString& defaultName) override;
   int AskSeamAllowance(double& distance) override;
   AnsiString AskFont(const AnsiString& font) override;

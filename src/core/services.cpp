@@ -130,7 +130,8 @@ void CoreSelect::ShowIcons(int kind) {
   }
 }
 
-int CoreSelect::AskYesNo(const AnsiString& question) { return DialogIfc().AskYesNo(question) ? 1 : 0; }
+// A closed question is no answer (the selection waits), never a No that asks again.
+int CoreSelect::AskYesNo(const AnsiString& question) { return DialogIfc().AskYesNoOrClose(question); }
 
 void CoreSelect::ShowStatus(const AnsiString& text) {
   if (!TheSystem || TheSystem->MacroLoading) return;

@@ -31,6 +31,7 @@ void DialogAbs::ShowMessage(const AnsiString&, const AnsiString&) {}
 void DialogAbs::ShowError(const AnsiString&) {}
 int DialogAbs::AskYesNoCancel(const AnsiString&) { return -1; }
 bool DialogAbs::AskYesNo(const AnsiString&) { return false; }
+int DialogAbs::AskYesNoOrClose(const AnsiString& text) { return AskYesNo(text) ? 1 : 0; }
 AnsiString DialogAbs::AskSymbolName(const AnsiString&) { return AnsiString(); }
 void DialogAbs::AddSymbolListItem(const AnsiString&) {}
 void DialogAbs::BeginSymbolDialog() {}

@@ -60,6 +60,9 @@ class DialogAbs {
   virtual int AskYesNoCancel(const AnsiString& text);
   // Base: false.
   virtual bool AskYesNo(const AnsiString& text);
+  // The yes/no question with its close told apart: Yes 1, No 0, closed or cancelled -1.
+  // Base: AskYesNo's answer.
+  virtual int AskYesNoOrClose(const AnsiString& text);
   // The chosen symbol name, empty when cancelled. Base: empty.
   virtual AnsiString AskSymbolName(const AnsiString& defaultName);
   virtual void AddSymbolListItem(const AnsiString& name);
