@@ -107,7 +107,6 @@ class MainWindowLayout {
   int statusBarHeight = 0;
   int fillComboHeight = 21;
   bool tabletPresent = false;
-  bool whiteWindow = false;
 
   std::vector<StatusPanelModel> panels;
   std::vector<SplitterModel> splitters;
@@ -115,10 +114,6 @@ class MainWindowLayout {
   SplitterModel* FindSplitter(const std::string& name);
   // Enabled panels of the status bar other than "CommandPanel".
   std::vector<StatusPanelModel*> LayoutPanels();
-
-  std::vector<std::string> snapItems;
-  std::vector<std::string> modeItems;
-  std::vector<std::string> layerItems;
 
   bool promptAtTopChecked = false;
   bool promptPaneTopVisible = false;

@@ -48,19 +48,20 @@ void SystemImp::DoneMainWindow() {
 
 void SystemImp::SetUpStatusBar() {
   MainWindowLayout& layout = window_.layout;
-  for (std::string& item : layout.snapItems) item = TranslateText(AnsiString(item)).str();
-  for (std::string& item : layout.modeItems) item = TranslateText(AnsiString(item)).str();
+  for (WindowControl* combo : {&window_.status.snapCombo, &window_.status.modeCombo})
+    for (std::string& item : combo->items) item = TranslateText(AnsiString(item)).str();
   if (layout.makeScreen) {
     AbstractGraphics::SetScreen(layout.makeScreen());
     screenMade_ = true;
   }
   if (layout.openDigitizer) layout.openDigitizer();
   if (Units == -1) FirstRunUnits();
-  layout.layerItems.clear();
+  std::vector<std::string>& layers = window_.status.layerCombo.items;
+  layers.clear();
   DrawingData* drawing = CurrentDrawing();
-  for (int i = 0; i < 24; ++i) layout.layerItems.push_back(drawing->Layer(i).name.str());
+  for (int i = 0; i < 24; ++i) layers.push_back(drawing->Layer(i).name.str());
   if (AbstractGraphics* screen = AbstractGraphics::Screen(); screen && screen->whiteBackground)
-    layout.whiteWindow = true;
+    window_.colour = 0xFFFFFF;
   for (StatusPanelModel* panel : layout.LayoutPanels()) {
     const int vis = static_cast<int>(settings_.GetNumber(AnsiString("Panel_" + panel->name + "Vis"), -1));
     if (vis != -1) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/layout.h"
+#include "core/statusbar.h"
 
 // The prompt pane: lines of text, the last one open for appending.
 class PromptPane {
@@ -65,4 +66,15 @@ class WindowModel {
   int beeps = 0;
   // The icon pane, the status-bar panels, the prompt panes' place and the recent-file list.
   MainWindowLayout layout;
+
+  // The status bar, the object panel and the window's own colour (core/statusbar.cpp).
+  StatusBarModel status;
+  ObjectPanelModel objectPanel;
+  int colour = 0xFFFFFF;  // packed red + green * 256 + blue * 65536
+  BackgroundPicture background;
+  // Controls that other parts of the window add (tool buttons, menus), in component order;
+  // not owned.
+  std::vector<WindowControl*> extraControls;
+  // Every control of the window in component order: status bar, object panel, the extras.
+  std::vector<WindowControl*> Controls();
 };

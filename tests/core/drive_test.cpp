@@ -65,7 +65,8 @@ TEST(Drive, DumpPrintsEveryKeyOnceInOrder) {
                                          "arrows",  "marker",   "quickmenu", "pointer",    "snapped",
                                          "lastpoint", "commandline", "lastcommand", "stack", "state",
                                          "queue",   "objects",  "changed",  "undo",        "commands",
-                                         "screen",  "view",     "redraws"};
+                                         "screen",  "view",     "redraws",  "title",       "cursor",
+                                         "yardage", "commandedit", "iconlist"};
   ASSERT_EQ(r.out.rfind(kStart, 0), 0u) << r.out;
   const std::vector<std::string> lines = Lines(r.out.substr(kStart.size()));
   ASSERT_EQ(lines.size(), 2 * keys.size());
@@ -76,7 +77,7 @@ TEST(Drive, DumpPrintsEveryKeyOnceInOrder) {
   for (const char* fresh : {"@ started 1", "@ state 0", "@ queue 0", "@ units 1", "@ metric 0", "@ snap 1",
                             "@ file NONAME.PAT", "@ screen 800 600", "@ view 0 0 14.3", "@ undo 0 1"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), fresh), lines.end()) << fresh;
-  EXPECT_EQ(lines[22], lines[45]);  // redraws unchanged by a dump
+  EXPECT_EQ(lines[22], lines[22 + keys.size()]);  // redraws unchanged by a dump
 }
 
 TEST(Drive, HiddenCommandPointerAndUnits) {

@@ -268,7 +268,7 @@ TEST_F(Layout, PanelsWithoutKeysKeepTheFormsVisibilityAndTheTabletPanelStaysOut)
   System().SaveLayout();
   EXPECT_EQ(Store().GetNumber("Panel_DigitPanelWidth", 0), 10);
   EXPECT_FALSE(Store().Has("Panel_CommandPanelWidth"));
-  EXPECT_EQ(Window().layerItems.size(), 24u);
+  EXPECT_EQ(session_.Window().status.layerCombo.items.size(), 24u);
   EXPECT_EQ(session_.Window().title, "Sartova");
   ASSERT_NE(Window().recentFiles, nullptr);
   System().DoneMainWindow();
