@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/configkeys.h"
 #include "core/drivecalls.h"
 #include "core/folders.h"
 #include "core/layout.h"
@@ -12,6 +13,7 @@
 #include "macro/commandlog.h"
 #include "macro/genericvar.h"
 #include "macro/macrointerface.h"
+#include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/snap.h"
 #include "model/undo.h"
@@ -71,8 +73,6 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   system.RawCommandLine = AnsiString(options.commandLine);
   system.StartUp();
   system.Initialize();
-  ApplySetting("QuickMenu");
-  SetCurveSteps(CurveStepsFromSetting(system.GetConfigNumber("XarcPieces", 36, false)));
   return true;
 }
 
@@ -90,25 +90,42 @@ bool DriveRun::Exit(std::string& error) {
   return true;
 }
 
-void DriveRun::ApplySetting(const std::string& key) {
-  SystemImp& system = session_.System();
-  if (key == "Units") system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
-  if (key == "QuickMenu") system.QuickMenu = static_cast<int>(system.GetConfigNumber("QuickMenu", 1, false)) != 0;
-}
-
 bool DriveRun::Set(const std::string& key, const std::string& value, std::string& error) {
-  if (key != "Units" && key != "QuickMenu") {
+  SystemImp& system = session_.System();
+  const ConfigKey* known = FindConfigKey(AnsiString(key));
+  if (!known || !known->apply) {
     error = "set: unknown key " + key;
     return false;
   }
-  double number = 0;
-  if (!ReadNumber(value, number)) {
-    error = "set: " + key + " takes a number";
+  if (known->kind == ConfigKind::String) {
+    system.SetConfigString(AnsiString(key), AnsiString(value));
+  } else {
+    double number = 0;
+    if (!ReadNumber(value, number)) {
+      error = "set: " + key + " takes a number";
+      return false;
+    }
+    system.SetConfigNumber(AnsiString(key), number);
+  }
+  ApplyConfigKey(system, AnsiString(key));
+  return true;
+}
+
+bool DriveRun::Get(const std::string& key, std::string& error) {
+  AnsiString text;
+  if (!ConfigValueText(session_.System(), AnsiString(key), text)) {
+    error = "get: unknown key " + key;
     return false;
   }
-  session_.System().SetConfigNumber(AnsiString(key), number);
-  ApplySetting(key);
+  Print("@ " + key + " " + text.str());
   return true;
+}
+
+void DriveRun::PrintMenu(const std::string& name) {
+  auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+  for (const MenuItem* item : session_.Window().menus.FindAll(name))
+    Print("@ menu " + name + "\t" + item->caption + "\t" + ShortCutToText(item->shortCut) + "\t" +
+          flag(item->visible) + "\t" + flag(item->enabled) + "\t" + flag(item->checked));
 }
 
 void DriveRun::Print(const std::string& text) {
@@ -193,11 +210,13 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
     else if (name == "Backspace") key = 8;
     else if (name == "Space") key = ' ';
     else if (name.size() == 1) key = name[0];
-    if (key == 0 || !Word(text, pos).empty()) {
-      error = "key: expected Enter, Esc, Backspace, Space or one character";
+    const int shortCut = key == 0 ? TextToShortCut(name) : 0;
+    if ((key == 0 && shortCut == 0) || !Word(text, pos).empty()) {
+      error = "key: expected Enter, Esc, Backspace, Space, one character or a shortcut";
       return false;
     }
-    s.KeyPress(key);
+    if (shortCut) s.ClickShortCut(shortCut);
+    else s.KeyPress(key);
   } else if (verb == "type") {
     if (pos < text.size()) ++pos;  // the blank after the verb
     for (std::size_t i = pos; i < text.size(); ++i) s.TypeCharacter(text[i]);
@@ -209,8 +228,10 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
     }
     session_.Answers().Push(answer);
   } else if (verb == "set") {
-    const std::string key = Word(text, pos), value = Word(text, pos);
-    if (key.empty() || value.empty() || !Word(text, pos).empty()) {
+    const std::string key = Word(text, pos);
+    std::string value = pos < text.size() ? text.substr(pos + 1) : std::string();
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    if (key.empty() || value.empty()) {
       error = "set: expected KEY VALUE";
       return false;
     }
@@ -234,6 +255,28 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
       return false;
     }
     if (!Exit(error)) return false;
+  } else if (verb == "get") {
+    const std::string key = Word(text, pos);
+    if (key.empty() || !Word(text, pos).empty()) {
+      error = "get: expected KEY";
+      return false;
+    }
+    if (!Get(key, error)) return false;
+  } else if (verb == "hotkeys") {
+    const std::string action = Word(text, pos), path = Word(text, pos);
+    if ((action != "load" && action != "save") || path.empty() || !Word(text, pos).empty()) {
+      error = "hotkeys: expected load PATH or save PATH";
+      return false;
+    }
+    if (action == "load") s.LoadHotKeys(AnsiString(path));
+    else s.SaveHotKeys(AnsiString(path));
+  } else if (verb == "menu") {
+    const std::string name = Word(text, pos);
+    if (name.empty() || !Word(text, pos).empty()) {
+      error = "menu: expected one item name";
+      return false;
+    }
+    PrintMenu(name);
   } else if (verb == "dump") {
     Dump();
   } else if (verb == "screen") {

@@ -1,12 +1,14 @@
 // A scripted headless editor run, one verb a line:
 //   cmd NAME | move X Y | click X Y | rclick X Y | key KEY | type TEXT | answer ANSWER |
-//   set KEY VALUE | dump | save PATH | yaml PATH | exit          (# starts a comment line)
-//   screen W H | view X Y PPI | call OP [NUMBERS]
+//   set KEY VALUE | get KEY | hotkeys load|save PATH | menu NAME | dump | save PATH |
+//   yaml PATH | exit | screen W H | view X Y PPI | call OP [NUMBERS]   (# starts a comment line)
 // screen sets the pixel size, view the current view's origin (bottom-left, drawing units) and
 // scale; call runs one operation of the system object (core/drivecalls.h) and prints a
-// result as "@ result VALUE". Start loads the translation texts after the registration.
-// KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character. set stores the key
-// in the run's settings and applies it ("Units", "QuickMenu"). dump prints "@ KEY VALUE" lines.
+// result as "@ result VALUE".
+// KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character, else a shortcut text
+// (Ctrl+S, F4) that clicks the visible, enabled menu item carrying it. set stores the key
+// in the run's settings and applies it as the settings readers do; get prints "@ KEY VALUE",
+// the core's value (lengths in inches). dump prints "@ KEY VALUE" lines.
 // save sets the file name and saves the drawing as the editor does; yaml writes the drawing
 // document (without drawn lines); exit closes the editor (see Exit); no line may follow it.
 // Prompt lines, boxes and what probe commands print go to the output stream; a line that
@@ -57,8 +59,12 @@ class DriveRun {
   void Print(const std::string& text);
 
  private:
+  // Stores the key and applies it as the settings readers do.
   bool Set(const std::string& key, const std::string& value, std::string& error);
-  void ApplySetting(const std::string& key);
+  // Prints "@ KEY VALUE", the core's value of the key.
+  bool Get(const std::string& key, std::string& error);
+  // Per item of that name: "@ menu NAME", then TAB, caption, shortcut, visible, enabled, checked.
+  void PrintMenu(const std::string& name);
 
   HeadlessSession session_;
   CommandModules modules_;

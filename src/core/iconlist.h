@@ -29,6 +29,7 @@ class AbstractIcon {
   char accelKey = 0;
   AnsiString command;
   bool visible = false;
+  bool enabled = true;  // the command exists and may run; a disabled button is left out
   // Shows or hides the icon's button.
   virtual void SetVisible(bool on) { visible = on; }
 };

@@ -204,6 +204,12 @@ ToolButton& MainWindowLayout::AddButton(const AnsiString& name) {
   return *buttons.back();
 }
 
+WindowControl* MainWindowLayout::FindButtonControl(const AnsiString& name) {
+  for (WindowControl& c : buttonControls)
+    if (c.name == name.str()) return &c;
+  return nullptr;
+}
+
 StatusPanelModel* MainWindowLayout::FindPanel(const std::string& name) {
   for (auto& p : panels)
     if (p.name == name) return &p;
@@ -270,7 +276,9 @@ void LayoutIcons(IconListType& list, int paneWidth) {
   for (auto& base : list.buttons) {
     IconImp* icon = dynamic_cast<IconImp*>(base.get());
     if (!icon) continue;
-    const ToolButton& b = icon->Button();
+    ToolButton& b = icon->Button();
+    // The command states decide it (UpdateCommandStates).
+    b.Enabled = icon->enabled;
     if (!b.Enabled || b.Hide) {
       icon->SetVisible(false);
       continue;

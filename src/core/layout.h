@@ -3,12 +3,14 @@
 // Qt shell binds its widgets to this model; headless runs keep it as it is.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/iconlist.h"
+#include "core/statusbar.h"
 #include "foundation/ansistring.h"
 
 class AbstractGraphics;
@@ -94,6 +96,9 @@ class MainWindowLayout {
 
   // The tool buttons in component order (the form's first, then user buttons).
   std::vector<std::unique_ptr<ToolButton>> buttons;
+  // The form's buttons as controls the translation texts name (their hints), made once.
+  std::deque<WindowControl> buttonControls;
+  WindowControl* FindButtonControl(const AnsiString& name);
   ToolButton* FindButton(const AnsiString& name);
   // A new button at the end of the component order.
   ToolButton& AddButton(const AnsiString& name);

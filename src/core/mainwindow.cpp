@@ -33,6 +33,14 @@ void SystemImp::InitMainWindow() {
       panel->enabled = false;
     }
   }
+  // The form's buttons take their translated hints from the translation texts.
+  if (layout.buttonControls.empty()) {
+    for (auto& b : layout.buttons) {
+      layout.buttonControls.emplace_back(b->Name.str(), "TPatButton");
+      layout.buttonControls.back().hint = b->Hint.str();
+      window_.extraControls.push_back(&layout.buttonControls.back());
+    }
+  }
   auto open = [this](const AnsiString& file) { OpenFromHistory(file); };
   layout.recentFiles = layout.makeRecentFiles ? layout.makeRecentFiles(MaxFileHistory, open)
                                               : std::make_unique<MemoryRecentFileList>(MaxFileHistory, open);
@@ -111,6 +119,8 @@ void SystemImp::LoadToolButtons() {
     for (int i = 0; i < IconListCount; ++i)
       if (b.InList(i))
         if (IconListType* list = GetIconList(i)) list->buttons.push_back(std::make_unique<IconImp>(b));
+    if (const WindowControl* control = layout.FindButtonControl(b.Name); control && !control->hintLang.empty())
+      b.HintLang = AnsiString(control->hintLang);
     if (!b.HintLang.IsEmpty()) b.Hint = b.HintLang;
   }
 }
@@ -138,15 +148,15 @@ void SystemImp::SaveToolButtons() {
       settings_.SetNumber(key + "Default", b.Tag);
       settings_.SetNumber("Button_ButtonCount", k);
     } else {
-      for (const char* suffix : {"", "Hide", "Command", "Macro", "Picture", "Default"}) settings_.Remove(key + suffix);
+      for (const char* suffix : {"", "Hide", "Command", "Macro", "Picture", "Default"}) settings_.DeleteKey(key + suffix);
     }
   }
-  if (!SaveLayoutOnExit) settings_.Remove("Button_ButtonCount");
+  if (!SaveLayoutOnExit) settings_.DeleteKey("Button_ButtonCount");
   // Buttons removed since an earlier save must not come back at the next start.
   for (int n = k;; ++n) {
     const AnsiString key = "Button_TestButton" + AnsiString(std::to_string(n));
     if (!settings_.Has(key)) break;
-    for (const char* suffix : {"", "Hide", "Command", "Macro", "Picture", "Default"}) settings_.Remove(key + suffix);
+    for (const char* suffix : {"", "Hide", "Command", "Macro", "Picture", "Default"}) settings_.DeleteKey(key + suffix);
   }
 }
 
@@ -164,7 +174,7 @@ void SystemImp::SaveLayout() {
       settings_.SetNumber(ButtonKey(b, "Vis"), b.Hide ? 1 : 0);
       settings_.SetNumber(ButtonKey(b, "SortOrder"), b.SortOrder);
     } else {
-      for (const char* suffix : {"Image", "Command", "Macro", "Vis", "SortOrder"}) settings_.Remove(ButtonKey(b, suffix));
+      for (const char* suffix : {"Image", "Command", "Macro", "Vis", "SortOrder"}) settings_.DeleteKey(ButtonKey(b, suffix));
     }
   }
   for (StatusPanelModel* panel : layout.LayoutPanels()) {
@@ -182,4 +192,11 @@ void SystemImp::SetPromptPaneOnTop(bool onTop) {
 
 bool SystemImp::IsPromptPaneOnTop() { return window_.layout.promptAtTopChecked; }
 
-void SystemImp::FirstRunUnits() {}
+void SystemImp::FirstRunUnits() {
+  ChooseUnits();
+  const int kept = GetUnits();
+  // The display lengths are read in the chosen units.
+  LoadSettings();
+  Units = kept;
+  SaveSettings();
+}

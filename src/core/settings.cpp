@@ -1,16 +1,33 @@
 #include "core/settings.h"
 
 #include "foundation/atomicfile.h"
+#include "foundation/files.h"
 
 SettingsStore::SettingsStore(const AnsiString& section)
     : document_(std::make_shared<Yaml>()), section_(section) {}
 
 bool SettingsStore::LoadFile(const AnsiString& path) {
   document_ = std::make_shared<Yaml>();
+  fileMissing_ = !IsExistingFile(path);
   return document_->LoadFile(path);
 }
 
-void SettingsStore::LoadText(const AnsiString& text) { document_ = std::make_shared<Yaml>(text); }
+void SettingsStore::LoadText(const AnsiString& text) {
+  document_ = std::make_shared<Yaml>(text);
+  fileMissing_ = false;
+}
+
+void SettingsStore::DeleteKey(const AnsiString& key) {
+  pYamlNode& root = document_->Root();
+  if (!root || !root->IsMap()) return;
+  auto s = root->entries.find(section_);
+  if (s == root->entries.end() || !s->second || !s->second->IsMap()) return;
+  s->second->entries.erase(key);
+}
+
+bool SettingsStore::SaveFile(const AnsiString& path, std::string* error) const {
+  return WriteFileAtomically(path, YamlDocumentText(*document_), true, error);
+}
 
 const YamlNode* SettingsStore::Lookup(const AnsiString& key) const {
   const pYamlNode& root = document_->Root();
@@ -42,16 +59,4 @@ double SettingsStore::GetNumber(const AnsiString& key, double def) const {
 
 void SettingsStore::SetNumber(const AnsiString& key, double value) {
   SetString(key, AnsiString(FloatToStrGeneral(value)));
-}
-
-void SettingsStore::Remove(const AnsiString& key) {
-  const pYamlNode& root = document_->Root();
-  if (!root || !root->IsMap()) return;
-  auto s = root->entries.find(section_);
-  if (s == root->entries.end() || !s->second || !s->second->IsMap()) return;
-  s->second->entries.erase(key);
-}
-
-bool SettingsStore::SaveFile(const AnsiString& path, std::string* error) const {
-  return WriteFileAtomically(path, YamlDocumentText(*document_), true, error);
 }

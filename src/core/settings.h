@@ -21,13 +21,17 @@ class SettingsStore {
   double GetNumber(const AnsiString& key, double def) const;
   void SetNumber(const AnsiString& key, double value);
   bool Has(const AnsiString& key) const;
-  // Removes the key; nothing when it is not stored.
-  void Remove(const AnsiString& key);
-  // Writes the whole store to the file through a temporary file; false with the reason.
+  // Removes the key and its value.
+  void DeleteKey(const AnsiString& key);
+  // True when the last LoadFile found no file: the core then answers defaults for the run.
+  bool FileMissing() const { return fileMissing_; }
+  // Writes the document to a temporary file beside path and renames it over path; false
+  // (path untouched) with the reason when that fails.
   bool SaveFile(const AnsiString& path, std::string* error = nullptr) const;
 
  private:
   const YamlNode* Lookup(const AnsiString& key) const;
   std::shared_ptr<Yaml> document_;
   AnsiString section_;
+  bool fileMissing_ = false;
 };

@@ -79,6 +79,7 @@ void SystemAbstract::Initialize() {
   Units = static_cast<int>(GetConfigNumber("Units", -1, false));
   SetUpStatusBar();
   SetConfigNumber("Units", Units);
+  LoadSettings();
   SetUpFileKinds();
   ShowObjectInfo(nullptr, nullptr);
   ShowObjectPanel(DisplayIdObjectPanel);
@@ -130,6 +131,7 @@ void SystemAbstract::PrepareExit() {
       QuickMenu = quickMenu;
     }
   }
+  SaveSettings();
   SaveDigitizerButtons();
   SaveLayout();
 }

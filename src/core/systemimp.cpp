@@ -59,7 +59,9 @@ void SystemMacroServices::FinishMacroCommand() {
 }  // namespace
 
 SystemImp::SystemImp(WindowModel& window, CommandLog* journal)
-    : SystemAbstract(journal), window_(window), macroServices_(std::make_unique<SystemMacroServices>(*this)) {}
+    : SystemAbstract(journal), window_(window), macroServices_(std::make_unique<SystemMacroServices>(*this)) {
+  BindMenuHandlers();
+}
 
 SystemImp::~SystemImp() {
   SetBusyCursor();
@@ -116,13 +118,16 @@ void SystemImp::SetViewScale(double scale) {
 }
 
 AnsiString SystemImp::GetConfigString(const AnsiString& key, const AnsiString& def) {
-  return settings_.GetString(key, def);
+  if (settings_.FileMissing()) return def;
+  const AnsiString value = settings_.GetString(key, def);
+  return value.IsEmpty() ? def : value;
 }
 void SystemImp::SetConfigString(const AnsiString& key, const AnsiString& value) {
   settings_.SetString(key, value);
 }
 void SystemImp::SetConfigNumber(const AnsiString& key, double value) { settings_.SetNumber(key, value); }
 double SystemImp::GetConfigNumber(const AnsiString& key, double def, bool isLength) {
-  const double value = settings_.GetNumber(key, def);
+  // A stored text that is not a number counts as absent.
+  const double value = settings_.FileMissing() ? def : settings_.GetNumber(key, def);
   return isLength && IsMetric() ? value * 0.39370078740157 : value;
 }

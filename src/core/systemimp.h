@@ -50,6 +50,36 @@ class SystemImp : public SystemAbstract {
   void SetConfigNumber(const AnsiString& key, double value) override;
   double GetConfigNumber(const AnsiString& key, double def, bool isLength) override;
   SettingsStore& Settings() { return settings_; }
+  // Reads "PrompPaneOnTop" and uses nothing of it; stores 0 there.
+  void LoadPromptPaneSetting() override;
+  void ResetPromptPaneSetting() override;
+  // String values under the product key of the machine's root (no caller in the editor).
+  AnsiString ReadRegistryString(const AnsiString& name, const AnsiString& def);
+  void WriteRegistryString(const AnsiString& name, const AnsiString& value);
+
+  // Menus and hot keys, on the window model's menus.
+  void SaveHotKeys(const AnsiString& file) override;
+  void LoadHotKeys(const AnsiString& file) override;
+  void SetShortCut(const AnsiString& name, const AnsiString& key) override;
+  void ShowAllMenuItems() override;
+  void HideEmptyMenus() override;
+  void HideCommand(const AnsiString& name) override;
+  void UpdateCommandStates() override;
+  void UpdateArrowMenus() override;
+  void CheckGridMenu(bool on) override;
+  void CheckPageGridMenu(bool on) override;
+  void CheckMarkerAreaMenu(bool on) override;
+  void CheckYardageMenu(bool on) override;
+  void CheckVertexMenu(bool on) override;
+  void CheckPlaidPointMenu(bool on) override;
+  void CheckPointNameMenu(bool on) override;
+  void CheckOffsetLinesMenu(bool) override {}
+  void PopupCommandMenu() override;
+  void PopupGeneralMenu() override;
+  void ClickPolyMenuItem(const AnsiString& key) override;
+  void ClickHotKeyItem(const AnsiString& caption) override;
+  // Clicks the visible, enabled main-menu item that carries the shortcut; false when none does.
+  bool ClickShortCut(int shortCut);
 
   // The services a macro run uses, served by this object.
   MacroCoreServices& MacroServices() { return *macroServices_; }
@@ -107,6 +137,8 @@ class SystemImp : public SystemAbstract {
  private:
   // The first run's units question, with the settings read in the chosen units.
   void FirstRunUnits();
+  // Gives every menu item its click handler: a handler of its own or the item's command.
+  void BindMenuHandlers();
 
   WindowModel& window_;
   SettingsStore settings_;

@@ -9,6 +9,7 @@
 
 #include "core/layout.h"
 #include "core/statusbar.h"
+#include "core/menus.h"
 
 // The prompt pane: lines of text, the last one open for appending.
 class PromptPane {
@@ -77,4 +78,9 @@ class WindowModel {
   std::vector<WindowControl*> extraControls;
   // Every control of the window in component order: status bar, object panel, the extras.
   std::vector<WindowControl*> Controls();
+  // The main menu and the pop-ups; the pop-up last opened and where (drawing-area pixels).
+  MenuBar menus;
+  std::string popupMenu;
+  int popupX = 0;
+  int popupY = 0;
 };

@@ -15,6 +15,7 @@ class CommandLog;
 class DrawingData;
 class IconListType;
 class ObjectClass;
+struct OptionsType;
 class PointClass;
 class SelectType;
 class SnapType;
@@ -161,6 +162,18 @@ class SystemAbstract {
   void SetLastCommand(const AnsiString& name);
   // The caption without its first "&" and then without its first "...".
   static AnsiString StripCaption(const AnsiString& caption);
+
+  // ---- settings keys and the options record (src/core)
+  // The main configuration; an empty name reads (writes) every key, another only that key.
+  void ReadConfiguration(const AnsiString& name);
+  void WriteConfiguration(const AnsiString& name);
+  // The secondary settings, then the main configuration.
+  void LoadSettings();
+  void SaveSettings();
+  // With Units -1 (not chosen yet): asks for them, reads the settings in them and saves them.
+  void AskUnitsOnFirstRun();
+  void GetOptions(OptionsType& options);
+  void SetOptions(const OptionsType& options);
 
   // ---- command table and availability (src/core)
   bool IsCommand(const AnsiString& name);

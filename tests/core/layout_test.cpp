@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "core/folders.h"
 #include "core/layout.h"
 #include "core/session.h"
 #include "core/systemimp.h"
@@ -74,7 +77,7 @@ TEST(IconPane, RowsAcrossThePaneBySortOrder) {
 TEST(IconPane, EqualOrdersLaterFirstAndHiddenOrDisabledLeftOut) {
   Pane pane({5, 5, 1, 7});
   pane.At(2).Hide = true;
-  pane.At(3).Enabled = false;
+  pane.list.buttons[3]->enabled = false;
   LayoutIcons(pane.list, 60);
   EXPECT_EQ(pane.Place(1), std::make_pair(0, 0));
   EXPECT_EQ(pane.Place(0), std::make_pair(25, 0));
@@ -273,6 +276,20 @@ TEST_F(Layout, PanelsWithoutKeysKeepTheFormsVisibilityAndTheTabletPanelStaysOut)
   ASSERT_NE(Window().recentFiles, nullptr);
   System().DoneMainWindow();
   EXPECT_EQ(Window().recentFiles, nullptr);
+}
+
+TEST_F(Layout, TranslatedHintsWinOverTheCommandsName) {
+  const std::string dir = ::testing::TempDir() + "layout_hints";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/trans.lan", std::ios::binary)
+      << "BeginButtonHints\r\nPolyButton::Vieleck\r\nEndButtonHints\r\n";
+  SetVersionDataFolder(AnsiString(dir));
+  System().InitMainWindow();
+  System().LoadTranslation();
+  System().CreateIconLists();
+  SetVersionDataFolder(AnsiString());
+  EXPECT_EQ(Window().FindButton("PolyButton")->Hint, "Vieleck");
+  EXPECT_EQ(Window().FindButton("LineButton")->Hint, "Line");
 }
 
 TEST_F(Layout, PromptPaneMovesBetweenTopAndBottom) {

@@ -154,8 +154,9 @@ TEST_F(StartUpTest, SecondStepOrderEndsStarted) {
   System().Initialize();
   const std::vector<std::string> expected = {
       "LoadTranslation", "ShowAllMenuItems", "HideEmptyMenus", "UpdateCommandStates", "LoadToolButtons",
-      "SetUpStatusBar",  "ShowObjectInfo",   "ShowObjectPanel", "UpdateCommandStates", "LayoutIconPane",
-      "UpdateStatusBar"};
+      // LoadSettings shows or hides the object panel by its setting.
+      "SetUpStatusBar",  "ShowObjectPanel",  "ShowObjectInfo",   "ShowObjectPanel", "UpdateCommandStates",
+      "LayoutIconPane",  "UpdateStatusBar"};
   EXPECT_EQ(System().calls, expected);
   EXPECT_TRUE(System().Started);
   EXPECT_EQ(System().FileName, "NONAME.PAT");

@@ -1,0 +1,73 @@
+// sartcheck drive with settings files, hot-key files and the menu verbs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string Stem() {
+  return ::testing::TempDir() + "/drive_settings_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs sartcheck drive on a script with extra arguments; the standard output, or "exit N".
+std::string Drive(const std::string& script, const std::string& args = std::string()) {
+  const std::string scriptPath = Stem() + ".txt";
+  WriteBytes(scriptPath, script);
+  const std::string cmd = std::string(SART_BINARY_DIR) + "/tools/sartcheck drive " + scriptPath + " " + args +
+                          " 2>" + Stem() + ".err";
+  std::string out;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return "no pipe";
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int status = pclose(pipe);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Every run starts with the banner line and "Command :"; what follows is the script's.
+  for (int line = 0; line < 2 && code == 0; ++line) out.erase(0, out.find('\n') + 1);
+  return code == 0 ? out : "exit " + std::to_string(code) + ": " + ReadBytes(Stem() + ".err");
+}
+
+TEST(DriveSettings, GetGivesInchesOfAMetricStore) {
+  const std::string cfg = Stem() + ".cfg";
+  WriteBytes(cfg, "SARTOVA:\n  Units: 4\n  SnapDistance: 5.08\n  GridOn: 0.5\n");
+  EXPECT_EQ(Drive("get SnapDistance\nget GridOn\nget MarkerHeight\n", "--settings " + cfg),
+            "@ SnapDistance 2\n@ GridOn 1\n@ MarkerHeight 14.173228\n");
+  // set applies a key as the readers do.
+  EXPECT_EQ(Drive("set BoltWidth 0\nget BoltWidth\nset SnapType 3\ndump\n", "--settings " + cfg)
+                .find("@ BoltWidth 36\n@ started 1"),
+            0u);
+  EXPECT_NE(Drive("set MarkerFabric Raw silk\nget MarkerFabric\n").find("@ MarkerFabric Raw silk"),
+            std::string::npos);
+  EXPECT_EQ(Drive("get NoSuchKey\n").substr(0, 6), "exit 1");
+  EXPECT_EQ(Drive("set GridScale wide\n").substr(0, 6), "exit 1");
+}
+
+TEST(DriveSettings, HotKeysLoadShowAndSave) {
+  const std::string a = Stem() + "_A.key", b = Stem() + "_B.key";
+  WriteBytes(a, "Save &As...\tShift+Ctrl+S\r\n");
+  std::remove(b.c_str());
+  EXPECT_EQ(Drive("hotkeys load " + a + "\nmenu SaveAs\nhotkeys save " + b + "\n"),
+            "@ menu SaveAs\tSave &As...\tShift+Ctrl+S\t1\t1\t0\n");
+  EXPECT_EQ(ReadBytes(b), "Save &As...\tShift+Ctrl+S\r\n\r\n");
+  // Default shortcuts click their item; an unknown key text is an error.
+  EXPECT_EQ(Drive("key F4\n").substr(0, 11), "ToggleGrid\n");
+  EXPECT_EQ(Drive("key Ctrl+Q\n"), "");  // no item carries it
+  EXPECT_EQ(Drive("key Ctrl+Nope\n").substr(0, 6), "exit 1");
+}
+
+}  // namespace
