@@ -32,6 +32,9 @@ function(sart_test name)
       add_dependencies(${name} ${prog})
     endif()
   endforeach()
+  # The editor writes its hot-key and personal files under the documents folder: tests keep
+  # them in the build tree, not in the user's home.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SART_SOURCE_DIR=${CMAKE_SOURCE_DIR};SART_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT
+    "SART_SOURCE_DIR=${CMAKE_SOURCE_DIR};SART_BINARY_DIR=${CMAKE_BINARY_DIR};XDG_DOCUMENTS_DIR=${CMAKE_BINARY_DIR}/test-documents")
 endfunction()

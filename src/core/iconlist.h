@@ -30,6 +30,8 @@ class AbstractIcon {
   AnsiString command;
   bool visible = false;
   bool enabled = true;  // the command exists and may run; a disabled button is left out
+  // Shows or hides the icon's button.
+  virtual void SetVisible(bool on) { visible = on; }
 };
 
 class IconListType {

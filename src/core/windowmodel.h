@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/menus.h"
+#include "core/layout.h"
 #include "core/statusbar.h"
+#include "core/menus.h"
 
 // The prompt pane: lines of text, the last one open for appending.
 class PromptPane {
@@ -64,11 +65,8 @@ class WindowModel {
   std::string cursorText;      // the status bar's pointer-position text
   DrawingFrame* frame = nullptr;  // not owned; none before the frame exists
   int beeps = 0;
-  // The main menu and the pop-ups; the pop-up last opened and where (drawing-area pixels).
-  MenuBar menus;
-  std::string popupMenu;
-  int popupX = 0;
-  int popupY = 0;
+  // The icon pane, the status-bar panels, the prompt panes' place and the recent-file list.
+  MainWindowLayout layout;
 
   // The status bar, the object panel and the window's own colour (core/statusbar.cpp).
   StatusBarModel status;
@@ -80,4 +78,9 @@ class WindowModel {
   std::vector<WindowControl*> extraControls;
   // Every control of the window in component order: status bar, object panel, the extras.
   std::vector<WindowControl*> Controls();
+  // The main menu and the pop-ups; the pop-up last opened and where (drawing-area pixels).
+  MenuBar menus;
+  std::string popupMenu;
+  int popupX = 0;
+  int popupY = 0;
 };

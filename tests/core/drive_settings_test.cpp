@@ -37,6 +37,8 @@ std::string Drive(const std::string& script, const std::string& args = std::stri
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
   const int status = pclose(pipe);
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Every run starts with the banner line and "Command :"; what follows is the script's.
+  for (int line = 0; line < 2 && code == 0; ++line) out.erase(0, out.find('\n') + 1);
   return code == 0 ? out : "exit " + std::to_string(code) + ": " + ReadBytes(Stem() + ".err");
 }
 
