@@ -70,6 +70,7 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   AddDumpTextCommand(modules_.basic);
   system.SetUpCommands();
   system.LoadTranslation();
+  system.UpdateYardage();
   system.CreateIconLists();
   system.Started = true;
   return true;

@@ -8,6 +8,13 @@
 
 namespace {
 
+// Stores a translation read from a file. The file cannot carry blanks at the ends of a text:
+// a value equal to the text without them keeps the text as it is, so that a dump read back
+// changes nothing.
+void Assign(AnsiString& text, const AnsiString& value) {
+  if (text.Trim() != value) text = value;
+}
+
 // Windows-1252 upper case of one byte.
 unsigned char UpperCp1252(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
@@ -70,9 +77,13 @@ TFunction* FindCommandComponent(CommandModules* m, const AnsiString& name) {
 
 bool IsMenu(const WindowControl& c) { return c.className == "TMainMenu" || c.className == "TPopupMenu"; }
 
+void Assign(std::string& text, const std::string& value) {
+  if (AnsiString(text).Trim().str() != value) text = value;
+}
+
 void SetMenuCaptions(std::vector<WindowControl>& items, const std::string& name, const std::string& caption) {
   for (WindowControl& item : items) {
-    if (item.name == name) item.caption = caption;
+    if (item.name == name) Assign(item.caption, caption);
     SetMenuCaptions(item.children, name, caption);
   }
 }
@@ -285,11 +296,11 @@ void TranslationTexts::Read(std::FILE* file, CommandModules* modules, std::vecto
         }
         for (const PromptProperty& p : kPromptProperties)
           if (key == p.name) {
-            current->*p.field = value;
+            Assign(current->*p.field, value);
             return;
           }
         for (AnsiString& line : current->PromptLang)
-          if (line.Trim() == key) line = value;
+          if (line.Trim() == key) Assign(line, value);
       });
     } else if (k == "BeingPrompt") {
       std::vector<AnsiString>& prompts = PromptList.Prompts;
@@ -297,7 +308,7 @@ void TranslationTexts::Read(std::FILE* file, CommandModules* modules, std::vecto
       lang.insert(lang.end(), prompts.begin(), prompts.end());
       section("EndPrompt", [&] {
         for (std::size_t i = 0; i < prompts.size(); ++i)
-          if (prompts[i].Trim() == key) lang[i] = value;
+          if (prompts[i].Trim() == key) Assign(lang[i], value);
       });
     } else if (k == "BeingDialog") {
       section("EndDialog", [] {});
@@ -305,8 +316,12 @@ void TranslationTexts::Read(std::FILE* file, CommandModules* modules, std::vecto
       section("EndButtonHints", [&] {
         for (WindowControl* c : windowControls) {
           if (c->name != key.str()) continue;
-          if (c->className == "TPatButton") c->hintLang = value.str();
-          else if (c->className == "TComboBox" || c->className == "TLabel") c->hint = value.str();
+          if (c->className == "TPatButton") {
+            c->hintLang = c->hint;
+            Assign(c->hintLang, value.str());
+          } else if (c->className == "TComboBox" || c->className == "TLabel") {
+            Assign(c->hint, value.str());
+          }
         }
       });
     } else if (k == "BeginMenu") {

@@ -12,6 +12,36 @@
 
 // ---- translation texts
 
+namespace {
+
+// The menus as controls of the translation texts: the main menu "COMMANDS", then the pop-ups.
+WindowControl MenuControl(const MenuItem& item, const char* className) {
+  WindowControl control(item.name, className, item.caption);
+  for (const MenuItem& child : item.items) control.children.push_back(MenuControl(child, "TMenuItem"));
+  return control;
+}
+
+std::vector<MenuItem*> PopupMenus(MenuBar& menus) {
+  return {&menus.polyMenu, &menus.commandMenu, &menus.generalMenu, &menus.selectMenu, &menus.selectSegmentMenu};
+}
+
+std::vector<WindowControl> MenuControls(MenuBar& menus) {
+  WindowControl main("COMMANDS", "TMainMenu");
+  for (const MenuItem& top : menus.main) main.children.push_back(MenuControl(top, "TMenuItem"));
+  std::vector<WindowControl> out{main};
+  for (MenuItem* popup : PopupMenus(menus)) out.push_back(MenuControl(*popup, "TPopupMenu"));
+  return out;
+}
+
+void CopyCaptions(std::vector<MenuItem>& items, const std::vector<WindowControl>& controls) {
+  for (std::size_t i = 0; i < items.size() && i < controls.size(); ++i) {
+    items[i].caption = controls[i].caption;
+    CopyCaptions(items[i].items, controls[i].children);
+  }
+}
+
+}  // namespace
+
 AnsiString SystemImp::TranslateText(const AnsiString& text) { return translations_.Translate(text); }
 
 AnsiString SystemImp::TranslateFunctionText(TFunction* command, const AnsiString& text) {
@@ -22,8 +52,14 @@ void SystemImp::LoadTranslation() {
   const std::string path = VersionDataFolder().str() + "/trans.lan";
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return;
-  translations_.Read(file, TheCommandModules(), window_.Controls());
+  std::vector<WindowControl> menus = MenuControls(window_.menus);
+  std::vector<WindowControl*> controls = window_.Controls();
+  for (WindowControl& menu : menus) controls.push_back(&menu);
+  translations_.Read(file, TheCommandModules(), controls);
   std::fclose(file);
+  CopyCaptions(window_.menus.main, menus[0].children);
+  const std::vector<MenuItem*> popups = PopupMenus(window_.menus);
+  for (std::size_t i = 0; i < popups.size(); ++i) CopyCaptions(popups[i]->items, menus[i + 1].children);
 }
 
 void SystemImp::WriteTranslationDump() {
@@ -32,7 +68,10 @@ void SystemImp::WriteTranslationDump() {
   std::filesystem::create_directories(path.parent_path(), error);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return;
-  translations_.Write(file, TheCommandModules(), window_.Controls(), window_.title);
+  std::vector<WindowControl> menus = MenuControls(window_.menus);
+  std::vector<WindowControl*> controls = window_.Controls();
+  for (WindowControl& menu : menus) controls.push_back(&menu);
+  translations_.Write(file, TheCommandModules(), controls, window_.title);
   std::fclose(file);
 }
 

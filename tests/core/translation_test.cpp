@@ -233,6 +233,10 @@ TEST_F(TranslationFile, DumpReadBackChangesNoText) {
   texts.PromptList.Prompts = {"Command :", "Style:", "Select point for %s, or <esc> to ignore :", "%3.2f yards"};
   texts.Reindex();
   Line().Prompts = {"Style:", "Select point for %s, or <esc> to ignore :"};
+  // Blanks at the ends cannot be carried by the file; reading back keeps them.
+  TFunction& nest = *modules.marker.Components()[0];
+  nest.Prompts = {"File to open : "};
+  nest.SelOnePrompt = "Select pieces : ";
   WindowControl button("RectButton", "TPatButton"), combo("SnapCombo", "TComboBox"), font("FontCombo", "TComboBox"),
       menu("COMMANDS", "TMainMenu"), memo("Tips", "TMemo");
   button.hint = "Rectangle";
@@ -272,6 +276,9 @@ TEST_F(TranslationFile, DumpReadBackChangesNoText) {
   for (const AnsiString& p : texts.PromptList.Prompts) EXPECT_EQ(texts.Translate(p), p);
   for (std::size_t i = 0; i < Line().Prompts.size(); ++i) EXPECT_EQ(Line().PromptLang[i], Line().Prompts[i]);
   EXPECT_EQ(Line().NameLang, "Line");
+  EXPECT_EQ(nest.PromptLang, nest.Prompts);
+  EXPECT_EQ(nest.SelOnePrompt, "Select pieces : ");
+  EXPECT_NE(dump.find("\r\nFile to open : ::File to open : \r\nSelOnePrompt::Select pieces : \r\n"), std::string::npos);
   EXPECT_EQ(button.hintLang, "Rectangle");
   EXPECT_EQ(menu.children[0].caption, "&File");
 }

@@ -1,0 +1,132 @@
+// sartcheck drive with the view verbs, the call verb, the translation file and the dump of
+// the translation texts.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct DriveOutput {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs sartcheck drive on a script in a folder of its own, with that folder as the documents
+// folder; args are appended ("{dir}" stands for the folder).
+DriveOutput DriveIn(const std::filesystem::path& dir, const std::string& script, std::string args = {}) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "script.txt") << script;
+  for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
+    args.replace(at, 5, dir.string());
+  const std::string cmd = "XDG_DOCUMENTS_DIR='" + (dir / "docs").string() + "' " + SART_BINARY_DIR +
+                          "/tools/sartcheck drive '" + (dir / "script.txt").string() + "' " + args + " 2>'" +
+                          (dir / "err.txt").string() + "'";
+  DriveOutput r;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(dir / "err.txt");
+  r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return r;
+}
+
+std::filesystem::path Folder() {
+  return std::filesystem::path(::testing::TempDir()) /
+         ("drive_view_" + std::to_string(::getpid()) + "_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+TEST(DriveView, ScreenViewCallAndDump) {
+  struct Case {
+    const char* script;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {"screen 640 480\nview 2 1 8\ncall ZoomIn\ndump\n",
+       {"Zoom In -", "@ view 8.666667 6 9.6", "@ screen 640 480", "@ yardage 0.00 yards", "@ iconlist 7"}},
+      {"screen 640 480\nview 2 1 8\ncall Pan 1\ncall Pan 7\ndump\n", {"@ view 2 11 8"}},
+      {"call ZoomIn\ncall ZoomOut\ndump\n", {"@ view 0 0 14.3"}},
+      {"set Units 3\ncall IsMetric\ncall ToDisplayUnits 1 0\ncall GetUnits\n",
+       {"@ result 1", "@ result 2.54", "@ result 3"}},
+      {"answer pick 3\ncall ChooseNotchType\nanswer cancel\ncall ChooseUnits\ncall SelectSnapMode\n",
+       {"@ result 4", "@ result 0", "unanswered: list", "Snap OFF* -"}},
+      {"call SnapToOrtho\nmove 1 1\ndump\n", {"@ snap 5", "@ snapped 1 0", "@ cursor  1.00, 0.00 in \n"}},
+  };
+  for (const Case& c : cases) {
+    const DriveOutput r = DriveIn(Folder(), c.script);
+    ASSERT_EQ(r.code, 0) << c.script << r.err;
+    for (const char* line : c.lines) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << c.script << "\nmissing: " << line << "\n" << r.out;
+    }
+  }
+}
+
+TEST(DriveView, LinesThatCannotBeCarriedOut) {
+  for (const char* script : {"screen 0 10\n", "screen 640\n", "view 1 2\n", "view 1 2 0\n", "view 1 2 x\n",
+                             "call\n", "call Nothing\n", "call Pan\n", "call Pan 1 2\n", "call Zoom many\n"}) {
+    const DriveOutput r = DriveIn(Folder(), script);
+    EXPECT_EQ(r.code, 1) << script;
+    EXPECT_NE(r.err.find("line 1: "), std::string::npos) << script << r.err;
+  }
+}
+
+TEST(DriveView, TranslationFileFromTheDataFolder) {
+  const std::filesystem::path dir = Folder();
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "trans.lan", std::ios::binary)
+      << "BeingPrompt\r\nUnknown Function::Funktion unbekannt\r\nEndPrompt\r\n";
+  const DriveOutput r = DriveIn(dir, "type xyz\nkey Enter\n", "--data '{dir}/data'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "xyz\nFunktion unbekannt\nCommand :\n");
+  // Menu captions of the main menu and the pop-ups come from the menu section.
+  std::ofstream(dir / "data" / "trans.lan", std::ios::binary | std::ios::app)
+      << "BeginMenu\r\nSnapMode::&Fangmodus...\r\nPolyCancel::&Abbrechen\r\nEndMenu\r\n";
+  const DriveOutput menus = DriveIn(dir, "menu SnapMode\nmenu PolyCancel\n", "--data '{dir}/data'");
+  ASSERT_EQ(menus.code, 0) << menus.err;
+  EXPECT_NE(menus.out.find("&Fangmodus..."), std::string::npos) << menus.out;
+  EXPECT_NE(menus.out.find("&Abbrechen"), std::string::npos) << menus.out;
+  // No file: nothing happens.
+  const DriveOutput english = DriveIn(dir, "type xyz\nkey Enter\n", "--data '{dir}/none'");
+  EXPECT_EQ(english.out, "xyz\nUnknown Function\nCommand :\n");
+}
+
+TEST(DriveView, DumpTextWritesEveryTextThatReadsBackUnchanged) {
+  const std::filesystem::path dir = Folder();
+  const DriveOutput r = DriveIn(dir, "cmd DumpText\n", "--data '{dir}/data'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::filesystem::path dump = dir / "docs" / "Sartova" / "Personal Files" / "DumpText.txt";
+  std::ifstream in(dump, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("BeingBasicPrompt\r\n", 0), 0u);
+  EXPECT_NE(text.find("\r\nCommand :::Command :\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nBegin::DumpText\r\nFuncName::DumpText\r\nEnd::DumpText\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nStartForm::Form1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nBeginMenu\r\npFile::&File\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nSnapMode::Snap &Mode...\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nPolyCancel::&Cancel\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 9), "EndForm\r\n");
+
+  // Installed as the translation, the dump changes no text.
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::copy_file(dump, dir / "data" / "trans.lan");
+  const DriveOutput again = DriveIn(dir, "type xyz\nkey Enter\ncmd DumpText\n", "--data '{dir}/data'");
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out.rfind("xyz\nUnknown Function\nCommand :\n", 0), 0u) << again.out;
+  std::ifstream in2(dump, std::ios::binary);
+  const std::string second((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(second, text);
+}
+
+}  // namespace
