@@ -31,22 +31,6 @@ int Int(const ConfigValue& v) {
   return static_cast<int>(v.number);
 }
 
-// The snap mode of id 1 to 9, made without asking for distances; none for another id.
-SnapType* NewSnapMode(int id) {
-  switch (id) {
-    case 1: return new SnapTypeOff;
-    case 2: return new SnapTypeGrid;
-    case 3: return new SnapTypeEnd;
-    case 4: return new SnapTypeNearest;
-    case 5: return new SnapTypeOrtho;
-    case 6: return new SnapTypeMidPoint;
-    case 7: return new SnapTypeInter;
-    case 8: return new SnapTypeOffset(false);
-    case 9: return new SnapTypeMeasuredDist(false);
-    default: return nullptr;
-  }
-}
-
 using K = ConfigKind;
 
 const std::vector<ConfigKey> kMain = {
@@ -398,7 +382,7 @@ void SystemAbstract::ReadConfiguration(const AnsiString& name) {
     }
     // "SnapType": 0 keeps the mode, and so does an id outside 1 to 9, which names none.
     const double id = ReadValue(*this, k).number;
-    if (id >= 1 && id <= 9) SetSnap(NewSnapMode(static_cast<int>(id)));
+    if (id >= 1 && id <= 9) SetSnap(CreateSnapType(static_cast<int>(id), false));
   }
 }
 
@@ -422,6 +406,7 @@ void SystemAbstract::LoadSettings() {
   // The display follows; marker mode and grid as they were before this pass.
   DrawingData& d = *CurrentDrawing();
   CheckYardageMenu(d.showYardage != 0);
+  SetMarkerMode(MarkerMode, false);
   ShowPlaidPoints(d.GetShowPlaid());
   UpdateArrowMenus();
   ShowPointNames(d.GetShowPointNames());
@@ -455,6 +440,7 @@ void SystemImp::WriteRegistryString(const AnsiString& name, const AnsiString& va
 
 void SystemAbstract::AskUnitsOnFirstRun() {
   if (Units != -1) return;
+  ChooseUnits();
   // The display lengths are read in the chosen units; the choice outlives that pass.
   const int chosen = Units;
   LoadSettings();

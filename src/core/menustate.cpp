@@ -204,9 +204,25 @@ void SystemImp::BindMenuHandlers() {
       if (!item.IsSeparator()) item.onClick = runs(item.name);
     });
   for (const char* title : {"pFile", "Point"}) bind(title, runs(title));
-  // The hot-key items call view and snap operations, bound below; "ZoomToAll" runs its command.
-  for (MenuItem& item : main.back().items)
-    if (item.name != "ZoomToAll") item.onClick = nullptr;
+  // The hot-key items call view and snap operations; "ZoomToAll" runs its command.
+  bind("ZoomOut", [this] { ZoomOut(); });
+  bind("ZoomIn", [this] { ZoomIn(); });
+  bind("ZoomCenter", [this] { ZoomAtCursor(2.0); });
+  bind("ZoomCenter1", [this] { ZoomAtCursor(2.0); });
+  bind("ToggleArrow", [this] { ToggleArrows(); });
+  bind("SnapOff", [this] { SnapOff(); });
+  bind("SnapGrid", [this] { SnapToGrid(); });
+  bind("SnapEndPoint", [this] { SnapToEndPoint(); });
+  bind("SnapNearest", [this] { SnapToNearest(); });
+  bind("SnapOrtho", [this] { SnapToOrtho(); });
+  bind("SnapMidPoint", [this] { SnapToMidPoint(); });
+  bind("SnapIntersection", [this] { SnapToIntersection(); });
+  bind("SnapOffset", [this] { SnapToOffset(); });
+  bind("SnapNearestDist", [this] { SnapToMeasuredDistance(); });
+  bind("Panup", [this] { PanUp(); });
+  bind("PanDown", [this] { PanDown(); });
+  bind("PanLeft", [this] { PanLeft(); });
+  bind("PanRight", [this] { PanRight(); });
 
   // Items with handlers of their own.
   bind("ShowPointName", [] { CurrentDrawing()->TogglePointNames(); });

@@ -55,7 +55,7 @@ TEST(DriveView, ScreenViewCallAndDump) {
   };
   const Case cases[] = {
       {"screen 640 480\nview 2 1 8\ncall ZoomIn\ndump\n",
-       {"Zoom In -", "@ view 8.666667 6 9.6", "@ screen 640 480", "@ yardage 0.00 yards", "@ iconlist 0"}},
+       {"Zoom In -", "@ view 8.666667 6 9.6", "@ screen 640 480", "@ yardage 0.00 yards", "@ iconlist 7"}},
       {"screen 640 480\nview 2 1 8\ncall Pan 1\ncall Pan 7\ndump\n", {"@ view 2 11 8"}},
       {"call ZoomIn\ncall ZoomOut\ndump\n", {"@ view 0 0 14.3"}},
       {"set Units 3\ncall IsMetric\ncall ToDisplayUnits 1 0\ncall GetUnits\n",
