@@ -1382,7 +1382,13 @@ constexpr const char* kBuilt[] = {
     "NotchDir", "NamePoint", "NameObject", "NameGroup",
     // attributes and texts
     "SetColor", "Pattern", "SetLine", "Font", "ChangeObject", "ChangeGroup", "ChangeFont",
-    "ChangeText", "Text", "IdObject"};
+    "ChangeText", "Text", "IdObject",
+    // edit commands
+    "Offset", "Rotate", "Move", "MoveTexture", "Erase",
+    // view and display commands
+    "Pan", "Zoom", "ZoomAll", "ZoomToAll", "ZoomPrevious", "ZoomOut", "ZoomIn", "ZoomCenter", "Refresh",
+    "ToggleGrid", "ShowVertex", "ShowPointName", "OffsetLines", "ToggleBackground", "ToggleYardage",
+    "TogglePrintArea"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -10,3 +10,7 @@ void AddTextHandlers(HandlerTable& handlers);
 void AddNameHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: lines and dimensions.
 void AddLineHandlers(HandlerTable& handlers);
+// TBasicFunctions: the edit commands (Offset, Rotate, Move, MoveTexture, Erase).
+void AddEditHandlers(HandlerTable& handlers);
+// TBasicFunctions: the view and display commands.
+void AddViewHandlers(HandlerTable& handlers);

@@ -111,6 +111,8 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddTextHandlers(t[kHomeModule]);
     AddNameHandlers(t[kHomeModule]);
     AddLineHandlers(t[kDeluxeModule]);
+    AddEditHandlers(t[kBasicModule]);
+    AddViewHandlers(t[kBasicModule]);
     return t;
   }();
   static const HandlerTable none;

@@ -10,6 +10,7 @@
 #include "core/drive.h"
 #include "core/macrocommands.h"
 #include "drive_probe.h"
+#include "files/journaldrive.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "verb_macro_host.h"
@@ -17,8 +18,12 @@
 
 namespace {
 
+// The journal and run-file verbs of the run (made with the run).
+JournalDrive* g_journal = nullptr;
+
 // One script line; the `macro` line is served here, every other by the run.
 bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
+  if (bool ok = true; g_journal && g_journal->Line(line, ok, error)) return ok;
   std::istringstream words(line);
   std::string verb, file, extra;
   words >> verb;
@@ -84,6 +89,9 @@ int Drive(const std::vector<std::string>& args) {
   }
   InstallBuiltins();
   DriveRun run(std::cout);
+  JournalDrive journal(run);
+  journal.SetMacroServer([&run] { ServeMacroRun(run); });
+  g_journal = &journal;
   BuildCommandModules(run.Modules());
   AddMacroCommands(run.Modules().basic);
   CommandModule probes("Probes");
@@ -94,6 +102,14 @@ int Drive(const std::vector<std::string>& args) {
   // The drawing as the editor's start-up gives it.
   if (started) DrawingIfc().InitLayers(*CurrentDrawing());
   if (!started || !DriveScript(run, script, error)) {
+    std::cout.flush();
+    std::cerr << "drive: " << error << "\n";
+    g_journal = nullptr;
+    return 1;
+  }
+  g_journal = nullptr;
+  // Shut-down: the journal is written.
+  if (!journal.Finish(error)) {
     std::cout.flush();
     std::cerr << "drive: " << error << "\n";
     return 1;

@@ -15,3 +15,6 @@ class DriveRun;
 // its error box is shown (what the window does at the run's end follows it).
 bool RunMacroThroughCore(DriveRun& run, const std::string& file, bool& failed,
                          const std::function<void(bool)>& gate = {});
+// Serves the active macro run the same way until it has ended; true when it ended with an
+// error.
+bool ServeMacroRun(DriveRun& run, const std::function<void(bool)>& gate = {});
