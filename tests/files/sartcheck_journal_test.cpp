@@ -41,6 +41,11 @@ TEST_F(SartcheckJournal, MacroRecordedThenReplayedInAnyLetterCase) {
   std::string journal = ReadAll(folder.File("j.yaml"));
   ASSERT_NE(journal.find("- Command: Macro\n"), std::string::npos) << journal;
   EXPECT_NE(journal.find("Type: Macro File"), std::string::npos) << journal;
+  // An independent reader reads the journal: two records (Macro, Line), each a map.
+  const std::string check = "cd " + folder.File("") +
+                            " && /usr/bin/python3 -c 'import yaml; d = yaml.safe_load(open(\"j.yaml\")); "
+                            "assert len(d) == 2 and all(isinstance(r, dict) for r in d)'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << journal;
   // The same run file with the command's name in another case.
   const std::size_t at = journal.find("Command: Macro\n");
   WriteAll(folder.File("mixed.yaml"), journal.substr(0, at) + "Command: mAcRo\n" + journal.substr(at + 15));
