@@ -2,8 +2,10 @@
 
 #include <sstream>
 
+#include "core/drivecalls.h"
 #include "core/folders.h"
 #include "core/systemimp.h"
+#include "core/translation.h"
 #include "foundation/curves.h"
 #include "macro/genericvar.h"
 #include "macro/macrointerface.h"
@@ -60,7 +62,9 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
   ApplySetting("QuickMenu");
   SetCurveSteps(CurveStepsFromSetting(system.GetConfigNumber("XarcPieces", 36, false)));
+  AddDumpTextCommand(modules_.basic);
   system.SetUpCommands();
+  system.LoadTranslation();
   system.CreateIconLists();
   system.Started = true;
   return true;
@@ -127,6 +131,11 @@ void DriveRun::Dump() {
   line("screen", std::to_string(screen.FrameWidth()) + " " + std::to_string(screen.FrameHeight()));
   line("view", Num(screen.View().originX) + " " + Num(screen.View().originY) + " " + Num(screen.View().scale));
   line("redraws", std::to_string(screen.redraws));
+  line("title", s.Window().title);
+  line("cursor", s.Window().cursorText);
+  line("yardage", s.Window().status.yardText.caption);
+  line("commandedit", s.Window().commandLineText);
+  line("iconlist", std::to_string(s.CurrentIconList));
 }
 
 bool DriveRun::Line(const std::string& rawLine, std::string& error) {
@@ -184,6 +193,42 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
     if (!Set(key, value, error)) return false;
   } else if (verb == "dump") {
     Dump();
+  } else if (verb == "screen") {
+    double w = 0, h = 0;
+    if (!TwoNumbers(text, pos, w, h, error) || w < 1 || h < 1 || w > 100000 || h > 100000) {
+      error = "screen: expected a width and a height in pixels";
+      return false;
+    }
+    session_.Screen().Resize(static_cast<int>(w), static_cast<int>(h));
+  } else if (verb == "view") {
+    double scale = 0;
+    const std::string a = Word(text, pos), b = Word(text, pos), c = Word(text, pos);
+    if (!ReadNumber(a, x) || !ReadNumber(b, y) || !ReadNumber(c, scale) || !Word(text, pos).empty() ||
+        !(scale > 0)) {
+      error = "view: expected X Y PPI with PPI above 0";
+      return false;
+    }
+    GraphicsTabData& view = session_.Screen().View();
+    view.originX = x;
+    view.originY = y;
+    view.scale = scale;
+  } else if (verb == "call") {
+    const std::string op = Word(text, pos);
+    std::vector<double> numbers;
+    for (std::string word = Word(text, pos); !word.empty(); word = Word(text, pos)) {
+      double v = 0;
+      if (!ReadNumber(word, v)) {
+        error = "call: not a number: " + word;
+        return false;
+      }
+      numbers.push_back(v);
+    }
+    std::optional<double> result;
+    if (!CallSystemOperation(s, op, numbers, result, error)) {
+      error = "call: " + error;
+      return false;
+    }
+    if (result) Print("@ result " + Num(*result));
   } else {
     error = "unknown verb " + verb;
     return false;

@@ -1,6 +1,10 @@
 // A scripted headless editor run, one verb a line:
 //   cmd NAME | move X Y | click X Y | rclick X Y | key KEY | type TEXT | answer ANSWER |
 //   set KEY VALUE | dump          (# starts a comment line)
+//   screen W H | view X Y PPI | call OP [NUMBERS]
+// screen sets the pixel size, view the current view's origin (bottom-left, drawing units) and
+// scale; call runs one operation of the system object (core/drivecalls.h) and prints a
+// result as "@ result VALUE". Start loads the translation texts after the registration.
 // KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character. set stores the key
 // in the run's settings and applies it ("Units", "QuickMenu"). dump prints "@ KEY VALUE" lines.
 // Prompt lines, boxes and what probe commands print go to the output stream; a line that

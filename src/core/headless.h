@@ -142,6 +142,14 @@ class HeadlessScreen : public AbstractGraphics, public DrawingFrame {
 
   int redraws = 0;
 
+  // A new pixel size of the surface.
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    deviceWidth = width;
+    deviceHeight = height;
+  }
+
  private:
   int width_;
   int height_;

@@ -71,7 +71,10 @@ void SystemImp::AddPromptText(const AnsiString& text, bool newLine) {
 
 void SystemImp::DeletePromptChar() { window_.pane.DeletePromptChar(); }
 
-void SystemImp::SetCommandLineText(const AnsiString& text) { window_.commandLineText = text.str(); }
+void SystemImp::SetCommandLineText(const AnsiString& text) {
+  window_.commandLineText = text.str();
+  window_.status.commandEdit.caption = window_.commandLineText;
+}
 
 void SystemImp::HighlightCommandLine() { window_.commandLineHighlighted = true; }
 
@@ -86,7 +89,10 @@ void SystemImp::Redraw() {
 
 void SystemImp::Beep() { ++window_.beeps; }
 
-void SystemImp::ShowCursorText(const AnsiString& text) { window_.cursorText = text.str(); }
+void SystemImp::ShowCursorText(const AnsiString& text) {
+  window_.cursorText = text.str();
+  window_.status.mouseText.caption = window_.cursorText;
+}
 
 int SystemImp::GetToday() {
   // Days since 30 December 1899 (25569 days before 1 January 1970).

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/settings.h"
+#include "core/translation.h"
 #include "core/windowmodel.h"
 #include "macro/macrocore.h"
 #include "model/systemabs.h"
@@ -55,8 +56,39 @@ class SystemImp : public SystemAbstract {
   WindowModel& Window() { return window_; }
   AnsiString AuxText;
 
+  // Translation texts (winservices.cpp): "trans.lan" from the version data folder, the dump
+  // "DumpText.txt" to the personal files folder.
+  AnsiString TranslateText(const AnsiString& text) override;
+  AnsiString TranslateFunctionText(TFunction* command, const AnsiString& text) override;
+  void LoadTranslation() override;
+  void WriteTranslationDump();
+  TranslationTexts& Translations() { return translations_; }
+  // Status bar and object panel (statusbar.cpp).
+  void UpdateStatusBar(bool clearFirst) override;
+  void UpdateYardage() override;
+  void ShowObjectInfo(ObjectClass* object, PointClass* point) override;
+  void ShowObjectPanel(bool show) override;
+  void ToggleObjectPanel() override;
+  // Fonts, background and macro runs (winservices.cpp).
+  void FillFontList() override;
+  void SelectFont(const AnsiString& name) override;
+  // Swaps plain white and black of the current colour and the layers; use-layer colours stay.
+  void SetWhiteBackground(bool white) override;
+  void RunMacroFile(const AnsiString& file) override;
+  // One entry per item of the font box: the measuring font (made by the text measurer when it
+  // first needs it), its scale and the face name.
+  struct TrueTypeList {
+    std::shared_ptr<void> font;
+    double scale = 0;
+    AnsiString faceName;
+  };
+  std::vector<TrueTypeList> TrueTypeFonts;
+  // The scalable font families the host offers, in its order (none headless).
+  std::vector<std::string> HostFontFamilies;
+
  private:
   WindowModel& window_;
   SettingsStore settings_;
   std::unique_ptr<MacroCoreServices> macroServices_;
+  TranslationTexts translations_;
 };

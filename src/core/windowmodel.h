@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/statusbar.h"
+
 // The prompt pane: lines of text, the last one open for appending.
 class PromptPane {
  public:
@@ -61,4 +63,15 @@ class WindowModel {
   std::string cursorText;      // the status bar's pointer-position text
   DrawingFrame* frame = nullptr;  // not owned; none before the frame exists
   int beeps = 0;
+
+  // The status bar, the object panel and the window's own colour (core/statusbar.cpp).
+  StatusBarModel status;
+  ObjectPanelModel objectPanel;
+  int colour = 0xFFFFFF;  // packed red + green * 256 + blue * 65536
+  BackgroundPicture background;
+  // Controls that other parts of the window add (tool buttons, menus), in component order;
+  // not owned.
+  std::vector<WindowControl*> extraControls;
+  // Every control of the window in component order: status bar, object panel, the extras.
+  std::vector<WindowControl*> Controls();
 };

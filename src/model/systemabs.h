@@ -228,6 +228,59 @@ class SystemAbstract {
   void ShowPlaidPoints(bool on);
   void ShowPointNames(bool on);
 
+  // ---- snap modes, view, display switches and value dialogs (src/core/snapview.cpp)
+  // A new snap mode of id 1..9 (ask: the offset and measured-distance modes ask for their
+  // distances), null for any other id. The caller owns it.
+  static SnapType* CreateSnapType(int id, bool ask);
+  // The snap commands: each installs its mode, redraws and shows its status text.
+  void SnapOff();
+  void SnapToGrid();
+  void SnapToEndPoint();
+  void SnapToNearest();
+  void SnapToOrtho();
+  void SnapToMidPoint();
+  void SnapToIntersection();
+  void SnapToOffset();
+  // Keeps the mode in force when the distance question is cancelled.
+  void SnapToMeasuredDistance();
+  // The list dialog of the nine modes, the mode in force preselected.
+  void SnapModeDialog();
+  // SnapModeDialog, then the status of the mode in force.
+  void SelectSnapMode();
+  // The units dialog; true when a choice was made.
+  bool ChooseUnits();
+  // Zoom and pan of the screen's current view; each calls ViewChanged and Redraw.
+  void Zoom(double factor);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomAtCursor(double factor);
+  void ZoomAt(double factor, double x, double y);
+  // Scale factor times the initial scale; 0 changes nothing.
+  void SetZoomFactor(double factor);
+  // Fits the visible objects (and the fabric width while the marker area is shown).
+  void ZoomToAll();
+  // 0 down, 1 up, 2 left, 3 right by a sixth of the view; another direction only ViewChanged.
+  void Pan(int direction);
+  void PanDown();
+  void PanUp();
+  void PanLeft();
+  void PanRight();
+  // Bits 0, 1 and 2 of ArrowFlags: arrows, their names, their values.
+  void ShowArrows(bool on);
+  void ShowArrowNames(bool on);
+  void ShowArrowValues(bool on);
+  void EnsureArrowsShown();
+  // Arrows on, or all three off.
+  void ToggleArrows();
+  void SetMarkerMode(bool on, bool quiet);
+  void ToggleMarkerMode();
+  // True when the fabric width was changed.
+  bool SetFabricWidth();
+  // True when confirmed; values of 0 or less keep the old ones.
+  bool DimensionSettings();
+  // The chosen notch kind 1..6, 0 when cancelled.
+  int ChooseNotchType();
+
   // ---- fields, in the order of the editor state
   bool InchOverride = false;
   AnsiString PendingOpenFile;

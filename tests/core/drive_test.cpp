@@ -60,7 +60,8 @@ TEST(Drive, DumpPrintsEveryKeyOnceInOrder) {
                                          "arrows",  "marker",   "quickmenu", "pointer",    "snapped",
                                          "lastpoint", "commandline", "lastcommand", "stack", "state",
                                          "queue",   "objects",  "changed",  "undo",        "commands",
-                                         "screen",  "view",     "redraws"};
+                                         "screen",  "view",     "redraws",  "title",       "cursor",
+                                         "yardage", "commandedit", "iconlist"};
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 2 * keys.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -70,7 +71,7 @@ TEST(Drive, DumpPrintsEveryKeyOnceInOrder) {
   for (const char* fresh : {"@ started 1", "@ state 0", "@ queue 0", "@ units 1", "@ metric 0", "@ snap 1",
                             "@ file NONAME.PAT", "@ screen 800 600", "@ view 0 0 14.3", "@ undo 0 1"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), fresh), lines.end()) << fresh;
-  EXPECT_EQ(lines[22], lines[45]);  // redraws unchanged by a dump
+  EXPECT_EQ(lines[22], lines[22 + keys.size()]);  // redraws unchanged by a dump
 }
 
 TEST(Drive, HiddenCommandPointerAndUnits) {

@@ -1,0 +1,91 @@
+// Window services of the system object: the translation files, the font box, the drawing
+// background and the start of a macro run.
+#include <cstdio>
+#include <filesystem>
+
+#include "core/folders.h"
+#include "core/modules.h"
+#include "core/systemimp.h"
+#include "foundation/datafolders.h"
+#include "macro/macrothread.h"
+#include "model/drawing.h"
+
+// ---- translation texts
+
+AnsiString SystemImp::TranslateText(const AnsiString& text) { return translations_.Translate(text); }
+
+AnsiString SystemImp::TranslateFunctionText(TFunction* command, const AnsiString& text) {
+  return TranslateCommandText(command, text);
+}
+
+void SystemImp::LoadTranslation() {
+  const std::string path = VersionDataFolder().str() + "/trans.lan";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return;
+  translations_.Read(file, TheCommandModules(), window_.Controls());
+  std::fclose(file);
+}
+
+void SystemImp::WriteTranslationDump() {
+  const std::filesystem::path path(DataFolderFile("DumpText.txt").str());
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return;
+  translations_.Write(file, TheCommandModules(), window_.Controls(), window_.title);
+  std::fclose(file);
+}
+
+void AddDumpTextCommand(CommandModule& module) {
+  TFunction* command = nullptr;
+  for (const auto& f : module.Components())
+    if (f->Name == "DumpText") command = f.get();
+  if (!command) command = &module.Add("DumpText");
+  command->Flow = fDone;
+  command->OnStart = [](TFunction*, bool&) {
+    if (auto* system = dynamic_cast<SystemImp*>(TheSystem)) system->WriteTranslationDump();
+  };
+}
+
+// ---- fonts
+
+void SystemImp::FillFontList() {
+  WindowControl& box = window_.status.fontCombo;
+  box.items = HostFontFamilies;
+  box.itemIndex = box.items.size() > 1 ? 1 : -1;
+  box.items.push_back("Sartova");
+  TrueTypeFonts.clear();
+  for (const std::string& face : box.items) TrueTypeFonts.push_back(TrueTypeList{nullptr, 0, AnsiString(face)});
+  const std::string wanted = DefaultFontName.UpperCase().str();
+  for (std::size_t i = 0; i < box.items.size(); ++i)
+    if (AnsiString(box.items[i]).UpperCase().str() == wanted) box.itemIndex = static_cast<int>(i);
+}
+
+void SystemImp::SelectFont(const AnsiString& name) {
+  WindowControl& box = window_.status.fontCombo;
+  for (std::size_t i = 0; i < box.items.size(); ++i) {
+    if (box.items[i] != name.str()) continue;
+    box.itemIndex = static_cast<int>(i);
+    if (box.onChange) box.onChange();
+  }
+}
+
+// ---- background
+
+void SystemImp::SetWhiteBackground(bool white) {
+  window_.colour = white ? 0xFFFFFF : 0;
+  const ColorType from(white ? "WHITE" : "BLACK");
+  const ColorType to(white ? "BLACK" : "WHITE");
+  auto swapped = [&](ColorType& c) {
+    // A use-layer colour is no plain black: it stays.
+    if (!c.UseLayer() && c.red == from.red && c.green == from.green && c.blue == from.blue) c = to;
+  };
+  DrawingData* drawing = CurrentDrawing();
+  swapped(drawing->currentColor);
+  for (layerlist& layer : drawing->layers) swapped(layer.color);
+  UpdateStatusBar(true);
+}
+
+// ---- macro runs
+
+void SystemImp::RunMacroFile(const AnsiString& file) { ::RunMacroFile(file); }
