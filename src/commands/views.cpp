@@ -17,55 +17,13 @@
 
 namespace {
 
-// ---- view operations of the screen's current view; each keeps the previous view, then
-// notifies and redraws.
-
-void ViewDone() {
-  SystemAbstract& system = SystemIfc();
-  system.ViewChanged();
-  system.Redraw();
-}
-
-void ZoomAt(double f, double x, double y) {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (!screen) return;
-  screen->View().ZoomAbout(*screen, f, x, y);
-  ViewDone();
-}
-
-void SetZoomFactor(double f) {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (!screen) return;
-  screen->View().SetZoom(*screen, f);
-  ViewDone();
-}
-
-void ZoomAtCentre(double f) {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (!screen) return;
-  screen->View().ZoomAtCentre(*screen, f);
-  ViewDone();
-}
-
-void ZoomAtCursor(double f) {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (!screen) return;
-  screen->View().ZoomAtPoint(f, screen->mouseX, screen->mouseY);
-  ViewDone();
-}
-
-void ZoomToAll() {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (!screen) return;
-  screen->View().ZoomToFit(*screen, screen->VisibleObjects(screen->currentView), 0, 0, 0, 0);
-  ViewDone();
-}
-
+// The screen's current view swapped with its previous one, then redrawn.
 void SwapWithPrevious() {
   AbstractGraphics* screen = AbstractGraphics::Screen();
   if (!screen) return;
   screen->View().SwapWithPrevious();
-  ViewDone();
+  SystemIfc().ViewChanged();
+  SystemIfc().Redraw();
 }
 
 // Rubber band: drawn in exclusive-or mode on the screen, when there is one.
@@ -138,7 +96,7 @@ void ZoomInputTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup
     const double fx = std::fabs(screen->ViewWidth() / static_cast<double>(x2 - x1));
     const double fy = std::fabs(screen->ViewHeight() / static_cast<double>(y2 - y1));
     const double factor = std::min(fx, fy);
-    if (factor > 0) ZoomAt(factor, static_cast<double>((x1 + x2) / 2), static_cast<double>((y1 + y2) / 2));
+    if (factor > 0) SystemIfc().ZoomAt(factor, static_cast<double>((x1 + x2) / 2), static_cast<double>((y1 + y2) / 2));
   }
   sender->FStepIndex = 4;
 }
@@ -147,7 +105,7 @@ void ZoomAccelOne(TFunction* sender, char& key, bool& processed, bool& error) {
   SystemAbstract& system = SystemIfc();
   switch (key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key) {
     case 'A':
-      ZoomToAll();
+      system.ZoomToAll();
       sender->FStepIndex = 4;
       processed = true;
       return;
@@ -166,7 +124,7 @@ void ZoomAccelOne(TFunction* sender, char& key, bool& processed, bool& error) {
         return;
       }
       system.ShowFunctionPromptF(sender, "Zooming to scale=%lf ", factor);
-      SetZoomFactor(factor);
+      system.SetZoomFactor(factor);
       sender->FStepIndex = 4;
       return;
     }
@@ -193,29 +151,23 @@ void ZoomAccelOne(TFunction* sender, char& key, bool& processed, bool& error) {
 
 void ZoomInputFour(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
   // The scale stays (factor 1); the view is centred on the point.
-  ZoomAt(1, x, y);
+  SystemIfc().ZoomAt(1, x, y);
   SystemIfc().ShowFunctionPrompt(sender, "Zooming ");
 }
 
 // ---- fixed steps
 
-void ZoomAllStart(TFunction*, bool&) { ZoomToAll(); }
+void ZoomAllStart(TFunction*, bool&) { SystemIfc().ZoomToAll(); }
 
 void ZoomPreviousStart(TFunction*, bool&) { SwapWithPrevious(); }
 
-void ZoomInStart(TFunction*, bool&) {
-  SystemIfc().ShowStatusF(" Zoom In -");
-  ZoomAtCentre(1.2);
-}
+void ZoomInStart(TFunction*, bool&) { SystemIfc().ZoomIn(); }
 
-void ZoomOutStart(TFunction*, bool&) {
-  SystemIfc().ShowStatusF(" Zoom Out -");
-  ZoomAtCentre(0.8333333333333334);
-}
+void ZoomOutStart(TFunction*, bool&) { SystemIfc().ZoomOut(); }
 
 void ZoomCenterStart(TFunction* sender, bool&) {
   SystemIfc().ShowFunctionPrompt(sender, "Zooming in on mouse ");
-  ZoomAtCursor(2.0);
+  SystemIfc().ZoomAtCursor(2.0);
 }
 
 void RefreshStart(TFunction*, bool&) { SystemIfc().Redraw(); }

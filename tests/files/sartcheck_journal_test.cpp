@@ -1,5 +1,5 @@
 // sartcheck drive with the verbs journal and replay: a macro recorded and replayed, a record
-// that never ends its command, the journal's write failure at shut-down.
+// that never ends its command, a zoom window, the journal's write failure at shut-down.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +76,23 @@ TEST_F(SartcheckJournal, JournalThatCannotBeWrittenFailsTheRunAtShutDown) {
   EXPECT_EQ(code, 1) << out;
   EXPECT_NE(out.find("drive: "), std::string::npos) << out;
   EXPECT_EQ(ReadAll(folder.File("blocker")), "x");
+}
+
+TEST_F(SartcheckJournal, ZoomWindowRecordedAndReplayedGivesTheSameView) {
+  int code = -1;
+  std::string out = Drive("screen 800 600\nview 0 0 14.3\njournal z.yaml\ncmd Zoom\nclick 0.4 0.7\nclick 6.9 2.2\ndump\n"
+                          "view 0 0 14.3\ncmd Zoom\nclick 6.9 2.2\nclick 0.4 0.7\ndump\n",
+                          code);
+  ASSERT_EQ(code, 0) << out;
+  auto count = [](const std::string& text, const std::string& line) {
+    int n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(out, "@ view 0 -1.25 133.333333\n"), 2) << out;
+  out = Drive("screen 800 600\nview 0 0 14.3\nreplay z.yaml\ndump\n", code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(count(out, "@ view 0 -1.25 133.333333\n"), 1) << out;
 }
 
 TEST_F(SartcheckJournal, VerbsTakeOneFileName) {
