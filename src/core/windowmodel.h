@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/statusbar.h"
+#include "core/layout.h"
 
 // The prompt pane: lines of text, the last one open for appending.
 class PromptPane {
@@ -74,4 +75,6 @@ class WindowModel {
   std::vector<WindowControl*> extraControls;
   // Every control of the window in component order: status bar, object panel, the extras.
   std::vector<WindowControl*> Controls();
+  // The icon pane, the status-bar panels, the prompt panes' place and the recent-file list.
+  MainWindowLayout layout;
 };

@@ -17,10 +17,10 @@ class SartcheckJournal : public ::testing::Test {
   }
   // Runs `sartcheck drive` on the script (files relative to the test folder), under a time
   // limit; its output (stdout and stderr) and exit code.
-  std::string Drive(const std::string& script, int& code) {
+  std::string Drive(const std::string& script, int& code, const std::string& commandLine = std::string()) {
     WriteAll(folder.File("script.txt"), script);
-    const std::string command = "cd " + folder.File("") + " && timeout 30 " + exe_ +
-                                " drive script.txt > out.txt 2>&1";
+    const std::string command = "cd " + folder.File("") + " && timeout 30 " + exe_ + " drive script.txt" +
+                                (commandLine.empty() ? "" : " -- " + commandLine) + " > out.txt 2>&1";
     const int status = std::system(command.c_str());
     code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ReadAll(folder.File("out.txt"));
@@ -93,6 +93,22 @@ TEST_F(SartcheckJournal, ZoomWindowRecordedAndReplayedGivesTheSameView) {
   out = Drive("screen 800 600\nview 0 0 14.3\nreplay z.yaml\ndump\n", code);
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(count(out, "@ view 0 -1.25 133.333333\n"), 1) << out;
+}
+
+TEST_F(SartcheckJournal, RunFileOnTheCommandLineGivesTheReplayedDocument) {
+  const std::string run = std::string(SART_SOURCE_DIR) + "/tests/files/data/session.run.yaml";
+  const std::string golden = ReadAll(std::string(SART_SOURCE_DIR) + "/tests/files/data/session.drawing.yaml");
+  int code = -1;
+  std::string out = Drive("", code, "-RunFile=" + run + " -SaveDrawing=out.yaml -DontSaveOnExit=1");
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(ReadAll(folder.File("out.yaml")), golden);
+  out = Drive("replay " + run + "\nyaml replayed.yaml\n", code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(ReadAll(folder.File("replayed.yaml")), golden);
+  // Recording from the command line while replaying: the journal is written at the end.
+  out = Drive("", code, "-RunFile=" + run + " -TraceCommand=again.yaml -DontSaveOnExit=1");
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(ReadAll(folder.File("again.yaml")).find("- Command: Zoom\n"), std::string::npos);
 }
 
 TEST_F(SartcheckJournal, VerbsTakeOneFileName) {
