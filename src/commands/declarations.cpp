@@ -1397,7 +1397,13 @@ constexpr const char* kBuilt[] = {
     "DelVertex", "CornerVertex", "RoundVertex", "DivideSegment", "DeleteSegment", "AlignX",
     "AlignY",
     // copies, mirrors and flips
-    "Copy", "Mirror", "Reflect", "FlipHorz", "FlipVert"};
+    "Copy", "Mirror", "Reflect", "FlipHorz", "FlipVert",
+    // edit commands
+    "Offset", "Rotate", "Move", "MoveTexture", "Erase",
+    // view and display commands
+    "Pan", "Zoom", "ZoomAll", "ZoomToAll", "ZoomPrevious", "ZoomOut", "ZoomIn", "ZoomCenter", "Refresh",
+    "ToggleGrid", "ShowVertex", "ShowPointName", "OffsetLines", "ToggleBackground", "ToggleYardage",
+    "TogglePrintArea"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -26,3 +26,7 @@ void AddHousekeepingHandlers(HandlerTable& handlers);
 void AddVertexEditHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: Copy, Mirror, Reflect, FlipHorz and FlipVert.
 void AddMirrorHandlers(HandlerTable& handlers);
+// TBasicFunctions: the edit commands (Offset, Rotate, Move, MoveTexture, Erase).
+void AddEditHandlers(HandlerTable& handlers);
+// TBasicFunctions: the view and display commands.
+void AddViewHandlers(HandlerTable& handlers);

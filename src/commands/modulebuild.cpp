@@ -119,6 +119,8 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddHousekeepingHandlers(t[kDeluxeModule]);
     AddVertexEditHandlers(t[kDeluxeModule]);
     AddMirrorHandlers(t[kDeluxeModule]);
+    AddEditHandlers(t[kBasicModule]);
+    AddViewHandlers(t[kBasicModule]);
     return t;
   }();
   static const HandlerTable none;

@@ -73,6 +73,7 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   system.RawCommandLine = AnsiString(options.commandLine);
   system.StartUp();
   system.Initialize();
+  system.UpdateYardage();
   return true;
 }
 

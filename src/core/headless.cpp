@@ -3,7 +3,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "core/entryrecord.h"
 #include "foundation/ansistring.h"
+#include "macro/commandlog.h"
 #include "model/snap.h"
 #include "model/systemabs.h"
 
@@ -86,16 +88,30 @@ bool HeadlessDialogs::TakePoint(double& x, double& y) {
 }
 
 void HeadlessDialogs::BeginEntryDialog(const AnsiString&) { fields_.clear(); }
-void HeadlessDialogs::AddTextField(const AnsiString&, AnsiString* value) {
-  fields_.push_back(Field{value, nullptr});
+void HeadlessDialogs::AddTextField(const AnsiString& label, AnsiString* value) {
+  fields_.push_back(Field{value, nullptr, label});
 }
-void HeadlessDialogs::AddNumberField(const AnsiString&, double* value) {
-  fields_.push_back(Field{nullptr, value});
+void HeadlessDialogs::AddNumberField(const AnsiString& label, double* value) {
+  fields_.push_back(Field{nullptr, value, label});
 }
 
 bool HeadlessDialogs::ShowEntryDialog() {
   std::vector<Field> fields;
   fields.swap(fields_);
+  std::vector<EntryField> entry;
+  for (const Field& f : fields) entry.push_back(EntryField{f.text, f.number, f.label});
+  // A journal being replayed answers from its record while it has answers left.
+  if (RecordedDialogs* recorded = TheRecordedDialogs(); recorded && recorded->NextDialogIs("Dialog")) {
+    FillEntryFromRecord(entry, recorded->NextDialogData());
+    LogEntryAnswer(entry);
+    return true;
+  }
+  if (!AskEntry(fields)) return false;
+  LogEntryAnswer(entry);
+  return true;
+}
+
+bool HeadlessDialogs::AskEntry(std::vector<Field>& fields) {
   Answer answer;
   if (!NextEntry(fields.size(), answer)) return false;
   // Numbers are checked before any field changes, so a bad answer changes nothing.

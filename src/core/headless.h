@@ -83,7 +83,10 @@ class HeadlessDialogs : public DialogAbs {
   struct Field {
     AnsiString* text = nullptr;
     double* number = nullptr;
+    AnsiString label;
   };
+  // The user's answer to the entry dialog of these fields.
+  bool AskEntry(std::vector<Field>& fields);
 
   HeadlessOutput& output_;
   AnswerQueue& answers_;

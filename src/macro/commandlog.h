@@ -14,10 +14,24 @@ class TFunction;
 class CommandLog {
  public:
   virtual ~CommandLog() = default;
-  // Object and point numbering around a command (only while the journal records).
+  // Object and point numbering around a command (the journal numbers whether or not it records).
   virtual void NumberObjectsBefore() {}
   virtual void NumberObjectsAfter() {}
   virtual bool IsRecording() const { return false; }
+  // The journal's name of a driver state code, empty for others; the code of a name, 1 for
+  // an unknown one. Base: empty and 0.
+  virtual AnsiString StateName(int state) const { (void)state; return AnsiString(); }
+  virtual int StateCode(const AnsiString& name) const { (void)name; return 0; }
+  // An entry dialog's answer as the dialog service built it ("Type": "Dialog", "Data").
+  virtual void LogDialogData(const pYamlStringList& entry) { (void)entry; }
+  // A dialog box's data block under its name ("Poly" for the poly-line options).
+  virtual void LogDialogBox(const AnsiString& dialog, const pYamlStringList& value) {
+    (void)dialog, (void)value;
+  }
+  // Empties the record's inputs, drawings, dialogs and selections.
+  virtual void ClearRecord() {}
+  // A non-empty name starts recording into that file.
+  virtual void SetFileName(const AnsiString& path) { (void)path; }
   // The command driver's records of one command run, in the order it makes them.
   virtual void LogCommand(TFunction* command) { (void)command; }
   virtual void LogBegin(DrawingData* drawing) { (void)drawing; }
@@ -59,6 +73,20 @@ class CommandLog {
 // The journal object of the editor; none when it keeps no journal. Not owned.
 CommandLog* TheCommandLog();
 void SetCommandLog(CommandLog* log);
+
+// The recorded dialog answers of the journal being replayed; the dialog service asks them
+// before it shows an entry dialog.
+class RecordedDialogs {
+ public:
+  virtual ~RecordedDialogs() = default;
+  // Whether the next recorded answer is of that type ("Dialog").
+  virtual bool NextDialogIs(const AnsiString& type) = 0;
+  // The next answer's "Data" node (null when none is left); the answer is used up.
+  virtual pYamlNode NextDialogData() = 0;
+};
+// The player's answers; none while no journal is replayed. Not owned.
+RecordedDialogs* TheRecordedDialogs();
+void SetRecordedDialogs(RecordedDialogs* answers);
 
 // True while a journal is being replayed.
 bool RunYamlArmed();

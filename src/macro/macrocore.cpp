@@ -14,6 +14,7 @@ namespace {
 std::atomic<MacroCoreServices*> g_core{nullptr};
 std::atomic<CommandLog*> g_commandLog{nullptr};
 std::atomic<bool> g_runYaml{false};
+std::atomic<RecordedDialogs*> g_recordedDialogs{nullptr};
 
 }  // namespace
 
@@ -29,3 +30,5 @@ CommandLog* TheCommandLog() { return g_commandLog.load(); }
 void SetCommandLog(CommandLog* log) { g_commandLog.store(log); }
 bool RunYamlArmed() { return g_runYaml.load(); }
 void SetRunYamlArmed(bool armed) { g_runYaml.store(armed); }
+RecordedDialogs* TheRecordedDialogs() { return g_recordedDialogs.load(); }
+void SetRecordedDialogs(RecordedDialogs* answers) { g_recordedDialogs.store(answers); }

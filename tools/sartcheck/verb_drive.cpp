@@ -19,6 +19,7 @@
 #include "core/systemimp.h"
 #include "foundation/files.h"
 #include "drive_probe.h"
+#include "files/journaldrive.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/yamldoc.h"
@@ -60,6 +61,9 @@ bool LoadDrawing(DriveRun& run, const std::string& rest, std::string& error) {
   return true;
 }
 
+// The journal and run-file verbs of the run (made with the run).
+JournalDrive* g_journal = nullptr;
+
 // One script line; the `macro` and `load` lines are served here, every other by the run.
 bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
   std::istringstream words(line);
@@ -79,10 +83,11 @@ bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
     }
     return false;
   }
-  if ((verb == "load" || verb == "macro") && run.Closed()) {
+  if ((verb == "load" || verb == "macro" || verb == "journal" || verb == "replay") && run.Closed()) {
     error = "the editor has closed";
     return false;
   }
+  if (bool ok = true; g_journal && g_journal->Line(line, ok, error)) return ok;
   if (verb == "load") {
     std::string rest;
     std::getline(words, rest);
@@ -168,6 +173,9 @@ int Drive(const std::vector<std::string>& args) {
     }
   } writerReset{&patternStandIn};
   DriveRun run(std::cout);
+  JournalDrive journal(run);
+  journal.SetMacroServer([&run] { ServeMacroRun(run); });
+  g_journal = &journal;
   BuildCommandModules(run.Modules());
   AddMacroCommands(run.Modules().basic);
   CommandModule probes("Probes");
@@ -182,17 +190,27 @@ int Drive(const std::vector<std::string>& args) {
       bool failed = false;
       if (!RunMacroThroughCore(run, file.str(), failed)) run.Session().Finish();
     };
-    auto noJournal = [&](const char* option) {
-      return [&error, &started, option](const AnsiString&) {
-        error = std::string(option) + " needs the command journal, which this build does not have";
-        started = false;
-      };
-    };
-    host.loadRunFile = noJournal("-RunFile=");
-    host.traceCommand = noJournal("-TraceCommand=");
+    std::string runFile;
+    host.loadRunFile = [&runFile](const AnsiString& file) { runFile = file.str(); };
+    host.traceCommand = [&journal](const AnsiString& file) { journal.StartJournal(file.str()); };
     ServeStartCommandLine(run.System(), host);
+    // The idle ticks after the first replay the run file to its end.
+    if (!runFile.empty()) journal.Replay(runFile);
   }
   if (!started || !DriveScript(run, script, error)) {
+    std::cout.flush();
+    std::cerr << "drive: " << error << "\n";
+    g_journal = nullptr;
+    return 1;
+  }
+  g_journal = nullptr;
+  // Shut-down when the script has not closed the editor: the "-SaveDrawing=" document, then
+  // the journal.
+  if (!run.Closed() && !run.System().SaveDrawingPath.IsEmpty()) {
+    run.System().PrepareExit();
+    run.Session().Finish();
+  }
+  if (!journal.Finish(error)) {
     std::cout.flush();
     std::cerr << "drive: " << error << "\n";
     return 1;

@@ -22,13 +22,21 @@ bool RunMacroThroughCore(DriveRun& run, const std::string& file, bool& failed,
                          const std::function<void(bool)>& gate, const char* command) {
   failed = false;
   SystemImp& system = run.System();
-  HeadlessSession& session = run.Session();
   MacroInterface& rec = TheMacroInterface();
   SetPendingMacroFile(AnsiString(file));
   system.RunCommand(command, false);
   SetPendingMacroFile(AnsiString());
   if (!rec.RunActive()) return false;
   if (gate) gate(true);
+  failed = ServeMacroRun(run, gate);
+  return true;
+}
+
+bool ServeMacroRun(DriveRun& run, const std::function<void(bool)>& gate) {
+  bool failed = false;
+  SystemImp& system = run.System();
+  HeadlessSession& session = run.Session();
+  MacroInterface& rec = TheMacroInterface();
   while (rec.RunActive()) {
     const int kind = rec.WaitForRequest(std::chrono::milliseconds(50));
     if (kind == kWaitNone) continue;
@@ -66,5 +74,5 @@ bool RunMacroThroughCore(DriveRun& run, const std::string& file, bool& failed,
   }
   rec.JoinThread();
   session.Finish();
-  return true;
+  return failed;
 }

@@ -17,3 +17,6 @@ class DriveRun;
 // notes).
 bool RunMacroThroughCore(DriveRun& run, const std::string& file, bool& failed,
                          const std::function<void(bool)>& gate = {}, const char* command = "Macro");
+// Serves the active macro run the same way until it has ended; true when it ended with an
+// error.
+bool ServeMacroRun(DriveRun& run, const std::function<void(bool)>& gate = {});

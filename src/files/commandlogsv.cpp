@@ -1,0 +1,332 @@
+#include "files/commandlogsv.h"
+
+#include <iterator>
+
+#include "core/function.h"
+#include "files/journalnumbers.h"
+#include "foundation/atomicfile.h"
+#include "macro/macrointerfaces.h"
+#include "model/dialogabs.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/point.h"
+#include "model/select.h"
+#include "model/snap.h"
+#include "model/systemabs.h"
+#include "model/yamldoc.h"
+
+namespace {
+
+// Names of the driver's state codes 1 to 14.
+const char* const kStateNames[] = {"Error",       "Selection One", "Start",        "Moving One",  "Input One",
+                                   "Moving Two",  "Input Two",     "Moving Three", "Input Three", "Moving Four",
+                                   "Input Four",  "Done",          "Selection Two", "Selection Three"};
+
+// Names of the selection kinds, by FuncSelEnum.
+const char* const kSelectionKindNames[] = {"None",       "Point",   "One Point", "One Plaid",
+                                           "Plaid",      "One Segment", "Segment", "Object",
+                                           "One Object", "One Group", "One Marker Piece",
+                                           "Object Without Group"};
+
+pYamlStringList NewList() { return std::make_shared<YamlStringList>(); }
+
+pYamlStringList Entry(const char* type, int position) {
+  pYamlStringList e = NewList();
+  e->AddKeyValue("Type", type);
+  e->AddKeyValue("Position", JournalInteger(position));
+  return e;
+}
+
+}  // namespace
+
+CommandLogSv::CommandLogSv()
+    : record_(NewList()),
+      inputs_(NewList()),
+      drawings_(NewList()),
+      selections_(NewList()),
+      dialogs_(NewList()),
+      texts_(NewList()) {
+  flowList = NewList();
+  hiddenList = NewList();
+}
+
+CommandLogSv::~CommandLogSv() {
+  bool pending = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending = Recording() && !written_;
+  }
+  if (!pending) return;
+  std::string error;
+  if (!WriteFile(error) && TheDialog) TheDialog->ShowError(AnsiString(error));
+}
+
+bool CommandLogSv::IsRecording() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Recording();
+}
+
+AnsiString CommandLogSv::StateName(int state) const {
+  if (state < 1 || state > static_cast<int>(std::size(kStateNames))) return AnsiString();
+  return kStateNames[state - 1];
+}
+
+int CommandLogSv::StateCode(const AnsiString& name) const {
+  for (std::size_t i = 0; i < std::size(kStateNames); ++i)
+    if (name == kStateNames[i]) return static_cast<int>(i) + 1;
+  return 1;
+}
+
+void CommandLogSv::LogCutData(const pYamlStringList& report) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Recording()) record_->AddKeyBlock("CutData", report ? report : NewList());
+}
+
+void CommandLogSv::LogCommand(TFunction* command) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording() || !command) return;
+  record_ = NewList();
+  record_->AddKeyText("Command", command->Name);
+  pYamlStringList flow = NewList();
+  for (int code : command->FSteps) {
+    const AnsiString name = StateName(code);
+    if (!name.IsEmpty()) flow->AddItem(name);
+  }
+  record_->AddKeyBlock("Flow", flow);
+}
+
+void CommandLogSv::CommitRecord(const AnsiString&) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  record_->AddKeyBlock("StyleIndexes", flowList);
+  journal_.AddListItem(record_);
+  flowList = NewList();
+  record_ = NewList();
+}
+
+void CommandLogSv::LogCancel(const AnsiString&) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  record_ = NewList();
+  ClearRecordLocked();
+}
+
+void CommandLogSv::LogDrawing(DrawingData*) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Recording()) ClearRecordLocked();
+}
+
+void CommandLogSv::AddInput(const pYamlStringList& entry) { inputs_->AddListItem(entry); }
+
+void CommandLogSv::LogAccelerator(int n, const AnsiString& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = Entry("Accelerator", n);
+  e->AddKeyText("Key", key);
+  AddInput(e);
+}
+
+void CommandLogSv::LogTypedInput(int n, double x, double y) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = Entry("Typed", n);
+  e->AddKeyValue("X", JournalNumber(x));
+  e->AddKeyValue("Y", JournalNumber(y));
+  AddInput(e);
+}
+
+void CommandLogSv::LogSingleInput(int n, double value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = Entry("Single", n);
+  e->AddKeyValue("Value", JournalNumber(value));
+  AddInput(e);
+}
+
+void CommandLogSv::LogSelection(int n, SelectType* selection, int kind) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyBlock("Selection", SelectionToYaml(selection));
+  e->AddKeyValue("Position", JournalInteger(n));
+  const bool known = kind >= 0 && kind < static_cast<int>(std::size(kSelectionKindNames));
+  e->AddKeyValue("Type", known ? kSelectionKindNames[kind] : "None");
+  selections_->AddListItem(e);
+}
+
+void CommandLogSv::LogEnd(DrawingData* drawing) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  if (drawing) drawings_->AddKeyBlock("End", DrawingToYaml(*drawing, false));
+  record_->AddKeyBlock("Drawings", drawings_);
+  record_->AddKeyBlock("Inputs", inputs_);
+  record_->AddKeyBlock("Selections", selections_);
+  record_->AddKeyBlock("Dialogs", dialogs_);
+  record_->AddKeyBlock("HiddenObjects", hiddenList);
+  hiddenList = NewList();
+  ClearRecordLocked();
+}
+
+void CommandLogSv::LogBegin(DrawingData* drawing) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Recording() && drawing) drawings_->AddKeyBlock("Begin", DrawingToYaml(*drawing, false));
+}
+
+void CommandLogSv::LogMacroStyle(int counter, int index) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyValue("Type", "Macro Style");
+  e->AddKeyValue("Index", JournalInteger(counter));
+  e->AddKeyValue("Value", JournalInteger(index));
+  AddInput(e);
+}
+
+void CommandLogSv::LogMacroFile(const AnsiString& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (path.IsEmpty()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyValue("Type", "Macro File");
+  e->AddKeyText("FileName", path);
+  AddInput(e);
+}
+
+void CommandLogSv::LogDialogData(const pYamlStringList& entry) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Recording() && entry) dialogs_->AddListItem(entry);
+}
+
+void CommandLogSv::LogDialogBox(const AnsiString& dialog, const pYamlStringList& value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyValue("Type", "Dialog Box");
+  e->AddKeyBlock("Value", value ? value : NewList());
+  e->AddKeyText("Dialog", dialog);
+  AddInput(e);
+}
+
+void CommandLogSv::LogResizeData(double fx, double fy, double cx, double cy) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyValue("Position", "0");
+  e->AddKeyValue("Type", "ResizeData");
+  e->AddKeyValue("ScaleX", JournalNumber(fx));
+  e->AddKeyValue("ScaleY", JournalNumber(fy));
+  e->AddKeyValue("CenterX", JournalNumber(cx));
+  e->AddKeyValue("CenterY", JournalNumber(cy));
+  AddInput(e);
+}
+
+void CommandLogSv::LogHiddenObject(const AnsiString& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Recording()) texts_->AddItemText(text);
+}
+
+void CommandLogSv::LogMouseInput(int n, SnapType* snap, double x, double y, bool relative) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = Entry("Mouse", n);
+  if (relative) e->AddKeyValue("Relative", "True");
+  e->AddKeyValue("X", JournalNumber(x));
+  e->AddKeyValue("Y", JournalNumber(y));
+  pYamlStringList none = NewList();
+  if (!snap) none->AddKeyValue("Type", "None");
+  e->AddKeyBlock("Snap", snap ? snap->DescribeResult() : none);
+  AddInput(e);
+}
+
+void CommandLogSv::LogMacroMeasure(const PictBlockListType& pictures) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyValue("Type", "Macro Measure");
+  pYamlStringList values = NewList();
+  for (int i = 0; i < pictures.Count(); ++i) values->AddItem(JournalNumber(pictures[i].number));
+  e->AddKeyBlock("Value", values);
+  AddInput(e);
+}
+
+void CommandLogSv::ClearRecord() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ClearRecordLocked();
+}
+
+void CommandLogSv::ClearRecordLocked() {
+  inputs_ = NewList();
+  drawings_ = NewList();
+  dialogs_ = NewList();
+  selections_ = NewList();
+}
+
+void CommandLogSv::NumberObjectsBefore() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  DrawingData* drawing = CurrentDrawing();
+  if (!drawing) return;
+  int n = 0;
+  for (ObjectClass* o = drawing->firstObject; o; o = o->next, ++n) {
+    o->startPos = n;
+    o->endPos = -1;
+    int k = 0;
+    for (PointClass* p = o->firstPoint; p; p = p->next, ++k) {
+      p->startPos = k;
+      p->endPos = -1;
+    }
+  }
+}
+
+void CommandLogSv::NumberObjectsAfter() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  DrawingData* drawing = CurrentDrawing();
+  if (!drawing) return;
+  int n = 0;
+  for (ObjectClass* o = drawing->firstObject; o; o = o->next, ++n) {
+    o->endPos = n;
+    int k = 0;
+    for (PointClass* p = o->firstPoint; p; p = p->next, ++k) p->endPos = k;
+  }
+}
+
+void CommandLogSv::SetFileName(const AnsiString& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fileName_ = path;
+  written_ = false;
+}
+
+void CommandLogSv::SetMacroLists(const pYamlStringList& flow, const pYamlStringList& hidden) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  flowList = flow ? flow : NewList();
+  hiddenList = hidden ? hidden : NewList();
+}
+
+AnsiString CommandLogSv::FileName() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fileName_;
+}
+
+AnsiString CommandLogSv::JournalText() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return journal_.ToText();
+}
+
+bool CommandLogSv::WriteFile(std::string& error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return true;
+  written_ = true;
+  AtomicFile file;
+  if (!file.Open(fileName_, true) || !file.Write(journal_.ToText()) || !file.Commit()) {
+    error = file.Error().empty() ? "cannot write " + fileName_.str() : file.Error();
+    return false;
+  }
+  return true;
+}
+
+CommandLogSv& InstallCommandLogSv(SystemAbstract& system) {
+  auto* journal = new CommandLogSv;
+  CommandLog* old = system.Journal;
+  system.Journal = journal;
+  if (TheCommandLog() == old) SetCommandLog(journal);
+  delete old;
+  return *journal;
+}

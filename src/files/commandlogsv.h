@@ -1,0 +1,80 @@
+// The command journal: every command the user runs, with its inputs, selections, dialog
+// answers and the drawing before and after it, kept as YAML lines and written to the journal
+// file at shut-down. Its numbering of the drawing's objects and points runs at every command
+// start and end, recording or not, so that a replay finds objects by position.
+//
+// Every hook takes the journal's lock: the macro thread calls some of them while the window
+// side runs commands.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "macro/commandlog.h"
+
+class SystemAbstract;
+
+class CommandLogSv : public CommandLog {
+ public:
+  CommandLogSv();
+  // When recording and not written yet, writes the file; a failure shows an error box.
+  ~CommandLogSv() override;
+  CommandLogSv(const CommandLogSv&) = delete;
+  CommandLogSv& operator=(const CommandLogSv&) = delete;
+
+  bool IsRecording() const override;
+  AnsiString StateName(int state) const override;
+  int StateCode(const AnsiString& name) const override;
+  void LogCutData(const pYamlStringList& report) override;
+  void LogCommand(TFunction* command) override;
+  void CommitRecord(const AnsiString& commandName) override;
+  void LogCancel(const AnsiString& commandName) override;
+  void LogDrawing(DrawingData* drawing) override;
+  void LogAccelerator(int n, const AnsiString& key) override;
+  void LogTypedInput(int n, double x, double y) override;
+  void LogSingleInput(int n, double value) override;
+  void LogSelection(int n, SelectType* selection, int kind) override;
+  void LogEnd(DrawingData* drawing) override;
+  void LogBegin(DrawingData* drawing) override;
+  void LogMacroStyle(int counter, int index) override;
+  void LogMacroFile(const AnsiString& path) override;
+  void LogDialogData(const pYamlStringList& entry) override;
+  void LogDialogBox(const AnsiString& dialog, const pYamlStringList& value) override;
+  void LogResizeData(double fx, double fy, double cx, double cy) override;
+  void LogHiddenObject(const AnsiString& text) override;
+  void LogMouseInput(int n, SnapType* snap, double x, double y, bool relative) override;
+  void LogMacroMeasure(const PictBlockListType& pictures) override;
+  void ClearRecord() override;
+  void NumberObjectsBefore() override;
+  void NumberObjectsAfter() override;
+  void SetFileName(const AnsiString& path) override;
+  void SetMacroLists(const pYamlStringList& flow, const pYamlStringList& hidden) override;
+
+  AnsiString FileName() const;
+  // The committed records as the file's text.
+  AnsiString JournalText() const;
+  // Writes the file now through a temporary file renamed into place (the folder is made when
+  // missing); false with the reason. Nothing happens when not recording. The destructor then
+  // writes no more.
+  bool WriteFile(std::string& error);
+
+ private:
+  bool Recording() const { return !fileName_.IsEmpty(); }
+  void ClearRecordLocked();
+  void AddInput(const pYamlStringList& entry);
+
+  mutable std::mutex mutex_;
+  AnsiString fileName_;
+  YamlStringList journal_;
+  pYamlStringList record_;
+  pYamlStringList inputs_;
+  pYamlStringList drawings_;
+  pYamlStringList selections_;
+  pYamlStringList dialogs_;
+  pYamlStringList texts_;
+  bool written_ = false;
+};
+
+// Gives the system object a CommandLogSv in place of its journal (deleting the old one) and
+// makes it the process-wide journal when the old one was. Returns the new journal.
+CommandLogSv& InstallCommandLogSv(SystemAbstract& system);

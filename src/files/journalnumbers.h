@@ -1,0 +1,15 @@
+// Numbers of the journal and run files: "." as the decimal separator whatever the locale.
+#pragma once
+
+#include <string_view>
+
+#include "foundation/ansistring.h"
+
+// Up to 15 significant digits, no trailing zeros ("0.1", "2", "-1.25", "1e+20").
+AnsiString JournalNumber(double value);
+// A whole number in decimal.
+AnsiString JournalInteger(int value);
+// The number of a trimmed text; false when the text is no number.
+bool ParseJournalNumber(std::string_view text, double& value);
+// A decimal integer of a trimmed text; false when the text is no integer.
+bool ParseJournalInteger(std::string_view text, int& value);

@@ -1,0 +1,195 @@
+// The command journal: the records of finished commands, what a cancel leaves, the entries of
+// pointer input, the numbering of objects and points, and the journal file.
+#include "files/journaled.h"
+
+#include "foundation/yaml.h"
+#include "macro/commandlog.h"
+
+namespace {
+
+// Keys of the records of a journal text, record by record, in their written order.
+std::vector<std::vector<std::string>> RecordKeys(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::string rest;
+    if (line.rfind("- ", 0) == 0) {
+      records.emplace_back();
+      rest = line.substr(2);
+    } else if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ' && line[2] != '-') {
+      rest = line.substr(2);
+    } else {
+      continue;
+    }
+    if (!records.empty()) records.back().push_back(rest.substr(0, rest.find(':')));
+  }
+  return records;
+}
+
+// The lines of a record's block (without the key line), unindented by two blanks.
+std::vector<std::string> BlockLines(const std::string& text, const std::string& key) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool top = line.rfind("- ", 0) == 0 || (line.size() > 2 && line[2] != ' ' && line[2] != '-');
+    if (top) {
+      inside = line.substr(2).rfind(key + ":", 0) == 0;
+      continue;
+    }
+    if (inside) lines.push_back(line.substr(2));
+  }
+  return lines;
+}
+
+std::string Text(const pYamlNode& node) { return node ? node->Text().Trim().str() : std::string(); }
+
+class JournalTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+};
+
+TEST_F(JournalTest, LineClickedTwiceIsOneRecordWithItsKeysAndPointerEntries) {
+  JournaledRun r;
+  const std::string path = folder.File("out/journal.yaml");
+  r.Script("journal " + path + "\ncmd Line\nclick 0 0\nclick 2 1");
+  std::string error;
+  ASSERT_TRUE(r.journal.Finish(error)) << error;
+  const std::string text = ReadAll(path);
+  const auto keys = RecordKeys(text);
+  ASSERT_EQ(keys.size(), 1u) << text;
+  EXPECT_EQ(keys[0], (std::vector<std::string>{"Command", "Flow", "Drawings", "Inputs", "Selections", "Dialogs",
+                                               "HiddenObjects", "StyleIndexes"}));
+  EXPECT_EQ(BlockLines(text, "Flow"), (std::vector<std::string>{"- Moving One", "- Moving Two", "- Done"}));
+  EXPECT_EQ(BlockLines(text, "Inputs"),
+            (std::vector<std::string>{"- Type: Mouse", "  Position: 1", "  X: 0", "  Y: 0", "  Snap: ",
+                                      "    Type: None", "- Type: Mouse", "  Position: 2", "  X: 2", "  Y: 1",
+                                      "  Snap: ", "    Type: None"}));
+  for (const char* empty : {"Selections", "Dialogs", "HiddenObjects", "StyleIndexes"})
+    EXPECT_TRUE(BlockLines(text, empty).empty()) << empty;
+  // The document reads back: Begin holds no object, End the line.
+  Yaml doc{AnsiString(text)};
+  pYamlNode record = doc.Item(0);
+  EXPECT_EQ(Text(record->Child("Command")), "Line");
+  pYamlNode drawings = record->Child("Drawings");
+  EXPECT_TRUE(drawings->HasChild("Begin"));
+  EXPECT_TRUE(drawings->HasChild("End"));
+  EXPECT_NE(drawings->Child("End")->AsText(), drawings->Child("Begin")->AsText());
+}
+
+TEST_F(JournalTest, CancelledCommandLeavesNoRecordAndAnEmptyFile) {
+  JournaledRun r;
+  const std::string path = folder.File("journal.yaml");
+  r.Script("journal " + path + "\ncmd Line\nclick 0 0\nkey Esc\ncmd Rect\nkey Esc");
+  EXPECT_EQ(r.journal.Journal().JournalText().str(), "");
+  std::string error;
+  ASSERT_TRUE(r.journal.Finish(error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(ReadAll(path), "");
+  // The next finished command is recorded on its own.
+  r.Script("cmd Dot\nclick 1 1");
+  EXPECT_EQ(RecordKeys(r.journal.Journal().JournalText().str()).size(), 1u);
+}
+
+TEST_F(JournalTest, CommandFinishedByItsErrorHandlerHasCommandFlowAndStyleIndexesOnly) {
+  CommandModule probes("Probes");
+  TFunction& f = probes.Add("FinishOnError");
+  f.Flow = fMove;
+  f.OnStart = [](TFunction*, bool& error) { error = true; };
+  f.OnError = [](TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) { sender->FResult = 1; };
+  JournaledRun r(&probes);
+  r.Script("journal " + folder.File("j.yaml") + "\ncmd FinishOnError");
+  const std::string text = r.journal.Journal().JournalText().str();
+  const auto keys = RecordKeys(text);
+  ASSERT_EQ(keys.size(), 1u) << text;
+  EXPECT_EQ(keys[0], (std::vector<std::string>{"Command", "Flow", "StyleIndexes"}));
+}
+
+TEST_F(JournalTest, RelativeTypedPointWithoutTypedHandlerIsMouseWithRelative) {
+  JournaledRun r;
+  r.Script("journal " + folder.File("j.yaml") + "\ncmd Line\nclick 1 1\ntype @2,3\nkey Enter");
+  const std::string text = r.journal.Journal().JournalText().str();
+  Yaml doc{AnsiString(text)};
+  pYamlNode inputs = doc.Item(0)->Child("Inputs");
+  ASSERT_EQ(inputs->ItemCount(), 2);
+  EXPECT_FALSE(inputs->Item(0)->HasChild("Relative"));
+  pYamlNode second = inputs->Item(1);
+  EXPECT_EQ(Text(second->Child("Type")), "Mouse");
+  EXPECT_EQ(Text(second->Child("Relative")), "True");
+  EXPECT_EQ(Text(second->Child("X")), "3");
+  EXPECT_EQ(Text(second->Child("Y")), "4");
+}
+
+TEST_F(JournalTest, NumberingRunsWithoutRecording) {
+  JournaledRun r;
+  ASSERT_FALSE(r.journal.Journal().IsRecording());
+  r.Script("cmd Line\nclick 0 0\nclick 1 0\ncmd Rect\nclick 0 0\nclick 1 1");
+  const auto objects = r.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  // The line was there when Rect started; the rectangle was numbered only at its end.
+  EXPECT_EQ(objects[0]->startPos, 0);
+  EXPECT_EQ(objects[0]->endPos, 0);
+  EXPECT_EQ(objects[0]->lastPoint->startPos, 1);
+  EXPECT_EQ(objects[1]->startPos, -1);
+  EXPECT_EQ(objects[1]->endPos, 1);
+  EXPECT_EQ(objects[1]->PointAt(3)->endPos, 3);
+  EXPECT_EQ(r.journal.Journal().JournalText().str(), "");
+}
+
+TEST_F(JournalTest, StateNamesAndCodes) {
+  CommandLogSv log;
+  const char* names[] = {"Error",      "Selection One", "Start",       "Moving One",  "Input One",
+                         "Moving Two", "Input Two",     "Moving Three", "Input Three", "Moving Four",
+                         "Input Four", "Done",          "Selection Two", "Selection Three"};
+  for (int code = 1; code <= 14; ++code) {
+    EXPECT_EQ(log.StateName(code).str(), names[code - 1]);
+    EXPECT_EQ(log.StateCode(names[code - 1]), code);
+  }
+  EXPECT_EQ(log.StateName(0).str(), "");
+  EXPECT_EQ(log.StateName(15).str(), "");
+  EXPECT_EQ(log.StateCode("Nothing"), 1);
+}
+
+TEST_F(JournalTest, EntriesBeforeAnyCommandGoWithTheNextRecord) {
+  CommandLogSv log;
+  log.SetFileName(AnsiString(folder.File("j.yaml")));
+  log.LogResizeData(0.5, 2, 1.25, -3);
+  TFunction f("Probe");
+  f.Flow = fDone;
+  f.Init();
+  log.LogCommand(&f);
+  log.LogEnd(nullptr);
+  log.CommitRecord("Probe");
+  Yaml doc{log.JournalText()};
+  pYamlNode entry = doc.Item(0)->Child("Inputs")->Item(0);
+  EXPECT_EQ(Text(entry->Child("Type")), "ResizeData");
+  EXPECT_EQ(Text(entry->Child("Position")), "0");
+  EXPECT_EQ(Text(entry->Child("ScaleX")), "0.5");
+  EXPECT_EQ(Text(entry->Child("CenterY")), "-3");
+  EXPECT_EQ(BlockLines(log.JournalText().str(), "Flow"), (std::vector<std::string>{"- Done"}));
+}
+
+TEST_F(JournalTest, UnwritableJournalIsReportedAndKeepsNothingHalfWritten) {
+  const std::string blocker = folder.File("file");
+  WriteAll(blocker, "x");
+  CommandLogSv log;
+  log.SetFileName(AnsiString(blocker + "/journal.yaml"));
+  std::string error;
+  EXPECT_FALSE(log.WriteFile(error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadAll(blocker), "x");
+}
+
+TEST_F(JournalTest, WritingReplacesThePreviousFile) {
+  const std::string path = folder.File("j.yaml");
+  WriteAll(path, "old contents\n");
+  CommandLogSv log;
+  std::string error;
+  EXPECT_TRUE(log.WriteFile(error)) << "not recording: nothing to write";
+  EXPECT_EQ(ReadAll(path), "old contents\n");
+  log.SetFileName(AnsiString(path));
+  EXPECT_TRUE(log.WriteFile(error)) << error;
+  EXPECT_EQ(ReadAll(path), "");
+}
+
+}  // namespace

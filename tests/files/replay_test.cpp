@@ -1,0 +1,198 @@
+// Journal replay: a recorded session replayed while recording again gives the same drawing and
+// the same records; hand-made run files with the cases a player meets; comma locales.
+#include <clocale>
+#include <cstdlib>
+
+#include "files/journaled.h"
+#include "foundation/yaml.h"
+#include "model/graphics.h"
+
+namespace {
+
+// The parts of each record that a replay must give again.
+std::vector<std::string> ComparableRecords(const std::string& path) {
+  Yaml doc;
+  EXPECT_TRUE(doc.LoadFile(AnsiString(path))) << path;
+  std::vector<std::string> records;
+  const pYamlNode& root = doc.Root();
+  for (int i = 0; i < root->ItemCount(); ++i) {
+    pYamlNode record = root->Item(i);
+    std::string text;
+    for (const char* key : {"Command", "Flow", "Inputs", "Selections", "Dialogs"})
+      text += std::string(key) + ":\n" + (record->HasChild(key) ? record->Child(key)->AsText().str() : "") + "\n";
+    records.push_back(text);
+  }
+  return records;
+}
+
+const char* const kSession =
+    "cmd Circle\nclick 0 0\nclick 2 0\n"
+    "cmd Line\nclick 5 5\nclick 8 6\n"
+    "answer entry 0.25\ncmd Offset\nclick 6.5 5.5\nrclick 50 50\n"
+    "cmd MoveTexture\nclick 2 0\nrclick 50 50\nclick 0 0\nmove 4 4\nclick 1 -1\n"
+    "cmd Zoom\nclick 0.4 0.7\nclick 6.9 2.2\n";
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  // Records the session into a journal; returns the drawing it left.
+  std::string Record(const std::string& journal, const std::string& session) {
+    JournaledRun r;
+    r.Script("journal " + journal + "\n" + session);
+    std::string error;
+    EXPECT_TRUE(r.journal.Finish(error)) << error;
+    return r.DrawingText();
+  }
+  // Replays a run file (recording into a second journal when given); returns the drawing.
+  std::string Replay(const std::string& runFile, const std::string& journal = std::string()) {
+    JournaledRun r;
+    if (!journal.empty()) r.Script("journal " + journal);
+    r.Script("replay " + runFile);
+    std::string error;
+    EXPECT_TRUE(r.journal.Finish(error)) << error;
+    EXPECT_TRUE(r.run.System().CommandStack.empty());
+    EXPECT_FALSE(r.run.System().ReplayRunning);
+    return r.DrawingText();
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(ReplayTest, ReplayWhileRecordingGivesTheSameDrawingAndRecords) {
+  const std::string first = folder.File("first.yaml"), second = folder.File("second.yaml");
+  const std::string recorded = Record(first, kSession);
+  const std::string replayed = Replay(first, second);
+  EXPECT_EQ(replayed, recorded);
+  const auto a = ComparableRecords(first), b = ComparableRecords(second);
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a[2].find("Offset distance"), std::string::npos) << a[2];
+}
+
+TEST_F(ReplayTest, ReplayedViewCommandsMoveTheView) {
+  const std::string file = folder.File("zoom.yaml");
+  Record(file, "cmd Zoom\nclick 0.4 0.7\nclick 6.9 2.2");
+  JournaledRun r;
+  GraphicsTabData& view = r.run.Session().Screen().View();
+  view.originX = view.originY = 0;
+  view.scale = 14.3;
+  r.Script("replay " + file);
+  EXPECT_NEAR(view.scale, 800.0 / 6, 1e-9);
+  EXPECT_NEAR(view.originY, -1.25, 1e-9);
+}
+
+// Run files written by hand: records of one or two lines around the case.
+std::string Mouse(double x, double y) {
+  std::ostringstream s;
+  s << "  - Type: Mouse\n    Position: 1\n    X: " << x << "\n    Y: " << y << "\n";
+  return s.str();
+}
+
+const std::string kDot = "- Command: Dot\n  Inputs: \n" + Mouse(4, 4);
+
+TEST_F(ReplayTest, RunFileCases) {
+  const std::string twoLines = "- Command: Line\n  Inputs: \n" + Mouse(0, 0) + Mouse(1, 0) +
+                               "- Command: Line\n  Inputs: \n" + Mouse(0, 3) + Mouse(1, 3);
+  struct Case {
+    const char* what;
+    std::string runFile;
+    int objects;  // left in the drawing
+  };
+  const Case cases[] = {
+      {"a record with no inputs is cancelled; the next is replayed", "- Command: Line\n" + kDot, 1},
+      {"a record that runs out of inputs is cancelled", "- Command: Line\n  Inputs: \n" + Mouse(1, 1) + kDot, 1},
+      {"an unknown command is passed over", "- Command: NoSuchCommand\n" + kDot, 1},
+      {"a record that is not a map is passed over", "- just a text\n- - a\n  - list\n" + kDot, 1},
+      {"an empty command is passed over", "- Command: \n" + kDot, 1},
+      {"a number that is no number skips that input",
+       "- Command: Dot\n  Inputs: \n  - Type: Mouse\n    X: 1,5\n    Y: zero\n" + Mouse(4, 4), 1},
+      {"an empty key skips that input",
+       "- Command: Dot\n  Inputs: \n  - Type: Accelerator\n    Key: \n" + Mouse(4, 4), 1},
+      {"a dialog box other than Poly is consumed",
+       "- Command: Dot\n  Inputs: \n  - Type: Dialog Box\n    Value: \n      Option: Done\n    Dialog: Other\n" +
+           Mouse(4, 4),
+       1},
+      {"typed and resize entries feed nothing",
+       "- Command: Dot\n  Inputs: \n  - Type: Typed\n    X: 9\n    Y: 9\n  - Position: 0\n    Type: ResizeData\n" +
+           Mouse(4, 4),
+       1},
+      {"two selection entries of one position are both fed",
+       twoLines +
+           "- Command: Erase\n  Selections: \n"
+           "  - Selection: \n    - StartPos: 0\n    Position: 1\n    Type: Object\n"
+           "  - Selection: \n    - StartPos: 1\n    Position: 1\n    Type: Object\n",
+       0},
+      {"a selection step with no recorded selection is cancelled", twoLines + "- Command: Erase\n" + kDot, 3},
+      {"a replayed Quit ends the replay", "- Command: Quit\n" + kDot, 0},
+      {"an empty run file has no records", "", 0},
+      {"a run file that is no sequence has no records", "Command: Dot\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.File("run.yaml");
+    WriteAll(path, c.runFile);
+    JournaledRun r;
+    r.Script("replay " + path);
+    EXPECT_EQ(static_cast<int>(r.Objects().size()), c.objects);
+    EXPECT_TRUE(r.run.System().CommandStack.empty());
+    EXPECT_FALSE(r.run.System().ReplayRunning);
+    EXPECT_FALSE(r.journal.Player().ReplayNextCommand()) << "the player stays done";
+  }
+}
+
+TEST_F(ReplayTest, MissingRunFileGivesNoRecords) {
+  JournaledRun r;
+  r.Script("replay " + folder.File("missing.yaml"));
+  EXPECT_EQ(r.journal.Player().RecordCount(), 0);
+  EXPECT_TRUE(r.journal.Player().Armed());
+  EXPECT_FALSE(r.journal.Player().ReplayNextCommand());
+  EXPECT_TRUE(r.Objects().empty());
+}
+
+TEST_F(ReplayTest, DialogsPastTheRecordedAnswersAreAskedAsUsual) {
+  // The recorded Offset has no dialog answer: the queued answer serves.
+  const std::string path = folder.File("run.yaml");
+  WriteAll(path,
+           "- Command: Line\n  Inputs: \n" + Mouse(0, 0) + Mouse(4, 0) +
+               "- Command: Offset\n  Selections: \n  - Selection: \n    - StartPos: 0\n    Position: 1\n"
+               "    Type: One Object\n");
+  JournaledRun r;
+  r.Script("answer entry 2\nreplay " + path);
+  ASSERT_EQ(r.Objects().size(), 2u);
+  EXPECT_NEAR(CurrentDrawing()->offsetDistance, 2, 1e-12);
+  // Without an answer the dialog is cancelled and nothing is made.
+  JournaledRun again;
+  again.Script("replay " + path);
+  EXPECT_EQ(again.Objects().size(), 1u);
+  EXPECT_NE(again.out.str().find("unanswered: entry"), std::string::npos) << again.out.str();
+}
+
+// A locale whose decimal separator is a comma, made for the test; empty when none can be made.
+std::string CommaLocale(const std::string& folder) {
+  if (std::system(("localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8 >/dev/null 2>&1").c_str()) != 0)
+    return std::string();
+  return folder;
+}
+
+TEST_F(ReplayTest, RecordedAndReplayedUnderACommaLocale) {
+  const std::string locales = CommaLocale(folder.File(""));
+  if (locales.empty()) GTEST_SKIP() << "no locale with a comma separator can be made here";
+  const char* oldPath = std::getenv("LOCPATH");
+  const std::string keep = oldPath ? oldPath : "";
+  setenv("LOCPATH", locales.c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+  const std::string first = folder.File("first.yaml"), second = folder.File("second.yaml");
+  const std::string recorded = Record(first, "cmd Line\nclick 0.5 0.25\nclick 2.75 1.5\n"
+                                             "cmd Rotate\nclick 1 0.6\nrclick 50 50\nclick 0 0\ntype 22.5\nkey Enter");
+  const std::string replayed = Replay(first, second);
+  std::setlocale(LC_ALL, "C");
+  if (oldPath) setenv("LOCPATH", keep.c_str(), 1);
+  else unsetenv("LOCPATH");
+  const std::string text = ReadAll(first);
+  EXPECT_NE(text.find("X: 0.5"), std::string::npos) << text;
+  EXPECT_NE(text.find("Value: 22.5"), std::string::npos) << text;
+  EXPECT_EQ(replayed, recorded);
+  EXPECT_EQ(ComparableRecords(first), ComparableRecords(second));
+}
+
+}  // namespace

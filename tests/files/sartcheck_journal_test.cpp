@@ -1,0 +1,124 @@
+// sartcheck drive with the verbs journal and replay: a macro recorded and replayed, a record
+// that never ends its command, a zoom window, the journal's write failure at shut-down.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "files/journaled.h"
+
+namespace {
+
+class SartcheckJournal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe_ = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+    if (!std::filesystem::exists(exe_)) GTEST_SKIP() << "no sartcheck";
+  }
+  // Runs `sartcheck drive` on the script (files relative to the test folder), under a time
+  // limit; its output (stdout and stderr) and exit code.
+  std::string Drive(const std::string& script, int& code, const std::string& commandLine = std::string()) {
+    WriteAll(folder.File("script.txt"), script);
+    const std::string command = "cd " + folder.File("") + " && timeout 30 " + exe_ + " drive script.txt" +
+                                (commandLine.empty() ? "" : " -- " + commandLine) + " > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ReadAll(folder.File("out.txt"));
+  }
+
+  std::string exe_;
+  TempFolder folder;
+};
+
+TEST_F(SartcheckJournal, MacroRecordedThenReplayedInAnyLetterCase) {
+  WriteAll(folder.File("two.mac"),
+           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+           "p = addpoint(2, 1, \"line\"); o = newobject(\"poly\"); p = addpoint(0, 5, \"line\"); }");
+  int code = -1;
+  std::string out = Drive("journal j.yaml\nmacro two.mac\ncmd Line\nclick 0 0\nclick 3 3\ndump\n", code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("@ objects 3\n"), std::string::npos) << out;
+  std::string journal = ReadAll(folder.File("j.yaml"));
+  ASSERT_NE(journal.find("- Command: Macro\n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("Type: Macro File"), std::string::npos) << journal;
+  // An independent reader reads the journal: two records (Macro, Line), each a map.
+  const std::string check = "cd " + folder.File("") +
+                            " && /usr/bin/python3 -c 'import yaml; d = yaml.safe_load(open(\"j.yaml\")); "
+                            "assert len(d) == 2 and all(isinstance(r, dict) for r in d)'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << journal;
+  // The same run file with the command's name in another case.
+  const std::size_t at = journal.find("Command: Macro\n");
+  WriteAll(folder.File("mixed.yaml"), journal.substr(0, at) + "Command: mAcRo\n" + journal.substr(at + 15));
+  for (const char* file : {"j.yaml", "mixed.yaml"}) {
+    SCOPED_TRACE(file);
+    out = Drive(std::string("replay ") + file + "\ndump\n", code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("@ objects 3\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("@ stack\n"), std::string::npos) << out;
+  }
+}
+
+TEST_F(SartcheckJournal, RecordThatNeverEndsItsCommandIsCancelledAndTheNextReplayed) {
+  WriteAll(folder.File("run.yaml"),
+           "- Command: Rect\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: 0\n    Y: 0\n"
+           "- Command: Dot\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: 4\n    Y: 4\n");
+  int code = -1;
+  const std::string out = Drive("replay run.yaml\ndump\n", code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("@ objects 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("@ stack\n"), std::string::npos) << out;
+}
+
+TEST_F(SartcheckJournal, JournalThatCannotBeWrittenFailsTheRunAtShutDown) {
+  WriteAll(folder.File("blocker"), "x");
+  int code = -1;
+  const std::string out = Drive("journal blocker/j.yaml\ncmd Dot\nclick 1 1\n", code);
+  EXPECT_EQ(code, 1) << out;
+  EXPECT_NE(out.find("drive: "), std::string::npos) << out;
+  EXPECT_EQ(ReadAll(folder.File("blocker")), "x");
+}
+
+TEST_F(SartcheckJournal, ZoomWindowRecordedAndReplayedGivesTheSameView) {
+  int code = -1;
+  std::string out = Drive("screen 800 600\nview 0 0 14.3\njournal z.yaml\ncmd Zoom\nclick 0.4 0.7\nclick 6.9 2.2\ndump\n"
+                          "view 0 0 14.3\ncmd Zoom\nclick 6.9 2.2\nclick 0.4 0.7\ndump\n",
+                          code);
+  ASSERT_EQ(code, 0) << out;
+  auto count = [](const std::string& text, const std::string& line) {
+    int n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(out, "@ view 0 -1.25 133.333333\n"), 2) << out;
+  out = Drive("screen 800 600\nview 0 0 14.3\nreplay z.yaml\ndump\n", code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(count(out, "@ view 0 -1.25 133.333333\n"), 1) << out;
+}
+
+TEST_F(SartcheckJournal, RunFileOnTheCommandLineGivesTheReplayedDocument) {
+  const std::string run = std::string(SART_SOURCE_DIR) + "/tests/files/data/session.run.yaml";
+  const std::string golden = ReadAll(std::string(SART_SOURCE_DIR) + "/tests/files/data/session.drawing.yaml");
+  int code = -1;
+  std::string out = Drive("", code, "-RunFile=" + run + " -SaveDrawing=out.yaml -DontSaveOnExit=1");
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(ReadAll(folder.File("out.yaml")), golden);
+  out = Drive("replay " + run + "\nyaml replayed.yaml\n", code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(ReadAll(folder.File("replayed.yaml")), golden);
+  // Recording from the command line while replaying: the journal is written at the end.
+  out = Drive("", code, "-RunFile=" + run + " -TraceCommand=again.yaml -DontSaveOnExit=1");
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(ReadAll(folder.File("again.yaml")).find("- Command: Zoom\n"), std::string::npos);
+}
+
+TEST_F(SartcheckJournal, VerbsTakeOneFileName) {
+  int code = -1;
+  std::string out = Drive("journal\n", code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(out.find("drive: line 1: journal: expected one file name"), std::string::npos) << out;
+  out = Drive("replay a b\n", code);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(out.find("drive: line 1: replay: expected one file name"), std::string::npos) << out;
+}
+
+}  // namespace
