@@ -1382,7 +1382,9 @@ constexpr const char* kBuilt[] = {
     "NotchDir", "NamePoint", "NameObject", "NameGroup",
     // attributes and texts
     "SetColor", "Pattern", "SetLine", "Font", "ChangeObject", "ChangeGroup", "ChangeFont",
-    "ChangeText", "Text", "IdObject"};
+    "ChangeText", "Text", "IdObject",
+    // poly drafting
+    "Poly"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

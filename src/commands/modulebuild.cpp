@@ -110,6 +110,7 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddShapeHandlers(t[kHomeModule]);
     AddTextHandlers(t[kHomeModule]);
     AddNameHandlers(t[kHomeModule]);
+    AddPolyHandlers(t[kHomeModule]);
     AddLineHandlers(t[kDeluxeModule]);
     return t;
   }();

@@ -6,6 +6,7 @@
 //   color NAME | color R,G,B
 //   file PATH           the rest of the line is the path
 //   point X Y           a point the user clicks
+//   poly ENTRY          the poly menu's entry of that name (the rest of the line: "No Notch")
 // Blank lines and lines starting with # are skipped in answers files.
 #pragma once
 
@@ -15,7 +16,7 @@
 #include <vector>
 
 struct Answer {
-  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point };
+  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Poly };
   Kind kind = Cancel;
   std::vector<std::optional<std::string>> values;  // Entry; none keeps the field
   int pick = 0;
@@ -23,6 +24,7 @@ struct Answer {
   int red = 0, green = 0, blue = 0;
   std::string path;
   double x = 0, y = 0;
+  std::string option;  // Poly
 };
 
 // The answer word of a kind ("entry", "yes", ...).
