@@ -185,9 +185,10 @@ void FuncPolyData::UndoLastPoint() {
       XorFrom(r, r->PrevPoint(last));
       break;
     case 5: {
-      PointClass* start = r->PrevPoint(r->PrevPoint(ArcStart));
-      ArcStart = start;
-      if (start->kind != PointXarc) CurrentOption = 1;
+      // The start of the arc before the one undone, when there is one.
+      PointClass* start = r->HasPoint(ArcStart) ? r->PrevPoint(r->PrevPoint(ArcStart)) : nullptr;
+      ArcStart = start != nullptr && start->kind == PointXarc ? start : nullptr;
+      if (ArcStart == nullptr) CurrentOption = 1;
       r->DeletePoint(r->lastPoint);
       last = r->lastPoint;
       break;

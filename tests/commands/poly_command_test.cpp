@@ -67,6 +67,7 @@ Pt Guide(Pt a, Pt c, Pt pointer) {
 
 const Pt kAuto1 = Guide({0, 0, 0}, {2, 0, 0}, {4, 2, 0});
 const Pt kAuto2 = Guide(kAuto1, {4, 2, 0}, {4, 6, 0});
+const Pt kAuto2Again = Guide(kAuto1, {4, 2, 0}, {5, 7, 0});
 
 // The corner of the arc from S to E through Q at its middle.
 Pt Through(Pt s, Pt e, Pt q) {
@@ -122,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                         Menu("Undo") + Menu("Undo") +
                         Menu("Line") + "click 5 5\n" + Menu("Open"),
                     {{0, 0, PointLine}, {2, 0, PointLine}, {5, 5, PointOpen}}},
+        // Undo in a chain of automatic arcs goes back to placing the end of the arc before.
+        OutlineCase{"UndoInAnAutomaticArcChain", "click 0 0\nclick 2 0\n" + Menu("Yarc") +
+                                                     "click 4 2\nclick 4 6\n" + Menu("Undo") + "click 5 7\n" +
+                                                     Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointXarc}, kAuto1, {4, 2, PointXarc}, kAuto2Again, {5, 7, PointOpen}}},
         OutlineCase{"UndoOfALinePoint", "click 0 0\nclick 2 0\nclick 2 2\n" + Menu("Undo") +
                                             "click 3 3\n" + Menu("Open"),
                     {{0, 0, PointLine}, {2, 0, PointLine}, {3, 3, PointOpen}}}),
