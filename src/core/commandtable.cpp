@@ -120,6 +120,8 @@ void SystemAbstract::SetUpCommands() {
 // ---- icon lists
 
 void SystemAbstract::CreateIconLists() {
+  // A second set-up (the "-Macsmith" start) replaces the lists instead of filling them twice.
+  DeleteIconLists();
   IconListsReady = true;
   for (int i = 0; i < IconListCount; ++i) IconLists.push_back(new IconListType);
   LoadToolButtons();
@@ -133,7 +135,7 @@ IconListType* SystemAbstract::GetIconList(int n) {
 void SystemAbstract::ShowIconList(int n) {
   if (MarkerMode && n == fMainIcon) n = fArrangeMarkerIcon;
   if (IconListType* shown = GetIconList(CurrentIconList))
-    for (auto& button : shown->buttons) button->visible = false;
+    for (auto& button : shown->buttons) button->SetVisible(false);
   CurrentIconList = n;
   LayoutIconPane();
 }

@@ -3,13 +3,17 @@
 #include <sstream>
 
 #include "core/folders.h"
+#include "core/layout.h"
 #include "core/systemimp.h"
+#include "foundation/atomicfile.h"
 #include "foundation/curves.h"
+#include "macro/commandlog.h"
 #include "macro/genericvar.h"
 #include "macro/macrointerface.h"
 #include "model/drawing.h"
 #include "model/snap.h"
 #include "model/undo.h"
+#include "model/yamldoc.h"
 
 namespace {
 
@@ -55,14 +59,31 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
     error = "cannot read the settings file " + options.settingsFile;
     return false;
   }
+  settingsFile_ = options.settingsFile;
   session_.Install();
   SetCommandModules(&modules_);
-  system.Units = static_cast<int>(system.GetConfigNumber("Units", -1, false));
+  // The main window's controls exist before the core's first start-up step.
+  AddFormToolButtons(session_.Window().layout);
+  AddFormStatusPanels(session_.Window().layout);
+  system.RawCommandLine = AnsiString(options.commandLine);
+  system.StartUp();
+  system.Initialize();
   ApplySetting("QuickMenu");
   SetCurveSteps(CurveStepsFromSetting(system.GetConfigNumber("XarcPieces", 36, false)));
-  system.SetUpCommands();
-  system.CreateIconLists();
-  system.Started = true;
+  return true;
+}
+
+bool DriveRun::Exit(std::string& error) {
+  SystemImp& system = session_.System();
+  const bool recording = system.Journal && system.Journal->IsRecording();
+  if (system.SaveOnExit && !recording && system.QuerySaveChanges(true) == -1) return true;
+  system.PrepareExit();
+  system.ShutDown();
+  closed_ = true;
+  if (!settingsFile_.empty() && !system.Settings().SaveFile(AnsiString(settingsFile_), &error)) {
+    error = "exit: " + error;
+    return false;
+  }
   return true;
 }
 
@@ -135,6 +156,10 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
   std::size_t pos = 0;
   const std::string verb = Word(text, pos);
   if (verb.empty() || verb[0] == '#') return true;
+  if (closed_) {
+    error = "the editor has closed";
+    return false;
+  }
   SystemImp& s = session_.System();
   double x = 0, y = 0;
   if (verb == "cmd") {
@@ -182,6 +207,25 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
       return false;
     }
     if (!Set(key, value, error)) return false;
+  } else if (verb == "save" || verb == "yaml") {
+    const AnsiString path = AnsiString(text.substr(pos)).Trim();
+    if (path.IsEmpty()) {
+      error = verb + ": expected a file name";
+      return false;
+    }
+    if (verb == "save") {
+      s.SetFileName(path);
+      s.SaveDrawing();
+    } else if (!WriteFileAtomically(path, DrawingToYaml(*CurrentDrawing(), false)->ToText(), false, &error)) {
+      error = "yaml: " + error;
+      return false;
+    }
+  } else if (verb == "exit") {
+    if (!Word(text, pos).empty()) {
+      error = "exit: takes nothing";
+      return false;
+    }
+    if (!Exit(error)) return false;
   } else if (verb == "dump") {
     Dump();
   } else {

@@ -29,6 +29,8 @@ class AbstractIcon {
   char accelKey = 0;
   AnsiString command;
   bool visible = false;
+  // Shows or hides the icon's button.
+  virtual void SetVisible(bool on) { visible = on; }
 };
 
 class IconListType {

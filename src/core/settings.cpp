@@ -1,5 +1,7 @@
 #include "core/settings.h"
 
+#include "foundation/atomicfile.h"
+
 SettingsStore::SettingsStore(const AnsiString& section)
     : document_(std::make_shared<Yaml>()), section_(section) {}
 
@@ -40,4 +42,16 @@ double SettingsStore::GetNumber(const AnsiString& key, double def) const {
 
 void SettingsStore::SetNumber(const AnsiString& key, double value) {
   SetString(key, AnsiString(FloatToStrGeneral(value)));
+}
+
+void SettingsStore::Remove(const AnsiString& key) {
+  const pYamlNode& root = document_->Root();
+  if (!root || !root->IsMap()) return;
+  auto s = root->entries.find(section_);
+  if (s == root->entries.end() || !s->second || !s->second->IsMap()) return;
+  s->second->entries.erase(key);
+}
+
+bool SettingsStore::SaveFile(const AnsiString& path, std::string* error) const {
+  return WriteFileAtomically(path, YamlDocumentText(*document_), true, error);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "foundation/ansistring.h"
 #include "foundation/yaml.h"
@@ -20,6 +21,10 @@ class SettingsStore {
   double GetNumber(const AnsiString& key, double def) const;
   void SetNumber(const AnsiString& key, double value);
   bool Has(const AnsiString& key) const;
+  // Removes the key; nothing when it is not stored.
+  void Remove(const AnsiString& key);
+  // Writes the whole store to the file through a temporary file; false with the reason.
+  bool SaveFile(const AnsiString& path, std::string* error = nullptr) const;
 
  private:
   const YamlNode* Lookup(const AnsiString& key) const;

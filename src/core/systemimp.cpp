@@ -39,6 +39,7 @@ class SystemMacroServices : public MacroCoreServices {
   SelectType* ActiveSelection() override { return system_.ActiveSelection; }
   PatDirType* MeasureTableFolder() override { return &system_.FolderRecords[MeasureDir]; }
   AnsiString SaveDrawingPath() override { return system_.SaveDrawingPath; }
+  bool Macsmith() override { return system_.MacsmithMode; }
 
  private:
   SystemAbstract& system_;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/settings.h"
 #include "core/windowmodel.h"
@@ -55,8 +56,30 @@ class SystemImp : public SystemAbstract {
   WindowModel& Window() { return window_; }
   AnsiString AuxText;
 
+  // Saving: by the file name's extension, through a temporary file, after a backup copy; a
+  // failure shows "Could not save " with the name and the reason and changes nothing else.
+  bool SaveDrawing() override;
+  bool SavePatternFile(const AnsiString& file) override;
+  // The pattern program and its notes ".txt"; false with the reason.
+  bool SavePatternFileReporting(const AnsiString& file, std::string& error);
+
+  // The main window: set-up, status-bar panels, tool buttons, icon pane, saved layout.
+  void InitMainWindow() override;
+  void DoneMainWindow() override;
+  void SetUpStatusBar() override;
+  void LoadToolButtons() override;
+  void LayoutIconPane() override;
+  void SaveToolButtons() override;
+  void SaveLayout() override;
+  void SetPromptPaneOnTop(bool onTop) override;
+  bool IsPromptPaneOnTop() override;
+
  private:
+  // The first run's units question, with the settings read in the chosen units.
+  void FirstRunUnits();
+
   WindowModel& window_;
   SettingsStore settings_;
+  bool screenMade_ = false;
   std::unique_ptr<MacroCoreServices> macroServices_;
 };

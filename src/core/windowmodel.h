@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/layout.h"
+
 // The prompt pane: lines of text, the last one open for appending.
 class PromptPane {
  public:
@@ -61,4 +63,6 @@ class WindowModel {
   std::string cursorText;      // the status bar's pointer-position text
   DrawingFrame* frame = nullptr;  // not owned; none before the frame exists
   int beeps = 0;
+  // The icon pane, the status-bar panels, the prompt panes' place and the recent-file list.
+  MainWindowLayout layout;
 };

@@ -86,7 +86,7 @@ class SystemAbstract {
   virtual void PopupGeneralMenu();
   virtual void PopupCommandMenu();
   virtual void UpdateCommandStates();
-  // Saving (the files layer gives these their bodies). Here: false.
+  // Saving (SystemImp saves through the writers the files layer installs). Here: false.
   virtual bool SavePatternFile(const AnsiString& file);
   virtual bool SaveDrawing();
   virtual bool IsDigitizerPresent();
@@ -227,6 +227,46 @@ class SystemAbstract {
   void ShowCursorPosition();
   void ShowPlaidPoints(bool on);
   void ShowPointNames(bool on);
+
+  // ---- file kinds and saving (src/core)
+  // Builds the file kinds and the folder records (the HPGL and DXF kinds follow the pattern
+  // kind in PatternDir and OpenAnyDir once AddExchangeKinds has run), then the garment folder.
+  void SetUpFileKinds();
+  // Appends the HPGL and DXF kinds to PatternDir and OpenAnyDir; SetUpFileKinds keeps them.
+  void AddExchangeKinds();
+  void UpdateDefaultFolder();
+  // Save As: false when no name is given or the save fails (the file name then stays).
+  bool SaveFileAs();
+  // 1 go on, 0 not saved (no, or no name), -1 cancelled or the save failed.
+  int QuerySaveChanges(bool ask);
+  void SetFileName(const AnsiString& name) { FileName = name; }
+  // Copies the file to its name with the extension replaced; nothing when it does not exist.
+  // Raises EInOutError when an existing file cannot be copied.
+  void MakeBackup(const AnsiString& name, const AnsiString& extension);
+  bool GetShowFilePath();
+  void SetShowFilePath(bool value);
+  AnsiString ProgramFilePath(const AnsiString& name);
+  bool ExchangeKindsAdded = false;
+  // The program's command line as it was given (the first start-up tick trims it).
+  AnsiString RawCommandLine;
+  // Set by "-Macsmith": a macro run writes its result beside the "-SaveDrawing=" path.
+  bool MacsmithMode = false;
+
+  // ---- start-up and shut-down (src/core)
+  // The first step, when the main window's controls exist: fonts, hot keys, banner, window.
+  void StartUp();
+  void SetUpFonts();
+  // The second step, when the main window is shown; ends with Started.
+  void Initialize();
+  // Appends the names of "MacsmithCommands.txt" (up to its first empty line) in upper case.
+  void LoadAllowedCommands();
+  // Opens a file of the recent-file list with the command Open; "File not found" when gone.
+  void OpenFromHistory(const AnsiString& file);
+  // When the main window closes: the "-SaveDrawing=" document, the running command ended,
+  // settings and layout saved.
+  void PrepareExit();
+  // After the message loop: command table, icon lists and main window set-up undone.
+  void ShutDown();
 
   // ---- fields, in the order of the editor state
   bool InchOverride = false;

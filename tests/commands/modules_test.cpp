@@ -208,6 +208,7 @@ TEST_F(SharedRoutinesTest, ConvertArcToLineStraightensOnlyAnArcCorner) {
 
 TEST_F(SharedRoutinesTest, RectStartNeedsTheCurrentLayerOnAndDrawMode) {
   TFunction command("Probe");
+  run.Session().Output().ClearLines();  // the start-up banner
   Drawing().Layer(Drawing().currentLayer).on = 1;
   bool error = false;
   RectStart(&command, error);

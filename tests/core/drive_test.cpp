@@ -41,6 +41,11 @@ Result Drive(const std::string& script, const std::string& args = std::string())
   return r;
 }
 
+// The start banner and the first prompt of every run.
+const std::string kYear = std::string(__DATE__).substr(std::string(__DATE__).size() - 4);
+const std::string kBanner = "Sartova 7.5 (" + kYear + ")\n";
+const std::string kStart = kBanner + "Command :\n";
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t pos = 0;
@@ -61,7 +66,8 @@ TEST(Drive, DumpPrintsEveryKeyOnceInOrder) {
                                          "lastpoint", "commandline", "lastcommand", "stack", "state",
                                          "queue",   "objects",  "changed",  "undo",        "commands",
                                          "screen",  "view",     "redraws"};
-  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(r.out.rfind(kStart, 0), 0u) << r.out;
+  const std::vector<std::string> lines = Lines(r.out.substr(kStart.size()));
   ASSERT_EQ(lines.size(), 2 * keys.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& key = keys[i % keys.size()];
@@ -77,8 +83,8 @@ TEST(Drive, HiddenCommandPointerAndUnits) {
   const Result r = Drive("move 0.75 -3\nset Units 4\ncmd PUNDO\ndump\n");
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> lines = Lines(r.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "Can not run command now");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "Can not run command now");
   auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
   EXPECT_TRUE(has("@ pointer 0.75 -3"));
   EXPECT_TRUE(has("@ snapped 0.75 -3"));
@@ -133,7 +139,9 @@ TEST(Drive, ProbeCommandsThroughTheDriver) {
   for (const Case& c : cases) {
     const Result r = Drive(c.script);
     EXPECT_EQ(r.code, 0) << c.script << r.err;
-    EXPECT_EQ(r.out, c.out) << c.script;
+    // Typing goes on the start-up prompt line.
+    const std::string out = c.script[0] == 't' ? kBanner + "Command : " + c.out : kStart + c.out;
+    EXPECT_EQ(r.out, out) << c.script;
   }
 }
 
@@ -141,10 +149,10 @@ TEST(Drive, TypingFiveThousandCharactersIsHarmless) {
   const Result r = Drive("type " + std::string(5000, 'q') + "\nkey Enter\ndump\n");
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> lines = Lines(r.out);
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], std::string(999, 'q'));
-  EXPECT_EQ(lines[1], "Unknown Function");
-  EXPECT_EQ(lines[2], "Command :");
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "Command : " + std::string(999, 'q'));
+  EXPECT_EQ(lines[2], "Unknown Function");
+  EXPECT_EQ(lines[3], "Command :");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "@ commandline"), lines.end());
 }
 

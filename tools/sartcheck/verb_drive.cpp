@@ -1,6 +1,9 @@
-// sartcheck drive SCRIPT|- [--settings FILE] [--data DIR] [--program DIR]: drives the headless
-// editor core one verb a line (see core/drive.h) with the probe module registered. The line
-// `macro FILE` runs FILE through the command "Macro" and serves the run until it has finished.
+// sartcheck drive SCRIPT|- [--settings FILE] [--data DIR] [--program DIR] [-- ARG...]: starts the
+// headless editor core as the editor starts, serving ARG... as its command line at the first
+// start-up tick, and drives it one verb a line (see core/drive.h) with the probe module
+// registered. The line
+// `macro FILE` runs FILE through the command "Macro" and serves the run until it has finished;
+// `load FILE` opens a pattern or garment file. Pattern files are saved as the drawing document.
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -9,6 +12,10 @@
 #include "commands/modulebuild.h"
 #include "core/drive.h"
 #include "core/macrocommands.h"
+#include "core/saving.h"
+#include "core/startup.h"
+#include "core/systemimp.h"
+#include "foundation/files.h"
 #include "drive_probe.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
@@ -17,11 +24,53 @@
 
 namespace {
 
-// One script line; the `macro` line is served here, every other by the run.
+// `load PATH`: opens a pattern or garment file as the command Open does, without questions: an
+// empty drawing named "NONAME.PAT" (a pattern file gives its own name), the file run as a macro
+// with the output suspended, and the drawing unchanged at the end.
+bool LoadDrawing(DriveRun& run, const std::string& rest, std::string& error) {
+  const AnsiString path = AnsiString(rest).Trim();
+  if (path.IsEmpty()) {
+    error = "load: expected a file name";
+    return false;
+  }
+  const AnsiString extension = ExtractExtension(ExtractNamePart(path)).UpperCase();
+  if (extension == ".DXF" || extension == ".HPGL") {
+    error = "load: no importer for " + extension.str() + " files yet";
+    return false;
+  }
+  if (!IsExistingFile(path)) {
+    error = "load: no such file " + path.str();
+    return false;
+  }
+  SystemImp& system = run.System();
+  DrawingData* drawing = CurrentDrawing();
+  drawing->DeleteAllObjects();
+  drawing->Clear();
+  DrawingIfc().InitLayers(*drawing);
+  system.SetFileName(DefaultFileName());
+  if (extension != ".MAC") system.SetFileName(path);
+  system.SetTitle(system.FileName);
+  drawing->changed = 0;
+  bool failed = false;
+  if (!RunMacroThroughCore(run, path.str(), failed, {}, "DebugMacro")) run.Session().Finish();
+  CurrentDrawing()->changed = 0;
+  return true;
+}
+
+// One script line; the `macro` and `load` lines are served here, every other by the run.
 bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
   std::istringstream words(line);
   std::string verb, file, extra;
   words >> verb;
+  if ((verb == "load" || verb == "macro") && run.Closed()) {
+    error = "the editor has closed";
+    return false;
+  }
+  if (verb == "load") {
+    std::string rest;
+    std::getline(words, rest);
+    return LoadDrawing(run, rest, error);
+  }
   if (verb != "macro") return run.Line(line, error);
   words >> file;
   if (file.empty() || (words >> extra)) {
@@ -61,6 +110,15 @@ int Drive(const std::vector<std::string>& args) {
       return true;
     };
     bool ok = true;
+    if (a == "--") {
+      // The rest is the program's command line; a word with blanks is quoted.
+      for (++i; i < args.size(); ++i) {
+        const bool quote = args[i].find(' ') != std::string::npos;
+        if (!options.commandLine.empty()) options.commandLine += ' ';
+        options.commandLine += quote ? "\"" + args[i] + "\"" : args[i];
+      }
+      break;
+    }
     if (a == "--settings") ok = value(options.settingsFile);
     else if (a == "--data") ok = value(options.dataFolder);
     else if (a == "--program") ok = value(options.programFolder);
@@ -83,6 +141,15 @@ int Drive(const std::vector<std::string>& args) {
     return 1;
   }
   InstallBuiltins();
+  // Pattern files are written as the drawing document until the pattern-program writer lands.
+  YamlDocumentWriter patternStandIn;
+  if (!GetDrawingFileWriter(DrawingFileKind::Pattern)) SetDrawingFileWriter(DrawingFileKind::Pattern, &patternStandIn);
+  struct WriterReset {
+    DrawingFileWriter* standIn;
+    ~WriterReset() {
+      if (GetDrawingFileWriter(DrawingFileKind::Pattern) == standIn) SetDrawingFileWriter(DrawingFileKind::Pattern, nullptr);
+    }
+  } writerReset{&patternStandIn};
   DriveRun run(std::cout);
   BuildCommandModules(run.Modules());
   AddMacroCommands(run.Modules().basic);
@@ -91,8 +158,23 @@ int Drive(const std::vector<std::string>& args) {
   run.Modules().extras.push_back(&probes);
   std::string error;
   bool started = run.Start(options, error);
-  // The drawing as the editor's start-up gives it.
-  if (started) DrawingIfc().InitLayers(*CurrentDrawing());
+  if (started) {
+    // The first start-up tick: the command line, without the start form, tip and start action.
+    StartTickHost host;
+    host.runMacro = [&run](const AnsiString& file) {
+      bool failed = false;
+      if (!RunMacroThroughCore(run, file.str(), failed)) run.Session().Finish();
+    };
+    auto noJournal = [&](const char* option) {
+      return [&error, &started, option](const AnsiString&) {
+        error = std::string(option) + " needs the command journal, which this build does not have";
+        started = false;
+      };
+    };
+    host.loadRunFile = noJournal("-RunFile=");
+    host.traceCommand = noJournal("-TraceCommand=");
+    ServeStartCommandLine(run.System(), host);
+  }
   if (!started || !DriveScript(run, script, error)) {
     std::cout.flush();
     std::cerr << "drive: " << error << "\n";
@@ -103,4 +185,4 @@ int Drive(const std::vector<std::string>& args) {
 
 }  // namespace
 
-SARTCHECK_VERB("drive", "SCRIPT|- [--settings FILE] [--data DIR] [--program DIR]", Drive);
+SARTCHECK_VERB("drive", "SCRIPT|- [--settings FILE] [--data DIR] [--program DIR] [-- ARG...]", Drive);

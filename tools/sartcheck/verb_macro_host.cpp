@@ -19,13 +19,13 @@ bool IsSelectionState(int state) {
 }  // namespace
 
 bool RunMacroThroughCore(DriveRun& run, const std::string& file, bool& failed,
-                         const std::function<void(bool)>& gate) {
+                         const std::function<void(bool)>& gate, const char* command) {
   failed = false;
   SystemImp& system = run.System();
   HeadlessSession& session = run.Session();
   MacroInterface& rec = TheMacroInterface();
   SetPendingMacroFile(AnsiString(file));
-  system.RunCommand("Macro", false);
+  system.RunCommand(command, false);
   SetPendingMacroFile(AnsiString());
   if (!rec.RunActive()) return false;
   if (gate) gate(true);

@@ -12,6 +12,8 @@ class DriveRun;
 // selection ended empty; a point asked by prompt_point takes the next `point X Y` answer. False
 // when the command started no run; failed: the run ended with an error. gate, when given, is
 // called with true once the run's thread has started and with false once the run has ended and
-// its error box is shown (what the window does at the run's end follows it).
+// its error box is shown (what the window does at the run's end follows it). command names the
+// command that runs the file ("Macro", or "DebugMacro" for a run without the drawing checks and
+// notes).
 bool RunMacroThroughCore(DriveRun& run, const std::string& file, bool& failed,
-                         const std::function<void(bool)>& gate = {});
+                         const std::function<void(bool)>& gate = {}, const char* command = "Macro");

@@ -1,0 +1,278 @@
+#include "core/saving.h"
+
+#include "core/folders.h"
+#include "core/systemimp.h"
+#include "foundation/atomicfile.h"
+#include "foundation/files.h"
+#include "macro/commandlog.h"
+#include "model/dialogabs.h"
+#include "model/drawing.h"
+#include "model/undo.h"
+#include "model/yamldoc.h"
+
+namespace {
+
+DrawingFileWriter* g_writers[3] = {nullptr, nullptr, nullptr};
+
+int Slot(DrawingFileKind kind) { return static_cast<int>(kind); }
+
+const char* KindName(DrawingFileKind kind) {
+  switch (kind) {
+    case DrawingFileKind::Dxf: return "DXF";
+    case DrawingFileKind::Hpgl: return "HPGL";
+    default: return "pattern";
+  }
+}
+
+// A file kind: caption, folder, extension without its dot, listed in the all-files entry.
+PatExtType Kind(const char* caption, const AnsiString& folder, const char* extension, bool listed) {
+  PatExtType kind;
+  kind.caption = caption;
+  kind.path = folder;
+  kind.extension = extension;
+  kind.enabled = listed;
+  return kind;
+}
+
+}  // namespace
+
+// ---- writers
+
+void SetDrawingFileWriter(DrawingFileKind kind, DrawingFileWriter* writer) { g_writers[Slot(kind)] = writer; }
+
+DrawingFileWriter* GetDrawingFileWriter(DrawingFileKind kind) { return g_writers[Slot(kind)]; }
+
+DrawingFileKind SaveKindOfName(const AnsiString& fileName) {
+  // The extension of the name alone: a dot in a folder name is no extension.
+  const AnsiString extension = ExtractExtension(ExtractNamePart(fileName)).UpperCase();
+  if (extension == ".HPGL") return DrawingFileKind::Hpgl;
+  if (extension == ".DXF") return DrawingFileKind::Dxf;
+  return DrawingFileKind::Pattern;
+}
+
+bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView& view, const AnsiString& path,
+                      std::string& error) {
+  DrawingFileWriter* writer = GetDrawingFileWriter(kind);
+  if (!writer) {
+    error = std::string("No ") + KindName(kind) + " file writer";
+    return false;
+  }
+  AtomicFile out;
+  if (!out.Open(path)) {
+    error = out.Error();
+    return false;
+  }
+  try {
+    if (!writer->Write(drawing, view, out, error)) {
+      if (error.empty()) error = "The file could not be written";
+      return false;
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  if (!out.Commit()) {
+    error = out.Error();
+    return false;
+  }
+  return true;
+}
+
+bool YamlDocumentWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& out, std::string& error) {
+  if (out.Write(DrawingToYaml(drawing, false)->ToText())) return true;
+  error = out.Error();
+  return false;
+}
+
+// ---- file kinds and folder records
+
+void SystemAbstract::SetUpFileKinds() {
+  const AnsiString data = GetPersonalFilesFolder(true);
+  DesignerKind = Kind("", data + "Designer", "", true);
+  CollectionKind = Kind("", data + "Collection", "", true);
+  FileKinds[PatternKind] = Kind("Pattern Files", data + "Pattern", "pat", true);
+  FileKinds[BackupKind] = Kind("Backup Files", data + "Pattern", "bak", false);
+  FileKinds[HotkeyKind] = Kind("Hotkey Files", "", "key", true);
+  FileKinds[MacroKind] = Kind("Garment File", data + "Macro", "mac", true);
+  FileKinds[MasterMeasKind] = Kind("Master Measurement Tables", data + "MasterMeas", "mmt", true);
+  FileKinds[MeasureKind] = Kind("Measurement Table", data + "Measure", "mtb", true);
+  FileKinds[GradeKind] = Kind("Grading Table", data + "Grade", "grd", true);
+  FileKinds[LibraryKind] = Kind("Sartova Library Files", data + "Library", "pat", true);
+  FileKinds[MacroInfoKind] = Kind("Garment Info", data + "MacroInfo", "mif", true);
+  FileKinds[DxfKind] = Kind("DXF File", data + "Dxf", "dxf", false);
+  FileKinds[HpglKind] = Kind("Hpgl File", data + "Pattern", "hpgl", false);
+  FileKinds[PictureKind] = Kind("Picture Library", data + "Pictures", "jpg", true);
+
+  struct Row {
+    EFolderRecord record;
+    const char* folder;
+    const char* openTitle;
+    const char* saveTitle;
+    EFileKind kind;
+    int folderKind;
+  };
+  static const Row rows[] = {
+      {OpenAnyDir, PatternsFolderName, "Select a file to open", "Save File", PatternKind, 1},
+      {PatternDir, PatternsFolderName, "Open", "Save File", PatternKind, 1},
+      {GarmentDir, PatternsFolderName, "Select a garment to open", "Save File", MacroKind, 2},
+      {HotkeyDir, HotkeysFolderName, "Open Hotkey File", "Save Hotkey File", HotkeyKind, 1},
+      {MasterMeasDir, MeasureTablesFolderName, "Open Master Measurement Table", "Save Master Measurement Table",
+       MasterMeasKind, 0},
+      {MeasurePictureDir, MeasurePicturesFolderName, "", "", MasterMeasKind, 0},
+      {MeasureDir, MeasureTablesFolderName, "Open Measurement Table", "Save Measurement Table", MeasureKind, 1},
+      {GradeDir, GradeFolderName, "Open Grading Table", "Save Grading Table", GradeKind, 1},
+      {LibraryDir, PatternsFolderName, "Open Library", "Save Library", LibraryKind, 0},
+      {MacroDir, PatternsFolderName, "Open Macro", "Save Macro", MacroKind, 1},
+      {MacroInfoDir, PatternsFolderName, "Open Macro Information", "Save Macro Information", MacroInfoKind, 1},
+      {DxfDir, PatternsFolderName, "Open DXF File", "Save DXF File", DxfKind, 1},
+      {HpglDir, PatternsFolderName, "Open HPGL File", "Save HPGL File", HpglKind, 1},
+      {PictureDir, FillPicturesFolderName, "Open Picture Library", "Save Picture Library", PictureKind, 1},
+  };
+  for (const Row& row : rows) {
+    PatDirType& record = FolderRecords[row.record];
+    record = PatDirType();
+    record.Setup(row.folder, row.openTitle, row.saveTitle, FileKinds[row.kind], row.folderKind);
+    // The kinds added at start-up were appended before this set-up put its kind in front.
+    if (ExchangeKindsAdded && (row.record == PatternDir || row.record == OpenAnyDir)) {
+      record.kinds.push_back(FileKinds[HpglKind]);
+      record.kinds.push_back(FileKinds[DxfKind]);
+    }
+    if (row.record == OpenAnyDir) {
+      record.kinds.push_back(FileKinds[MacroKind]);
+      record.kinds.push_back(FileKinds[BackupKind]);
+    }
+  }
+
+  const AnsiString none = TranslateText("Nothing Selected");
+  if (TranslateText(DefaultDesigner) == none) DefaultDesigner = AnsiString();
+  if (TranslateText(DefaultCollection) == none) DefaultCollection = AnsiString();
+  UpdateDefaultFolder();
+}
+
+void SystemAbstract::AddExchangeKinds() {
+  ExchangeKindsAdded = true;
+  for (EFolderRecord record : {PatternDir, OpenAnyDir}) {
+    FolderRecords[record].kinds.push_back(FileKinds[HpglKind]);
+    FolderRecords[record].kinds.push_back(FileKinds[DxfKind]);
+  }
+}
+
+void SystemAbstract::UpdateDefaultFolder() {
+  if (TranslateText(DefaultDesigner) == TranslateText("Nothing Selected")) return;
+  PatDirType& garments = FolderRecords[GarmentDir];
+  const AnsiString designers = garments.collectionsRoot;
+  const AnsiString path = CombineFullPath(designers, DefaultDesigner);
+  if (FolderExists(path)) {
+    garments.folder = path;
+    const AnsiString collection = CombineFullPath(designers, DefaultDesigner, DefaultCollection);
+    if (FolderExists(collection)) garments.folder = collection;
+    return;
+  }
+  EnsureFolder(path);
+  if (FolderExists(path)) garments.folder = path;
+}
+
+// ---- saving
+
+void SystemAbstract::MakeBackup(const AnsiString& name, const AnsiString& extension) {
+  CopyFileWithExtension(name, extension);
+}
+
+bool SystemAbstract::GetShowFilePath() { return ShowFilePath || (Journal && Journal->IsRecording()); }
+
+void SystemAbstract::SetShowFilePath(bool value) {
+  if (!(Journal && Journal->IsRecording())) ShowFilePath = value;
+}
+
+AnsiString SystemAbstract::ProgramFilePath(const AnsiString& name) {
+  return CombineFullPath(CoreProgramFolder(), name);
+}
+
+bool SystemAbstract::SaveFileAs() {
+  const AnsiString name =
+      DialogIfc().AskSaveFileName(FolderRecords[PatternDir], CurrentDrawing()->notes, FileName);
+  if (name.IsEmpty()) return false;
+  const AnsiString previous = FileName;
+  SetFileName(name);
+  if (SaveDrawing()) return true;
+  SetFileName(previous);
+  return false;
+}
+
+int SystemAbstract::QuerySaveChanges(bool ask) {
+  DrawingData* drawing = CurrentDrawing();
+  if ((drawing->ObjectCount() == 0 && drawing->symbols.IsEmpty()) || (!drawing->changed && ask)) return 1;
+  if (ReplayRunning) return 1;
+  if (ask) {
+    const int answer = DialogIfc().AskYesNoCancel(FormatTranslated(TranslateText("Save File %s?"), "Save File %s?",
+                                                                   FileName.c_str()));
+    if (answer < 0) {
+      SetNormalCursor();
+      return -1;
+    }
+    if (answer == 0) return 0;
+  }
+  if (FileName.UpperCase() == "NONAME.PAT") {
+    const AnsiString name =
+        DialogIfc().AskSaveFileName(FolderRecords[PatternDir], TranslateText("Enter a file to save"), AnsiString());
+    if (name.IsEmpty()) return 0;
+    SetFileName(name);
+  }
+  // A failed save keeps the drawing: the caller must not drop it.
+  return SaveDrawing() ? 1 : -1;
+}
+
+namespace {
+
+SaveView CurrentSaveView(SystemAbstract& system) {
+  SaveView view;
+  view.originX = system.GetViewOriginX();
+  view.originY = system.GetViewOriginY();
+  view.scale = system.GetViewScale();
+  return view;
+}
+
+}  // namespace
+
+bool SystemImp::SaveDrawing() {
+  const DrawingFileKind kind = SaveKindOfName(FileName);
+  if (kind == DrawingFileKind::Dxf && ShowDxfOnLoad) {
+    // Asked first: a cancel leaves everything as it was.
+    if (!DialogIfc().AskDxfUnits(DxfMode, DxfScale, ShowDxfOnLoad)) return false;
+  }
+  std::string error;
+  bool written = false;
+  try {
+    if (IsExistingFile(FileName)) MakeBackup(FileName, "bak");
+    if (kind == DrawingFileKind::Pattern) {
+      written = SavePatternFileReporting(FileName, error);
+    } else {
+      written = WriteDrawingFile(kind, *CurrentDrawing(), CurrentSaveView(*this), FileName, error);
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!written) {
+    DialogIfc().ShowError(TranslateText("Could not save ") + FileName + "\n" + AnsiString(error));
+    return false;
+  }
+  UndoData().ClearHistory();
+  CurrentDrawing()->changed = 0;
+  SetTitle(FileName);
+  return true;
+}
+
+bool SystemImp::SavePatternFile(const AnsiString& file) {
+  std::string error;
+  return SavePatternFileReporting(file, error);
+}
+
+bool SystemImp::SavePatternFileReporting(const AnsiString& file, std::string& error) {
+  AddToFileHistory(file);
+  DrawingData* drawing = CurrentDrawing();
+  if (!WriteDrawingFile(DrawingFileKind::Pattern, *drawing, CurrentSaveView(*this), file, error)) return false;
+  if (!drawing->notes.IsEmpty() &&
+      !WriteFileAtomically(ReplaceExtension(file, "txt"), drawing->notes, false, &error))
+    return false;
+  return true;
+}

@@ -1,0 +1,48 @@
+// The writers of the save road. The files layer installs the pattern-program, DXF and HPGL
+// writers; a kind without a writer fails like a failed write. A writer writes the whole file
+// into the temporary file it is given; the save road renames it over the target only when the
+// writer and the file both report success.
+#pragma once
+
+#include <string>
+
+#include "foundation/ansistring.h"
+
+class AtomicFile;
+class DrawingData;
+
+enum class DrawingFileKind { Pattern, Dxf, Hpgl };
+
+// The view the drawing is saved with (a pattern program stores it).
+struct SaveView {
+  double originX = 0;
+  double originY = 0;
+  double scale = 0;
+};
+
+class DrawingFileWriter {
+ public:
+  virtual ~DrawingFileWriter() = default;
+  // False with the reason in error when the drawing cannot be written.
+  virtual bool Write(DrawingData& drawing, const SaveView& view, AtomicFile& out, std::string& error) = 0;
+};
+
+// Not owned; none removes the writer of that kind.
+void SetDrawingFileWriter(DrawingFileKind kind, DrawingFileWriter* writer);
+DrawingFileWriter* GetDrawingFileWriter(DrawingFileKind kind);
+
+// The kind a file name is saved as, by the extension of its last path part (any case): ".HPGL",
+// ".DXF", else (no dot included) a pattern program.
+DrawingFileKind SaveKindOfName(const AnsiString& fileName);
+
+// Writes the drawing to path with the writer of the kind, through a temporary file renamed over
+// path. False with the reason in error; the old file is then untouched.
+bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView& view, const AnsiString& path,
+                      std::string& error);
+
+// A writer of the YAML drawing document (without drawn lines): the test driver's stand-in for
+// the pattern-program writer.
+class YamlDocumentWriter : public DrawingFileWriter {
+ public:
+  bool Write(DrawingData& drawing, const SaveView& view, AtomicFile& out, std::string& error) override;
+};

@@ -1,0 +1,208 @@
+#include "core/startup.h"
+
+#include <fstream>
+
+#include "core/folders.h"
+#include "core/function.h"
+#include "core/systemimp.h"
+#include "foundation/atomicfile.h"
+#include "foundation/datafolders.h"
+#include "foundation/files.h"
+#include "foundation/regularexp.h"
+#include "macro/macrointerface.h"
+#include "model/abstractroot.h"
+#include "model/dialogabs.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "model/yamldoc.h"
+
+namespace {
+
+std::function<void()>& PolyEndOption() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+// ---- files and texts
+
+AnsiString HotKeysFileName() { return CombineFullPath(PersonalSubfolder(HotkeysFolderName), "HotKeys.key"); }
+
+AnsiString OriginalHotKeysFileName() {
+  return CombineFullPath(PersonalSubfolder(HotkeysFolderName), "OriginalHotKeys.key");
+}
+
+AnsiString ProgramHotKeysFileName() { return CombineFullPath(CoreProgramFolder(), "HotKeys.key"); }
+
+AnsiString MacsmithCommandsFileName() { return DataFolderFile("MacsmithCommands.txt"); }
+
+AnsiString BuildYear() {
+  const std::string date = __DATE__;
+  return AnsiString(date.size() >= 4 ? date.substr(date.size() - 4) : date);
+}
+
+void SetPolyEndOption(std::function<void()> endOption) { PolyEndOption() = std::move(endOption); }
+
+// ---- start-up
+
+void SystemAbstract::SetUpFonts() {
+  DrawingData* drawing = CurrentDrawing();
+  drawing->textFont = FontTypeClass(DefaultFontName);
+  drawing->dimensionFont = FontTypeClass(DimFontName);
+  FillFontList();
+}
+
+void SystemAbstract::StartUp() {
+  SetUpFonts();
+  UpdateYardage();
+  const AnsiString userKeys = HotKeysFileName();
+  LoadHotKeys(IsExistingFile(userKeys) ? userKeys : ProgramHotKeysFileName());
+  // The first run keeps a copy of the assignments it started with.
+  const AnsiString original = OriginalHotKeysFileName();
+  if (!IsExistingFile(original)) SaveHotKeys(original);
+  ShowPromptF(StartBannerText, BuildYear().c_str());
+  ShowPrompt("Command :");
+  SaveLayoutOnExit = true;
+  InitMainWindow();
+  AddExchangeKinds();
+}
+
+void SystemAbstract::Initialize() {
+  LoadTranslation();
+  SetDefaultFileName(TranslateText("NONAME.PAT"));
+  SetFileName(DefaultFileName());
+  DrawingIfc().InitLayers(*CurrentDrawing());
+  SetUpCommands();
+  CreateIconLists();
+  LoadDigitizerButtons();
+  Units = static_cast<int>(GetConfigNumber("Units", -1, false));
+  SetUpStatusBar();
+  SetConfigNumber("Units", Units);
+  SetUpFileKinds();
+  ShowObjectInfo(nullptr, nullptr);
+  ShowObjectPanel(DisplayIdObjectPanel);
+  UpdateCommandStates();
+  ShowIconList(fMainIcon);
+  UpdateStatusBar(true);
+  Started = true;
+}
+
+void SystemAbstract::LoadAllowedCommands() {
+  std::ifstream in(MacsmithCommandsFileName().str(), std::ios::binary);
+  if (!in) return;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) break;
+    AllowedCommands.push_back(AnsiString(line).UpperCase());
+  }
+}
+
+void SystemAbstract::OpenFromHistory(const AnsiString& file) {
+  if (!IsExistingFile(file)) {
+    DialogIfc().ShowMessage(TranslateText("File not found"), "Sartova");
+    return;
+  }
+  PendingOpenFile = file;
+  RunCommand("Open", false);
+}
+
+// ---- shut-down
+
+void SystemAbstract::PrepareExit() {
+  if (!SaveDrawingPath.IsEmpty()) {
+    std::string error;
+    if (!WriteFileAtomically(SaveDrawingPath, DrawingToYaml(*CurrentDrawing(), false)->ToText(), true, &error))
+      DialogIfc().ShowError(TranslateText("Could not save ") + SaveDrawingPath + "\n" + AnsiString(error));
+  }
+  if (TFunction* command = CurrentCommand(); command && command->CapName() != "QUIT") {
+    if (command->CapName() == "POLY") {
+      if (PolyEndOption()) PolyEndOption()();
+      else command->FState = StateDone;
+      AbstractGraphics* screen = AbstractGraphics::Screen();
+      ProcessInput(0, screen ? screen->mouseX : 0, screen ? screen->mouseY : 0);
+    } else {
+      const bool quickMenu = QuickMenu;
+      QuickMenu = false;
+      Escape();
+      Escape();
+      QuickMenu = quickMenu;
+    }
+  }
+  SaveDigitizerButtons();
+  SaveLayout();
+}
+
+void SystemAbstract::ShutDown() {
+  ClearCommandTable();
+  DeleteIconLists();
+  DoneMainWindow();
+}
+
+// ---- the first start-up tick
+
+StartCommandLine ParseStartCommandLine(const AnsiString& line) {
+  StartCommandLine out;
+  if (RegularExp("^([^=]*)$", line).Matched()) out.file = line;
+  if (RegularExp quoted("\"([^=]*)\"", line); quoted.Matched()) out.file = quoted.Group(1);
+  for (int n = 1;; ++n) {
+    const AnsiString word = SplitAtDelimiter(line, ' ', n);
+    if (word.IsEmpty()) break;
+    if (RegularExp bare("^([^-][^=]*)$", word); bare.Matched()) out.file = bare.Group(1);
+    if (word == "-Macsmith") {
+      out.macroWriting = out.testMode = out.inchOverride = true;
+    }
+    if (word == "-Test") out.testMode = out.inchOverride = true;
+    if (RegularExp run("^-RunFile=(.*)$", word); run.Matched()) {
+      out.runFile = run.Group(1);
+      out.inchOverride = true;
+    }
+    if (RegularExp trace("^-TraceCommand=(.*)$", word); trace.Matched()) {
+      out.trace = out.inchOverride = true;
+      out.traceFile = trace.Group(1);
+    }
+    if (RegularExp save("^-SaveDrawing=(.*)$", word); save.Matched()) {
+      out.saveDrawing = true;
+      out.saveDrawingPath = save.Group(1);
+    }
+    if (RegularExp("^-DontSaveOnExit=(.*)$", word).Matched()) out.dontSaveOnExit = true;
+    if (RegularExp title("^-TitleBar=(.*)$", word); title.Matched()) {
+      out.title = true;
+      out.titleText = title.Group(1);
+    }
+  }
+  return out;
+}
+
+void ServeStartCommandLine(SystemAbstract& system, const StartTickHost& host) {
+  system.RawCommandLine = system.RawCommandLine.Trim();
+  if (system.RawCommandLine.IsEmpty()) {
+    if (host.emptyCommandLine) host.emptyCommandLine();
+    return;
+  }
+  const StartCommandLine line = ParseStartCommandLine(system.RawCommandLine);
+  if (line.testMode) SetMacroTestMode(true);
+  if (line.macroWriting) system.MacsmithMode = true;
+  if (line.inchOverride) system.InchOverride = true;
+  if (line.trace && host.traceCommand) host.traceCommand(line.traceFile);
+  if (line.saveDrawing) system.SaveDrawingPath = line.saveDrawingPath;
+  if (line.dontSaveOnExit) system.SaveOnExit = false;
+  if (line.title && host.setCaption) host.setCaption(line.titleText);
+  if (!line.runFile.IsEmpty()) {
+    if (host.loadRunFile) host.loadRunFile(line.runFile);
+    return;
+  }
+  if (!line.file.IsEmpty() && ExtractExtension(line.file).UpperCase() == ".DXF") {
+    system.SetFileName(line.file);
+    return;
+  }
+  if (line.macroWriting) {
+    system.LoadAllowedCommands();
+    system.SetUpCommands();
+    system.CreateIconLists();
+    system.UseWindowsBrowser = true;
+  }
+  if (host.runMacro) host.runMacro(line.file);
+  system.SetCommandLine(AnsiString());
+}

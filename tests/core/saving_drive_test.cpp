@@ -1,0 +1,176 @@
+// sartcheck drive with files: load, save, yaml, exit and the program's command line served at
+// the first start-up tick.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A pattern file drawing one poly line.
+const char kPattern[] =
+    "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+    "p = addpoint(3, 1, \"line\"); p = addpoint(3, 4, \"line\"); }\n";
+
+class DriveFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("drivefiles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "T");
+    std::ofstream(dir_ / "S.pat") << kPattern;
+    std::ofstream(dir_ / "S.mac") << kPattern;
+  }
+  // Runs the script in the test folder, with the personal files there too.
+  Result Drive(const std::string& script, const std::string& args = std::string()) {
+    std::ofstream(dir_ / "script.txt") << script;
+    const std::string cmd = "cd '" + dir_.string() + "' && XDG_DOCUMENTS_DIR='" + (dir_ / "docs").string() + "' " +
+                            SART_BINARY_DIR + "/tools/sartcheck drive script.txt " + args + " 2>err.txt";
+    Result r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadAll(dir_ / "err.txt");
+    return r;
+  }
+  bool Has(const Result& r, const std::string& line) { return r.out.find(line + "\n") != std::string::npos; }
+
+  fs::path dir_;
+};
+
+TEST_F(DriveFiles, SaveWritesTheFileClearsUndoAndKeepsABackupOfAnEarlierOne) {
+  Result r = Drive("load S.pat\ndump\ncmd PDONE\nsave T/new.pat\ncmd PUNDO\nyaml T/doc.yaml\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Has(r, "@ file S.pat"));
+  EXPECT_TRUE(Has(r, "@ objects 1"));
+  EXPECT_TRUE(Has(r, "@ changed 0"));
+  EXPECT_TRUE(fs::exists(dir_ / "T/new.pat"));
+  EXPECT_FALSE(fs::exists(dir_ / "T/new.bak"));
+  EXPECT_TRUE(Has(r, "Can not run command now"));
+  // Both documents read back in an independent reader.
+  const std::string check = "/usr/bin/python3 -c \"import sys, yaml; d = yaml.safe_load(open(sys.argv[1])); "
+                            "assert len(d['Objects']) == 1 and len(d['Layers']) == 24\" ";
+  EXPECT_EQ(std::system((check + (dir_ / "T/new.pat").string()).c_str()), 0);
+  EXPECT_EQ(std::system((check + (dir_ / "T/doc.yaml").string()).c_str()), 0);
+  // A second save keeps the first file as the backup.
+  const std::string first = ReadAll(dir_ / "T/new.pat");
+  r = Drive("load S.pat\ncmd PDONE\nsave T/new.pat\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir_ / "T/new.bak"), first);
+  // A save that cannot be written says so and the drawing stays changed.
+  r = Drive("load S.pat\ncmd PDONE\nsave missing/x.pat\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("error: Could not save missing/x.pat\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(Has(r, "@ changed 1"));
+}
+
+TEST_F(DriveFiles, CancelAtTheSaveQuestionKeepsTheEditorOpen) {
+  const std::string before = ReadAll(dir_ / "S.pat");
+  const Result r = Drive("load S.pat\ncmd PDONE\nanswer cancel\nexit\ncmd PDONE\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::size_t question = r.out.find("question: Save File S.pat?\n");
+  ASSERT_NE(question, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("> PDONE Start\n", question), std::string::npos) << r.out;
+  EXPECT_EQ(ReadAll(dir_ / "S.pat"), before);
+  EXPECT_FALSE(fs::exists(dir_ / "S.bak"));
+}
+
+TEST_F(DriveFiles, GarmentFileKeepsTheDefaultNameAndExitAsksForOne) {
+  Result r = Drive("load S.mac\ndump\ncmd PDONE\nanswer yes\nanswer file T/n.pat\nexit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Has(r, "@ file NONAME.PAT"));
+  EXPECT_TRUE(Has(r, "question: Save File NONAME.PAT?"));
+  EXPECT_TRUE(fs::exists(dir_ / "T/n.pat"));
+  fs::remove(dir_ / "T/n.pat");
+  r = Drive("load S.mac\ncmd PDONE\nanswer yes\nexit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Has(r, "unanswered: file"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "T"));
+}
+
+TEST_F(DriveFiles, LoadAndExitRefuseWhatTheyCannotDo) {
+  std::ofstream(dir_ / "p.dxf") << "0\nEOF\n";
+  const struct {
+    const char* script;
+    const char* reason;
+  } rows[] = {
+      {"load p.dxf\n", "line 1: load: no importer for .DXF files yet"},
+      {"load p.HPGL\n", "line 1: load: no importer for .HPGL files yet"},
+      {"load nothing.pat\n", "line 1: load: no such file nothing.pat"},
+      {"load\n", "line 1: load: expected a file name"},
+      {"save\n", "line 1: save: expected a file name"},
+      {"exit\ndump\n", "line 2: the editor has closed"},
+      {"exit\nload S.pat\n", "line 2: the editor has closed"},
+  };
+  for (const auto& row : rows) {
+    const Result r = Drive(row.script);
+    EXPECT_EQ(r.code, 1) << row.script;
+    EXPECT_NE(r.err.find(row.reason), std::string::npos) << row.script << r.err;
+  }
+}
+
+TEST_F(DriveFiles, ExitWritesTheSettingsBack) {
+  std::ofstream(dir_ / "sv.cfg") << "SARTOVA:\n  Units: 1\n  Panel_FontPanelWidth: 130\n";
+  const Result r = Drive("exit\n", "--settings sv.cfg");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string text = ReadAll(dir_ / "sv.cfg");
+  EXPECT_NE(text.find("Panel_FontPanelWidth: 130"), std::string::npos) << text;
+  EXPECT_NE(text.find("Buttons_ButtonPolyButtonSortOrder: 40"), std::string::npos) << text;
+  EXPECT_NE(text.find("Units: 1"), std::string::npos) << text;
+  // Read back independently.
+  EXPECT_EQ(std::system(("/usr/bin/python3 -c \"import sys, yaml; yaml.safe_load(open(sys.argv[1]))\" " +
+                         (dir_ / "sv.cfg").string())
+                            .c_str()),
+            0);
+}
+
+TEST_F(DriveFiles, CommandLineRunsTheFileAndWritesTheDrawingAtExit) {
+  const Result r = Drive("dump\nexit\n", "-- S.mac -SaveDrawing=out.yaml -DontSaveOnExit=1");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Has(r, "Macro"));
+  EXPECT_TRUE(Has(r, "@ objects 1"));
+  EXPECT_EQ(r.out.find("question:"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "out.yaml"));
+  // A ".dxf" file only names the drawing.
+  const Result dxf = Drive("dump\n", "-- pieces.Dxf");
+  ASSERT_EQ(dxf.code, 0) << dxf.err;
+  EXPECT_TRUE(Has(dxf, "@ file pieces.Dxf"));
+  EXPECT_TRUE(Has(dxf, "@ objects 0"));
+}
+
+TEST_F(DriveFiles, MacsmithModeRegistersOnlyTheAllowedCommands) {
+  fs::create_directories(dir_ / "docs/Sartova/Personal Files");
+  std::ofstream(dir_ / "docs/Sartova/Personal Files/MacsmithCommands.txt", std::ios::binary)
+      << "pdone\r\nmacro\r\n\r\npnum\r\n";
+  const Result r = Drive("dump\ncmd PNUM\ncmd PDONE\n", "-- S.mac -Macsmith");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Has(r, "@ commands 2"));
+  EXPECT_TRUE(Has(r, "@ objects 1"));
+  EXPECT_EQ(r.out.find("PNUM"), std::string::npos) << r.out;
+  EXPECT_TRUE(Has(r, "> PDONE Start"));
+}
+
+}  // namespace

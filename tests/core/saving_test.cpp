@@ -1,0 +1,372 @@
+// The file kinds and folder records, the garment folder, and the save road: the writer by
+// extension, the backup, the notes file, failures, the DXF units dialog and the save question.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/saving.h"
+#include "core/session.h"
+#include "core/systemimp.h"
+#include "foundation/atomicfile.h"
+#include "foundation/files.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/undo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Records each write and writes "KIND" (or fails with a reason).
+class RecordingWriter : public DrawingFileWriter {
+ public:
+  RecordingWriter(std::string kind, std::vector<std::string>& log) : kind_(std::move(kind)), log_(log) {}
+  bool Write(DrawingData&, const SaveView&, AtomicFile& out, std::string& error) override {
+    log_.push_back(kind_);
+    if (fail) {
+      out.Write(AnsiString("partial"));
+      error = "disk full";
+      return false;
+    }
+    return out.Write(AnsiString(kind_));
+  }
+  bool fail = false;
+
+ private:
+  std::string kind_;
+  std::vector<std::string>& log_;
+};
+
+class Saving : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()).lexically_normal().parent_path().string() + "/saving_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("XDG_DOCUMENTS_DIR", (dir_ + "/docs").c_str(), 1);
+    session_.Install();
+    SetDrawingFileWriter(DrawingFileKind::Pattern, &pattern_);
+    SetDrawingFileWriter(DrawingFileKind::Dxf, &dxf_);
+    SetDrawingFileWriter(DrawingFileKind::Hpgl, &hpgl_);
+    DrawingData* drawing = CurrentDrawing();
+    drawing->DeleteAllObjects();
+    drawing->notes = AnsiString();
+    UndoData().ClearHistory();
+    System().SetUpFileKinds();
+  }
+  void TearDown() override {
+    for (DrawingFileKind kind : {DrawingFileKind::Pattern, DrawingFileKind::Dxf, DrawingFileKind::Hpgl})
+      SetDrawingFileWriter(kind, nullptr);
+    CurrentDrawing()->DeleteAllObjects();
+    UndoData().ClearHistory();
+    unsetenv("XDG_DOCUMENTS_DIR");
+  }
+
+  SystemImp& System() { return session_.System(); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  // A drawing with one object, changed, and one step to undo.
+  void Changed() {
+    CurrentDrawing()->NewObject(ObjectPoly);
+    UndoData().Snapshot("PDONE");
+    UndoData().Commit();
+    CurrentDrawing()->changed = 1;
+    ASSERT_TRUE(UndoData().CanUndo());
+  }
+  void Answer(const std::string& line) {
+    ::Answer answer;
+    std::string error;
+    ASSERT_TRUE(ParseAnswer(line, answer, error)) << error;
+    session_.Answers().Push(answer);
+  }
+  const std::vector<std::string>& Printed() { return session_.Output().Lines(); }
+
+  std::string dir_;
+  std::ostringstream out_;
+  HeadlessSession session_{&out_};
+  std::vector<std::string> writes_;
+  RecordingWriter pattern_{"pattern", writes_};
+  RecordingWriter dxf_{"dxf", writes_};
+  RecordingWriter hpgl_{"hpgl", writes_};
+};
+
+TEST_F(Saving, FileKindsTable) {
+  SystemImp& s = System();
+  const std::string data = GetPersonalFilesFolder(true).str();
+  struct Row {
+    const PatExtType* kind;
+    const char* caption;
+    const char* extension;
+    const char* folder;  // under the data folder; null: empty
+    bool listed;
+  };
+  const Row rows[] = {
+      {&s.DesignerKind, "", "", "Designer", true},
+      {&s.CollectionKind, "", "", "Collection", true},
+      {&s.FileKinds[PatternKind], "Pattern Files", "pat", "Pattern", true},
+      {&s.FileKinds[BackupKind], "Backup Files", "bak", "Pattern", false},
+      {&s.FileKinds[HotkeyKind], "Hotkey Files", "key", nullptr, true},
+      {&s.FileKinds[MacroKind], "Garment File", "mac", "Macro", true},
+      {&s.FileKinds[MasterMeasKind], "Master Measurement Tables", "mmt", "MasterMeas", true},
+      {&s.FileKinds[MeasureKind], "Measurement Table", "mtb", "Measure", true},
+      {&s.FileKinds[GradeKind], "Grading Table", "grd", "Grade", true},
+      {&s.FileKinds[LibraryKind], "Sartova Library Files", "pat", "Library", true},
+      {&s.FileKinds[MacroInfoKind], "Garment Info", "mif", "MacroInfo", true},
+      {&s.FileKinds[DxfKind], "DXF File", "dxf", "Dxf", false},
+      {&s.FileKinds[HpglKind], "Hpgl File", "hpgl", "Pattern", false},
+      {&s.FileKinds[PictureKind], "Picture Library", "jpg", "Pictures", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.caption);
+    EXPECT_EQ(row.kind->caption.str(), row.caption);
+    EXPECT_EQ(row.kind->extension.str(), row.extension);
+    EXPECT_EQ(row.kind->path.str(), row.folder ? data + row.folder : "");
+    EXPECT_EQ(row.kind->enabled, row.listed);
+  }
+}
+
+TEST_F(Saving, FolderRecordsTable) {
+  SystemImp& s = System();
+  s.AddExchangeKinds();
+  s.SetUpFileKinds();
+  const std::string personal = GetPersonalFilesFolder(true).str(), shared = GetSharedFolder(true).str();
+  struct Row {
+    EFolderRecord record;
+    const char* name;
+    const char* openTitle;
+    const char* saveTitle;
+    std::string folder;
+    std::vector<std::string> extensions;
+  };
+  const Row rows[] = {
+      {OpenAnyDir, "Patterns", "Select a file to open", "Save File", personal + "Patterns/",
+       {"pat", "hpgl", "dxf", "mac", "bak"}},
+      {PatternDir, "Patterns", "Open", "Save File", personal + "Patterns/", {"pat", "hpgl", "dxf"}},
+      {GarmentDir, "Patterns", "Select a garment to open", "Save File", shared + "Designers/", {"mac"}},
+      {HotkeyDir, "Hotkeys", "Open Hotkey File", "Save Hotkey File", personal + "Hotkeys/", {"key"}},
+      {MasterMeasDir, "MeasureTables", "Open Master Measurement Table", "Save Master Measurement Table",
+       shared + "MeasureTables/", {"mmt"}},
+      {MeasurePictureDir, "MeasurePictures", "", "", shared + "MeasurePictures/", {"mmt"}},
+      {MeasureDir, "MeasureTables", "Open Measurement Table", "Save Measurement Table", personal + "MeasureTables/",
+       {"mtb"}},
+      {GradeDir, "Grade", "Open Grading Table", "Save Grading Table", personal + "Grade/", {"grd"}},
+      {LibraryDir, "Patterns", "Open Library", "Save Library", shared + "Patterns/", {"pat"}},
+      {MacroDir, "Patterns", "Open Macro", "Save Macro", personal + "Patterns/", {"mac"}},
+      {MacroInfoDir, "Patterns", "Open Macro Information", "Save Macro Information", personal + "Patterns/",
+       {"mif"}},
+      {DxfDir, "Patterns", "Open DXF File", "Save DXF File", personal + "Patterns/", {"dxf"}},
+      {HpglDir, "Patterns", "Open HPGL File", "Save HPGL File", personal + "Patterns/", {"hpgl"}},
+      {PictureDir, "FillPictures", "Open Picture Library", "Save Picture Library", personal + "FillPictures/",
+       {"jpg"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.openTitle);
+    const PatDirType& record = s.FolderRecords[row.record];
+    EXPECT_EQ(record.name.str(), row.name);
+    EXPECT_EQ(record.openCaption.str(), row.openTitle);
+    EXPECT_EQ(record.saveCaption.str(), row.saveTitle);
+    if (row.record != GarmentDir) {
+      EXPECT_EQ(record.folder.str(), row.folder);
+    }
+    std::vector<std::string> extensions;
+    for (const PatExtType& kind : record.kinds) extensions.push_back(kind.extension.str());
+    EXPECT_EQ(extensions, row.extensions);
+  }
+  // The kinds appended at start-up carry their captions, not the empty start values.
+  EXPECT_EQ(s.FolderRecords[PatternDir].kinds[1].caption, "Hpgl File");
+  EXPECT_EQ(s.FolderRecords[GarmentDir].collectionsRoot.str(), shared + "Designers/");
+}
+
+TEST_F(Saving, DefaultFolderCreatesAMissingDesignerAndPrefersAnExistingCollection) {
+  SystemImp& s = System();
+  PatDirType& garments = s.FolderRecords[GarmentDir];
+  const std::string designers = Path("Designers");
+  garments.collectionsRoot = designers + "/";
+  s.DefaultDesigner = "Anna";
+  s.DefaultCollection = "Summer";
+  s.UpdateDefaultFolder();
+  EXPECT_TRUE(fs::is_directory(designers + "/Anna"));
+  EXPECT_EQ(garments.folder.str(), designers + "/Anna");
+  // Now that the designer exists, an existing collection wins; a missing one is not created.
+  s.UpdateDefaultFolder();
+  EXPECT_EQ(garments.folder.str(), designers + "/Anna");
+  EXPECT_FALSE(fs::exists(designers + "/Anna/Summer"));
+  fs::create_directories(designers + "/Anna/Summer");
+  s.UpdateDefaultFolder();
+  EXPECT_EQ(garments.folder.str(), designers + "/Anna/Summer");
+  // "Nothing Selected" leaves the folder alone; the set-up empties it.
+  garments.folder = "kept";
+  s.DefaultDesigner = "Nothing Selected";
+  s.UpdateDefaultFolder();
+  EXPECT_EQ(garments.folder, "kept");
+  s.DefaultCollection = "Nothing Selected";
+  s.SetUpFileKinds();
+  EXPECT_TRUE(s.DefaultDesigner.IsEmpty());
+  EXPECT_TRUE(s.DefaultCollection.IsEmpty());
+}
+
+TEST_F(Saving, WriterChosenByTheNamesExtensionInAnyCase) {
+  const struct {
+    const char* name;
+    const char* writer;
+  } rows[] = {
+      {"a.pat", "pattern"}, {"a.HPGL", "hpgl"},      {"a.Hpgl", "hpgl"},    {"a.dxf", "dxf"},
+      {"a.DXF", "dxf"},     {"noextension", "pattern"}, {"a.mac", "pattern"}, {"b.dxf.pat", "pattern"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    writes_.clear();
+    Changed();
+    System().SetFileName(AnsiString(Path(row.name)));
+    ASSERT_TRUE(System().SaveDrawing());
+    ASSERT_EQ(writes_, std::vector<std::string>{row.writer});
+    EXPECT_EQ(ReadAll(Path(row.name)), row.writer);
+  }
+  // A dot in a folder name is no extension.
+  fs::create_directories(Path("x.dxf"));
+  writes_.clear();
+  System().SetFileName(AnsiString(Path("x.dxf/plain")));
+  ASSERT_TRUE(System().SaveDrawing());
+  EXPECT_EQ(writes_, std::vector<std::string>{"pattern"});
+}
+
+TEST_F(Saving, SaveKeepsABackupClearsTheHistoryAndWritesTheNotes) {
+  std::ofstream(Path("p.pat")) << "old";
+  Changed();
+  CurrentDrawing()->notes = "Created on  2026-12-14\n";
+  System().SetFileName(AnsiString(Path("p.pat")));
+  ASSERT_TRUE(System().SaveDrawing());
+  EXPECT_EQ(ReadAll(Path("p.pat")), "pattern");
+  EXPECT_EQ(ReadAll(Path("p.bak")), "old");
+  EXPECT_EQ(ReadAll(Path("p.txt")), "Created on  2026-12-14\n");
+  EXPECT_FALSE(UndoData().CanUndo());
+  EXPECT_EQ(CurrentDrawing()->changed, 0);
+  EXPECT_EQ(session_.Window().title, "Sartova:[" + Path("p.pat") + "]");
+  // No earlier file, no notes: no backup, no notes file.
+  Changed();
+  CurrentDrawing()->notes = AnsiString();
+  System().SetFileName(AnsiString(Path("q.pat")));
+  ASSERT_TRUE(System().SaveDrawing());
+  EXPECT_FALSE(fs::exists(Path("q.bak")));
+  EXPECT_FALSE(fs::exists(Path("q.txt")));
+}
+
+TEST_F(Saving, AFailedWriteIsReportedAndChangesNothingElse) {
+  std::ofstream(Path("p.pat")) << "old";
+  Changed();
+  pattern_.fail = true;
+  System().SetFileName(AnsiString(Path("p.pat")));
+  EXPECT_FALSE(System().SaveDrawing());
+  ASSERT_FALSE(Printed().empty());
+  EXPECT_EQ(Printed().back(), "error: Could not save " + Path("p.pat") + "\ndisk full");
+  EXPECT_EQ(ReadAll(Path("p.pat")), "old");
+  EXPECT_TRUE(UndoData().CanUndo());
+  EXPECT_EQ(CurrentDrawing()->changed, 1);
+  // No writer for the kind fails the same way; an unwritable folder too.
+  SetDrawingFileWriter(DrawingFileKind::Hpgl, nullptr);
+  System().SetFileName(AnsiString(Path("p.hpgl")));
+  EXPECT_FALSE(System().SaveDrawing());
+  EXPECT_EQ(Printed().back(), "error: Could not save " + Path("p.hpgl") + "\nNo HPGL file writer");
+  EXPECT_FALSE(fs::exists(Path("p.hpgl")));
+  System().SetFileName(AnsiString(Path("missing/p.dxf")));
+  EXPECT_FALSE(System().SaveDrawing());
+  EXPECT_EQ(Printed().back().rfind("error: Could not save " + Path("missing/p.dxf") + "\n", 0), 0u);
+  EXPECT_TRUE(UndoData().CanUndo());
+  EXPECT_EQ(CurrentDrawing()->changed, 1);
+  // Save As keeps the old name when the save fails.
+  System().SetFileName("before.pat");
+  Answer("file " + Path("p2.pat"));
+  EXPECT_FALSE(System().SaveFileAs());
+  EXPECT_EQ(System().FileName, "before.pat");
+}
+
+TEST_F(Saving, CancelledUnitsDialogTouchesNothing) {
+  std::ofstream(Path("d.dxf")) << "old";
+  Changed();
+  System().ShowDxfOnLoad = true;
+  System().SetFileName(AnsiString(Path("d.dxf")));
+  Answer("cancel");
+  EXPECT_FALSE(System().SaveDrawing());
+  EXPECT_TRUE(writes_.empty());
+  EXPECT_FALSE(fs::exists(Path("d.bak")));
+  EXPECT_EQ(ReadAll(Path("d.dxf")), "old");
+  EXPECT_TRUE(UndoData().CanUndo());
+  EXPECT_EQ(CurrentDrawing()->changed, 1);
+  // Confirmed, the DXF writer runs after the backup.
+  Answer("entry 1 1 0");
+  EXPECT_TRUE(System().SaveDrawing());
+  EXPECT_EQ(writes_, std::vector<std::string>{"dxf"});
+  EXPECT_EQ(ReadAll(Path("d.bak")), "old");
+}
+
+TEST_F(Saving, SaveQuestionOnEveryPath) {
+  struct Row {
+    const char* what;
+    bool objects;
+    bool changed;
+    bool ask;
+    bool replay;
+    const char* fileName;  // under the test folder unless NONAME.PAT
+    std::vector<std::string> answers;
+    int result;
+    std::vector<std::string> printed;
+    std::vector<std::string> writes;
+  };
+  const std::string named = Path("n.pat");
+  const Row rows[] = {
+      {"empty drawing", false, true, true, false, "n.pat", {}, 1, {}, {}},
+      {"unchanged, asked", true, false, true, false, "n.pat", {}, 1, {}, {}},
+      {"replaying", true, true, true, true, "n.pat", {}, 1, {}, {}},
+      {"cancel", true, true, true, false, "n.pat", {"cancel"}, -1, {"question: Save File " + named + "?"}, {}},
+      {"no", true, true, true, false, "n.pat", {"no"}, 0, {"question: Save File " + named + "?"}, {}},
+      {"yes, named", true, true, true, false, "n.pat", {"yes"}, 1, {"question: Save File " + named + "?"},
+       {"pattern"}},
+      {"yes, a .dxf name", true, true, true, false, "n.dxf", {"yes"}, 1,
+       {"question: Save File " + Path("n.dxf") + "?"}, {"dxf"}},
+      {"unasked, unchanged", true, false, false, false, "n.hpgl", {}, 1, {}, {"hpgl"}},
+      {"unnamed, no name given", true, true, false, false, "NONAME.PAT", {"cancel"}, 0, {}, {}},
+      {"unnamed, named", true, true, true, false, "NONAME.PAT", {"yes", "file " + Path("new.pat")}, 1,
+       {"question: Save File NONAME.PAT?"}, {"pattern"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CurrentDrawing()->DeleteAllObjects();
+    if (row.objects) CurrentDrawing()->NewObject(ObjectPoly);
+    CurrentDrawing()->changed = row.changed ? 1 : 0;
+    System().ReplayRunning = row.replay;
+    const std::string name = row.fileName;
+    System().SetFileName(AnsiString(name == "NONAME.PAT" ? name : Path(name)));
+    for (const std::string& a : row.answers) Answer(a);
+    session_.Output().ClearLines();
+    writes_.clear();
+    EXPECT_EQ(System().QuerySaveChanges(row.ask), row.result);
+    EXPECT_EQ(Printed(), row.printed);
+    EXPECT_EQ(writes_, row.writes);
+    EXPECT_TRUE(session_.Answers().Empty());
+  }
+  System().ReplayRunning = false;
+  EXPECT_EQ(System().FileName.str(), Path("new.pat"));
+  // A failed save keeps the drawing: the caller is told to stop.
+  CurrentDrawing()->changed = 1;
+  pattern_.fail = true;
+  Answer("yes");
+  EXPECT_EQ(System().QuerySaveChanges(true), -1);
+}
+
+TEST_F(Saving, ShowFilePathFollowsTheJournal) {
+  SystemImp& s = System();
+  s.SetShowFilePath(true);
+  EXPECT_TRUE(s.GetShowFilePath());
+  s.SetShowFilePath(false);
+  EXPECT_FALSE(s.GetShowFilePath());
+}
+
+}  // namespace
