@@ -1384,7 +1384,9 @@ constexpr const char* kBuilt[] = {
     "SetColor", "Pattern", "SetLine", "Font", "ChangeObject", "ChangeGroup", "ChangeFont",
     "ChangeText", "Text", "IdObject",
     // poly drafting
-    "Poly"};
+    "Poly",
+    // file commands
+    "New", "Open", "Save", "SaveAs", "Quit", "Test"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

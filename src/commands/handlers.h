@@ -3,6 +3,8 @@
 
 #include "commands/modulebuild.h"
 
+// TBasicFunctions: the file commands.
+void AddFileHandlers(HandlerTable& handlers);
 // THomeFunctions: shapes and construction lines; texts.
 void AddShapeHandlers(HandlerTable& handlers);
 void AddTextHandlers(HandlerTable& handlers);

@@ -111,6 +111,7 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddTextHandlers(t[kHomeModule]);
     AddNameHandlers(t[kHomeModule]);
     AddPolyHandlers(t[kHomeModule]);
+    AddFileHandlers(t[kBasicModule]);
     AddLineHandlers(t[kDeluxeModule]);
     return t;
   }();

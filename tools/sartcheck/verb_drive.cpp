@@ -3,7 +3,7 @@
 // start-up tick, and drives it one verb a line (see core/drive.h) with the probe module
 // registered. The line
 // `macro FILE` runs FILE through the command "Macro" and serves the run until it has finished;
-// `load FILE` opens a pattern or garment file. Pattern files are saved as the drawing document.
+// `load FILE` opens a pattern or garment file. Pattern files are saved as macro programs.
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -17,6 +17,7 @@
 #include "core/systemimp.h"
 #include "foundation/files.h"
 #include "drive_probe.h"
+#include "files/patternwriter.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "verb_macro_host.h"
@@ -141,15 +142,7 @@ int Drive(const std::vector<std::string>& args) {
     return 1;
   }
   InstallBuiltins();
-  // Pattern files are written as the drawing document until the pattern-program writer lands.
-  YamlDocumentWriter patternStandIn;
-  if (!GetDrawingFileWriter(DrawingFileKind::Pattern)) SetDrawingFileWriter(DrawingFileKind::Pattern, &patternStandIn);
-  struct WriterReset {
-    DrawingFileWriter* standIn;
-    ~WriterReset() {
-      if (GetDrawingFileWriter(DrawingFileKind::Pattern) == standIn) SetDrawingFileWriter(DrawingFileKind::Pattern, nullptr);
-    }
-  } writerReset{&patternStandIn};
+  InstallPatternFileWriter();
   DriveRun run(std::cout);
   BuildCommandModules(run.Modules());
   AddMacroCommands(run.Modules().basic);
