@@ -6,6 +6,7 @@
 #include "commands/homeshared.h"
 #include "commands/polydata.h"
 #include "core/function.h"
+#include "core/startup.h"
 #include "core/stopmouse.h"
 #include "foundation/curves.h"
 #include "foundation/mathcommon.h"
@@ -256,4 +257,6 @@ void AddPolyHandlers(HandlerTable& h) {
   h["PolyError"] = TSelThreeEvent(PolyError);
   h["PolyDone"] = TSelThreeEvent(PolyDone);
   PolyOptionHandler = ApplyPolyOption;
+  // Closing the editor while Poly runs ends it through the menu's cancel.
+  SetPolyEndOption([] { PolyData().EndOption(); });
 }

@@ -193,6 +193,16 @@ TEST_F(PolyCommandTest, HiddenLayerCancelsAtTheMenu) {
   EXPECT_TRUE(Objects().empty());
 }
 
+// The exit preparation ends a running Poly through the menu's cancel: the outline goes.
+TEST_F(PolyCommandTest, ClosingTheEditorCancelsARunningPoly) {
+  Script("cmd Poly\nclick 0 0\nclick 1 0\nclick 1 1\nanswer no");
+  std::string error;
+  ASSERT_TRUE(run.Exit(error)) << error;
+  EXPECT_EQ(Running(), nullptr);
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_EQ(OutputCount("*Cancel*"), 1) << out.str();
+}
+
 TEST_F(PolyCommandTest, MenuEntriesOutsideAPolyRunDoNothing) {
   Script("cmd Rect\nclick 0 0");
   DialogIfc().PolyOption("Done");
