@@ -1403,7 +1403,11 @@ constexpr const char* kBuilt[] = {
     // view and display commands
     "Pan", "Zoom", "ZoomAll", "ZoomToAll", "ZoomPrevious", "ZoomOut", "ZoomIn", "ZoomCenter", "Refresh",
     "ToggleGrid", "ShowVertex", "ShowPointName", "OffsetLines", "ToggleBackground", "ToggleYardage",
-    "TogglePrintArea"};
+    "TogglePrintArea",
+    // poly drafting
+    "Poly",
+    // file commands
+    "New", "Open", "Save", "SaveAs", "Quit", "Test"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

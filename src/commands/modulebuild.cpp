@@ -110,6 +110,8 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddShapeHandlers(t[kHomeModule]);
     AddTextHandlers(t[kHomeModule]);
     AddNameHandlers(t[kHomeModule]);
+    AddPolyHandlers(t[kHomeModule]);
+    AddFileHandlers(t[kBasicModule]);
     AddLineHandlers(t[kDeluxeModule]);
     AddCutJoinHandlers(t[kDeluxeModule]);
     AddSeamHandlers(t[kDeluxeModule]);

@@ -61,6 +61,7 @@ const char* AnswerWord(Answer::Kind kind) {
     case Answer::File: return "file";
     case Answer::Point: return "point";
     case Answer::Seam: return "seam";
+    case Answer::Poly: return "poly";
   }
   return "?";
 }
@@ -87,6 +88,17 @@ bool ParseAnswer(const std::string& line, Answer& out, std::string& error) {
     }
     out.kind = Answer::File;
     out.path = rest.substr(p);
+    return true;
+  }
+  if (word == "poly") {
+    const std::size_t p = rest.find_first_not_of(" \t");
+    const std::size_t e = rest.find_last_not_of(" \t");
+    if (p == std::string::npos) {
+      error = "poly: missing menu entry";
+      return false;
+    }
+    out.kind = Answer::Poly;
+    out.option = rest.substr(p, e - p + 1);
     return true;
   }
   if (!SplitWords(rest, words, quoted, error)) return false;

@@ -7,6 +7,7 @@
 //   file PATH           the rest of the line is the path
 //   point X Y           a point the user clicks
 //   seam D continue|closed|open   the seam-allowance dialog (D - keeps the distance shown)
+//   poly ENTRY          the poly menu's entry of that name (the rest of the line: "No Notch")
 // Blank lines and lines starting with # are skipped in answers files.
 #pragma once
 
@@ -16,7 +17,7 @@
 #include <vector>
 
 struct Answer {
-  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam };
+  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam, Poly };
   Kind kind = Cancel;
   std::vector<std::optional<std::string>> values;  // Entry; none keeps the field
   int pick = 0;  // Pick; Seam: 1 continue, 2 closed, 3 open (values[0] the distance)
@@ -24,6 +25,7 @@ struct Answer {
   int red = 0, green = 0, blue = 0;
   std::string path;
   double x = 0, y = 0;
+  std::string option;  // Poly
 };
 
 // The answer word of a kind ("entry", "yes", ...).

@@ -311,3 +311,13 @@ double HeadlessScreen::ViewBottom() { return View().originY; }
 double HeadlessScreen::ViewTop() { return View().originY + height_ / View().scale; }
 
 bool HeadlessScreen::SnapIsOff() { return !TheSystem || !TheSystem->Snap || TheSystem->Snap->IsOff(); }
+
+void HeadlessDialogs::PopupPolyMenu(int, int) {
+  Answer answer;
+  if (!Next("poly", answer)) return;
+  if (answer.kind != Answer::Poly) {
+    Mismatch("poly", answer);
+    return;
+  }
+  PolyOption(AnsiString(answer.option));
+}

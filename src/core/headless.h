@@ -4,7 +4,7 @@
 //
 // Printed lines: message boxes as "message: TEXT", error boxes as "error: TEXT", questions as
 // "question: TEXT"; a dialog asked with no answer left is cancelled and prints
-// "unanswered: KIND" (KIND: entry, question, list, file, color, choice, point).
+// "unanswered: KIND" (KIND: entry, question, list, file, color, choice, point, poly).
 #pragma once
 
 #include <iosfwd>
@@ -58,6 +58,8 @@ class HeadlessDialogs : public DialogAbs {
   AnsiString AskFont(const AnsiString& font) override;
   bool AskPleatDepth(double& depth) override;
   ColorType AskColor(ColorType colour, bool allowLayerColour) override;
+  // A "poly ENTRY" answer chooses that entry (PolyOption); cancel closes the menu.
+  void PopupPolyMenu(int x, int y) override;
 
   // The point of a "point X Y" answer for a point the user clicks; false when cancelled or
   // unanswered.

@@ -595,14 +595,15 @@ const AnsiString& P::StringLiteralText(Symbol* literal) {
   if (!info.hasText) {
     const std::string& s = literal->text.str();
     std::string t = s;
-    // The part between the outer quotes (a literal with a prefix keeps its quotes) ...
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"' && s.find('\n', 1) >= s.size() - 1)
-      t = s.substr(1, s.size() - 2);
-    // ... with each \" made a plain quote; no other escape is read.
+    // The part between the outer quotes, also of a literal that spans lines (a literal with a
+    // prefix keeps its quotes) ...
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t = s.substr(1, s.size() - 2);
+    // ... with each \" made a quote and each \\ a backslash, left to right; no other escape is
+    // read (\n stays two characters).
     std::string out;
     out.reserve(t.size());
     for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] == '\\' && i + 1 < t.size() && t[i + 1] == '"') continue;
+      if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '"' || t[i + 1] == '\\')) ++i;
       out += t[i];
     }
     info.text = AnsiString(std::move(out));

@@ -66,7 +66,11 @@ int DialogAbs::QueryValue() { return -1; }
 void DialogAbs::NoteText2(const AnsiString&) {}
 void DialogAbs::NoteValueText(const AnsiString&, double, const AnsiString&) {}
 int DialogAbs::QueryValue2() { return 0; }
-void DialogAbs::PolyOption(const AnsiString&) {}
+void (*PolyOptionHandler)(const AnsiString& name) = nullptr;
+
+void DialogAbs::PolyOption(const AnsiString& name) {
+  if (PolyOptionHandler) PolyOptionHandler(name);
+}
 
 DialogAbs& DialogIfc() {
   static DialogAbs base;

@@ -111,9 +111,13 @@ class DialogAbs {
   virtual void NoteText2(const AnsiString& text);
   virtual void NoteValueText(const AnsiString& first, double value, const AnsiString& second);
   virtual int QueryValue2();
-  // A poly-line option by name. Base: nothing.
+  // A poly-line option by name. Base: hands it to PolyOptionHandler when one is installed.
   virtual void PolyOption(const AnsiString& name);
 };
+
+// The poly-line options' entry point by menu entry name, installed by the command sets (the
+// model cannot reach them); none until then.
+extern void (*PolyOptionHandler)(const AnsiString& name);
 
 // The process-wide service, made by the program entry; none in a headless run. Not owned.
 extern DialogAbs* TheDialog;

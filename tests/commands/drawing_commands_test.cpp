@@ -218,7 +218,7 @@ TEST_F(ConstructionLinesTest, ContinueAStraightSegmentAndAnArcAlongItsTangent) {
 }
 
 TEST_F(DrawingCommandsTest, AnUnbuiltCommandIsRefused) {
-  Script("cmd Poly");
+  Script("cmd MarkerReport");
   EXPECT_NE(out.str().find("Can not run command now"), std::string::npos);
   EXPECT_EQ(run.System().CurrentCommand(), nullptr);
 }

@@ -83,12 +83,12 @@ TEST_F(CommandModulesTest, ComponentsCarryTheDeclaredProperties) {
 }
 
 TEST_F(CommandModulesTest, AnUnbuiltCommandIsRefusedAtItsStart) {
-  TFunction* poly = Find("Poly");
-  ASSERT_NE(poly, nullptr);
-  ASSERT_FALSE(DeclarationOf(*poly)->built);
-  EXPECT_FALSE(poly->OnInputOne);
-  poly->Start();
-  EXPECT_TRUE(poly->FError);
+  TFunction* report = Find("MarkerReport");
+  ASSERT_NE(report, nullptr);
+  ASSERT_FALSE(DeclarationOf(*report)->built);
+  EXPECT_FALSE(report->OnDone);
+  report->Start();
+  EXPECT_TRUE(report->FError);
   ASSERT_FALSE(PromptLines().empty());
   EXPECT_EQ(PromptLines().back(), "Can not run command now");
 }

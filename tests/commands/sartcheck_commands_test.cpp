@@ -36,7 +36,7 @@ TEST(SartcheckCommands, ListsEveryCommandInRegistrationOrder) {
   const std::vector<std::string> lines = Lines(RunCommands("", code));
   EXPECT_EQ(code, 0);
   ASSERT_EQ(lines.size(), 161u);
-  EXPECT_EQ(lines.front(), "TBasicFunctions New fDone flags=RefreshWhenDone help=51010 built=no");
+  EXPECT_EQ(lines.front(), "TBasicFunctions New fDone flags=RefreshWhenDone help=51010 built=yes");
   EXPECT_EQ(lines.back(),
             "TMarkerFunctions NoPlaid fSel options=fHideNoPlaid sel=fSelectOneMarkerPiece "
             "flags=ChangedWhenDone,Repeat help=59100 built=no");

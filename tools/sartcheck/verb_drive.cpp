@@ -2,7 +2,7 @@
 // headless editor core as the editor starts, serving ARG... as its command line at the first
 // start-up tick, and drives it one verb a line (see core/drive.h) with the probe module
 // registered. The line `macro FILE` runs FILE through the command "Macro" and serves the run
-// until it has finished; `load FILE` opens a pattern or garment file. The line `lines PATH`
+// until it has finished; `load FILE` opens a pattern or garment file; pattern files are saved as macro programs. The line `lines PATH`
 // writes the drawing document with the drawn lines of every object ("DrawingLines"), as the
 // command Test writes it, without its file dialog.
 #include <exception>
@@ -20,6 +20,7 @@
 #include "foundation/files.h"
 #include "drive_probe.h"
 #include "files/journaldrive.h"
+#include "files/patternwriter.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/yamldoc.h"
@@ -163,15 +164,7 @@ int Drive(const std::vector<std::string>& args) {
     return 1;
   }
   InstallBuiltins();
-  // Pattern files are written as the drawing document until the pattern-program writer lands.
-  YamlDocumentWriter patternStandIn;
-  if (!GetDrawingFileWriter(DrawingFileKind::Pattern)) SetDrawingFileWriter(DrawingFileKind::Pattern, &patternStandIn);
-  struct WriterReset {
-    DrawingFileWriter* standIn;
-    ~WriterReset() {
-      if (GetDrawingFileWriter(DrawingFileKind::Pattern) == standIn) SetDrawingFileWriter(DrawingFileKind::Pattern, nullptr);
-    }
-  } writerReset{&patternStandIn};
+  InstallPatternFileWriter();
   DriveRun run(std::cout);
   JournalDrive journal(run);
   journal.SetMacroServer([&run] { ServeMacroRun(run); });

@@ -1,0 +1,115 @@
+// Handlers of the basic module: the file commands New, Open, Save, SaveAs, Quit and Test.
+#include "commands/handlers.h"
+#include "core/function.h"
+#include "foundation/atomicfile.h"
+#include "foundation/files.h"
+#include "macro/macrothread.h"
+#include "model/abstractroot.h"
+#include "model/dialogabs.h"
+#include "model/drawing.h"
+#include "model/systemabs.h"
+#include "model/yamldoc.h"
+
+namespace {
+
+// The drawing emptied: no objects, no blocks, the default layers.
+void ClearDrawing() {
+  DrawingData* drawing = CurrentDrawing();
+  drawing->DeleteAllObjects();
+  drawing->Clear();
+  DrawingIfc().InitLayers(*drawing);
+}
+
+void NewStart(TFunction*, bool& error) {
+  SystemAbstract& system = SystemIfc();
+  CurrentDrawing()->notes = AnsiString();
+  if (CurrentDrawing()->changed && system.QuerySaveChanges(true) == -1) {
+    error = true;
+    return;
+  }
+  ClearDrawing();
+  system.SetFileName(DefaultFileName());
+  system.SetTitle(system.FileName);
+  CurrentDrawing()->changed = 1;
+  system.AddToFileHistory(AnsiString());
+}
+
+void OpenStart(TFunction*, bool& error) {
+  SystemAbstract& system = SystemIfc();
+  if (CurrentDrawing()->changed && system.QuerySaveChanges(true) == -1) {
+    error = true;
+    return;
+  }
+  AnsiString file = system.PendingOpenFile;
+  system.PendingOpenFile = AnsiString();
+  if (file.IsEmpty()) file = DialogIfc().AskOpenFileName(system.FolderRecords[OpenAnyDir], AnsiString());
+  system.AddToFileHistory(file);
+  if (file.IsEmpty()) {
+    error = true;
+    return;
+  }
+  ClearDrawing();
+  system.SetFileName(DefaultFileName());
+  system.SetTitle(system.FileName);
+  CurrentDrawing()->changed = 0;
+  const AnsiString extension = ExtractExtension(ExtractNamePart(file)).UpperCase();
+  if (extension == ".HPGL" || extension == ".DXF") {
+    // The importers of these files are still to come.
+    error = true;
+    return;
+  }
+  // A garment macro leaves the drawing unnamed; any other file becomes the current file.
+  if (extension != ".MAC") {
+    system.SetTitle(file);
+    system.SetFileName(file);
+  }
+  system.MacroLoading = true;
+  if (!RunMacroFile(file)) {
+    // Another run is active: nothing to wait for.
+    system.MacroLoading = false;
+    error = true;
+  }
+}
+
+void OpenInputOne(TFunction*, double&, double&, SelBackup&, SelBackup&, SelBackup&, bool&) {
+  SystemIfc().MacroLoading = false;
+  SystemIfc().UpdateStatusBar(true);
+}
+
+void SaveAsStart(TFunction*, bool& error) {
+  if (!SystemIfc().SaveFileAs()) error = true;
+}
+
+void SaveStart(TFunction* sender, bool&) {
+  SystemAbstract& system = SystemIfc();
+  if (system.FileName == DefaultFileName()) {
+    bool ignored = false;
+    SaveAsStart(sender, ignored);
+  } else {
+    system.SaveDrawing();
+  }
+}
+
+void QuitStart(TFunction*, bool&) { SystemIfc().CloseMainWindow(); }
+
+void TestStart(TFunction*, bool&) {
+  SystemAbstract& system = SystemIfc();
+  const AnsiString text = DrawingToYaml(*CurrentDrawing(), true)->ToText();
+  const AnsiString file = DialogIfc().AskSaveFileName(system.FolderRecords[PatternDir], AnsiString("yaml"), AnsiString());
+  if (file.IsEmpty()) return;
+  system.ShowPrompt("Saving yaml file");
+  std::string why;
+  if (!WriteFileAtomically(file, text, false, &why)) DialogIfc().ShowError(AnsiString(why));
+}
+
+}  // namespace
+
+void AddFileHandlers(HandlerTable& h) {
+  h["NewStart"] = TMyNoInput(NewStart);
+  h["OpenStart"] = TMyNoInput(OpenStart);
+  h["OpenInputOne"] = TMyMouseEvent(OpenInputOne);
+  h["SaveStart"] = TMyNoInput(SaveStart);
+  h["SaveAsStart"] = TMyNoInput(SaveAsStart);
+  h["QuitStart"] = TMyNoInput(QuitStart);
+  h["TestStart"] = TMyNoInput(TestStart);
+}

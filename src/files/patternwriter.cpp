@@ -1,0 +1,24 @@
+#include "files/patternwriter.h"
+
+#include "files/savefile.h"
+#include "foundation/atomicfile.h"
+#include "model/drawing.h"
+
+bool PatternFileWriter::Write(DrawingData& drawing, const SaveView& view, AtomicFile& out, std::string& error) {
+  // The writer walks the current drawing.
+  DrawingData* const current = CurrentDrawing();
+  if (&drawing != current) SetCurrentDrawing(&drawing);
+  SaveFile writer;
+  const std::string text = writer.Program(view.originX, view.originY, view.scale);
+  if (&drawing != current) SetCurrentDrawing(current);
+  if (!out.Write(text.data(), text.size())) {
+    error = out.Error();
+    return false;
+  }
+  return true;
+}
+
+void InstallPatternFileWriter() {
+  static PatternFileWriter writer;
+  SetDrawingFileWriter(DrawingFileKind::Pattern, &writer);
+}

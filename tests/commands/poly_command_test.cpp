@@ -1,0 +1,214 @@
+// The Poly command driven through the headless core, with its option menu answered by
+// "answer poly ENTRY" before the right click that opens it.
+#include <cmath>
+
+#include "commands/driven.h"
+#include "commands/polydata.h"
+#include "core/function.h"
+
+namespace {
+
+struct Pt {
+  double x, y;
+  int kind;
+};
+
+// The menu entry chosen at a right click on (x, y).
+std::string Menu(const std::string& entry, double x = 0, double y = 0) {
+  return "answer poly " + entry + "\nrclick " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+class PolyCommandTest : public DrivenTest {
+ protected:
+  static void ExpectPoints(const ObjectClass* o, const std::vector<Pt>& points) {
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->PointCount(), static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const PointClass* p = o->PointAt(static_cast<int>(i));
+      EXPECT_NEAR(p->x, points[i].x, 1e-12) << "point " << i;
+      EXPECT_NEAR(p->y, points[i].y, 1e-12) << "point " << i;
+      EXPECT_EQ(p->kind, points[i].kind) << "point " << i;
+    }
+  }
+  TFunction* Running() { return run.System().CurrentCommand(); }
+  bool OutputHasLineEndingWith(const std::string& tail) {
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);)
+      if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) return true;
+    return false;
+  }
+};
+
+const double kRoot2 = std::sqrt(2.0);
+
+struct OutlineCase {
+  const char* name;
+  std::string script;  // after "cmd Poly"
+  std::vector<Pt> points;
+  friend void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PolyOutline : public PolyCommandTest, public ::testing::WithParamInterface<OutlineCase> {};
+
+TEST_P(PolyOutline, LeavesTheOutline) {
+  Script("cmd Poly\n" + GetParam().script);
+  EXPECT_EQ(Running(), nullptr) << "the command has ended";
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0]->state & ObjectTemporary, 0u);
+  ExpectPoints(Objects()[0], GetParam().points);
+}
+
+// The corner of the automatic arc from C: along A -> C at 0.6 of |C pointer|.
+Pt Guide(Pt a, Pt c, Pt pointer) {
+  const double len = std::hypot(c.x - a.x, c.y - a.y);
+  const double d = 0.6 * std::hypot(pointer.x - c.x, pointer.y - c.y);
+  return {c.x + (c.x - a.x) / len * d, c.y + (c.y - a.y) / len * d, PointCorner};
+}
+
+const Pt kAuto1 = Guide({0, 0, 0}, {2, 0, 0}, {4, 2, 0});
+const Pt kAuto2 = Guide(kAuto1, {4, 2, 0}, {4, 6, 0});
+const Pt kAuto2Again = Guide(kAuto1, {4, 2, 0}, {5, 7, 0});
+
+// The corner of the arc from S to E through Q at its middle.
+Pt Through(Pt s, Pt e, Pt q) {
+  const double h = 1 - kRoot2 / 2;
+  return {(h * (s.x + e.x) - q.x) / (1 - kRoot2), (h * (s.y + e.y) - q.y) / (1 - kRoot2), PointCorner};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, PolyOutline,
+    ::testing::Values(
+        OutlineCase{"DoneClosesOpenLeavesOpen",
+                    "click 0 0\nclick 2 0\nclick 2 2\nmove 5 5\n" + Menu("Done"),
+                    {{0, 0, PointLine}, {2, 0, PointLine}, {2, 2, PointLine}}},
+        OutlineCase{"Tangent", "click 0 0\nclick 1 0\n" + Menu("Tangent") + "click 3 2\n" +
+                                   Menu("Open"),
+                    {{0, 0, PointLine}, {1, 0, PointLine}, {1 + 2 * kRoot2, 0, PointOpen}}},
+        // Perpendicular acts for one click, then the next click is a plain line point.
+        OutlineCase{"PerpendicularForOneClick", "click 0 0\nclick 2 0\n" + Menu("Perpendicular") +
+                                                    "click 3 1\nclick 4 4\n" + Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointLine}, {2, kRoot2, PointLine}, {4, 4, PointOpen}}},
+        // Before a segment exists both fall back to Line.
+        OutlineCase{"TangentAndPerpendicularNeedASegment",
+                    "click 0 0\n" + Menu("Tangent") + Menu("Perpendicular") +
+                        "click 1 1\nclick 3 1\n" + Menu("Open"),
+                    {{0, 0, PointLine}, {1, 1, PointLine}, {3, 1, PointOpen}}},
+        OutlineCase{"XarcCornerThenEnd", "click 0 0\nclick 2 0\n" + Menu("Xarc") +
+                                             "click 3 0\nclick 3 1\n" + Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointXarc}, {3, 0, PointCorner}, {3, 1, PointOpen}}},
+        OutlineCase{"AutomaticArcsChain", "click 0 0\nclick 2 0\n" + Menu("Yarc") +
+                                              "click 4 2\nclick 4 6\n" + Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointXarc}, kAuto1, {4, 2, PointXarc}, kAuto2, {4, 6, PointOpen}}},
+        // Switching away from an automatic arc drops its pending corner.
+        OutlineCase{"LineAfterAutomaticArc", "click 0 0\nclick 2 0\n" + Menu("Yarc") +
+                                                 Menu("Line") + "click 2 3\n" +
+                                                 Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointLine}, {2, 3, PointOpen}}},
+        // Open while an arc waits for its end drops the unfinished arc.
+        OutlineCase{"OpenDropsAnUnfinishedArc", "click 0 0\nclick 2 0\n" + Menu("Xarc") +
+                                                    "click 3 0\n" + Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointOpen}}},
+        // Done in that state closes with an arc through the point given.
+        OutlineCase{"DoneClosesAnArcThroughItsPoint", "click 0 0\nclick 2 0\n" + Menu("Zarc") +
+                                                          "click 3 1\n" + Menu("Done", 7, 7),
+                    {{0, 0, PointLine}, {2, 0, PointXarc}, Through({2, 0, 0}, {0, 0, 0}, {3, 1, 0})}},
+        // Undo right after an arc's end returns to placing that end.
+        OutlineCase{"UndoBackToAHalfPlacedArc", "click 0 0\nclick 2 0\n" + Menu("Xarc") +
+                                                    "click 3 0\nclick 3 1\n" + Menu("Undo") +
+                                                    "click 4 1\n" + Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointXarc}, {3, 0, PointCorner}, {4, 1, PointOpen}}},
+        // A second Undo removes the corner too: line input from the arc's start.
+        OutlineCase{"SecondUndoRemovesTheCorner",
+                    "click 0 0\nclick 2 0\n" + Menu("Xarc") + "click 3 0\nclick 3 1\n" +
+                        Menu("Undo") + Menu("Undo") +
+                        Menu("Line") + "click 5 5\n" + Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointLine}, {5, 5, PointOpen}}},
+        // Undo in a chain of automatic arcs goes back to placing the end of the arc before.
+        OutlineCase{"UndoInAnAutomaticArcChain", "click 0 0\nclick 2 0\n" + Menu("Yarc") +
+                                                     "click 4 2\nclick 4 6\n" + Menu("Undo") + "click 5 7\n" +
+                                                     Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointXarc}, kAuto1, {4, 2, PointXarc}, kAuto2Again, {5, 7, PointOpen}}},
+        OutlineCase{"UndoOfALinePoint", "click 0 0\nclick 2 0\nclick 2 2\n" + Menu("Undo") +
+                                            "click 3 3\n" + Menu("Open"),
+                    {{0, 0, PointLine}, {2, 0, PointLine}, {3, 3, PointOpen}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PolyCommandTest, TangentShowsItsStatusText) {
+  Script("cmd Poly\nclick 0 0\nclick 1 0\n" + Menu("Tangent"));
+  EXPECT_TRUE(OutputHasLineEndingWith(" Option : Tangent line")) << out.str();
+  EXPECT_EQ(PolyData().CurrentOption, 2);
+}
+
+TEST_F(PolyCommandTest, EndingWithoutAFixedPointKeepsNothing) {
+  // One click then Undo cancels at once; Done before the first click keeps nothing.
+  for (const std::string& script : {"click 0 0\n" + Menu("Undo"), Menu("Done"), "click 1 1\n" + Menu("Cancel"),
+                                    "click 1 1\n" + Menu("Yarc") + Menu("Undo")}) {
+    SCOPED_TRACE(script);
+    CurrentDrawing()->changed = 0;
+    Script("cmd Poly\n" + script);
+    EXPECT_EQ(Running(), nullptr);
+    EXPECT_TRUE(Objects().empty());
+    EXPECT_EQ(CurrentDrawing()->changed, 0) << "the drawing is as it was";
+  }
+}
+
+TEST_F(PolyCommandTest, MenuKeepsTheCommandAtItsStep) {
+  Script("cmd Poly\n" + Menu("Line"));
+  ASSERT_NE(Running(), nullptr);
+  EXPECT_EQ(Running()->FState, StateMovingOne);
+  Script("click 0 0\n" + Menu("Xarc") + "click 1 0");
+  EXPECT_EQ(Running()->FState, StateMovingThree) << "the arc waits for its end";
+  Script(Menu("No Notch"));
+  EXPECT_EQ(Running()->FState, StateMovingThree);
+  EXPECT_EQ(PolyData().ArcPhase, 2);
+  // Automatic arc with no point yet changes nothing.
+  Script(Menu("Cancel") + "cmd Poly\n" + Menu("Yarc"));
+  EXPECT_TRUE(OutputHasLineEndingWith("Place a point before selecting automatic arcs")) << out.str();
+  EXPECT_EQ(PolyData().CurrentOption, 1);
+}
+
+TEST_F(PolyCommandTest, NotchGoesToTheNextFixedPointOnly) {
+  // Clockwise with y up: the signed area is positive, the direction false.
+  Script("cmd Poly\nclick 0 0\n" + Menu("Notch") + "click 0 2\nclick 2 2\n" + Menu("Double Notch") +
+         Menu("Xarc") + "click 3 1\nclick 2 0\n" + Menu("Open"));
+  ASSERT_EQ(Objects().size(), 1u);
+  const ObjectClass* o = Objects()[0];
+  ASSERT_EQ(o->PointCount(), 5);
+  const int expected[] = {0, NotchSingle, 0, 0, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(o->PointAt(i)->GetNotchType(), expected[i]) << "point " << i;
+  EXPECT_EQ(o->PointAt(3)->kind, PointCorner) << "the notch chosen for the corner's click is dropped";
+  EXPECT_EQ(o->PointAt(1)->notchDir, 0);
+  Script("cmd Poly\nclick 0 0\nclick 2 0\n" + Menu("Tab Notch") + "click 2 2\n" + Menu("Open"));
+  const ObjectClass* ccw = Objects()[1];
+  EXPECT_EQ(ccw->PointAt(2)->GetNotchType(), NotchTab);
+  EXPECT_EQ(ccw->PointAt(2)->notchDir, 1) << "counter-clockwise: negative signed area";
+  EXPECT_EQ(ccw->PointAt(1)->GetNotchType(), 0);
+}
+
+TEST_F(PolyCommandTest, HiddenLayerCancelsAtTheMenu) {
+  Script("cmd Poly\nclick 0 0\n" + Menu("Line") + "click 1 0");
+  CurrentDrawing()->Layer(0).on = 0;
+  Script("rclick 1 1");
+  EXPECT_EQ(Running(), nullptr);
+  EXPECT_TRUE(Objects().empty());
+}
+
+// The exit preparation ends a running Poly through the menu's cancel: the outline goes.
+TEST_F(PolyCommandTest, ClosingTheEditorCancelsARunningPoly) {
+  Script("cmd Poly\nclick 0 0\nclick 1 0\nclick 1 1\nanswer no");
+  std::string error;
+  ASSERT_TRUE(run.Exit(error)) << error;
+  EXPECT_EQ(Running(), nullptr);
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_EQ(OutputCount("*Cancel*"), 1) << out.str();
+}
+
+TEST_F(PolyCommandTest, MenuEntriesOutsideAPolyRunDoNothing) {
+  Script("cmd Rect\nclick 0 0");
+  DialogIfc().PolyOption("Done");
+  ASSERT_NE(Running(), nullptr);
+  EXPECT_EQ(Running()->Name, "Rect");
+  EXPECT_EQ(Running()->FState, StateMovingTwo);
+}
+
+}  // namespace

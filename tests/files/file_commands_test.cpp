@@ -1,0 +1,138 @@
+// The file commands driven through the headless core: New, Open of pattern files and garment
+// macros, Save, SaveAs and Test.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "builtins/builtins.h"
+#include "commands/driven.h"
+#include "core/function.h"
+#include "files/patternwriter.h"
+#include "macro/macroserve.h"
+#include "macro/macrointerface.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class FileCommandsTest : public DrivenTest {
+ protected:
+  void SetUp() override {
+    InstallBuiltins();
+    InstallPatternFileWriter();
+    DrivenTest::SetUp();
+    folder = std::filesystem::temp_directory_path() / ("sart_filecmds_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    DrivenTest::TearDown();
+  }
+  // Serves the macro run a command started until it has ended.
+  void ServeRun() {
+    MacroInterface& rec = TheMacroInterface();
+    while (rec.RunActive()) {
+      if (rec.WaitForRequest(std::chrono::milliseconds(50)) == kWaitNone) continue;
+      ServeMacroRequest(run.Session().Dialogs(), run.Session().Forms());
+    }
+    rec.JoinThread();
+    run.Session().Finish();
+  }
+  std::filesystem::path Write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  SystemImp& S() { return run.System(); }
+
+  std::filesystem::path folder;
+};
+
+const char* const kTwoPoints =
+    "main()\n{\n  newobject(\"POLY\");\n  addpoint(1,2,\"LINE\");\n  addpoint(3,4,\"OPEN\");\n}\n";
+
+TEST_F(FileCommandsTest, OpenOfAPatternFileMakesItTheCurrentFile) {
+  const std::filesystem::path pat = Write("piece.pat", kTwoPoints);
+  S().PendingOpenFile = AnsiString(pat.string());
+  Script("cmd Open");
+  ServeRun();
+  EXPECT_EQ(S().CurrentCommand(), nullptr);
+  EXPECT_EQ(S().FileName.str(), pat.string());
+  EXPECT_TRUE(S().PendingOpenFile.IsEmpty());
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0]->PointCount(), 2);
+  // Save asks nothing and writes the pattern file.
+  Script("cmd Save");
+  EXPECT_EQ(OutputCount("unanswered: file"), 0);
+  EXPECT_NE(ReadFile(pat).find("addpoint(3,4,\"OPEN\");"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, OpenOfAGarmentMacroKeepsTheDrawingUnnamed) {
+  const std::filesystem::path mac = Write("Skirt.MAC", kTwoPoints);
+  S().PendingOpenFile = AnsiString(mac.string());
+  Script("cmd Open");
+  ServeRun();
+  EXPECT_EQ(S().FileName, "NONAME.PAT");
+  ASSERT_EQ(Objects().size(), 1u);
+  // Save asks for a name.
+  const std::filesystem::path named = folder / "named.pat";
+  Script("answer file " + named.string() + "\ncmd Save");
+  EXPECT_EQ(S().FileName.str(), named.string());
+  EXPECT_TRUE(std::filesystem::exists(named));
+}
+
+TEST_F(FileCommandsTest, OpenWithoutAFileOrOfAnExchangeFileEndsWithError) {
+  Script("answer cancel\ncmd Open");
+  EXPECT_EQ(S().CurrentCommand(), nullptr);
+  for (const char* name : {"pieces.Dxf", "plot.hpgl"}) {
+    S().PendingOpenFile = AnsiString(Write(name, "").string());
+    Script("cmd Open");
+    EXPECT_EQ(S().CurrentCommand(), nullptr) << name;
+    EXPECT_EQ(S().FileName, "NONAME.PAT") << name;
+  }
+}
+
+TEST_F(FileCommandsTest, NewOnAnUnchangedDrawingAsksNothing) {
+  Script("cmd Rect\nclick 0 0\nclick 1 1");
+  CurrentDrawing()->changed = 0;
+  Script("cmd New");
+  EXPECT_EQ(OutputCount("unanswered: question"), 0);
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_EQ(CurrentDrawing()->changed, 1) << "New leaves the drawing marked changed";
+  EXPECT_EQ(S().FileName, "NONAME.PAT");
+}
+
+TEST_F(FileCommandsTest, NewOnAChangedDrawingCancelledKeepsIt) {
+  Script("cmd Rect\nclick 0 0\nclick 1 1");
+  ASSERT_EQ(CurrentDrawing()->changed, 1);
+  Script("answer cancel\ncmd New");
+  EXPECT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(CurrentDrawing()->changed, 1);
+}
+
+TEST_F(FileCommandsTest, TestWritesTheDrawingDocument) {
+  Script("cmd Rect\nclick 0 0\nclick 1 1");
+  const std::filesystem::path yaml = folder / "drawing.yaml";
+  Script("answer file " + yaml.string() + "\ncmd Test");
+  EXPECT_EQ(OutputCount("Saving yaml file"), 1) << out.str();
+  const std::string text = ReadFile(yaml);
+  EXPECT_EQ(text.rfind("Symbols:", 0), 0u) << text;
+  EXPECT_NE(text.find("DrawingLines"), std::string::npos);
+  // It reads back in an independent reader.
+  const std::string check = "/usr/bin/python3 -c \"import sys, yaml; d = yaml.safe_load(open(sys.argv[1])); "
+                            "assert len(d['Objects']) == 1 and len(d['Layers']) == 24\" ";
+  EXPECT_EQ(std::system((check + yaml.string()).c_str()), 0);
+  // Cancelling writes nothing and is no error.
+  std::filesystem::remove(yaml);
+  Script("answer cancel\ncmd Test");
+  EXPECT_FALSE(std::filesystem::exists(yaml));
+}
+
+}  // namespace
