@@ -2,7 +2,9 @@
 // A pattern file is one long straight-line program: N statements "x = x + 1;" in main, parsed
 // and run, against the same program as JavaScript in the embedded engine. Each run happens in
 // a child process of its own, so that its time and its peak memory (above the process with the
-// text loaded, as a child that runs nothing has it) are measured alone. Prints a table of both with the time ratio.
+// text loaded, as a child that runs nothing has it) are measured alone. Prints a table of both with the time ratio;
+// the processor time of the child (user and system) beside the wall time, since on a shared
+// machine the wall time mostly measures the other processes.
 #include <benchmark/benchmark.h>
 #include <duktape.h>
 #include <sys/resource.h>
@@ -54,12 +56,15 @@ bool RunScript(const std::string& text, long n) {
 
 struct Measure {
   double seconds = 0;
+  double cpuSeconds = 0;
   double peakMb = 0;  // above the peak of a child that runs nothing
 };
 
-// Runs f in a child process; its wall time and peak resident size in kB.
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+// Runs f in a child process; its wall time, processor time and peak resident size in kB.
 template <class F>
-long ChildPeakKb(F f, double& seconds) {
+long ChildPeakKb(F f, double& seconds, double& cpuSeconds) {
   auto t0 = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) _exit(f() ? 0 : 1);
@@ -70,15 +75,16 @@ long ChildPeakKb(F f, double& seconds) {
     std::abort();
   }
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   return usage.ru_maxrss;
 }
 
 template <class F>
 Measure InChild(F f) {
-  double idle = 0;
-  const long base = ChildPeakKb([] { return true; }, idle);
+  double idle = 0, idleCpu = 0;
+  const long base = ChildPeakKb([] { return true; }, idle, idleCpu);
   Measure m;
-  m.peakMb = static_cast<double>(ChildPeakKb(f, m.seconds) - base) / 1024.0;
+  m.peakMb = static_cast<double>(ChildPeakKb(f, m.seconds, m.cpuSeconds) - base) / 1024.0;
   return m;
 }
 
@@ -92,6 +98,7 @@ void BM_MacroStraight(benchmark::State& state) {
     g_macro[n] = m;
     state.SetIterationTime(m.seconds);
     state.counters["peak_MB"] = m.peakMb;
+    state.counters["cpu_s"] = m.cpuSeconds;
   }
 }
 BENCHMARK(BM_MacroStraight)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()
@@ -105,6 +112,7 @@ void BM_ScriptStraight(benchmark::State& state) {
     g_script[n] = m;
     state.SetIterationTime(m.seconds);
     state.counters["peak_MB"] = m.peakMb;
+    state.counters["cpu_s"] = m.cpuSeconds;
   }
 }
 BENCHMARK(BM_ScriptStraight)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()
@@ -115,13 +123,14 @@ BENCHMARK(BM_ScriptStraight)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("%10s %12s %10s %12s %10s %8s\n", "statements", "macro s", "macro MB", "script s", "script MB",
-              "ratio");
+  std::printf("%10s %9s %9s %9s %9s %9s %9s %7s %7s\n", "statements", "macro s", "cpu s", "macro MB",
+              "script s", "cpu s", "script MB", "ratio", "cpu");
   for (const auto& [n, a] : g_macro) {
     auto b = g_script.find(n);
     if (b == g_script.end()) continue;
-    std::printf("%10ld %12.3f %10.1f %12.3f %10.1f %8.2f\n", n, a.seconds, a.peakMb, b->second.seconds,
-                b->second.peakMb, a.seconds / b->second.seconds);
+    const Measure& s = b->second;
+    std::printf("%10ld %9.3f %9.3f %9.1f %9.3f %9.3f %9.1f %7.2f %7.2f\n", n, a.seconds, a.cpuSeconds, a.peakMb,
+                s.seconds, s.cpuSeconds, s.peakMb, a.seconds / s.seconds, a.cpuSeconds / s.cpuSeconds);
   }
   benchmark::Shutdown();
   return 0;

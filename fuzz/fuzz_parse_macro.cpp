@@ -1,5 +1,6 @@
 // Fuzz target of the macro front end: any bytes end in a tree or a parse error; both tree
 // builders give the same tree; the source text and the token stream can be made of anything.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,11 +18,13 @@ std::string Dump(const Symbol* root) {
     auto [s, depth] = stack.back();
     stack.pop_back();
     out += std::to_string(depth) + ' ' + std::to_string(s->id) + ' ' + std::to_string(s->line) +
-           ' ' + std::to_string(s->terminal) + ' ' + s->text.str() + '\n';
-    for (auto c = s->children.rbegin(); c != s->children.rend(); ++c) {
-      if ((*c)->parent != s) std::abort();
-      stack.push_back({*c, depth + 1});
+           ' ' + std::to_string(s->terminal) + ' ' + s->Text() + '\n';
+    const std::size_t at = stack.size();
+    for (const Symbol* c = s->FirstChild(); c; c = c->NextSibling()) {
+      if (c->Parent() != s) std::abort();
+      stack.push_back({c, depth + 1});
     }
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(at), stack.end());
   }
   return out;
 }

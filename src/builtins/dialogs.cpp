@@ -24,7 +24,7 @@ void VariableOf(Symbol* arg, AnsiString& name, Symbol*& index) {
       return;
     }
     if (n->id == SYM_ID) {
-      name = n->text;
+      name = n->Text();
       return;
     }
     if (Symbol::ChildCount(n) == 0) break;

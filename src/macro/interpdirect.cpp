@@ -42,8 +42,7 @@ MacroCodeNode* P::Compiled(Symbol* expr) {
   if (info.compiled == 0) {
     MacroCodeNode* code = nullptr;
     if (expr->id == SYM_EXPR) {
-      code_.emplace_back();
-      code = &code_.back();
+      code = code_.New<MacroCodeNode>();
       code->node = expr;
     } else {
       code = Compile(expr, 0, 0);
@@ -61,8 +60,7 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
   int k = LevelRank(node->id);
   int h = k >= rank ? k : 9;
   auto make = [&](C::Kind kind) {
-    code_.emplace_back();
-    C* c = &code_.back();
+    C* c = code_.New<C>();
     c->kind = kind;
     c->node = node;
     return c;
@@ -76,6 +74,8 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
     }
     return Compile(e, 0, depth + 1);
   };
+  // Compiled once per expression: names and numbers are read here, not noted in their nodes.
+  auto NameAtom = [this](Symbol* name) { return AtomOf(GetSymbolText(name)); };
   const int n = Symbol::ChildCount(node);
   switch (h) {
     case 0: {
@@ -94,7 +94,7 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
       C* c = make(C::kAssign);
       c->op = Child(node, 1)->id;
       c->nameNode = nameNode;
-      c->atom = NodeAtom(nameNode);
+      c->atom = NameAtom(nameNode);
       c->a = value;
       c->b = index;
       return c;
@@ -109,7 +109,7 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
       C* right = left ? Compile(Child(node, 2), h + 1, depth + 1) : nullptr;
       if (!right) return nullptr;
       C* c = make(C::kBinary);
-      c->op = h == 1 ? SYM_PIPEPIPE : h == 2 ? SYM_AMPAMP : Child(node, 1)->id;
+      c->op = h == 1 ? SYM_PIPEPIPE : h == 2 ? SYM_AMPAMP : static_cast<int>(Child(node, 1)->id);
       c->a = left;
       c->b = right;
       return c;
@@ -142,7 +142,7 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
           if (n < 2 || Symbol::ChildCount(c0) < 1) return nullptr;
           C* c = make(C::kPostfix);
           c->nameNode = Child(c0, 0);
-          c->atom = NodeAtom(c->nameNode);
+          c->atom = NameAtom(c->nameNode);
           c->op = Child(node, 1)->id;
           return c;
         }
@@ -156,7 +156,7 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
       if (!index) return nullptr;
       C* c = make(C::kIndex);
       c->nameNode = nameNode;
-      c->atom = NodeAtom(nameNode);
+      c->atom = NameAtom(nameNode);
       c->a = index;
       return c;
     }
@@ -168,7 +168,7 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
         case SYM_FLOATLITERAL: {
           double x = 0;
           try {
-            x = NumberLiteral(c0);
+            x = StrToFloat(GetSymbolText(c0));
           } catch (const std::exception&) {
             return nullptr;  // the step reports it
           }
@@ -190,7 +190,7 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
       }
       C* c = make(C::kVariable);
       c->nameNode = c0;
-      c->atom = NodeAtom(c0);
+      c->atom = NameAtom(c0);
       return c;
     }
   }
@@ -406,7 +406,7 @@ void P::EvalEquate(MacroCodeNode* c, GenericVarType& v) {
 void P::EvalAssign(MacroCodeNode* c, GenericVarType&) {
   VarListItem* var = Lookup(c);
   if (!var || var->values.empty()) {
-    Symbol* targetNode = c->node->children[0];
+    Symbol* targetNode = c->node->FirstChild();
     if (!var) return VariableError(targetNode, c->nameNode, false);
     Error(targetNode, "Variable " + var->name + " has no elements");
     return;
@@ -438,7 +438,7 @@ void P::EvalAssign(MacroCodeNode* c, GenericVarType&) {
     GenericVarType* index = Scratch(kTypeDouble);
     Eval(c->b, *index);
     if (errorFlag_) return;
-    element = ElementOf(*var, var->name, index->number, c->node->children[0]);
+    element = ElementOf(*var, var->name, index->number, c->node->FirstChild());
     if (!element) return;
     t = element.get();
   }
@@ -497,8 +497,8 @@ bool P::SimpleList(Symbol* list) {
   if (list->id != SYM_STM_LIST) return false;
   for (Symbol* s = list; s; s = Child(s, 1)) {
     if (s->id != SYM_STM_LIST) return false;
-    if (s->children.empty()) return true;
-    if (s->children.size() < 2 || !SimpleStatement(Child(s, 0))) return false;
+    if (!s->HasChildren()) return true;
+    if (!Child(s, 1) || !SimpleStatement(Child(s, 0))) return false;
   }
   return false;
 }
@@ -512,7 +512,7 @@ void P::RunSimpleList(Symbol* list, GenericVarType& v) {
     run(list);
     return;
   }
-  while (list && list->id == SYM_STM_LIST && !list->children.empty() && !errorFlag_) {
+  while (list && list->id == SYM_STM_LIST && list->HasChildren() && !errorFlag_) {
     run(Child(list, 0));
     list = Child(list, 1);
   }
@@ -541,7 +541,7 @@ const P::LoopPlan* P::PlanOf(const ParamTypePtr& loop, Symbol* body) {
       if (x->id == SYM_NORMAL_STM) {
         add(x);
       } else if (x->id == SYM_STM_LIST) {
-        for (Symbol* s = x; s && !s->children.empty(); s = Child(s, 1)) add(Child(s, 0));
+        for (Symbol* s = x; s && s->HasChildren(); s = Child(s, 1)) add(Child(s, 0));
       }
       plans_.push_back(std::move(p));
       plan = static_cast<int>(plans_.size());

@@ -128,52 +128,27 @@ AnsiString SymbolTokenText(const Symbol* node) {
     const Symbol* s = work.back();
     work.pop_back();
     if (s->terminal) {
-      out += s->text.str();
+      out += s->Text();
       continue;
     }
-    for (auto it = s->children.rbegin(); it != s->children.rend(); ++it) work.push_back(*it);
+    PushChildrenReversed(s, work);
   }
   return AnsiString(std::move(out));
 }
 
 // ---------------------------------------------------------------------------------------------
-// Node memory: an open-addressing table keyed by the node's address.
+// Node memory: records numbered in the nodes themselves.
 
-ParseMacro::NodeInfo& ParseMacro::NodeInfoMap::Get(const Symbol* s) {
-  if ((infos_.size() + 1) * 2 > slots_.size()) Grow();
-  std::size_t mask = slots_.size() - 1;
-  std::size_t h = Hash(s, shift_);
-  for (;;) {
-    Slot& slot = slots_[h];
-    if (slot.key == s) return infos_[slot.index];
-    if (!slot.key) {
-      slot.key = s;
-      slot.index = infos_.size();
-      infos_.emplace_back();
-      return infos_.back();
-    }
-    h = (h + 1) & mask;
+ParseMacro::NodeInfo& ParseMacro::NodeInfoMap::Find(Symbol* s) {
+  if (!s->Parent()) {
+    // Shared between programs (the stand-in) or not numbered (the root): kept aside.
+    auto [it, made] = detached_.emplace(s, count_);
+    if (made) Append();
+    return At(it->second);
   }
-}
-
-void ParseMacro::NodeInfoMap::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
-  shift_ = 64;
-  for (std::size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
-  std::size_t mask = slots_.size() - 1;
-  for (const Slot& o : old) {
-    if (!o.key) continue;
-    std::size_t h = Hash(o.key, shift_);
-    while (slots_[h].key) h = (h + 1) & mask;
-    slots_[h] = o;
-  }
-}
-
-void ParseMacro::NodeInfoMap::Clear() {
-  slots_.clear();
-  shift_ = 64;
-  infos_.clear();
+  NodeInfo& info = Append();
+  s->note = static_cast<std::uint32_t>(count_);
+  return info;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -532,7 +507,7 @@ void ParseMacro::CollectDeclarations(Symbol* root) {
     } else if (s->id == SYM_VAR_DECL) {
       globals_.push_back(s);
     } else {
-      for (auto it = s->children.rbegin(); it != s->children.rend(); ++it) work.push_back(*it);
+      PushChildrenReversed(s, work);
     }
   }
 }

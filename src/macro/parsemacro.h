@@ -12,6 +12,7 @@
 
 #include "foundation/ansistring.h"
 #include "macro/genericvar.h"
+#include "macro/nodearena.h"
 #include "macro/refhandle.h"
 #include "macro/symbol.h"
 
@@ -127,11 +128,13 @@ struct MacroCodeNode {
   Symbol* node = nullptr;        // the node whose step this stands for (quoted by errors)
   Symbol* nameNode = nullptr;    // the name of a variable
   int atom = -1;
-  double number = 0;
-  const AnsiString* text = nullptr;
+  unsigned epoch = 0;            // lookup cache of the variable
+  union {
+    double number = 0;           // kNumber
+    const AnsiString* text;      // kText
+  };
   MacroCodeNode* a = nullptr;    // operand, left operand, value of an assignment
   MacroCodeNode* b = nullptr;    // right operand, index of an assignment target
-  unsigned epoch = 0;            // lookup cache of the variable
   VarListItem* var = nullptr;
 };
 
@@ -306,17 +309,16 @@ class ParseMacro {
  private:
   // What the interpreter remembers of one tree node between its visits.
   struct NodeInfo {
-    int atom = -1;                      // name of the variable a node names
-    bool hasNumber = false;             // literal read
-    bool hasText = false;
-    double number = 0;
-    AnsiString text;
+    double number = 0;                  // literal read
+    const AnsiString* text = nullptr;   // string literal read
     FuncListItem* function = nullptr;   // function a call node calls
+    MacroCodeNode* code = nullptr;      // the expression compiled for direct evaluation
+    int atom = -1;                      // name of the variable a node names
     unsigned functionRun = 0;           // the run the function was looked up in
-    MacroCodeNode* code = nullptr;       // the expression compiled for direct evaluation
+    int plan = 0;                       // loop body: index + 1 of its plan, -1 needs steps
+    bool hasNumber = false;
     signed char compiled = 0;           // 0 not tried, 1 compiled, -1 needs steps
     signed char simple = 0;             // statement (list): 1 runs directly, -1 needs steps
-    int plan = 0;                       // loop body: index + 1 of its plan, -1 needs steps
   };
   // A loop whose body, condition and step clause call nothing: one iteration per step.
   struct LoopPlan {
@@ -324,24 +326,33 @@ class ParseMacro {
     MacroCodeNode* condition = nullptr;
     MacroCodeNode* step = nullptr;
   };
+  // The records of the nodes: a node of the program's own tree keeps the number of its record;
+  // a node without a parent (the root, the shared stand-in for a missing child) is looked up.
   class NodeInfoMap {
    public:
-    NodeInfo& Get(const Symbol* s);
-    void Clear();
+    NodeInfo& Get(Symbol* s) {
+      if (s->note != 0 && s->Parent()) return At(s->note - 1);
+      return Find(s);
+    }
+    // Keeps a string literal's text while the program lives.
+    const AnsiString* KeepText(AnsiString text) { return &texts_.emplace_back(std::move(text)); }
 
    private:
-    struct Slot {
-      const Symbol* key = nullptr;
-      std::size_t index = 0;
-    };
-    void Grow();
-    // Multiplicative hash of the address, taken from the high bits.
-    static std::size_t Hash(const Symbol* s, int shift) {
-      return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(s) * 0x9E3779B97F4A7C15ull) >> shift);
+    static constexpr std::size_t kChunkBits = 10;  // records per chunk: 1 << kChunkBits
+    NodeInfo& Find(Symbol* s);
+    NodeInfo& At(std::size_t i) {
+      return chunks_[i >> kChunkBits][i & ((std::size_t{1} << kChunkBits) - 1)];
     }
-    int shift_ = 64;
-    std::vector<Slot> slots_;
-    std::deque<NodeInfo> infos_;
+    // A fresh record; records never move.
+    NodeInfo& Append() {
+      if ((count_ >> kChunkBits) == chunks_.size())
+        chunks_.push_back(std::make_unique<NodeInfo[]>(std::size_t{1} << kChunkBits));
+      return At(count_++);
+    }
+    std::vector<std::unique_ptr<NodeInfo[]>> chunks_;
+    std::size_t count_ = 0;
+    std::unordered_map<const Symbol*, std::size_t> detached_;
+    std::deque<AnsiString> texts_;
   };
 
   friend void EvalExpressionStep(ParseMacro&, Symbol*, const GenericVarPtr&, const ParamTypePtr&);
@@ -426,7 +437,7 @@ class ParseMacro {
   unsigned run_ = 0;              // number of the current run
   std::unordered_map<std::string, int> atoms_;
   NodeInfoMap nodeInfo_;
-  std::deque<MacroCodeNode> code_;                         // compiled expressions
+  NodeArena code_;                                        // compiled expressions
   std::vector<std::unique_ptr<GenericVarType>> scratch_;  // temporaries of direct evaluation
   std::size_t scratchTop_ = 0;
   std::vector<LoopPlan> plans_;

@@ -1,19 +1,26 @@
 // Parse nodes: the parser's own tree, handed to the tree builder.
 #pragma once
 
-#include <deque>
 #include <string>
 
+#include "macro/nodearena.h"
+
+// Most nodes have at most two children; the third and fourth of the others are kept aside.
 struct ParseNode {
-  int kind = 0;  // 0-60
   ParseNode* first = nullptr;
   ParseNode* second = nullptr;
-  ParseNode* third = nullptr;
-  ParseNode* fourth = nullptr;  // next top-level item for kinds 32 and 57
-  std::string text;             // kinds 1 and 31
-  double number = 0;            // kind 0
-  int line = 0;                 // node line counter when the node was made
-  int column = 0;
+  ParseNode** more = nullptr;  // third and fourth child; none when both are absent
+  union {
+    double number = 0;         // kind 0
+    const char* text;          // kinds 1 and 31, in the parse's arena
+  };
+  int line = 0;                // node line counter when the node was made
+  int kind = 0;                // 0-60
+
+  ParseNode* third() const { return more ? more[0] : nullptr; }
+  ParseNode* fourth() const { return more ? more[1] : nullptr; }  // next top-level item for kinds 32 and 57
+  // The text of kinds 1 and 31; "" when none was set.
+  const char* Text() const { return kind == 1 || kind == 31 ? (text ? text : "") : ""; }
 };
 
 // Parse node kinds.
@@ -35,13 +42,13 @@ enum ParseNodeKind : int {
 // Debug name of a kind; "Unknown" outside 0-58.
 const char* ParseNodeKindName(int kind);
 
-// State of one parse: the scanner, the nodes made so far (all owned here, released together
-// when the parse ends, also those of an unfinished construct) and the top-level list.
+// State of one parse: the scanner, the nodes made so far (all in an arena owned here, released
+// together when the parse ends, also those of an unfinished construct) and the top-level list.
 class MacroLexer;
 struct ParseState {
   explicit ParseState(MacroLexer& lexer) : lexer(lexer) {}
   MacroLexer& lexer;
-  std::deque<ParseNode> nodes;
+  NodeArena nodes;
   ParseNode* head = nullptr;
   ParseNode* last = nullptr;
   bool failed = false;
@@ -51,6 +58,7 @@ struct ParseState {
                   ParseNode* c = nullptr, ParseNode* d = nullptr);
   ParseNode* MakeNumber(double value);
   ParseNode* MakeText(int kind, const std::string& text);
+  void SetFourth(ParseNode* node, ParseNode* fourth);
   void LinkTopLevelItem(ParseNode* node);
   void Report(const char* msg);
 };

@@ -36,12 +36,15 @@ const char* ParseNodeKindName(int kind) {
 }
 
 ParseNode* ParseState::Make(int kind, ParseNode* a, ParseNode* b, ParseNode* c, ParseNode* d) {
-  ParseNode& n = nodes.emplace_back();
+  ParseNode& n = *nodes.New<ParseNode>();
   n.kind = kind;
   n.first = a;
   n.second = b;
-  n.third = c;
-  n.fourth = d;
+  if (c || d) {
+    n.more = static_cast<ParseNode**>(nodes.Allocate(2 * sizeof(ParseNode*), alignof(ParseNode*)));
+    n.more[0] = c;
+    n.more[1] = d;
+  }
   n.line = lexer.NodeLine();
   return &n;
 }
@@ -54,15 +57,23 @@ ParseNode* ParseState::MakeNumber(double value) {
 
 ParseNode* ParseState::MakeText(int kind, const std::string& text) {
   ParseNode* n = Make(kind);
-  n->text = text;
+  n->text = nodes.CopyText(text.data(), text.size());
   return n;
+}
+
+void ParseState::SetFourth(ParseNode* node, ParseNode* fourth) {
+  if (!node->more) {
+    node->more = static_cast<ParseNode**>(nodes.Allocate(2 * sizeof(ParseNode*), alignof(ParseNode*)));
+    node->more[0] = nullptr;
+  }
+  node->more[1] = fourth;
 }
 
 void ParseState::LinkTopLevelItem(ParseNode* node) {
   if (!head)
     head = node;
   else
-    last->fourth = node;
+    SetFourth(last, node);
   last = node;
 }
 

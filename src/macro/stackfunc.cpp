@@ -128,7 +128,7 @@ void P::DoCall(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypeP
     p.Error(node, "Wrong number of parameters");
     return;
   }
-  Symbol* declNode = node && node->parent ? node->parent->parent : nullptr;
+  Symbol* declNode = node && node->Parent() ? node->Parent()->Parent() : nullptr;
   for (std::size_t i = 0; i < n; ++i) {
     const ParamDefType& param = f->parameters[i];
     const GenericVarPtr& value = f->body ? r->values[n - 1 - i] : r->values[i];
@@ -139,7 +139,7 @@ void P::DoCall(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypeP
     p.DeclareVariableAtom(param.type, declNode, param.name, f->atoms[i], 1, value);
   }
   if (f->body) {
-    for (Symbol* c : f->body->children)
+    for (Symbol* c = f->body->FirstChild(); c; c = c->NextSibling())
       if (c->id == SYM_BLOCK) p.PushStep(DoBlock, c, result);
   } else {
     p.PushStep(f->handler, node, result, r);
@@ -185,16 +185,16 @@ void P::DoStatementList(P& p, Symbol* node, const GenericVarPtr& result, const P
     return;
   }
   // Leading statements that call nothing run at once.
-  while (result && node->id == SYM_STM_LIST && node->children.size() >= 2 && p.SimpleStatement(node->children[0])) {
-    p.RunSimpleList(node->children[0], *result);
+  while (result && node->id == SYM_STM_LIST && Symbol::GetChild(node, 1) && p.SimpleStatement(node->FirstChild())) {
+    p.RunSimpleList(node->FirstChild(), *result);
     if (p.errorFlag_) return;
-    node = node->children[1];
+    node = Symbol::GetChild(node, 1);
   }
   if (node->id != SYM_STM_LIST) {
     p.Chain(DoStatement, node, result);
     return;
   }
-  if (node->children.empty()) return;
+  if (!node->HasChildren()) return;
   p.PushStep(DoStatement, p.GetNode(node, 0), result);
   p.PushStep(DoStatementList, p.GetNode(node, 1), result);
 }
@@ -322,14 +322,14 @@ void P::DoForNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr
 void P::DoArg(P& p, Symbol* node, const GenericVarPtr& v, const ParamTypePtr&) {
   if (node->id == SYM_SEMI) {
     // An empty clause of a for statement.
-    p.Error(node->parent ? node->parent : node, "Missing expression in for statement");
+    p.Error(node->Parent() ? node->Parent() : node, "Missing expression in for statement");
     return;
   }
   if (node->id != SYM_ARG) {
     p.Chain(EvalExpressionStep, node, v);
     return;
   }
-  if (!node->children.empty()) p.Chain(EvalExpressionStep, p.GetNode(node, 0), v);
+  if (node->HasChildren()) p.Chain(EvalExpressionStep, p.GetNode(node, 0), v);
 }
 
 void P::DoSetReturn(P& p, Symbol*, const GenericVarPtr& result, const ParamTypePtr&) { p.returnValue_ = result; }
@@ -380,7 +380,7 @@ void P::DoDeclareArray(P& p, Symbol* node, const GenericVarPtr& t, const ParamTy
 }
 
 void P::DoInitializer(P& p, Symbol* node, const GenericVarPtr&, const ParamTypePtr& r) {
-  GenericVarPtr e = p.ElementByAtom(r->stage, Symbol::GetChild(node->parent, 0), 0, node);
+  GenericVarPtr e = p.ElementByAtom(r->stage, Symbol::GetChild(node->Parent(), 0), 0, node);
   if (e) p.Chain(EvalExpressionStep, node, e);
 }
 
@@ -592,8 +592,8 @@ double P::NumberLiteral(Symbol* literal) {
 
 const AnsiString& P::StringLiteralText(Symbol* literal) {
   NodeInfo& info = nodeInfo_.Get(literal);
-  if (!info.hasText) {
-    const std::string& s = literal->text.str();
+  if (!info.text) {
+    const std::string s = literal->Text();
     std::string t = s;
     // The part between the outer quotes, also of a literal that spans lines (a literal with a
     // prefix keeps its quotes) ...
@@ -606,10 +606,9 @@ const AnsiString& P::StringLiteralText(Symbol* literal) {
       if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '"' || t[i + 1] == '\\')) ++i;
       out += t[i];
     }
-    info.text = AnsiString(std::move(out));
-    info.hasText = true;
+    info.text = nodeInfo_.KeepText(AnsiString(std::move(out)));
   }
-  return info.text;
+  return *info.text;
 }
 
 void P::DoValue(P& p, Symbol* node, const GenericVarPtr& v, const ParamTypePtr&) {

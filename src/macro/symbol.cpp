@@ -1,5 +1,12 @@
 #include "macro/symbol.h"
 
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "macro/nodearena.h"
+
 namespace {
 
 const char* const kSymbolNames[] = {
@@ -26,63 +33,70 @@ AnsiString GrammarSymbolName(int id) {
   return AnsiString(kSymbolNames[id]);
 }
 
-Symbol::Symbol(int terminal) : terminal(terminal) {}
-
 Symbol::~Symbol() {
-  std::vector<Symbol*> work;
-  if (!TakeChildren(work)) return;
-  while (!work.empty()) {
-    Symbol* s = work.back();
-    work.pop_back();
-    s->TakeChildren(work);
-    delete s;  // has no children any more
-  }
+  if (link_ & kArenaTag) delete reinterpret_cast<NodeArena*>(link_ & ~kArenaTag);
 }
 
-Symbol* Symbol::AddChild(Symbol* parent, int id, const AnsiString& text, int line, int column) {
-  auto* s = new Symbol(text.IsEmpty() ? 0 : 1);
-  s->parent = parent;
-  s->id = id;
-  s->name = GrammarSymbolName(id);
+NodeArena& Symbol::ArenaOf(Symbol* s) {
+  while (Symbol* p = s->Parent()) s = p;
+  if (!(s->link_ & kArenaTag)) s->link_ = reinterpret_cast<std::uintptr_t>(new NodeArena) | kArenaTag;
+  return *reinterpret_cast<NodeArena*>(s->link_ & ~kArenaTag);
+}
+
+Symbol* Symbol::AddChild(NodeArena& arena, Symbol* parent, int id, const char* text, int line,
+                         bool staticText) {
+  static_assert(sizeof(Symbol) <= 40, "the tree's size is mostly its nodes");
+  if (parent->terminal) return nullptr;
+  auto* s = new (arena.Allocate(sizeof(Symbol), alignof(Symbol))) Symbol(*text ? 1 : 0);
+  s->link_ = reinterpret_cast<std::uintptr_t>(parent);
+  s->id = static_cast<std::uint8_t>(id);
   s->line = line;
-  s->column = column;
-  s->text = text;
-  if (parent->children.capacity() == 0) parent->children.reserve(4);  // most have 1-4
-  parent->children.push_back(s);
+  if (s->terminal) s->text_ = staticText ? text : arena.CopyText(text, std::strlen(text));
+  if (parent->last_) {
+    s->next_ = parent->last_->next_;
+    parent->last_->next_ = s;
+  } else {
+    s->next_ = s;
+  }
+  parent->last_ = s;
   return s;
 }
 
-bool Symbol::TakeChildren(std::vector<Symbol*>& list) {
-  if (children.empty()) return false;
-  list.insert(list.end(), children.begin(), children.end());
-  children.clear();
-  return true;
+Symbol* Symbol::AddChild(Symbol* parent, int id, const AnsiString& text, int line, int column) {
+  Symbol* s = AddChild(ArenaOf(parent), parent, id, text.c_str(), line, false);
+  if (s) s->column = static_cast<std::uint16_t>(column);
+  return s;
 }
 
 int Symbol::ChildCount(const Symbol* s) {
   if (!s || s->terminal) return 0;
-  return static_cast<int>(s->children.size());
+  int n = 0;
+  for (const Symbol* c = s->FirstChild(); c; c = c->NextSibling()) ++n;
+  return n;
 }
 
 Symbol* Symbol::GetChild(const Symbol* s, int index) {
-  if (!s || s->terminal) return nullptr;
-  if (static_cast<unsigned>(index) >= s->children.size()) return nullptr;
-  return s->children[static_cast<unsigned>(index)];
+  if (!s || s->terminal || index < 0) return nullptr;
+  Symbol* c = s->FirstChild();
+  for (; c && index > 0; --index) c = c->NextSibling();
+  return c;
 }
+
+AnsiString Symbol::Name() const { return GrammarSymbolName(id); }
 
 std::unique_ptr<Symbol> NewRootSymbol(int id, const AnsiString& text, int line, int column) {
   auto s = std::make_unique<Symbol>(text.IsEmpty() ? 0 : 1);
-  s->id = id;
-  s->name = GrammarSymbolName(id);
+  s->id = static_cast<std::uint8_t>(id);
   s->line = line;
-  s->column = column;
-  s->text = text;
+  s->column = static_cast<std::uint16_t>(column);
+  NodeArena& arena = Symbol::ArenaOf(s.get());
+  if (!text.IsEmpty()) s->text_ = arena.CopyText(text.c_str(), text.str().size());
   return s;
 }
 
 AnsiString GetSymbolText(const Symbol* s) {
   if (!s || !s->terminal) return AnsiString();
-  return s->text;
+  return AnsiString(s->Text());
 }
 
 // The joined text of the children with a blank between two adjacent words, then the node's own
@@ -99,8 +113,7 @@ AnsiString SymbolToSource(const Symbol* s, std::size_t maxLength) {
   auto blanks = [&](int l) {
     if (l > 0) out.append(static_cast<std::size_t>(2 * l), ' ');
   };
-  auto emit = [&](const AnsiString& token) {
-    const std::string& t = token.str();
+  auto emit = [&](std::string_view t) {
     if (t.empty()) return;
     char first = t == "{" || t == "}" ? '\n' : t[0];
     if (!out.empty() && IsAsciiAlnum(out.back()) && IsAsciiAlnum(first)) out += ' ';
@@ -126,17 +139,18 @@ AnsiString SymbolToSource(const Symbol* s, std::size_t maxLength) {
   // Pre-order walk; a node's own text follows its children, which only terminals have.
   struct Item {
     const Symbol* sym;
-    std::size_t next;
+    const Symbol* next;  // child to visit next
   };
-  std::vector<Item> stack{{s, 0}};
+  std::vector<Item> stack{{s, s->FirstChild()}};
   while (!stack.empty()) {
     Item& top = stack.back();
-    if (top.next < top.sym->children.size()) {
-      const Symbol* child = top.sym->children[top.next++];
-      stack.push_back({child, 0});
+    if (top.next) {
+      const Symbol* child = top.next;
+      top.next = child->NextSibling();
+      stack.push_back({child, child->FirstChild()});
       continue;
     }
-    emit(top.sym->text);
+    emit(top.sym->Text());
     stack.pop_back();
     if (out.size() > maxLength && !stack.empty()) {
       // The layout indents by nesting depth: a deep tree's text grows with its square.

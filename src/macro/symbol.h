@@ -2,6 +2,8 @@
 // driver that builds a tree from a program text, the parse-error state and the tree queries.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -99,35 +101,80 @@ enum GrammarSymbolId : int {
 // Name of a grammar-symbol id; "Unknown" for 81 and ids out of range.
 AnsiString GrammarSymbolName(int id);
 
-// A node of the syntax tree. Owns its children; deleting a Symbol deletes its subtree
-// without recursion.
+class NodeArena;
+
+// A node of the syntax tree. The nodes of a tree live in an arena that its root owns: deleting
+// the root frees the whole tree at once. A terminal has a text and no children; the children of
+// a nonterminal form a ring: it points at its last child, and each child at the next one (the
+// last child back at the first). Whether a node is a terminal is fixed when it is made.
 class Symbol {
  public:
-  explicit Symbol(int terminal = 0);
+  // A node outside any tree (it gets an arena of its own when a child is added).
+  explicit Symbol(int terminal = 0) : terminal(terminal ? 1 : 0) {
+    if (terminal)
+      text_ = "";
+    else
+      last_ = nullptr;
+  }
   ~Symbol();
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
 
-  // Makes a Symbol (terminal when text is not empty) and appends it as parent's last child.
+  // Makes a Symbol (terminal when text is not empty) and appends it as parent's last child;
+  // none when parent is a terminal.
   static Symbol* AddChild(Symbol* parent, int id, const AnsiString& text, int line, int column);
-
-  // Moves all children, in order, to the end of list; false (and nothing moved) when there are none.
-  bool TakeChildren(std::vector<Symbol*>& list);
+  // The same in the tree's arena, known to the caller; a static text is kept, not copied.
+  static Symbol* AddChild(NodeArena& arena, Symbol* parent, int id, const char* text, int line,
+                          bool staticText);
+  // The arena of the tree the node belongs to (made for a node outside any tree).
+  static NodeArena& ArenaOf(Symbol* s);
 
   // Number of children of a nonterminal, 0 for a terminal or none.
   static int ChildCount(const Symbol* s);
   // Child at a 0-based index of a nonterminal; none for a terminal or an index out of range.
   static Symbol* GetChild(const Symbol* s, int index);
 
-  int terminal = 0;
-  Symbol* parent = nullptr;
-  AnsiString name;
-  int id = 0;
-  int line = 0;
-  int column = 0;
-  AnsiString text;
-  std::vector<Symbol*> children;  // owned
+  Symbol* Parent() const { return (link_ & kArenaTag) ? nullptr : reinterpret_cast<Symbol*>(link_); }
+  // Children in order: FirstChild, then NextSibling until none.
+  Symbol* FirstChild() const { return HasChildren() ? last_->next_ : nullptr; }
+  Symbol* NextSibling() const {
+    Symbol* p = Parent();
+    return p && p->last_ != this ? next_ : nullptr;
+  }
+  bool HasChildren() const { return !terminal && last_ != nullptr; }
+  // Grammar-symbol name of the id.
+  AnsiString Name() const;
+  // Token text; "" for a nonterminal.
+  const char* Text() const { return terminal ? text_ : ""; }
+
+  std::int32_t line = 0;
+  std::uint16_t column = 0;
+  std::uint8_t id = 0;
+  std::uint8_t terminal = 0;
+  // Number + 1 of the interpreter's record of this node in the program that owns the tree;
+  // 0 for none.
+  std::uint32_t note = 0;
+
+ private:
+  static constexpr std::uintptr_t kArenaTag = 1;
+  // The parent, or for a root the arena it owns, tagged with kArenaTag.
+  std::uintptr_t link_ = 0;
+  union {
+    Symbol* last_;      // nonterminal: last child
+    const char* text_;  // terminal: token text
+  };
+  Symbol* next_ = nullptr;
+
+  friend std::unique_ptr<Symbol> NewRootSymbol(int id, const AnsiString& text, int line, int column);
 };
+
+// Appends the children of s to a work stack so that the first child is on top.
+template <class Ptr>
+void PushChildrenReversed(const Symbol* s, std::vector<Ptr>& work) {
+  const std::size_t at = work.size();
+  for (Symbol* c = s->FirstChild(); c; c = c->NextSibling()) work.push_back(c);
+  std::reverse(work.begin() + static_cast<std::ptrdiff_t>(at), work.end());
+}
 
 // A Symbol without a parent; the caller owns it.
 std::unique_ptr<Symbol> NewRootSymbol(int id, const AnsiString& text, int line, int column);

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "macro/nodearena.h"
+
 namespace {
 
 // Context rules and the inner steps of the builder.
@@ -21,6 +23,16 @@ constexpr int kMaxRecursion = 1000;  // calls of the recursive builder before it
 // Actions of one expansion, in order.
 class Steps {
  public:
+  explicit Steps(NodeArena& arena) : arena_(arena) {}
+  // Appends a Symbol under parent at once: a fixed token text or a nonterminal.
+  Symbol* Add(Symbol* parent, int id, int line, const char* text = "") {
+    return Symbol::AddChild(arena_, parent, id, text, line, true);
+  }
+  // Appends a terminal whose text is copied.
+  Symbol* AddText(Symbol* parent, int id, const char* text, int line) {
+    return Symbol::AddChild(arena_, parent, id, text ? text : "", line, false);
+  }
+  NodeArena& arena() { return arena_; }
   void Build(const ParseNode* node, Symbol* parent, int rule = R_KIND, int line = 0) {
     if (!node && rule != R_BODY_BLOCK) return;
     Push({Token::BUILD, rule, node, parent, 0, line, nullptr});
@@ -41,13 +53,10 @@ class Steps {
     items_[n_++] = t;
   }
   static constexpr int kCapacity = 12;
+  NodeArena& arena_;
   Token items_[kCapacity];
   int n_ = 0;
 };
-
-Symbol* Add(Symbol* parent, int id, int line, const char* text = "") {
-  return Symbol::AddChild(parent, id, AnsiString(text), line, 0);
-}
 
 struct Keyword {
   int id;
@@ -102,7 +111,7 @@ void Wrap(const ParseNode* s, Symbol* parent, int declLine, Steps& out) {
   if (!s) return;
   switch (s->kind) {
     case PN_VAR: {
-      Symbol* decl = Add(parent, SYM_VAR_DECL, declLine);
+      Symbol* decl = out.Add(parent, SYM_VAR_DECL, declLine);
       out.Build(s, decl, R_DECL);
       out.Term(decl, SYM_SEMI, ";", declLine);
       break;
@@ -110,18 +119,18 @@ void Wrap(const ParseNode* s, Symbol* parent, int declLine, Steps& out) {
     case PN_IF:
     case PN_WHILE:
     case PN_FOR:
-      out.Build(s, Add(parent, SYM_STM, s->line));
+      out.Build(s, out.Add(parent, SYM_STM, s->line));
       break;
     case PN_STATEMENT: {
-      Symbol* stm = Add(parent, SYM_NORMAL_STM, s->line);
-      Symbol* block = Add(stm, SYM_BLOCK, s->line);
-      Add(block, SYM_LBRACE, s->line, "{");
+      Symbol* stm = out.Add(parent, SYM_NORMAL_STM, s->line);
+      Symbol* block = out.Add(stm, SYM_BLOCK, s->line);
+      out.Add(block, SYM_LBRACE, s->line, "{");
       out.Build(s, block);
       out.Term(block, SYM_RBRACE, "}", s->line);
       break;
     }
     default:
-      out.Build(s, Add(parent, SYM_NORMAL_STM, s->line));
+      out.Build(s, out.Add(parent, SYM_NORMAL_STM, s->line));
       break;
   }
 }
@@ -143,11 +152,11 @@ void Expand(const Token& t, Steps& out) {
   switch (t.rule) {
     case R_BLOCK: {
       if (!n) return;
-      Symbol* block = Add(p, SYM_BLOCK, n->line);
-      Add(block, SYM_LBRACE, n->line, "{");
+      Symbol* block = out.Add(p, SYM_BLOCK, n->line);
+      out.Add(block, SYM_LBRACE, n->line, "{");
       if (n->kind == PN_NULL) {
-        Add(block, SYM_STM_LIST, n->line);
-        Add(block, SYM_RBRACE, n->line, "}");
+        out.Add(block, SYM_STM_LIST, n->line);
+        out.Add(block, SYM_RBRACE, n->line, "}");
       } else {
         out.Build(n, block);
         out.Term(block, SYM_RBRACE, "}", n->line);
@@ -161,17 +170,17 @@ void Expand(const Token& t, Steps& out) {
       if (n) Wrap(n, p, n->line, out);
       return;
     case R_BODY_BLOCK:
-      Add(p, SYM_LBRACE, t.line, "{");
+      out.Add(p, SYM_LBRACE, t.line, "{");
       Body(n, p, out);
       out.Term(p, SYM_RBRACE, "}", t.line);
       return;
     case R_BRANCH: {
       if (!n) return;
       if (n->kind == PN_EXPR_STATEMENT) {
-        out.Build(n, Add(p, SYM_NORMAL_STM, n->line));
+        out.Build(n, out.Add(p, SYM_NORMAL_STM, n->line));
       } else {
-        Symbol* block = Add(p, SYM_BLOCK, n->line);
-        Add(block, SYM_LBRACE, n->line, "{");
+        Symbol* block = out.Add(p, SYM_BLOCK, n->line);
+        out.Add(block, SYM_LBRACE, n->line, "{");
         Body(n, block, out);
         out.Term(block, SYM_RBRACE, "}", n->line);
       }
@@ -179,28 +188,27 @@ void Expand(const Token& t, Steps& out) {
     }
     case R_DECL: {
       if (!n) return;
-      Symbol* type = Add(p, SYM_TYPE, n->line);
+      Symbol* type = out.Add(p, SYM_TYPE, n->line);
       Keyword k;
-      if (TypeKeyword(n->first, k)) Add(type, k.id, n->line, k.text);
+      if (TypeKeyword(n->first, k)) out.Add(type, k.id, n->line, k.text);
       out.Build(n->second, p, R_DECLARATOR);
-      out.Open(p, SYM_VAR_LIST, n->line, IsNull(n->third) ? nullptr : n->third, R_KIND);
+      out.Open(p, SYM_VAR_LIST, n->line, IsNull(n->third()) ? nullptr : n->third(), R_KIND);
       return;
     }
     case R_DECLARATOR: {
       if (!n) return;
-      Symbol* var = Add(p, SYM_VAR, n->line);
+      Symbol* var = out.Add(p, SYM_VAR, n->line);
       const ParseNode* name = n->first;
-      Symbol::AddChild(var, SYM_ID, name ? AnsiString(name->text) : AnsiString(),
-                       name ? name->line : n->line, 0);
-      Symbol* array = Add(var, SYM_ARRAY, n->line);
+      out.AddText(var, SYM_ID, name ? name->Text() : "", name ? name->line : n->line);
+      Symbol* array = out.Add(var, SYM_ARRAY, n->line);
       if (n->second && n->second->kind == PN_ARRAY) {
-        Add(array, SYM_LBRACKET, n->line, "[");
+        out.Add(array, SYM_LBRACKET, n->line, "[");
         out.Build(n->second->first, array);
         out.Term(array, SYM_RBRACKET, "]", n->line);
       }
-      if (n->third && !IsNull(n->third)) {
+      if (n->third() && !IsNull(n->third())) {
         out.Term(var, SYM_EQ, "=", n->line);
-        out.Build(n->third, var);
+        out.Build(n->third(), var);
       }
       return;
     }
@@ -214,7 +222,7 @@ void Expand(const Token& t, Steps& out) {
   int group = 0;
   Keyword op;
   if (BinaryOperator(n->kind, group, op)) {
-    Symbol* s = Add(p, group, ln);
+    Symbol* s = out.Add(p, group, ln);
     out.Build(n->first, s);
     out.Term(s, op.id, op.text, ln);
     out.Build(n->second, s);
@@ -222,29 +230,28 @@ void Expand(const Token& t, Steps& out) {
   }
   Keyword k;
   if (TypeKeyword(n, k)) {
-    Add(Add(p, SYM_TYPE, ln), k.id, ln, k.text);
+    out.Add(out.Add(p, SYM_TYPE, ln), k.id, ln, k.text);
     return;
   }
   switch (n->kind) {
     case PN_CONSTANT:
-      Symbol::AddChild(Add(p, SYM_VALUE, ln), SYM_DECLITERAL,
-                       AnsiString(FloatToStrGeneral(n->number, 15)), ln, 0);
+      out.AddText(out.Add(p, SYM_VALUE, ln), SYM_DECLITERAL, FloatToStrGeneral(n->number, 15).c_str(), ln);
       break;
     case PN_STRING:
-      Symbol::AddChild(Add(p, SYM_VALUE, ln), SYM_STRINGLITERAL, AnsiString(n->text), ln, 0);
+      out.AddText(out.Add(p, SYM_VALUE, ln), SYM_STRINGLITERAL, n->Text(), ln);
       break;
     case PN_CALL: {
-      Symbol* v = Add(p, SYM_VALUE, ln);
+      Symbol* v = out.Add(p, SYM_VALUE, ln);
       const ParseNode* name = n->first;
       int nl = name ? name->line : ln;
-      Symbol::AddChild(v, SYM_ID, name ? AnsiString(name->text) : AnsiString(), nl, 0);
-      Add(v, SYM_LPAREN, nl, "(");
+      out.AddText(v, SYM_ID, name ? name->Text() : "", nl);
+      out.Add(v, SYM_LPAREN, nl, "(");
       out.Build(n->second, v);
       out.Term(v, SYM_RPAREN, ")", nl);
       break;
     }
     case PN_ARRAY: {
-      Symbol* s = Add(p, SYM_OP_ARRAY, ln);
+      Symbol* s = out.Add(p, SYM_OP_ARRAY, ln);
       out.Build(n->first, s);
       out.Term(s, SYM_LBRACKET, "[", ln);
       out.Build(n->second, s);
@@ -254,19 +261,19 @@ void Expand(const Token& t, Steps& out) {
     case PN_NOT:
     case PN_NEG:
     case PN_POS: {
-      Symbol* s = Add(p, SYM_OP_UNARY, ln);
+      Symbol* s = out.Add(p, SYM_OP_UNARY, ln);
       if (n->kind == PN_NOT)
-        Add(s, SYM_EXCLAM, ln, "!");
+        out.Add(s, SYM_EXCLAM, ln, "!");
       else if (n->kind == PN_NEG)
-        Add(s, SYM_MINUS, ln, "-");
+        out.Add(s, SYM_MINUS, ln, "-");
       else
-        Add(s, SYM_PLUS, ln, "+");
+        out.Add(s, SYM_PLUS, ln, "+");
       out.Build(n->first, s);
       break;
     }
     case PN_POST_INC:
     case PN_POST_DEC: {
-      Symbol* s = Add(p, SYM_OP_UNARY, ln);
+      Symbol* s = out.Add(p, SYM_OP_UNARY, ln);
       out.Build(n->first, s);
       if (n->kind == PN_POST_INC)
         out.Term(s, SYM_PLUSPLUS, "++", ln);
@@ -275,13 +282,13 @@ void Expand(const Token& t, Steps& out) {
       break;
     }
     case PN_IDENTIFIER:
-      Symbol::AddChild(p, SYM_ID, AnsiString(n->text), ln, 0);
+      out.AddText(p, SYM_ID, n->Text(), ln);
       break;
     case PN_FUNCTION:
     case PN_RETURN_TYPE: {
-      Symbol* func = Add(p, SYM_FUNC_DECL, ln);
-      Symbol* decls = Add(p, SYM_DECLS, ln);
-      Symbol* head = Add(func, SYM_FUNC_ID, ln);
+      Symbol* func = out.Add(p, SYM_FUNC_DECL, ln);
+      Symbol* decls = out.Add(p, SYM_DECLS, ln);
+      Symbol* head = out.Add(func, SYM_FUNC_ID, ln);
       const ParseNode* first = n->first;
       int hl = first ? first->line : ln;
       if (first && first->kind == PN_RETURN_TYPE) {
@@ -293,19 +300,19 @@ void Expand(const Token& t, Steps& out) {
       out.Term(func, SYM_LPAREN, "(", hl);
       out.Build(n->second, func);
       out.Term(func, SYM_RPAREN, ")", hl);
-      out.Build(n->third, func, R_BLOCK);
-      out.Build(n->fourth, decls);
+      out.Build(n->third(), func, R_BLOCK);
+      out.Build(n->fourth(), decls);
       break;
     }
     case PN_PARAM_TYPE: {
-      Symbol* s = Add(p, SYM_PARAM, ln);
+      Symbol* s = out.Add(p, SYM_PARAM, ln);
       out.Build(n->first, s);
       out.Build(n->second, s);
       break;
     }
     case PN_PARAM:
       if (n->second) {
-        Symbol* s = Add(p, SYM_PARAM_LIST, ln);
+        Symbol* s = out.Add(p, SYM_PARAM_LIST, ln);
         out.Build(n->first, s);
         out.Term(s, SYM_COMMA, ",", ln);
         out.Build(n->second, s);
@@ -314,15 +321,15 @@ void Expand(const Token& t, Steps& out) {
       }
       break;
     case PN_NULL:
-      Add(p, SYM_SEMI, ln, ";");
+      out.Add(p, SYM_SEMI, ln, ";");
       break;
     case PN_RETURN:
-      Add(p, SYM_RETURN, ln, "return");
+      out.Add(p, SYM_RETURN, ln, "return");
       out.Build(n->first, p);
       out.Term(p, SYM_SEMI, ";", ln);
       break;
     case PN_STATEMENT: {
-      Symbol* list = Add(p, SYM_STM_LIST, ln);
+      Symbol* list = out.Add(p, SYM_STM_LIST, ln);
       out.Build(n, list, R_STMT);
       if (n->second)
         out.Build(n->second, list);
@@ -331,61 +338,61 @@ void Expand(const Token& t, Steps& out) {
       break;
     }
     case PN_VAR:
-      out.Build(n->first, Add(p, SYM_VALUE, ln));
+      out.Build(n->first, out.Add(p, SYM_VALUE, ln));
       break;
     case PN_VAR_LIST:
-      Add(p, SYM_COMMA, ln, ",");
+      out.Add(p, SYM_COMMA, ln, ",");
       out.Build(n->second, p, R_DECLARATOR);
-      out.Open(p, SYM_VAR_LIST, ln, IsNull(n->third) ? nullptr : n->third, R_KIND);
+      out.Open(p, SYM_VAR_LIST, ln, IsNull(n->third()) ? nullptr : n->third(), R_KIND);
       break;
     case PN_DO:
-      Add(p, SYM_DO, ln, "do");
-      out.Open(p, SYM_BLOCK, ln, n->third, R_BODY_BLOCK);
+      out.Add(p, SYM_DO, ln, "do");
+      out.Open(p, SYM_BLOCK, ln, n->third(), R_BODY_BLOCK);
       out.Term(p, SYM_WHILE, "while", ln);
       out.Term(p, SYM_LPAREN, "(", ln);
       out.Build(n->first, p);
       out.Term(p, SYM_RPAREN, ")", ln);
       break;
     case PN_IF:
-      Add(p, SYM_IF, ln, "if");
-      Add(p, SYM_LPAREN, ln, "(");
+      out.Add(p, SYM_IF, ln, "if");
+      out.Add(p, SYM_LPAREN, ln, "(");
       out.Build(n->first, p);
       out.Term(p, SYM_RPAREN, ")", ln);
-      out.Build(n->third, p, R_BRANCH);
-      if (n->fourth) {
+      out.Build(n->third(), p, R_BRANCH);
+      if (n->fourth()) {
         out.Term(p, SYM_ELSE, "else", ln);
-        out.Build(n->fourth, p, R_BRANCH);
+        out.Build(n->fourth(), p, R_BRANCH);
       }
       break;
     case PN_WHILE:
-      Add(p, SYM_WHILE, ln, "while");
-      Add(p, SYM_LPAREN, ln, "(");
+      out.Add(p, SYM_WHILE, ln, "while");
+      out.Add(p, SYM_LPAREN, ln, "(");
       out.Build(n->first, p);
       out.Term(p, SYM_RPAREN, ")", ln);
-      out.Open(p, SYM_BLOCK, ln, n->third, R_BODY_BLOCK);
+      out.Open(p, SYM_BLOCK, ln, n->third(), R_BODY_BLOCK);
       break;
     case PN_FOR:
-      Add(p, SYM_FOR, ln, "for");
-      Add(p, SYM_LPAREN, ln, "(");
+      out.Add(p, SYM_FOR, ln, "for");
+      out.Add(p, SYM_LPAREN, ln, "(");
       out.Build(n->first, p);
       out.Term(p, SYM_SEMI, ";", ln);
       out.Build(n->second, p);
       out.Term(p, SYM_SEMI, ";", ln);
-      out.Build(n->third, p);
+      out.Build(n->third(), p);
       out.Term(p, SYM_RPAREN, ")", ln);
-      out.Open(p, SYM_BLOCK, ln, n->fourth, R_BODY_BLOCK);
+      out.Open(p, SYM_BLOCK, ln, n->fourth(), R_BODY_BLOCK);
       break;
     case PN_GLOBAL_VARIABLE:
       out.Build(n, p, R_STMT);
-      out.Open(p, SYM_DECLS, ln, n->fourth, R_KIND);
+      out.Open(p, SYM_DECLS, ln, n->fourth(), R_KIND);
       break;
     case PN_EXPR_STATEMENT:
       out.Build(n->first, p);
       out.Term(p, SYM_SEMI, ";", ln);
       break;
     case PN_PAREN: {
-      Symbol* v = Add(p, SYM_VALUE, ln);
-      Add(v, SYM_LPAREN, ln, "(");
+      Symbol* v = out.Add(p, SYM_VALUE, ln);
+      out.Add(v, SYM_LPAREN, ln, "(");
       out.Build(n->first, v);
       out.Term(v, SYM_RPAREN, ")", ln);
       break;
@@ -400,10 +407,10 @@ void Expand(const Token& t, Steps& out) {
 void Perform(const Token& t, Steps& out) {
   switch (t.op) {
     case Token::TERMINAL:
-      Add(t.parent, t.id, t.line, t.text);
+      out.Add(t.parent, t.id, t.line, t.text);
       break;
     case Token::OPEN: {
-      Symbol* s = Add(t.parent, t.id, t.line);
+      Symbol* s = out.Add(t.parent, t.id, t.line);
       out.Build(t.node, s, t.rule, t.line);
       break;
     }
@@ -413,25 +420,25 @@ void Perform(const Token& t, Steps& out) {
   }
 }
 
-void RunStack(std::vector<Token>& stack) {
+void RunStack(std::vector<Token>& stack, NodeArena& arena) {
   while (!stack.empty()) {
     Token t = stack.back();
     stack.pop_back();
-    Steps steps;
+    Steps steps(arena);
     Perform(t, steps);
     for (int i = steps.size() - 1; i >= 0; --i) stack.push_back(steps[i]);
   }
 }
 
-void BuildRecursive(const Token& t, int depth) {
+void BuildRecursive(const Token& t, int depth, NodeArena& arena) {
   if (depth > kMaxRecursion) {
     std::vector<Token> stack{t};
-    RunStack(stack);
+    RunStack(stack, arena);
     return;
   }
-  Steps steps;
+  Steps steps(arena);
   Perform(t, steps);
-  for (int i = 0; i < steps.size(); ++i) BuildRecursive(steps[i], depth + 1);
+  for (int i = 0; i < steps.size(); ++i) BuildRecursive(steps[i], depth + 1, arena);
 }
 
 }  // namespace
@@ -439,12 +446,12 @@ void BuildRecursive(const Token& t, int depth) {
 Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent) {
   if (!head || !parent) return;
   stack_.push_back({Token::BUILD, R_KIND, head, parent, 0, head->line, nullptr});
-  RunStack(stack_);
+  RunStack(stack_, Symbol::ArenaOf(parent));
 }
 
 Tokenizer::~Tokenizer() = default;
 
 void BuildSymbolTree(const ParseNode* node, Symbol* parent) {
   if (!node || !parent) return;
-  BuildRecursive({Token::BUILD, R_KIND, node, parent, 0, node->line, nullptr}, 0);
+  BuildRecursive({Token::BUILD, R_KIND, node, parent, 0, node->line, nullptr}, 0, Symbol::ArenaOf(parent));
 }

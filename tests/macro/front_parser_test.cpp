@@ -102,8 +102,8 @@ TEST(FrontParser, ProgramSequenceAndRoot) {
   auto root = ParseMacroText(AnsiString(""), error, false);
   EXPECT_FALSE(error);
   EXPECT_EQ(root->id, SYM_DECLS);
-  EXPECT_EQ(root->name, "Decls");
-  EXPECT_EQ(root->parent, nullptr);
+  EXPECT_EQ(root->Name(), "Decls");
+  EXPECT_EQ(root->Parent(), nullptr);
   EXPECT_EQ(root->terminal, 0);
   EXPECT_EQ(root->line, 0);
   EXPECT_STREQ(ParseErrorMessage(), "");
@@ -124,8 +124,8 @@ TEST(FrontParser, RemainderAssignmentHasItsOwnId) {
   const Symbol* op = Symbol::GetChild(assign, 1);
   EXPECT_EQ(op->id, SYM_PERCENTEQ);
   EXPECT_NE(op->id, SYM_PLUSEQ);
-  EXPECT_EQ(op->text, "%=");
-  EXPECT_EQ(op->name, "%=");
+  EXPECT_STREQ(op->Text(), "%=");
+  EXPECT_EQ(op->Name(), "%=");
 }
 
 struct ErrorCase {

@@ -108,8 +108,8 @@ TEST(FrontSymbol, NamesAndConstruction) {
   Symbol* n = Symbol::AddChild(root.get(), SYM_ID, "", 7, 0);  // empty text: nonterminal
   EXPECT_EQ(t->terminal, 1);
   EXPECT_EQ(n->terminal, 0);
-  EXPECT_EQ(t->parent, root.get());
-  EXPECT_EQ(t->name, "Id");
+  EXPECT_EQ(t->Parent(), root.get());
+  EXPECT_EQ(t->Name(), "Id");
   EXPECT_EQ(t->line, 5);
   EXPECT_EQ(t->column, 6);
   Symbol::AddChild(n, SYM_SEMI, ";", 0, 0);
@@ -124,14 +124,19 @@ TEST(FrontSymbol, NamesAndConstruction) {
   EXPECT_EQ(GetSymbolText(t), "x");
   EXPECT_EQ(GetSymbolText(n), "");
 
-  std::vector<Symbol*> list{nullptr};
-  EXPECT_FALSE(t->TakeChildren(list));
-  EXPECT_EQ(list.size(), 1u);
-  EXPECT_TRUE(root->TakeChildren(list));
-  EXPECT_EQ(list, (std::vector<Symbol*>{nullptr, t, n}));
-  EXPECT_EQ(Symbol::ChildCount(root.get()), 0);
-  delete t;
-  delete n;
+  // Children in order, each knowing its parent; a node outside any tree takes children too
+  // and frees them with itself.
+  std::vector<Symbol*> order;
+  for (Symbol* c = root->FirstChild(); c; c = c->NextSibling()) order.push_back(c);
+  EXPECT_EQ(order, (std::vector<Symbol*>{t, n}));
+  EXPECT_EQ(n->FirstChild()->Parent(), n);
+  EXPECT_EQ(n->FirstChild()->NextSibling(), nullptr);
+  EXPECT_EQ(root->Parent(), nullptr);
+  Symbol loose;
+  for (int i = 0; i < 5; ++i) Symbol::AddChild(&loose, SYM_ID, AnsiString(i), i, 0);
+  EXPECT_EQ(Symbol::ChildCount(&loose), 5);
+  EXPECT_STREQ(Symbol::GetChild(&loose, 4)->Text(), "4");
+  EXPECT_EQ(Symbol::GetChild(&loose, 5), nullptr);
 }
 
 TEST(FrontSource, Texts) {

@@ -14,24 +14,25 @@ inline std::string Dump(const Symbol* root, bool lines = false) {
   std::string out;
   struct Item {
     const Symbol* sym;
-    std::size_t next;
+    const Symbol* next;  // child to write next
   };
-  std::vector<Item> stack{{root, 0}};
+  std::vector<Item> stack{{root, root->FirstChild()}};
   auto head = [&](const Symbol* s) {
-    out += s->terminal ? s->text.str() : s->name.str();
+    out += s->terminal ? std::string(s->Text()) : s->Name().str();
     if (lines) out += "@" + std::to_string(s->line);
   };
   head(root);
   if (!root->terminal) out += '{';
   while (!stack.empty()) {
     Item& top = stack.back();
-    if (top.next < top.sym->children.size()) {
-      const Symbol* c = top.sym->children[top.next];
-      if (top.next++ > 0) out += ' ';
+    if (top.next) {
+      const Symbol* c = top.next;
+      if (c != top.sym->FirstChild()) out += ' ';
+      top.next = c->NextSibling();
       head(c);
       if (!c->terminal) {
         out += '{';
-        stack.push_back({c, 0});
+        stack.push_back({c, c->FirstChild()});
       }
       continue;
     }

@@ -1,4 +1,5 @@
 // sartcheck parse FILE [--recursive]: the Symbol tree of a macro text, one Symbol per line.
+#include <algorithm>
 #include <cstdio>
 
 #include "macro/parsemacro.h"
@@ -22,15 +23,16 @@ void PrintTree(const Symbol* root, std::string& out) {
     out += std::to_string(it.sym->id);
     if (it.sym->terminal) {
       out += " \"";
-      out += it.sym->text.str();
+      out += it.sym->Text();
       out += '"';
     } else {
       out += ' ';
-      out += it.sym->name.str();
+      out += it.sym->Name().str();
     }
     out += '\n';
-    for (auto c = it.sym->children.rbegin(); c != it.sym->children.rend(); ++c)
-      stack.push_back({*c, it.depth + 1});
+    const std::size_t at = stack.size();
+    for (const Symbol* c = it.sym->FirstChild(); c; c = c->NextSibling()) stack.push_back({c, it.depth + 1});
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(at), stack.end());
   }
 }
 
