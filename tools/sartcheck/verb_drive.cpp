@@ -2,9 +2,9 @@
 // headless editor core as the editor starts, serving ARG... as its command line at the first
 // start-up tick, and drives it one verb a line (see core/drive.h) with the probe module
 // registered. The line `macro FILE` runs FILE through the command "Macro" and serves the run
-// until it has finished; `load FILE` opens a pattern or garment file; pattern files are saved as macro programs. The line `lines PATH`
-// writes the drawing document with the drawn lines of every object ("DrawingLines"), as the
-// command Test writes it, without its file dialog.
+// until it has finished; `load FILE` opens a pattern or garment file (pattern files are saved
+// as macro programs). The line `lines PATH` writes the drawing document with the drawn lines
+// of every object ("DrawingLines"), as the command Test writes it, without its file dialog.
 #include <exception>
 #include <iostream>
 #include <iterator>
