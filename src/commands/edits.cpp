@@ -245,8 +245,10 @@ void RotateInputThree(TFunction* sender, double& x, double& y, SelBackup& selOne
   const double angle = NormalizeAngle(w.PointX[1]);
   const AnsiString format = sender->Prompts.empty() ? AnsiString("The angle is %f degrees") : sender->Prompts[0];
   SystemAbstract& system = SystemIfc();
-  const AnsiString text =
-      FormatTranslated(system.TranslateFunctionText(sender, format), "The angle is %f degrees", angle * 180 / kPi);
+  // The command's own translation of its text, else the text itself.
+  AnsiString own = system.TranslateFunctionText(sender, format);
+  if (own.IsEmpty()) own = format;
+  const AnsiString text = FormatTranslated(system.TranslateText(own), "The angle is %f degrees", angle * 180 / kPi);
   DialogIfc().ShowMessage(text, "Sartova");
 }
 

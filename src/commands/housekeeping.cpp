@@ -15,9 +15,7 @@
 namespace {
 
 void ShowFormatted(TFunction* sender, const char* english, double value) {
-  SystemAbstract& system = SystemIfc();
-  system.ShowPrompt(
-      FormatTranslated(system.TranslateFunctionText(sender, english), english, value));
+  SystemIfc().ShowFunctionPromptF(sender, english, value);
 }
 
 void GridStart(TFunction* sender, bool& error) {
@@ -39,9 +37,9 @@ void GridStart(TFunction* sender, bool& error) {
     ShowFormatted(sender, metric ? "Grid set to %f cm" : "Grid set to %f inches", spacing);
     drawing->gridScale = spacing;
   } else {
-    SystemIfc().ShowPrompt(SystemIfc().TranslateFunctionText(
+    SystemIfc().ShowFunctionPrompt(
         sender, metric ? "Grid must be between .001 and 10,000 cm"
-                       : "Grid must be between .001 and 10,000 inches"));
+                       : "Grid must be between .001 and 10,000 inches");
     error = true;
   }
 }

@@ -77,7 +77,7 @@ void RoundVertexSelOne(TFunction* sender, SelBackup& selOne, bool& error) {
     PointClass* p = pick.point;
     if (o->BaseKind() != ObjectPoly || o->PointCount() < 3 || p->kind == PointXarc ||
         p->kind == PointCorner) {
-      system.ShowPrompt(system.TranslateFunctionText(sender, "This point can not be turned into a curve!"));
+      system.ShowFunctionPrompt(sender, "This point can not be turned into a curve!");
       error = true;
       return;
     }
@@ -86,7 +86,7 @@ void RoundVertexSelOne(TFunction* sender, SelBackup& selOne, bool& error) {
     display->TogglePick(o, true, before, GroupAlone, true);
     before->kind = PointXarc;
     p->kind = PointCorner;
-    system.ShowPrompt(system.TranslateFunctionText(sender, "Line converted to arc "));
+    system.ShowFunctionPrompt(sender, "Line converted to arc ");
   }
 }
 

@@ -121,7 +121,8 @@ class Symbol {
   Symbol& operator=(const Symbol&) = delete;
 
   // Makes a Symbol (terminal when text is not empty) and appends it as parent's last child;
-  // none when parent is a terminal.
+  // none when parent is a terminal. Finds the arena through the parents (linear in the depth):
+  // builders of deep trees use the overload below.
   static Symbol* AddChild(Symbol* parent, int id, const AnsiString& text, int line, int column);
   // The same in the tree's arena, known to the caller; a static text is kept, not copied.
   static Symbol* AddChild(NodeArena& arena, Symbol* parent, int id, const char* text, int line,

@@ -154,8 +154,10 @@ TEST_F(StartUpTest, SecondStepOrderEndsStarted) {
   System().Initialize();
   const std::vector<std::string> expected = {
       "LoadTranslation", "ShowAllMenuItems", "HideEmptyMenus", "UpdateCommandStates", "LoadToolButtons",
-      // LoadSettings shows or hides the object panel by its setting.
-      "SetUpStatusBar",  "ShowObjectPanel",  "ShowObjectInfo",   "ShowObjectPanel", "UpdateCommandStates",
+      // LoadSettings applies the marker mode (the icon list it shows is laid out) and shows or
+      // hides the object panel by its setting.
+      "SetUpStatusBar",  "LayoutIconPane",   "ShowObjectPanel",  "ShowObjectInfo",  "ShowObjectPanel",
+      "UpdateCommandStates",
       "LayoutIconPane",  "UpdateStatusBar"};
   EXPECT_EQ(System().calls, expected);
   EXPECT_TRUE(System().Started);

@@ -123,7 +123,9 @@ TEST_P(PolyDrive, OutlineInTheDrawingDocument) {
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) seen.append(buf, n);
   EXPECT_EQ(pclose(pipe), 0);
   EXPECT_EQ(seen, std::string(GetParam().points) + "\n");
-  if (std::string(GetParam().name) == "Tangent") EXPECT_NE(r.out.find(" Option : Tangent line\n"), std::string::npos);
+  if (std::string(GetParam().name) == "Tangent") {
+    EXPECT_NE(r.out.find(" Option : Tangent line\n"), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -63,9 +63,10 @@ TEST(FrontDeep, ParserStackLimit) {
 TEST(FrontDeep, FreeingAVeryDeepTree) {
   auto root = NewRootSymbol(SYM_STM_LIST, "", 0, 0);
   Symbol* s = root.get();
+  NodeArena& arena = Symbol::ArenaOf(s);
   for (int i = 0; i < 300000; ++i) {
-    Symbol::AddChild(s, SYM_SEMI, ";", i, 0);
-    s = Symbol::AddChild(s, SYM_STM_LIST, "", i, 0);
+    Symbol::AddChild(arena, s, SYM_SEMI, ";", i, true);
+    s = Symbol::AddChild(arena, s, SYM_STM_LIST, "", i, true);
   }
   root.reset();
   SUCCEED();
