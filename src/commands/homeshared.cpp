@@ -8,6 +8,7 @@
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/object.h"
+#include "model/select.h"
 #include "model/systemabs.h"
 
 CommandWork& WorkOf(const TFunction* command) {
@@ -48,4 +49,19 @@ void RectStart(TFunction*, bool& error) {
     DialogIfc().ShowError("Use draw mode to draw new objects");
     error = true;
   }
+}
+
+bool FirstPick(SelectType* selection, ObjectClass*& object, PointClass*& point) {
+  object = nullptr;
+  point = nullptr;
+  if (selection == nullptr) return false;
+  ObjectClass* o = nullptr;
+  PointClass* p = nullptr;
+  if (selection->NextEntry(o, p, true)) {
+    object = o;
+    point = p;
+  }
+  while (selection->NextEntry(o, p, true)) {
+  }
+  return object != nullptr;
 }

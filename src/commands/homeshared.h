@@ -3,6 +3,7 @@
 
 class ObjectClass;
 class PointClass;
+class SelectType;
 class TFunction;
 
 // When the command has no result object yet, a new object of that kind is appended to the
@@ -19,3 +20,6 @@ bool ConvertArcToLine(ObjectClass* object, PointClass* point);
 // The start check of drawing commands: the current layer must be shown and the editor in
 // draw mode; otherwise an error box and Error.
 void RectStart(TFunction* sender, bool& error);
+
+// The first picked entry of a selection (false when it holds none); the walk is rewound.
+bool FirstPick(SelectType* selection, ObjectClass*& object, PointClass*& point);

@@ -7,6 +7,7 @@
 #include "commands/commandwork.h"
 #include "commands/cutline.h"
 #include "commands/handlers.h"
+#include "commands/homeshared.h"
 #include "core/function.h"
 #include "geometry/drafting.h"
 #include "model/dialogabs.h"
@@ -23,22 +24,6 @@ namespace {
 void XorDraw(ObjectClass* object) {
   if (object == nullptr) return;
   if (AbstractGraphics* screen = AbstractGraphics::Screen()) screen->DrawObject(*object);
-}
-
-// The first picked entry of a selection; the walk is rewound.
-bool FirstPick(SelectType* selection, ObjectClass*& object, PointClass*& point) {
-  object = nullptr;
-  point = nullptr;
-  if (selection == nullptr) return false;
-  ObjectClass* o = nullptr;
-  PointClass* p = nullptr;
-  if (selection->NextEntry(o, p, true)) {
-    object = o;
-    point = p;
-  }
-  while (selection->NextEntry(o, p, true)) {
-  }
-  return object != nullptr;
 }
 
 // ---- QuickCut (also the fold line of Pleat)

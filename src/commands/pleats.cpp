@@ -7,6 +7,7 @@
 
 #include "commands/cutline.h"
 #include "commands/handlers.h"
+#include "commands/homeshared.h"
 #include "core/function.h"
 #include "foundation/curves.h"
 #include "foundation/mathcommon.h"
@@ -27,22 +28,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kCenterLine = 2;
 
 PointXY XY(const PointClass& p) { return PointXY{p.x, p.y}; }
-
-// The first picked entry of a selection; the walk is rewound.
-bool FirstPick(SelectType* selection, ObjectClass*& object, PointClass*& point) {
-  object = nullptr;
-  point = nullptr;
-  if (selection == nullptr) return false;
-  ObjectClass* o = nullptr;
-  PointClass* p = nullptr;
-  if (selection->NextEntry(o, p, true)) {
-    object = o;
-    point = p;
-  }
-  while (selection->NextEntry(o, p, true)) {
-  }
-  return object != nullptr;
-}
 
 // The piece's group id, a new one when it has none.
 int GroupOf(ObjectClass& piece) {

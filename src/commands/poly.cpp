@@ -28,18 +28,6 @@ void CallLineHandler(const char* name, TFunction* sender, double& x, double& y, 
   if (const TMyMouseEvent* h = std::get_if<TMyMouseEvent>(&it->second)) (*h)(sender, x, y, s1, s2, s3, error);
 }
 
-void XorFrom(ObjectClass* outline, PointClass* point) {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (screen == nullptr || outline == nullptr) return;
-  screen->DrawObject(outline, ColorType("USELAYERCOLOR"), 1, point, 0, 0);
-}
-
-void XorMarks(ObjectClass* outline, PointClass* point) {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (screen == nullptr || outline == nullptr || point == nullptr) return;
-  screen->DrawPointMarks(point, outline, 0);
-}
-
 void SetXY(PointClass* p, double x, double y) {
   p->x = x;
   p->y = y;

@@ -10,24 +10,6 @@
 #include "model/point.h"
 #include "model/systemabs.h"
 
-namespace {
-
-// Draws the outline in exclusive-or mode from the point on: the first call removes the old
-// picture, the second shows the new one.
-void XorFrom(ObjectClass* outline, PointClass* point) {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (screen == nullptr || outline == nullptr) return;
-  screen->DrawObject(outline, ColorType("USELAYERCOLOR"), 1, point, 0, 0);
-}
-
-void XorMarks(ObjectClass* outline, PointClass* point) {
-  AbstractGraphics* screen = AbstractGraphics::Screen();
-  if (screen == nullptr || outline == nullptr || point == nullptr) return;
-  screen->DrawPointMarks(point, outline, 0);
-}
-
-}  // namespace
-
 FuncPolyData::FuncPolyData() : ThroughPoint(std::make_unique<PointClass>()) {}
 
 FuncPolyData::~FuncPolyData() = default;
@@ -248,4 +230,16 @@ bool FuncPolyData::MenuEntry(const AnsiString& entry) {
     return false;
   }
   return true;
+}
+
+void XorFrom(ObjectClass* outline, PointClass* point) {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (screen == nullptr || outline == nullptr) return;
+  screen->DrawObject(outline, ColorType("USELAYERCOLOR"), 1, point, 0, 0);
+}
+
+void XorMarks(ObjectClass* outline, PointClass* point) {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (screen == nullptr || outline == nullptr || point == nullptr) return;
+  screen->DrawPointMarks(point, outline, 0);
 }

@@ -58,3 +58,9 @@ class FuncPolyData {
 
 // The one instance for the run.
 FuncPolyData& PolyData();
+
+// Draws the outline in exclusive-or mode from the point on: the first call removes the old
+// picture, the second shows the new one.
+void XorFrom(ObjectClass* outline, PointClass* point);
+// The point marks of the point, in exclusive-or mode.
+void XorMarks(ObjectClass* outline, PointClass* point);
