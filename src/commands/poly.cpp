@@ -1,6 +1,7 @@
 // Handlers of the home module: the Poly command, which draws an outline point by point with
 // the placing options of the poly-line options record and its menu.
 #include <cmath>
+#include <memory>
 
 #include "commands/handlers.h"
 #include "commands/homeshared.h"
@@ -10,6 +11,8 @@
 #include "core/stopmouse.h"
 #include "foundation/curves.h"
 #include "foundation/mathcommon.h"
+#include "foundation/yaml.h"
+#include "macro/commandlog.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/graphics.h"
@@ -231,6 +234,12 @@ void ApplyPolyOption(const AnsiString& name) {
   FuncPolyData& data = PolyData();
   if (data.PolyCommand == nullptr || SystemIfc().CurrentCommand() != data.PolyCommand) return;
   data.MenuEntry(name);
+  // The journal keeps the option among the command's inputs (also when replayed and recorded).
+  if (CommandLog* journal = SystemIfc().Journal) {
+    auto value = std::make_shared<YamlStringList>();
+    value->AddKeyText("Option", name);
+    journal->LogDialogBox("Poly", value);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "files/runyaml.h"
 
+#include "commands/polydata.h"
 #include "core/function.h"
 #include "core/macrocommands.h"
 #include "files/journalnumbers.h"
@@ -187,7 +188,10 @@ bool runYaml::FeedInput(const AnsiString&, int& counter) {
     const AnsiString option = TextOf(Get(Get(entry, "Value"), "Option"));
     if (option.IsEmpty()) return true;
     DialogIfc().PolyOption(option);
-    if (TFunction* f = system->CurrentCommand()) f->FStepIndex -= 1;
+    if (TFunction* f = system->CurrentCommand()) {
+      f->FStepIndex -= 1;
+      if (f == PolyData().PolyCommand) PolyOptionReplayed(f->FStepIndex);
+    }
     system->MouseMove(0, 0);
   }
   return true;

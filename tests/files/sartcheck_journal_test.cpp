@@ -30,6 +30,36 @@ class SartcheckJournal : public ::testing::Test {
   TempFolder folder;
 };
 
+// A piece drafted with Poly and finished from its menu is recorded with its option, replays to
+// the same closed outline, and the pattern file saved after the replay loads back to it.
+TEST_F(SartcheckJournal, DraftedPieceReplaysAndItsPatternFileReopens) {
+  int code = -1;
+  std::string out = Drive(
+      "set QuickMenu 0\njournal j.yaml\ncmd Poly\nclick 0 0\nclick 4 0\nclick 4 3\n"
+      "answer poly Done\nrclick 4 3\nyaml drafted.yaml\n",
+      code);
+  ASSERT_EQ(code, 0) << out;
+  const std::string journal = ReadAll(folder.File("j.yaml"));
+  EXPECT_NE(journal.find("Type: Dialog Box\n    Value: \n      Option: Done\n    Dialog: Poly\n"), std::string::npos)
+      << journal;
+  out = Drive("set QuickMenu 0\nreplay j.yaml\nyaml replayed.yaml\nsave piece.pat\n", code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(out.find("unanswered"), std::string::npos) << out;
+  out = Drive("load piece.pat\nyaml reloaded.yaml\n", code);
+  ASSERT_EQ(code, 0) << out;
+  // The outline's points and kinds, read by an independent reader, agree in all three.
+  const std::string check =
+      "cd " + folder.File("") +
+      " && /usr/bin/python3 -c 'import yaml\n"
+      "pts = lambda f: [[(p[\"X\"], p[\"Y\"], p[\"PointType\"]) for p in o[\"Points\"]] "
+      "for o in yaml.safe_load(open(f))[\"Objects\"]]\n"
+      "want = [[(0, 0, \"Closed\"), (4, 0, \"Closed\"), (4, 3, \"Closed\")]]\n"
+      "assert pts(\"drafted.yaml\") == want, pts(\"drafted.yaml\")\n"
+      "assert pts(\"replayed.yaml\") == want, pts(\"replayed.yaml\")\n"
+      "assert pts(\"reloaded.yaml\") == want, pts(\"reloaded.yaml\")'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
 TEST_F(SartcheckJournal, MacroRecordedThenReplayedInAnyLetterCase) {
   WriteAll(folder.File("two.mac"),
            "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
