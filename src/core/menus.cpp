@@ -48,7 +48,11 @@ int KeyCode(const std::string& name) {
 
 std::string KeyText(int code) {
   if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return std::string(1, static_cast<char>(code));
-  if (code >= kF1 && code < kF1 + 12) return "F" + std::to_string(code - kF1 + 1);
+  if (code >= kF1 && code < kF1 + 12) {
+    std::string text(1, 'F');
+    text += std::to_string(code - kF1 + 1);
+    return text;
+  }
   for (const KeyName& k : kKeyNames)
     if (k.code == code) return k.name;
   return std::string();
