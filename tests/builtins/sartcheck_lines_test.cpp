@@ -64,6 +64,20 @@ TEST(SartcheckLines, DrawnLinesOfAnObject) {
   EXPECT_EQ(points[3], "1.83333333333333 0");
   EXPECT_EQ(points[4], "2 0.166666666666667");
   EXPECT_EQ(points[9], "0 0");
+
+  // The command Test writes the same document to the file it asks for; only the numbering that a
+  // command's start and end give objects (StartPos, EndPos) differs.
+  std::ofstream(dir / "test.txt") << "macro " << (dir / "sq.mac").string() << "\nanswer file "
+                                  << (dir / "t.yaml").string() << "\ncmd Test\n";
+  ASSERT_EQ(std::system((exe + " drive " + (dir / "test.txt").string() + " > /dev/null 2>&1").c_str()), 0);
+  auto unnumbered = [](const std::string& text) {
+    std::istringstream in(text);
+    std::string kept;
+    for (std::string l; std::getline(in, l);)
+      if (l.find("StartPos:") == std::string::npos && l.find("EndPos:") == std::string::npos) kept += l + "\n";
+    return kept;
+  };
+  EXPECT_EQ(unnumbered(Read(dir / "t.yaml")), unnumbered(Read(dir / "o.yaml")));
   fs::remove_all(dir);
 }
 
