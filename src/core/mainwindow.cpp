@@ -63,7 +63,7 @@ void SystemImp::SetUpStatusBar() {
     screenMade_ = true;
   }
   if (layout.openDigitizer) layout.openDigitizer();
-  if (Units == -1) FirstRunUnits();
+  AskUnitsOnFirstRun();
   std::vector<std::string>& layers = window_.status.layerCombo.items;
   layers.clear();
   DrawingData* drawing = CurrentDrawing();
@@ -192,11 +192,3 @@ void SystemImp::SetPromptPaneOnTop(bool onTop) {
 
 bool SystemImp::IsPromptPaneOnTop() { return window_.layout.promptAtTopChecked; }
 
-void SystemImp::FirstRunUnits() {
-  ChooseUnits();
-  const int kept = GetUnits();
-  // The display lengths are read in the chosen units.
-  LoadSettings();
-  Units = kept;
-  SaveSettings();
-}

@@ -135,8 +135,6 @@ class SystemImp : public SystemAbstract {
   std::vector<std::string> HostFontFamilies;
 
  private:
-  // The first run's units question, with the settings read in the chosen units.
-  void FirstRunUnits();
   // Gives every menu item its click handler: a handler of its own or the item's command.
   void BindMenuHandlers();
 

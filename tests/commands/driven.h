@@ -2,8 +2,11 @@
 // script lines (see core/drive.h) and look at the drawing they leave.
 #pragma once
 
+#include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,7 +16,9 @@
 #include "core/systemimp.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
+#include "foundation/ansistring.h"
 #include "model/object.h"
+#include "model/point.h"
 #include "model/undo.h"
 
 class DrivenTest : public ::testing::Test {
@@ -52,6 +57,34 @@ class DrivenTest : public ::testing::Test {
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) n += line == text;
     return n;
+  }
+
+  // A poly of line points added to the drawing, its last point open when asked.
+  ObjectClass* Poly(std::initializer_list<std::pair<double, double>> points, bool open) {
+    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+    for (auto [x, y] : points) o->AddPoint(x, y, PointLine);
+    if (open) o->lastPoint->kind = PointOpen;
+    return o;
+  }
+  // "x,y,K" per point (K the point kind's letter, N for none), the coordinates rounded to
+  // 1 / scale and written with that many significant digits.
+  static std::string Places(const ObjectClass* o, int digits = 10, double scale = 1e9) {
+    std::string s;
+    for (const PointClass* p = o->firstPoint; p; p = p->next) {
+      auto t = [digits, scale](double v) {
+        v = std::round(v * scale) / scale;
+        return FloatToStrGeneral(v == 0 ? 0.0 : v, digits);
+      };
+      s += (s.empty() ? "" : " ") + t(p->x) + "," + t(p->y) + "," +
+           std::string(1, static_cast<char>(p->kind ? p->kind : 'N'));
+    }
+    return s;
+  }
+  // Every object's places, each in brackets, in drawing order.
+  std::string Drawing() {
+    std::string s;
+    for (ObjectClass* o : Objects()) s += "[" + Places(o) + "]";
+    return s;
   }
 
   std::ostringstream out;

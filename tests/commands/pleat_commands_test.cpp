@@ -17,30 +17,6 @@ class PleatCommandsTest : public DrivenTest {
     ResetDraftingData();
     DrivenTest::TearDown();
   }
-  ObjectClass* Poly(std::initializer_list<std::pair<double, double>> points, bool open) {
-    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
-    for (auto [x, y] : points) o->AddPoint(x, y, PointLine);
-    if (open) o->lastPoint->kind = PointOpen;
-    return o;
-  }
-  static std::string Places(const ObjectClass* o, int digits = 10) {
-    std::string s;
-    for (const PointClass* p = o->firstPoint; p; p = p->next) {
-      auto t = [digits](double v) {
-        const double scale = std::pow(10.0, digits);
-        v = std::round(v * scale) / scale;
-        return FloatToStrGeneral(v == 0 ? 0.0 : v, digits);
-      };
-      s += (s.empty() ? "" : " ") + t(p->x) + "," + t(p->y) + "," +
-           std::string(1, static_cast<char>(p->kind ? p->kind : 'N'));
-    }
-    return s;
-  }
-  std::string Drawing() {
-    std::string s;
-    for (ObjectClass* o : Objects()) s += "[" + Places(o) + "]";
-    return s;
-  }
   static double Span(const ObjectClass* o, bool right) {
     double v = right ? -1e300 : 1e300;
     for (const PointClass* p = o->firstPoint; p; p = p->next) v = right ? std::max(v, p->x) : std::min(v, p->x);
@@ -67,7 +43,7 @@ TEST_F(PleatCommandsTest, DartCapAndLegsFromEitherSide) {
     Script(std::string("cmd Dart\n") + c.picks);
     ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
     EXPECT_EQ(Object(0), piece);
-    EXPECT_EQ(Places(piece, 6), c.outline);
+    EXPECT_EQ(Places(piece, 6, 1e6), c.outline);
     const ObjectClass* legs = Object(1);
     EXPECT_EQ(legs->lastPoint->kind, PointOpen);
     EXPECT_EQ(legs->PointCount(), 3) << Places(legs);

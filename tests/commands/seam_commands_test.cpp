@@ -19,31 +19,8 @@ class SeamCommandsTest : public DrivenTest {
     DrivenTest::TearDown();
   }
 
-  ObjectClass* Poly(std::initializer_list<std::pair<double, double>> points, bool open) {
-    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
-    for (auto [x, y] : points) o->AddPoint(x, y, PointLine);
-    if (open) o->lastPoint->kind = PointOpen;
-    return o;
-  }
   ObjectClass* Rectangle() { return Poly({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, false); }
 
-  static std::string Places(const ObjectClass* o) {
-    std::string s;
-    for (const PointClass* p = o->firstPoint; p; p = p->next) {
-      auto t = [](double v) {
-        v = std::round(v * 1e9) / 1e9;
-        return FloatToStrGeneral(v == 0 ? 0.0 : v, 10);
-      };
-      s += (s.empty() ? "" : " ") + t(p->x) + "," + t(p->y) + "," +
-           std::string(1, static_cast<char>(p->kind ? p->kind : 'N'));
-    }
-    return s;
-  }
-  std::string Drawing() {
-    std::string s;
-    for (ObjectClass* o : Objects()) s += "[" + Places(o) + "]";
-    return s;
-  }
 };
 
 TEST_F(SeamCommandsTest, TwoStretchesAtTwoDistancesEndOpen) {

@@ -27,23 +27,6 @@ class VertexCommandsTest : public DrivenTest {
     for (const P& p : points) o->AddPoint(p.x, p.y, p.kind);
     return o;
   }
-  static std::string Places(const ObjectClass* o) {
-    std::string s;
-    for (const PointClass* p = o->firstPoint; p; p = p->next) {
-      auto t = [](double v) {
-        v = std::round(v * 1e9) / 1e9;
-        return FloatToStrGeneral(v == 0 ? 0.0 : v, 10);
-      };
-      s += (s.empty() ? "" : " ") + t(p->x) + "," + t(p->y) + "," +
-           std::string(1, static_cast<char>(p->kind ? p->kind : 'N'));
-    }
-    return s;
-  }
-  std::string Drawing() {
-    std::string s;
-    for (ObjectClass* o : Objects()) s += "[" + Places(o) + "]";
-    return s;
-  }
 };
 
 TEST_F(VertexCommandsTest, DivideSegmentKeepsItsCountAndRefusesBadOnes) {
