@@ -1407,7 +1407,10 @@ constexpr const char* kBuilt[] = {
     // poly drafting
     "Poly",
     // file commands
-    "New", "Open", "Save", "SaveAs", "Quit", "Test"};
+    "New", "Open", "Save", "SaveAs", "Quit", "Test",
+    // resize and scale; vertex moves; the deluxe module's dialogs
+    "Resize", "Scale", "AddVertex", "MoveVertex", "RotateVertex", "DimSettings", "SnapMode",
+    "PictureLibrary"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -34,3 +34,9 @@ void AddMirrorHandlers(HandlerTable& handlers);
 void AddEditHandlers(HandlerTable& handlers);
 // TBasicFunctions: the view and display commands.
 void AddViewHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Resize and Scale.
+void AddResizeHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: AddVertex, MoveVertex and RotateVertex.
+void AddVertexMoveHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: DimSettings, SnapMode and PictureLibrary.
+void AddDeluxeDialogHandlers(HandlerTable& handlers);

@@ -123,6 +123,9 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddMirrorHandlers(t[kDeluxeModule]);
     AddEditHandlers(t[kBasicModule]);
     AddViewHandlers(t[kBasicModule]);
+    AddResizeHandlers(t[kDeluxeModule]);
+    AddVertexMoveHandlers(t[kDeluxeModule]);
+    AddDeluxeDialogHandlers(t[kDeluxeModule]);
     return t;
   }();
   static const HandlerTable none;

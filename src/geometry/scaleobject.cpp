@@ -203,6 +203,12 @@ void FuncResizeData::Preview(bool final) {
   RedrawTransformed();
 }
 
+void FuncResizeData::ResetPreview() {
+  if (!Centre) return;
+  FactorX = FactorY = 1.0;
+  RedrawTransformed();
+}
+
 void FuncResizeData::MakeUniform() {
   if (!SingleFactor) return;
   AbsX = FactorX < 0 ? -FactorX : FactorX;

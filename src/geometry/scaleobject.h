@@ -57,6 +57,8 @@ class FuncResizeData {
   // along an axis of zero size), made uniform for Scale, recorded in the journal when final;
   // then the box and every pair are redrawn transformed.
   void Preview(bool final);
+  // Factors 1: the box preview and every pair redrawn as they were before any preview.
+  void ResetPreview();
   // ToFront (toBack false) puts the selected objects at the end of the current drawing's object
   // list, ToBack at its head, in the order the selection yields them.
   static void MoveToFrontOrBack(SelectType& selection, bool toBack);
