@@ -2,6 +2,7 @@
 // the pointer-driven scale, measurements, refused factors and distances, and Esc or a
 // cancelled dialog at every step putting the drawing back.
 #include <string>
+#include <variant>
 
 #include "commands/driven.h"
 #include "geometry/drafting.h"
@@ -72,6 +73,22 @@ TEST_F(ResizeCommandsTest, KeysPointsAndMeasurements) {
     }
     EXPECT_FALSE(Drafting().resize.Centre) << "the work points are freed";
     EXPECT_EQ(Drafting().resize.BoxOriginal, nullptr);
+  }
+}
+
+TEST_F(ResizeCommandsTest, OtherKeysAtPointOneAreLeftUnprocessed) {
+  const HandlerTable& deluxe = ModuleHandlers(kDeluxeModule);
+  const auto* accel = std::get_if<TMyAccel>(&deluxe.find("ResizeAccelOne")->second);
+  ASSERT_NE(accel, nullptr);
+  TFunction command("Resize");
+  for (char key : {'Z', 'q', '1', '\0'}) {
+    command.FStepIndex = 2;
+    bool processed = false, error = false;
+    char k = key;
+    (*accel)(&command, k, processed, error);
+    EXPECT_FALSE(processed) << key;
+    EXPECT_FALSE(error) << key;
+    EXPECT_EQ(command.FStepIndex, 2) << key;
   }
 }
 

@@ -44,7 +44,18 @@ TEST_F(VertexMoveCommandsTest, AddVertexSplitsAnArcOnTheArc) {
   const double x = 2 * std::cos(Pi / 6), y = 2 * std::sin(Pi / 6);
   char click[80];
   std::snprintf(click, sizeof click, "click %.17g %.17g", x, y);
-  Script("cmd AddVertex\nclick 1.4142 1.4142\nrclick 50 50\nmove 1 1.9\n" + std::string(click));
+  Script("cmd AddVertex\nclick 1.4142 1.4142\nrclick 50 50\nmove 1 1.9");
+  // The display selection marks the preview's first corner, new vertex and second corner.
+  const TFunction* command = run.System().CurrentCommand();
+  ASSERT_NE(command, nullptr);
+  ASSERT_NE(command->FSelTwo.Selection, nullptr);
+  std::string marked;
+  ObjectClass* shown = nullptr;
+  PointClass* point = nullptr;
+  while (command->FSelTwo.Selection->NextEntry(shown, point, true)) marked += char(point->kind);
+  EXPECT_EQ(marked, "CXC");
+  EXPECT_EQ(shown, command->FTempObject);
+  Script(click);
   ASSERT_EQ(Objects().size(), 1u);
   const ObjectClass* o = Objects().front();
   ASSERT_EQ(o->PointCount(), 5);
