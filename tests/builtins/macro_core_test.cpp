@@ -139,6 +139,33 @@ TEST_F(MacroThroughCore, SartcheckMacroTakesTheProgramsCommandLine) {
   EXPECT_EQ(code, 2);
 }
 
+// measure_table through the core's file question: a table of the macro's set fills indexed
+// and plain variables (inches times 2.54 with metric units); another set is refused with a
+// message, and a skipped question loads nothing.
+TEST_F(MacroThroughCore, MeasureTableLoadsAChosenTableFile) {
+  Write("Anna.mtb", "Women\tAnna\t0\nWaist\t30\tWaist[2]\tw\nHip\t40\tHip\th\nNone\t1\tNothing\tb\n");
+  Write("Bert.mtb", "Men\tBert\t0\nWaist\t34\tWaist[2]\tw\n");
+  Write("in.mac",
+        "main() { double Waist[3]; double Hip; double n; Hip = 1; n = measure_table(\"Women\"); debug(n); "
+        "n = Waist[2]; debug(n); debug(Hip); }");
+  Write("metric.ini", "SARTOVA:\n  Units: 3\n");
+  struct Case {
+    const char* answers;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"file Anna.mtb\n", "n = 1\nn = 76.2\nHip = 101.6\n"},
+      {"file Bert.mtb\n", "message: Measurement table doesn't match macros measurement table\nn = 0\nn = 0\nHip = 1\n"},
+      {"cancel\n", "n = 0\nn = 0\nHip = 1\n"},
+  };
+  for (const Case& c : cases) {
+    Write("answers.txt", c.answers);
+    int code = -1;
+    EXPECT_EQ(Sartcheck("macro in.mac --settings metric.ini --answers answers.txt", code), c.output) << c.answers;
+    EXPECT_EQ(code, 0) << c.answers;
+  }
+}
+
 TEST_F(MacroThroughCore, DriveMacroLineServesTheRunToItsEnd) {
   Write("push.mac", "main() { var_push(3, 4); run_command(\"PMOVE\"); debug(\"back\"); }");
   // What the run leaves queued does not feed the next command.
