@@ -1378,8 +1378,8 @@ constexpr const char* kBuilt[] = {
     "Rect", "Dot", "Circle", "Compass", "RightAngle", "Continue", "ButtonLine",
     // lines and dimensions
     "Line", "Dim",
-    // notch directions and names
-    "NotchDir", "NamePoint", "NameObject", "NameGroup",
+    // notches and names
+    "Notch", "NotchDir", "NamePoint", "NameObject", "NameGroup",
     // attributes and texts
     "SetColor", "Pattern", "SetLine", "Font", "ChangeObject", "ChangeGroup", "ChangeFont",
     "ChangeText", "Text", "IdObject",

@@ -2,6 +2,7 @@
 #include "commands/handlers.h"
 #include "commands/homeshared.h"
 #include "core/function.h"
+#include "model/colors.h"
 #include "model/graphics.h"
 #include "model/object.h"
 
@@ -20,14 +21,34 @@ void LineInputOne(TFunction* sender, double& x, double& y, SelBackup&, SelBackup
   o->lastPoint->kind = PointOpen;
 }
 
-void LineInputTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
-                  bool&) {
+// The line's last segment in the layer colour, exclusive-or, and with marks the point marks
+// of its first and last points.
+void XorDrawEnd(ObjectClass* o, bool marks) {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (screen == nullptr) return;
+  screen->DrawObject(o, ColorType("USELAYERCOLOR"), 1, o->PrevVertex(o->lastPoint), 0, 0);
+  if (!marks) return;
+  screen->DrawPointMarks(o->firstPoint, o, 0);
+  screen->DrawPointMarks(o->lastPoint, o, 0);
+}
+
+void MoveLineEnd(TFunction* sender, double x, double y, bool marks) {
   ObjectClass* o = sender->FPreviewObject;
   if (o == nullptr || o->lastPoint == nullptr) return;
-  XorDraw(o);
+  XorDrawEnd(o, marks);
   o->lastPoint->x = x;
   o->lastPoint->y = y;
-  XorDraw(o);
+  XorDrawEnd(o, marks);
+}
+
+void LineMovingTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
+                   bool&) {
+  MoveLineEnd(sender, x, y, true);
+}
+
+void LineInputTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
+                  bool&) {
+  MoveLineEnd(sender, x, y, false);
 }
 
 // ---- Dim
@@ -76,7 +97,7 @@ void DimMovingThree(TFunction* sender, double& x, double& y, SelBackup&, SelBack
 void AddLineHandlers(HandlerTable& h) {
   h["LineStart"] = TMyNoInput(RectStart);
   h["LineInputOne"] = TMyMouseEvent(LineInputOne);
-  h["LineMovingTwo"] = TMyMouseEvent(LineInputTwo);
+  h["LineMovingTwo"] = TMyMouseEvent(LineMovingTwo);
   h["LineInputTwo"] = TMyMouseEvent(LineInputTwo);
   h["DimStart"] = TMyNoInput(RectStart);
   h["DimInputOne"] = TMyMouseEvent(DimInputOne);

@@ -71,13 +71,17 @@ void UnbindAll(TFunction& command) {
     std::visit([&](auto member) { command.*member = nullptr; }, s.slot);
 }
 
-// An unbuilt command tells the user at its start and is cancelled.
+// An unbuilt command tells the user at its start and is cancelled without a cancel prompt of
+// its own: its error prompt is silenced for the cancel and put back at the clean-up.
 void Refuse(TFunction& command) {
   UnbindAll(command);
-  command.OnStart = [](TFunction*, bool& error) {
+  const AnsiString declared = command.ErrorPrompt;
+  command.OnStart = [](TFunction* sender, bool& error) {
     SystemIfc().ShowPrompt("Can not run command now");
+    sender->ErrorPrompt = "*";
     error = true;
   };
+  command.OnCleanUp = [declared](TFunction* sender, bool&) { sender->ErrorPrompt = declared; };
 }
 
 void SetPrompt(TFunction& command, std::string_view property, const char* text) {

@@ -1,4 +1,4 @@
-// Handlers of the home module: notch directions and names (NotchDir, NamePoint, NameObject,
+// Handlers of the home module: notches and names (Notch, NotchDir, NamePoint, NameObject,
 // NameGroup).
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/select.h"
+#include "model/systemabs.h"
 
 namespace {
 
@@ -27,6 +28,17 @@ bool AskName(const char* caption, AnsiString& name) {
   dialog.BeginEntryDialog(caption);
   dialog.AddTextField("New Name", &name);
   return dialog.ShowEntryDialog();
+}
+
+// The notch dialog's type (6: none) on every picked point; a cancel changes nothing.
+void NotchSelOne(TFunction*, SelBackup& selOne, bool& error) {
+  const int type = SystemIfc().ChooseNotchType();
+  if (type == 0) {
+    error = true;
+    return;
+  }
+  for (const SelectEntry& e : Picked(selOne))
+    if (e.point != nullptr) e.object->SetNotch(e.point, type);
 }
 
 void NotchDirSelOne(TFunction*, SelBackup& selOne, bool&) {
@@ -82,6 +94,7 @@ void NameGroupSelOne(TFunction*, SelBackup& selOne, bool& error) {
 }  // namespace
 
 void AddNameHandlers(HandlerTable& h) {
+  h["NotchSelOne"] = TSelOneEvent(NotchSelOne);
   h["NotchDirSelOne"] = TSelOneEvent(NotchDirSelOne);
   h["NamePointSelOne"] = TSelOneEvent(NamePointSelOne);
   h["NameObjectSelOne"] = TSelOneEvent(NameObjectSelOne);

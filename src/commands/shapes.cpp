@@ -31,6 +31,15 @@ void XorDraw(ObjectClass* object) {
   if (AbstractGraphics* screen = AbstractGraphics::Screen()) screen->DrawObject(*object);
 }
 
+// The foot mark of RightAngle: a cross of size 5 in exclusive-or mode (drawn again, erased).
+void XorFootMark(double x, double y) {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (screen == nullptr) return;
+  screen->SetXorMode(1);
+  screen->SetColour(screen->ForegroundColour());
+  screen->CrossMark(x, y, 5);
+}
+
 void SetXY(PointClass* p, double x, double y) {
   p->x = x;
   p->y = y;
@@ -239,6 +248,7 @@ void RightAngleSelOne(TFunction* sender, SelBackup&, bool&) {
 void RightAngleMovingOne(TFunction* sender, double& x, double& y, SelBackup& selOne, SelBackup&,
                          SelBackup&, bool&) {
   CommandWork& w = WorkOf(sender);
+  if (w.PointX[1] != 0) XorFootMark(w.PointX[0], w.PointY[0]);
   w.PointX[1] = 0;
   ObjectClass* o;
   PointClass *s, *e;
@@ -264,6 +274,7 @@ void RightAngleMovingOne(TFunction* sender, double& x, double& y, SelBackup& sel
     w.PointX[1] = 1;
     w.PointX[0] = fx;
     w.PointY[0] = fy;
+    XorFootMark(fx, fy);
   }
 }
 

@@ -123,10 +123,14 @@ bool ParseAnswer(const std::string& line, Answer& out, std::string& error) {
     return true;
   }
   if (word == "pick") {
-    if (!expect(1)) return false;
+    if (words.size() != 2 && !expect(1)) return false;
     out.kind = Answer::Pick;
     if (!ReadInt(words[0], out.pick) || out.pick < 0) {
       error = "pick: not a number from 0: " + words[0];
+      return false;
+    }
+    if (words.size() == 2 && (!ReadInt(words[1], out.button) || out.button < 1 || out.button > 2)) {
+      error = "pick: the button is 1 or 2: " + words[1];
       return false;
     }
     return true;

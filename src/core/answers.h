@@ -2,7 +2,9 @@
 //   entry V1 V2 ...     values of an entry dialog's fields in order (double quotes for values
 //                       with blanks; an unquoted - keeps the field's value)
 //   yes | no | cancel   a question; cancel closes any dialog
-//   pick N              the 0-based entry of a list or picture choice
+//   pick N [B]          the 0-based entry of a list or picture choice; a fill index or a
+//                       line style in their pickers; B, the picture choice's button (1 or 2,
+//                       default 1) that closes it
 //   color NAME | color R,G,B
 //   file PATH           the rest of the line is the path
 //   point X Y           a point the user clicks
@@ -21,6 +23,7 @@ struct Answer {
   Kind kind = Cancel;
   std::vector<std::optional<std::string>> values;  // Entry; none keeps the field
   int pick = 0;  // Pick; Seam: 1 continue, 2 closed, 3 open (values[0] the distance)
+  int button = 1;  // Pick: the picture choice's button
   std::string colorName;  // Color by name; empty for R,G,B
   int red = 0, green = 0, blue = 0;
   std::string path;

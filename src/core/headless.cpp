@@ -58,7 +58,7 @@ bool HeadlessDialogs::TakeEntryTexts(std::vector<std::string>& texts) {
   return true;
 }
 
-bool HeadlessDialogs::TakePick(int count, const char* kind, int& index) {
+bool HeadlessDialogs::TakePick(int count, const char* kind, int& index, int* button) {
   Answer answer;
   if (!Next(kind, answer)) return false;
   if (answer.kind != Answer::Pick) {
@@ -72,6 +72,7 @@ bool HeadlessDialogs::TakePick(int count, const char* kind, int& index) {
     return false;
   }
   index = answer.pick;
+  if (button) *button = answer.button;
   return true;
 }
 
@@ -201,6 +202,16 @@ ColorType HeadlessDialogs::AskColor(ColorType colour, bool allowLayerColour) {
   return ColorType(AnsiString(answer.colorName));
 }
 
+AnsiString HeadlessDialogs::AskFillPattern(ColorType, const AnsiString& pattern) {
+  int index = 0;
+  return TakePick(PatternType::Count, "fill", index) ? PatternType(index).Name() : pattern;
+}
+
+int HeadlessDialogs::AskLineStyle(ColorType, int style) {
+  int index = 0;
+  return TakePick(LineType::Count, "line", index) ? index : style;
+}
+
 AnsiString HeadlessDialogs::AskSymbolName(const AnsiString& defaultName) {
   std::vector<std::string> texts{defaultName.str()};
   if (!TakeEntryTexts(texts)) return AnsiString();
@@ -289,13 +300,13 @@ bool HeadlessPictureForms::RunMeasurementForm(const AnsiString&, const AnsiStrin
 }
 
 int HeadlessPictureForms::RunStyleForm(const AnsiString&, const AnsiString&,
-                                       const std::vector<StyleFormEntry>& entries, bool,
+                                       const std::vector<StyleFormEntry>& entries, bool singleButton,
                                        const AnsiString&, const AnsiString&, int& selected) {
   selected = 0;
-  int index = 0;
-  if (!dialogs_.TakePick(static_cast<int>(entries.size()), "choice", index)) return -1;
+  int index = 0, button = 1;
+  if (!dialogs_.TakePick(static_cast<int>(entries.size()), "choice", index, &button)) return -1;
   selected = index;
-  return 1;
+  return singleButton && button == 2 ? -1 : button - 1;
 }
 
 // ---- screen

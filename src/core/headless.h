@@ -4,7 +4,8 @@
 //
 // Printed lines: message boxes as "message: TEXT", error boxes as "error: TEXT", questions as
 // "question: TEXT"; a dialog asked with no answer left is cancelled and prints
-// "unanswered: KIND" (KIND: entry, question, list, file, color, choice, point, poly).
+// "unanswered: KIND" (KIND: entry, question, list, file, color, fill, line, choice, point,
+// poly).
 #pragma once
 
 #include <iosfwd>
@@ -58,6 +59,10 @@ class HeadlessDialogs : public DialogAbs {
   AnsiString AskFont(const AnsiString& font) override;
   bool AskPleatDepth(double& depth) override;
   ColorType AskColor(ColorType colour, bool allowLayerColour) override;
+  // The fill picker takes "pick N" (fill index N), the line picker "pick N" (style N); a
+  // cancel or no answer keeps the preset.
+  AnsiString AskFillPattern(ColorType colour, const AnsiString& pattern) override;
+  int AskLineStyle(ColorType colour, int style) override;
   // A "poly ENTRY" answer chooses that entry (PolyOption); cancel closes the menu.
   void PopupPolyMenu(int x, int y) override;
 
@@ -67,8 +72,9 @@ class HeadlessDialogs : public DialogAbs {
   // Values of an "entry" answer for count fields of the given current texts; false when
   // cancelled or unanswered. Used by the picture-input form.
   bool TakeEntryTexts(std::vector<std::string>& texts);
-  // The index of a "pick N" answer among count entries; false when cancelled or unanswered.
-  bool TakePick(int count, const char* kind, int& index);
+  // The index of a "pick N" answer among count entries, and its button when asked; false when
+  // cancelled or unanswered.
+  bool TakePick(int count, const char* kind, int& index, int* button = nullptr);
 
   // The first script error since the last call, or empty.
   std::string TakeError();
@@ -98,7 +104,8 @@ class HeadlessDialogs : public DialogAbs {
 };
 
 // The picture-input form takes an "entry" answer (one value a row), the picture choice a
-// "pick N" answer (closed with its first button).
+// "pick N [B]" answer (closed with button B, the first by default; the second of a single-text
+// choice is its "Cancel").
 class HeadlessPictureForms : public MacroPictureForms {
  public:
   explicit HeadlessPictureForms(HeadlessDialogs& dialogs) : dialogs_(dialogs) {}

@@ -32,9 +32,9 @@ class MacroPictureForms {
     return false;
   }
   // The picture-choice form with the first entry selected; with a single button its buttons
-  // are the first button and "Cancel", else the two buttons and "Cancel". Returns the code of
-  // the answer button that closed it (from 1), or -1 for "Cancel"; selected receives the
-  // selected entry's index.
+  // are the first button and "Cancel", else the two buttons and "Cancel". Returns the answer
+  // of the button that closed it (0 the first, 1 the second of two), or -1 for "Cancel";
+  // selected receives the selected entry's index.
   virtual int RunStyleForm(const AnsiString& caption, const AnsiString& folder,
                            const std::vector<StyleFormEntry>& entries, bool singleButton,
                            const AnsiString& firstButton, const AnsiString& secondButton,

@@ -82,6 +82,90 @@ TEST_F(MacroThroughCore, SartcheckMacroRunsTheFileThroughMacro) {
   }
 }
 
+// Each form shows only what was added since the last one: a second choice of one item has no
+// entry 1, and a second input form's one value goes to its one new row.
+TEST_F(MacroThroughCore, PictureListIsEmptiedAfterEveryForm) {
+  struct Case {
+    const char* answers;
+    const char* output;
+    int code;
+  };
+  const char* choice =
+      "main() { double r; start_pict_dialog(\"Collar\"); add_pict_item(\"Flat\", \"flat.bmp\"); "
+      "add_pict_item(\"Stand\", \"stand.bmp\"); r = run_pict(\"Back\", \"Next\"); debug(r); "
+      "add_pict_item(\"Peter\", \"peter.bmp\"); r = run_pict(\"OK\"); debug(r); }";
+  const Case cases[] = {
+      {"pick 1 2\npick 0\n", "r = 1\nr = 0\n", 0},
+      {"pick 1 2\npick 1\n", "r = 1\nerror: Macro Parsing Error: \nUser Cancel\n", 1},
+      // A single text's second button is its "Cancel".
+      {"pick 0 2\npick 0 2\n", "r = 1\nerror: Macro Parsing Error: \nUser Cancel\n", 1},
+  };
+  Write("in.mac", choice);
+  for (const Case& c : cases) {
+    Write("answers.txt", c.answers);
+    int code = -1;
+    EXPECT_EQ(Sartcheck("macro in.mac --answers answers.txt", code), c.output) << c.answers;
+    EXPECT_EQ(code, c.code) << c.answers;
+  }
+
+  Write("in.mac",
+        "main() { double c; double w; c = 1; w = 2; start_picture_input(\"Body\"); "
+        "add_picture_input(\"Chest\", c, \"c.bmp\"); run_picture_input(); "
+        "add_picture_input(\"Waist\", w, \"w.bmp\"); run_picture_input(); debug(c); debug(w); }");
+  Write("answers.txt", "entry 90\nentry 70\n");
+  int code = -1;
+  EXPECT_EQ(Sartcheck("macro in.mac --answers answers.txt", code), "c = 90\nw = 70\n");
+  EXPECT_EQ(code, 0);
+}
+
+// What follows -- joins FILE on the editor's command line: -Test shows no picture-input form
+// and keeps inches on a metric setting; -SaveDrawing= writes the document at the end.
+TEST_F(MacroThroughCore, SartcheckMacroTakesTheProgramsCommandLine) {
+  Write("in.mac",
+        "main() { double c; double n; object o; c = 1; n = unit_mode(); debug(n); start_picture_input(\"Body\"); "
+        "add_picture_input(\"Chest\", c, \"c.bmp\"); run_picture_input(); debug(c); o = newobject(\"poly\"); "
+        "addpoint(1, 2, \"line\"); }");
+  Write("metric.ini", "SARTOVA:\n  Units: 3\n");
+  Write("answers.txt", "entry 90\n");
+  int code = -1;
+  EXPECT_EQ(Sartcheck("macro in.mac --settings metric.ini --answers answers.txt", code), "n = 1\nc = 90\n");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Sartcheck("macro in.mac --settings metric.ini --answers answers.txt -- -Test -SaveDrawing=doc.yaml", code),
+            "n = 0\nc = 1\n");
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(Read(dir_ / "doc.yaml").find("Objects:"), std::string::npos);
+  EXPECT_EQ(Sartcheck("macro in.mac -- -Test -RunFile=x.txt", code),
+            "sartcheck: the macro did not start\n");
+  EXPECT_EQ(code, 2);
+}
+
+// measure_table through the core's file question: a table of the macro's set fills indexed
+// and plain variables (inches times 2.54 with metric units); another set is refused with a
+// message, and a skipped question loads nothing.
+TEST_F(MacroThroughCore, MeasureTableLoadsAChosenTableFile) {
+  Write("Anna.mtb", "Women\tAnna\t0\nWaist\t30\tWaist[2]\tw\nHip\t40\tHip\th\nNone\t1\tNothing\tb\n");
+  Write("Bert.mtb", "Men\tBert\t0\nWaist\t34\tWaist[2]\tw\n");
+  Write("in.mac",
+        "main() { double Waist[3]; double Hip; double n; Hip = 1; n = measure_table(\"Women\"); debug(n); "
+        "n = Waist[2]; debug(n); debug(Hip); }");
+  Write("metric.ini", "SARTOVA:\n  Units: 3\n");
+  struct Case {
+    const char* answers;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"file Anna.mtb\n", "n = 1\nn = 76.2\nHip = 101.6\n"},
+      {"file Bert.mtb\n", "message: Measurement table doesn't match macros measurement table\nn = 0\nn = 0\nHip = 1\n"},
+      {"cancel\n", "n = 0\nn = 0\nHip = 1\n"},
+  };
+  for (const Case& c : cases) {
+    Write("answers.txt", c.answers);
+    int code = -1;
+    EXPECT_EQ(Sartcheck("macro in.mac --settings metric.ini --answers answers.txt", code), c.output) << c.answers;
+    EXPECT_EQ(code, 0) << c.answers;
+  }
+}
+
 TEST_F(MacroThroughCore, DriveMacroLineServesTheRunToItsEnd) {
   Write("push.mac", "main() { var_push(3, 4); run_command(\"PMOVE\"); debug(\"back\"); }");
   // What the run leaves queued does not feed the next command.

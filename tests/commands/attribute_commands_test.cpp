@@ -1,37 +1,12 @@
 // The attribute, font, text and naming commands on picked objects, driven through the headless
 // editor core.
 #include "commands/driven.h"
-#include "core/headless.h"
-#include "model/dialogabs.h"
+#include "core/windowmodel.h"
 
 namespace {
 
-// The fill and line-style pickers answer with set values (the headless run has no picker).
-class PickerDialogs : public HeadlessDialogs {
- public:
-  using HeadlessDialogs::HeadlessDialogs;
-  AnsiString AskFillPattern(ColorType, const AnsiString&) override {
-    ++fillAsked;
-    return fill;
-  }
-  int AskLineStyle(ColorType, int) override { return style; }
-  AnsiString fill = "SOLID_FILL";
-  int style = 3;
-  int fillAsked = 0;
-};
-
 class AttributeCommandsTest : public DrivenTest {
  protected:
-  void SetUp() override {
-    DrivenTest::SetUp();
-    previous = TheDialog;
-    TheDialog = &dialogs;
-  }
-  void TearDown() override {
-    TheDialog = previous;
-    DrivenTest::TearDown();
-  }
-
   // A poly line through the points, closed unless open.
   ObjectClass* Poly(std::initializer_list<std::pair<double, double>> points, bool open) {
     ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
@@ -45,26 +20,29 @@ class AttributeCommandsTest : public DrivenTest {
     o->SetText("T");
     return o;
   }
-
-  PickerDialogs dialogs{run.Session().Output(), run.Session().Answers()};
-  DialogAbs* previous = nullptr;
+  // Answers left unasked, cleared.
+  std::size_t Unasked() {
+    const std::size_t n = run.Session().Answers().Size();
+    run.Session().Answers().Clear();
+    return n;
+  }
 };
 
 TEST_F(AttributeCommandsTest, ChangeObjectFillsOnlyClosedObjects) {
   Poly({{0, 0}, {1, 0}, {1, 1}}, true);
   Poly({{10, 0}, {11, 0}, {11, 1}}, false);
-  // List entries are picked from 0: 1 is "Pattern".
-  Script("cmd ChangeObject\nanswer pick 1\nclick 0 0\nrclick 50 50");
+  // List entries are picked from 0: 1 is "Pattern"; the fill picker's "pick 7" is "HATCH".
+  Script("cmd ChangeObject\nanswer pick 1\nanswer pick 7\nclick 0 0\nrclick 50 50");
   EXPECT_EQ(OutputCount("message: Can not change the fill style of an open object"), 1);
-  EXPECT_EQ(dialogs.fillAsked, 0);
+  EXPECT_EQ(Unasked(), 1u) << "no fill is asked";
   EXPECT_EQ(Object(0)->pattern.Name(), "NONE");
 
-  Script("cmd ChangeObject\nanswer pick 1\nclick 0 0\nclick 10 0\nrclick 50 50");
+  Script("cmd ChangeObject\nanswer pick 1\nanswer pick 7\nclick 0 0\nclick 10 0\nrclick 50 50");
   EXPECT_EQ(OutputCount("message: Ignoring the open object(s)"), 1);
-  EXPECT_EQ(dialogs.fillAsked, 1);
+  EXPECT_EQ(Unasked(), 0u);
   EXPECT_EQ(Object(0)->pattern.Name(), "NONE");
-  EXPECT_EQ(Object(1)->pattern.Name(), "SOLID_FILL");
-  EXPECT_EQ(OutputCount("SOLID_FILL selected "), 1);
+  EXPECT_EQ(Object(1)->pattern.Name(), "HATCH");
+  EXPECT_EQ(OutputCount("HATCH selected "), 1);
 }
 
 TEST_F(AttributeCommandsTest, ChangeObjectLayerAndLineWidth) {
@@ -110,7 +88,7 @@ TEST_F(AttributeCommandsTest, ChangeGroupChangesEveryMember) {
   const int id = CurrentDrawing()->NewGroupId();
   a->SetGroup(id);
   b->SetGroup(id);
-  Script("cmd ChangeGroup\nanswer pick 3\nclick 0 0\nrclick 50 50");
+  Script("cmd ChangeGroup\nanswer pick 3\nanswer pick 3\nclick 0 0\nrclick 50 50");
   EXPECT_EQ(Object(0)->GetLineStyle(), 3);
   EXPECT_EQ(Object(1)->GetLineStyle(), 3);
   EXPECT_EQ(Object(2)->GetLineStyle(), 0);
@@ -129,9 +107,23 @@ TEST_F(AttributeCommandsTest, ChangeTextRefusesASizeOfZero) {
 TEST_F(AttributeCommandsTest, CurrentAttributesAndColourOfPickedObjects) {
   Script("answer color RED\ncmd SetColor");
   EXPECT_EQ(CurrentDrawing()->currentColor, ColorType("RED"));
-  Script("cmd Pattern\ncmd SetLine");
-  EXPECT_EQ(CurrentDrawing()->currentPattern.Name(), "SOLID_FILL");
+  Script("answer pick 1\ncmd Pattern\nanswer pick 3\ncmd SetLine");
+  EXPECT_EQ(CurrentDrawing()->currentPattern.Name(), "SOLID");
   EXPECT_EQ(CurrentDrawing()->currentLineStyle, 3);
+  // Cancelled pickers keep the presets.
+  Script("answer cancel\ncmd Pattern\nanswer cancel\ncmd SetLine");
+  EXPECT_EQ(CurrentDrawing()->currentPattern.Name(), "SOLID");
+  EXPECT_EQ(CurrentDrawing()->currentLineStyle, 3);
+  // The font picker's answer is selected in the font box; its cancel cancels Font.
+  WindowControl& fonts = run.System().Window().status.fontCombo;
+  fonts.itemIndex = -1;
+  Script("answer entry Sartova\ncmd Font");
+  ASSERT_GE(fonts.itemIndex, 0);
+  EXPECT_EQ(fonts.items[static_cast<std::size_t>(fonts.itemIndex)], "Sartova");
+  fonts.itemIndex = -1;
+  Script("answer cancel\ncmd Font");
+  EXPECT_EQ(fonts.itemIndex, -1);
+  EXPECT_EQ(OutputCount("*Cancel*"), 1);
   // A cancelled colour dialog keeps the colour.
   Script("answer cancel\ncmd SetColor");
   EXPECT_EQ(CurrentDrawing()->currentColor, ColorType("RED"));
@@ -141,7 +133,7 @@ TEST_F(AttributeCommandsTest, CurrentAttributesAndColourOfPickedObjects) {
   EXPECT_EQ(Object(0)->color, ColorType(1, 2, 3));
   // No entry of the list chosen: cancelled.
   Script("cmd ChangeObject\nanswer cancel\nclick 0 0\nrclick 50 50");
-  EXPECT_EQ(OutputCount("*Cancel*"), 1);
+  EXPECT_EQ(OutputCount("*Cancel*"), 2);
 }
 
 }  // namespace

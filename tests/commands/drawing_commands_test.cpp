@@ -217,10 +217,20 @@ TEST_F(ConstructionLinesTest, ContinueAStraightSegmentAndAnArcAlongItsTangent) {
   ExpectPoints(Objects()[1], {{0, 1, PointLine}, {-2, 1, PointOpen}}, 1e-12);
 }
 
-TEST_F(DrawingCommandsTest, AnUnbuiltCommandIsRefused) {
+TEST_F(DrawingCommandsTest, AnUnbuiltCommandIsRefusedPlainly) {
   Script("cmd MarkerReport");
-  EXPECT_NE(out.str().find("Can not run command now"), std::string::npos);
+  EXPECT_EQ(OutputCount("Can not run command now"), 1);
+  EXPECT_EQ(OutputCount("*Cancel*"), 0) << out.str();
   EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  // A declared cancel prompt is kept for when the command is built.
+  TFunction* interp = run.System().FindCommand("INTERPARROW");
+  ASSERT_NE(interp, nullptr);
+  ASSERT_FALSE(DeclarationOf(*interp)->built);
+  interp->Start();
+  EXPECT_TRUE(interp->FError);
+  EXPECT_EQ(interp->ErrorPrompt, "*");
+  interp->CleanUp();
+  EXPECT_EQ(interp->ErrorPrompt, "Unable to create interpolated arrow.");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Notch directions and names driven through the headless editor core.
+// Notches and names driven through the headless editor core.
 #include "commands/driven.h"
 
 namespace {
@@ -14,6 +14,24 @@ class NameCommandsTest : public DrivenTest {
     return o;
   }
 };
+
+TEST_F(NameCommandsTest, NotchSetsTheChosenTypeAndCancelChangesNothing) {
+  Square(0, "A");
+  // The notch dialog: "pick 1" is its second entry, "Double Notch" (type 2).
+  Script("cmd Notch\nanswer pick 1\nclick 0 0\nclick 1 1\nrclick 50 50");
+  EXPECT_EQ(Object(0)->PointAt(0)->GetNotchType(), NotchDouble);
+  EXPECT_EQ(Object(0)->PointAt(2)->GetNotchType(), NotchDouble);
+  EXPECT_EQ(Object(0)->PointAt(1)->GetNotchType(), NotchNone) << "not picked";
+
+  Script("cmd Notch\nanswer cancel\nclick 1 0\nrclick 50 50");
+  EXPECT_EQ(Object(0)->PointAt(1)->GetNotchType(), NotchNone);
+  EXPECT_EQ(OutputCount("*Cancel*"), 1);
+
+  // The sixth entry ("None") takes the notch away.
+  Script("cmd Notch\nanswer pick 5\nclick 0 0\nrclick 50 50");
+  EXPECT_EQ(Object(0)->PointAt(0)->GetNotchType(), NotchNone);
+  EXPECT_EQ(Object(0)->PointAt(2)->GetNotchType(), NotchDouble);
+}
 
 TEST_F(NameCommandsTest, NotchDirTwiceRestoresTheDirection) {
   ObjectClass* o = Square(0, "A");

@@ -22,7 +22,7 @@ TEST(Answers, ParsesEveryKind) {
       {"entry 1 2", Answer::Entry}, {"yes", Answer::Yes},           {"no", Answer::No},
       {"cancel", Answer::Cancel},   {"pick 3", Answer::Pick},       {"color RED", Answer::Color},
       {"color 1,2,3", Answer::Color}, {"file /tmp/a b.pat", Answer::File}, {"point 1.5 -2", Answer::Point},
-      {"  yes  ", Answer::Yes},
+      {"  yes  ", Answer::Yes},     {"pick 0 2", Answer::Pick},
   };
   for (const Case& c : cases) {
     Answer a;
@@ -64,7 +64,8 @@ TEST(Answers, FieldsOfValues) {
 TEST(Answers, RejectsBadLines) {
   const char* bad[] = {"",           "maybe",        "yes please",     "pick",      "pick -1",
                        "pick x",     "color",        "color PINKISH",  "color 1,2", "color 1,2,300",
-                       "point 1",    "point a b",    "file",           "entry \"open", "no 1"};
+                       "point 1",    "point a b",    "file",           "entry \"open", "no 1",
+                       "pick 1 3",   "pick 1 0",     "pick 1 2 1"};
   for (const char* line : bad) {
     Answer a;
     std::string error;
@@ -229,6 +230,34 @@ TEST_F(Dialogs, AnswersOfEachKind) {
   EXPECT_EQ(dialogs.TakeError(), "");
 }
 
+// The fill picker answers a fill index, the line picker a style; a cancel, no answer or an
+// index out of range keeps the preset.
+TEST_F(Dialogs, FillLineAndFontPickers) {
+  Answer("pick 2");
+  Answer("pick 3");
+  Answer("entry Arial");
+  Answer("cancel");
+  Answer("cancel");
+  Answer("entry -");
+  Answer("pick 9");
+  Answer("pick 5");
+  EXPECT_EQ(dialogs.AskFillPattern(ColorType(), "NONE"), PatternType(2).Name());
+  EXPECT_EQ(dialogs.AskLineStyle(ColorType(), 0), 3);
+  EXPECT_EQ(dialogs.AskFont("Courier"), "Arial");
+  EXPECT_EQ(dialogs.AskFillPattern(ColorType(), "SOLID"), "SOLID");
+  EXPECT_EQ(dialogs.AskLineStyle(ColorType(), 2), 2);
+  EXPECT_EQ(dialogs.AskFont("Courier"), "Courier") << "a dash keeps the offered font";
+  EXPECT_EQ(dialogs.AskFillPattern(ColorType(), "SOLID"), "SOLID");
+  EXPECT_NE(dialogs.TakeError(), "");
+  EXPECT_EQ(dialogs.AskLineStyle(ColorType(), 4), 4);
+  EXPECT_NE(dialogs.TakeError(), "");
+  EXPECT_EQ(dialogs.AskFillPattern(ColorType(), "NONE"), "NONE");
+  EXPECT_EQ(dialogs.AskLineStyle(ColorType(), 1), 1);
+  EXPECT_EQ(dialogs.AskFont("Courier"), "");
+  EXPECT_EQ(output.Lines(),
+            (std::vector<std::string>{"unanswered: fill", "unanswered: line", "unanswered: entry"}));
+}
+
 TEST_F(Dialogs, WrongKindOrRangeIsAScriptError) {
   Answer("yes");
   dialogs.BeginList("L");
@@ -254,9 +283,15 @@ TEST_F(Dialogs, PictureForms) {
   EXPECT_EQ(rows[1].valueText, "9");
   std::vector<StyleFormEntry> entries(3);
   int selected = -5;
+  // The first button answers 0, the second of two 1; a single text's second button cancels.
   Answer("pick 2");
-  EXPECT_EQ(forms.RunStyleForm("S", "", entries, true, "OK", "", selected), 1);
+  EXPECT_EQ(forms.RunStyleForm("S", "", entries, true, "OK", "", selected), 0);
   EXPECT_EQ(selected, 2);
+  Answer("pick 1 2");
+  EXPECT_EQ(forms.RunStyleForm("S", "", entries, false, "Back", "Next", selected), 1);
+  EXPECT_EQ(selected, 1);
+  Answer("pick 0 2");
+  EXPECT_EQ(forms.RunStyleForm("S", "", entries, true, "OK", "", selected), -1);
   Answer("cancel");
   EXPECT_EQ(forms.RunStyleForm("S", "", entries, true, "OK", "", selected), -1);
 }

@@ -1,6 +1,8 @@
 // sartcheck macro FILE [--answers FILE] [--save OUT.yaml] [--settings FILE] [--data DIR]
-// [--program DIR]: starts the headless editor core as `drive` does (probe module included) and
-// runs FILE through the command "Macro", serving its requests. Prints what the run writes, from
+// [--program DIR] [-- ARG...]: starts the headless editor core as `drive` does (probe module
+// included) and runs FILE as the editor started with the command line "FILE ARG..." runs it:
+// the first start-up tick serves that line and runs the file through the command "Macro",
+// serving its requests. Prints what the run writes, from
 // the start of its thread to its end (prompt-pane lines, no padding), the boxes ("message:",
 // "error:", "question:") up to the run's end and "unanswered: KIND"; --save writes the drawing
 // document at the end. The curve-step count comes from "XarcPieces" of the settings (36
@@ -15,6 +17,8 @@
 #include "core/answers.h"
 #include "core/drive.h"
 #include "core/macrocommands.h"
+#include "core/startup.h"
+#include "core/systemimp.h"
 #include "drive_probe.h"
 #include "foundation/files.h"
 #include "model/abstractroot.h"
@@ -46,11 +50,21 @@ class GateBuffer : public std::streambuf {
   std::streambuf* out_;
 };
 
+// A command-line word, quoted when it holds a blank.
+std::string CommandWord(const std::string& word) {
+  return word.find(' ') != std::string::npos ? "\"" + word + "\"" : word;
+}
+
 int MacroVerb(const std::vector<std::string>& args) {
-  std::string file, answersFile, savePath;
+  std::string file, answersFile, savePath, extra;
   DriveOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--") {
+      // The rest follows FILE on the program's command line.
+      for (++i; i < args.size(); ++i) extra += " " + CommandWord(args[i]);
+      break;
+    }
     const bool valued = a == "--answers" || a == "--save" || a == "--settings" || a == "--data" || a == "--program";
     if (valued) {
       if (i + 1 >= args.size()) {
@@ -71,7 +85,12 @@ int MacroVerb(const std::vector<std::string>& args) {
     }
   }
   if (file.empty()) {
-    std::fprintf(stderr, "usage: sartcheck macro FILE [--answers FILE] [--save OUT.yaml]\n");
+    std::fprintf(stderr, "usage: sartcheck macro FILE [--answers FILE] [--save OUT.yaml] [-- ARG...]\n");
+    return 2;
+  }
+  options.commandLine = (extra.empty() ? file : CommandWord(file)) + extra;
+  if (ParseStartCommandLine(AnsiString(options.commandLine).Trim()).file.IsEmpty()) {
+    std::fprintf(stderr, "sartcheck: the command line names no macro file: %s\n", options.commandLine.c_str());
     return 2;
   }
   std::vector<Answer> answers;
@@ -106,17 +125,29 @@ int MacroVerb(const std::vector<std::string>& args) {
     // The drawing as the editor's start-up gives it.
     DrawingIfc().InitLayers(*CurrentDrawing());
     run.Session().Finish();
-    if (!RunMacroThroughCore(run, file, failed, [&](bool opened) {
-          run.Session().Finish();
-          out.flush();
-          gate.open = opened;
-        })) {
+    // The first start-up tick: the command line runs its file through "Macro".
+    bool started = false;
+    StartTickHost host;
+    host.runMacro = [&](const AnsiString& named) {
+      started = RunMacroThroughCore(run, named.str(), failed, [&](bool opened) {
+        run.Session().Finish();
+        out.flush();
+        gate.open = opened;
+      });
+    };
+    ServeStartCommandLine(run.System(), host);
+    if (!started) {
       std::fprintf(stderr, "sartcheck: the macro did not start\n");
       return 2;
     }
     out.flush();
     gate.open = false;
     std::cout.flush();
+    // "-SaveDrawing=" writes its document as the editor's exit does.
+    if (!run.System().SaveDrawingPath.IsEmpty()) {
+      run.System().PrepareExit();
+      run.Session().Finish();
+    }
     if (!savePath.empty()) {
       const AnsiString text = DrawingToYaml(*CurrentDrawing(), false)->ToText();
       try {
@@ -132,5 +163,6 @@ int MacroVerb(const std::vector<std::string>& args) {
 
 }  // namespace
 
-SARTCHECK_VERB("macro", "FILE [--answers FILE] [--save OUT.yaml] [--settings FILE] [--data DIR] [--program DIR]",
+SARTCHECK_VERB("macro",
+               "FILE [--answers FILE] [--save OUT.yaml] [--settings FILE] [--data DIR] [--program DIR] [-- ARG...]",
                MacroVerb);
