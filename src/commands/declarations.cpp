@@ -1407,7 +1407,12 @@ constexpr const char* kBuilt[] = {
     // poly drafting
     "Poly",
     // file commands
-    "New", "Open", "Save", "SaveAs", "Quit", "Test"};
+    "New", "Open", "Save", "SaveAs", "Quit", "Test",
+    // marker layout
+    "Arrange", "AutoArrange", "SelectArrange", "PackLeft", "PackDown", "PackUp", "MarkerPiece",
+    "UndoPiece", "CutRatio", "AddPlaid", "ActivePlaid", "NoPlaid", "ErasePlaid",
+    "TogglePlaidPoint", "SetMarkerArea", "MarkerSettings", "ToggleMarkerArea", "MarkerMode",
+    "PrintMarker", "MarkerReport", "PrintMarkerReport"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

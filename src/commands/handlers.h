@@ -34,3 +34,8 @@ void AddMirrorHandlers(HandlerTable& handlers);
 void AddEditHandlers(HandlerTable& handlers);
 // TBasicFunctions: the view and display commands.
 void AddViewHandlers(HandlerTable& handlers);
+// TMarkerFunctions: Arrange, AutoArrange, SelectArrange, PackLeft, PackDown, PackUp; the marker
+// pieces, cut ratio and plaid points; the marker area, marker mode and marker printing.
+void AddMarkerArrangeHandlers(HandlerTable& handlers);
+void AddMarkerPieceHandlers(HandlerTable& handlers);
+void AddMarkerAreaHandlers(HandlerTable& handlers);

@@ -123,6 +123,9 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddMirrorHandlers(t[kDeluxeModule]);
     AddEditHandlers(t[kBasicModule]);
     AddViewHandlers(t[kBasicModule]);
+    AddMarkerArrangeHandlers(t[kMarkerModule]);
+    AddMarkerPieceHandlers(t[kMarkerModule]);
+    AddMarkerAreaHandlers(t[kMarkerModule]);
     return t;
   }();
   static const HandlerTable none;

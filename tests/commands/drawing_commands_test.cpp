@@ -218,7 +218,7 @@ TEST_F(ConstructionLinesTest, ContinueAStraightSegmentAndAnArcAlongItsTangent) {
 }
 
 TEST_F(DrawingCommandsTest, AnUnbuiltCommandIsRefused) {
-  Script("cmd MarkerReport");
+  Script("cmd ConfigureDigitizer");
   EXPECT_NE(out.str().find("Can not run command now"), std::string::npos);
   EXPECT_EQ(run.System().CurrentCommand(), nullptr);
 }
