@@ -86,12 +86,23 @@ int Report(const char* path) {
     std::vector<std::string> before;
     for (ObjectClass* o : layout.objects) before.push_back(Flattened(*o));
     const double seconds = Place(layout);
+    // The plain engine (no sweep short cuts) must give the same layout.
+    std::vector<std::string> fast;
+    for (ObjectClass* o : layout.objects) fast.push_back(Flattened(*o));
+    const Layout plain = SetUp(n);
+    const double plainSeconds = Place(plain, false);
+    bool same = true;
+    for (std::size_t i = 0; i < plain.objects.size(); ++i) same = same && Flattened(*plain.objects[i]) == fast[i];
+    std::fprintf(stderr, "%d pieces: plain engine %.3f s, %s layout\n", n, plainSeconds,
+                 same ? "the same" : "a DIFFERENT");
+    const Layout again = SetUp(n);
+    Place(again);
     out << (firstSize ? "" : ",") << "{\"n\":" << n << ",\"width\":" << kWidth
         << ",\"time\":" << seconds << ",\"pieces\":[";
     for (std::size_t i = 0; i < before.size(); ++i) out << (i ? "," : "") << before[i];
     out << "],\"layout\":[";
-    for (std::size_t i = 0; i < layout.objects.size(); ++i)
-      out << (i ? "," : "") << Flattened(*layout.objects[i]);
+    for (std::size_t i = 0; i < again.objects.size(); ++i)
+      out << (i ? "," : "") << Flattened(*again.objects[i]);
     out << "]}";
     firstSize = false;
     std::fprintf(stderr, "laid out %d pieces in %.3f s\n", n, seconds);

@@ -16,7 +16,9 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
+warnings.filterwarnings("ignore", message="STRtree will be changed")
 from shapely.geometry import Polygon
 from shapely.strtree import STRtree
 
@@ -130,9 +132,30 @@ def nest2d(outlines, width, length):
     xs = []
     for item in items:
         shape = item.transformedShape()
-        xs.extend(shape.vertex(k).x for k in range(shape.vertexCount()))
+        xs.extend(shape.vertex(k).x() for k in range(shape.vertexCount()))
     low = min(xs)
     return (max(xs) - low) / scale
+
+
+def _nest_child(conn, outlines, width, length):
+    conn.send(nest2d(outlines, width, length))
+    conn.close()
+
+
+def nest2d_limited(outlines, width, length, seconds):
+    """nest2d in a child process; None and timed_out when it takes longer than seconds."""
+    import multiprocessing
+    parent, child = multiprocessing.Pipe(duplex=False)
+    proc = multiprocessing.Process(target=_nest_child, args=(child, outlines, width, length))
+    proc.start()
+    child.close()
+    if parent.poll(seconds):
+        result = parent.recv()
+        proc.join()
+        return result, False
+    proc.terminate()
+    proc.join()
+    return None, True
 
 
 def main():
@@ -145,6 +168,8 @@ def main():
         with open(data_path) as f:
             data = json.load(f)
     peer = "pynest2d" if pynest2d else "bottom-left fill"
+    # pynest2d is given this long per size (MARKER_NEST_SECONDS, default 600).
+    nest_seconds = float(os.environ.get("MARKER_NEST_SECONDS", "600"))
     rows = []
     for size in data["sizes"]:
         n, width = size["n"], size["width"]
@@ -159,8 +184,9 @@ def main():
         t_shelf = time.perf_counter() - t0
 
         t0 = time.perf_counter()
+        timed_out = False
         if pynest2d:
-            other = nest2d(outlines, width, shelf * 1.05)
+            other, timed_out = nest2d_limited(outlines, width, shelf * 1.05, nest_seconds)
         else:
             other = bottom_left_fill(outlines, width)
         t_other = time.perf_counter() - t0
@@ -168,18 +194,20 @@ def main():
         def util(length):
             return area / (width * length) if length else float("nan")
 
-        rows.append((n, ours, util(ours), size["time"], overlaps, outside, other, util(other) if other else float("nan"),
-                     t_other, shelf, util(shelf), t_shelf))
-    print("Marker report: W = 60, no rotation; used length in inches, utilisation = "
-          "sum of piece areas / (W x used length)")
-    print("%5s | %28s | %28s | %28s | %s" % ("n", "ours (length util time)", peer + " (length util time)",
-                                             "shelf (length util time)", "ours/" + peer + "  ours/shelf"))
-    for (n, ours, u, t, ov, out, other, uo, to, shelf, us, ts) in rows:
-        ratio = "%.3f" % (ours / other) if other else "n/a"
+        row = (n, ours, util(ours), size["time"], overlaps, outside, other,
+               util(other) if other else float("nan"), t_other, shelf, util(shelf), t_shelf)
+        if not rows:
+            print("Marker report: W = 60, no rotation; used length in inches, utilisation = "
+                  "sum of piece areas / (W x used length)")
+            print("%5s | %28s | %28s | %28s | %s" % ("n", "ours (length util time)", peer + " (length util time)",
+                                                     "shelf (length util time)", "ours/" + peer + "  ours/shelf"))
+        rows.append(row)
+        (n, ours, u, t, ov, out, other, uo, to, shelf, us, ts) = row
+        ratio = "%.3f" % (ours / other) if other else ("timed out" if timed_out else "n/a")
         print("%5d | %9.2f %6.1f%% %9.3fs | %9s %6.1f%% %9.3fs | %9.2f %6.1f%% %9.3fs | %s  %.3f%s" % (
             n, ours, 100 * u, t, "%.2f" % other if other else "n/a", 100 * uo, to, shelf, 100 * us, ts,
             ratio, ours / shelf, "" if ov == 0 and out == 0 else
-            "  (ours: %d overlapping pairs, %d pieces outside)" % (ov, out)))
+            "  (ours: %d overlapping pairs, %d pieces outside)" % (ov, out)), flush=True)
     return 0
 
 

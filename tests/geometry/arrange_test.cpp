@@ -271,7 +271,7 @@ TEST_F(ArrangeEngine, AutoPlaceSetsPiecesDownBeyondTheUsedLengthAndKeepsOverHigh
 // sets are the same to the last bit.
 TEST_F(ArrangeEngine, FastSweepLaysOutTheReportPiecesAsThePlainEngine) {
   SetCurveSteps(12);
-  for (int n : {20, 60}) {
+  for (int n : {20, 100}) {
     std::vector<std::vector<double>> layouts[2];
     for (int fast = 0; fast < 2; ++fast) {
       CurrentDrawing()->DeleteAllObjects();
