@@ -19,10 +19,14 @@ import time
 import warnings
 
 warnings.filterwarnings("ignore", message="STRtree will be changed")
+from shapely.affinity import translate
 from shapely.geometry import Polygon
+from shapely.prepared import prep
 from shapely.strtree import STRtree
 
 try:
+    if os.environ.get("MARKER_NO_PYNEST2D"):
+        raise ImportError("pynest2d turned off")
     import pynest2d
 except ImportError:  # the bottom-left fill below stands in
     pynest2d = None
@@ -82,29 +86,29 @@ def shelf_pack(outlines, width):
     return length
 
 
-def bottom_left_fill(outlines, width, step=0.25):
+def bottom_left_fill(outlines, width, step=0.5):
     """Largest-first; each piece goes to the leftmost, then lowest, grid position where it
-    overlaps nothing placed."""
+    overlaps nothing placed (touching is allowed)."""
     placed = []
     polys = [Polygon(normalised(p)) for p in outlines]
     order = sorted(range(len(polys)), key=lambda i: -polys[i].area)
     for i in order:
         p = polys[i]
-        h = p.bounds[3]
+        w, h = p.bounds[2], p.bounds[3]
         x = 0.0
-        done = False
-        while not done:
+        while True:
+            near = [prep(o) for o in placed if o.bounds[0] < x + w and x < o.bounds[2]]
             y = 0.0
+            spot = None
             while y + h <= width + 1e-9:
-                from shapely.affinity import translate
                 q = translate(p, x, y)
-                if all(q.intersection(o).area <= 1e-9 for o in placed if o.bounds[0] < q.bounds[2]
-                       and q.bounds[0] < o.bounds[2] and o.bounds[1] < q.bounds[3]
-                       and q.bounds[1] < o.bounds[3]):
-                    placed.append(q)
-                    done = True
+                if not any(o.intersects(q) and q.intersection(o.context).area > 1e-9 for o in near):
+                    spot = q
                     break
                 y += step
+            if spot is not None:
+                placed.append(spot)
+                break
             x += step
     return used_length(placed)
 

@@ -218,6 +218,23 @@ TEST_F(MarkerCommandsTest, SetMarkerAreaRefusesBadValuesOneByOne) {
   EXPECT_EQ(area().notes[2], "c");
 }
 
+TEST_F(MarkerCommandsTest, ModeAreaAndReportCommands) {
+  Piece(1, 1, 2, 2);
+  const bool mode = run.System().MarkerMode;
+  Script("cmd MarkerMode");
+  EXPECT_NE(run.System().MarkerMode, mode);
+  Script("cmd MarkerMode");
+  EXPECT_EQ(run.System().MarkerMode, mode);
+  const bool shown = CurrentDrawing()->GetMarkerArea();
+  Script("cmd ToggleMarkerArea");
+  EXPECT_NE(CurrentDrawing()->GetMarkerArea(), shown);
+  const std::string before = Drawing();
+  const std::size_t printed = out.str().size();
+  Script("cmd MarkerReport\ncmd PrintMarkerReport");
+  EXPECT_EQ(Drawing(), before);
+  EXPECT_EQ(out.str().find("error:", printed), std::string::npos) << out.str();
+}
+
 TEST_F(MarkerCommandsTest, PieceOutsideTheAreaIsReportedAfterAPack) {
   Piece(3, 2, 2, 3);
   Piece(3, 8, 2, 3);  // partly above the width
