@@ -1410,7 +1410,12 @@ constexpr const char* kBuilt[] = {
     "New", "Open", "Save", "SaveAs", "Quit", "Test",
     // resize and scale; vertex moves; the deluxe module's dialogs
     "Resize", "Scale", "AddVertex", "MoveVertex", "RotateVertex", "DimSettings", "SnapMode",
-    "PictureLibrary"};
+    "PictureLibrary",
+    // marker layout
+    "Arrange", "AutoArrange", "SelectArrange", "PackLeft", "PackDown", "PackUp", "MarkerPiece",
+    "UndoPiece", "CutRatio", "AddPlaid", "ActivePlaid", "NoPlaid", "ErasePlaid",
+    "TogglePlaidPoint", "SetMarkerArea", "MarkerSettings", "ToggleMarkerArea", "MarkerMode",
+    "PrintMarker", "MarkerReport", "PrintMarkerReport"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

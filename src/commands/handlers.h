@@ -40,3 +40,8 @@ void AddResizeHandlers(HandlerTable& handlers);
 void AddVertexMoveHandlers(HandlerTable& handlers);
 // TDeluxeFunctions: DimSettings, SnapMode and PictureLibrary.
 void AddDeluxeDialogHandlers(HandlerTable& handlers);
+// TMarkerFunctions: Arrange, AutoArrange, SelectArrange, PackLeft, PackDown, PackUp; the marker
+// pieces, cut ratio and plaid points; the marker area, marker mode and marker printing.
+void AddMarkerArrangeHandlers(HandlerTable& handlers);
+void AddMarkerPieceHandlers(HandlerTable& handlers);
+void AddMarkerAreaHandlers(HandlerTable& handlers);

@@ -130,6 +130,9 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddResizeHandlers(t[kDeluxeModule]);
     AddVertexMoveHandlers(t[kDeluxeModule]);
     AddDeluxeDialogHandlers(t[kDeluxeModule]);
+    AddMarkerArrangeHandlers(t[kMarkerModule]);
+    AddMarkerPieceHandlers(t[kMarkerModule]);
+    AddMarkerAreaHandlers(t[kMarkerModule]);
     return t;
   }();
   static const HandlerTable none;

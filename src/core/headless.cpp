@@ -323,6 +323,14 @@ double HeadlessScreen::ViewTop() { return View().originY + height_ / View().scal
 
 bool HeadlessScreen::SnapIsOff() { return !TheSystem || !TheSystem->Snap || TheSystem->Snap->IsOff(); }
 
+void HeadlessScreen::ShowMaterialUsage(double percent) {
+  if (TheSystem) TheSystem->ShowPromptF("%.1f%% of material is used", percent);
+}
+
+void HeadlessScreen::ShowStatusText(const AnsiString& text) {
+  if (TheSystem) TheSystem->ShowPrompt(text);
+}
+
 void HeadlessDialogs::PopupPolyMenu(int, int) {
   Answer answer;
   if (!Next("poly", answer)) return;

@@ -145,6 +145,9 @@ class HeadlessScreen : public AbstractGraphics, public DrawingFrame {
   double ViewBottom() override;
   // Off when no system object is installed or its snap mode is off.
   bool SnapIsOff() override;
+  // The share of material used and the status text, as prompt lines of the core.
+  void ShowMaterialUsage(double percent) override;
+  void ShowStatusText(const AnsiString& text) override;
 
   int FrameWidth() const override { return width_; }
   int FrameHeight() const override { return height_; }

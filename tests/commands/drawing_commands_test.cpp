@@ -218,7 +218,7 @@ TEST_F(ConstructionLinesTest, ContinueAStraightSegmentAndAnArcAlongItsTangent) {
 }
 
 TEST_F(DrawingCommandsTest, AnUnbuiltCommandIsRefusedPlainly) {
-  Script("cmd MarkerReport");
+  Script("cmd ConfigureDigitizer");
   EXPECT_EQ(OutputCount("Can not run command now"), 1);
   EXPECT_EQ(OutputCount("*Cancel*"), 0) << out.str();
   EXPECT_EQ(run.System().CurrentCommand(), nullptr);

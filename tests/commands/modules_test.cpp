@@ -83,7 +83,7 @@ TEST_F(CommandModulesTest, ComponentsCarryTheDeclaredProperties) {
 }
 
 TEST_F(CommandModulesTest, AnUnbuiltCommandIsRefusedAtItsStart) {
-  TFunction* report = Find("MarkerReport");
+  TFunction* report = Find("ConfigureDigitizer");
   ASSERT_NE(report, nullptr);
   ASSERT_FALSE(DeclarationOf(*report)->built);
   EXPECT_FALSE(report->OnDone);

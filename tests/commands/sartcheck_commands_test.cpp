@@ -39,7 +39,7 @@ TEST(SartcheckCommands, ListsEveryCommandInRegistrationOrder) {
   EXPECT_EQ(lines.front(), "TBasicFunctions New fDone flags=RefreshWhenDone help=51010 built=yes");
   EXPECT_EQ(lines.back(),
             "TMarkerFunctions NoPlaid fSel options=fHideNoPlaid sel=fSelectOneMarkerPiece "
-            "flags=ChangedWhenDone,Repeat help=59100 built=no");
+            "flags=ChangedWhenDone,Repeat help=59100 built=yes");
   // Every field, gaps left out.
   const std::string facing =
       "THomeFunctions Facing rSelSel options=fHideNoObj,fHideNoPoly,fSelNoXarcCorner "
