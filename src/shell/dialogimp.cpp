@@ -28,6 +28,7 @@
 #include "model/systemabs.h"
 #include "shell/baseform.h"
 #include "shell/dialogforms.h"
+#include "shell/printform.h"
 
 AnsiString YamlNodeText(const YamlNode* node) { return node ? node->Text().Trim() : AnsiString(); }
 
@@ -307,4 +308,9 @@ ColorType DialogImp::AskColor(ColorType colour, bool) {
   if (ExecModal(dialog) != QDialog::Accepted) return colour;
   const QColor chosen = dialog.selectedColor();
   return ColorType(chosen.red(), chosen.green(), chosen.blue());
+}
+
+void DialogImp::ShowPrintPreview(int mode, double left, double right, double top, double bottom) {
+  TPrintForm form(mainWindow, mode, left, right, top, bottom);
+  ExecModal(form);
 }

@@ -60,6 +60,8 @@ class DialogImp : public DialogAbs {
   bool AskPleatDepth(double& depth) override;
   ColorType AskColor(ColorType colour, bool allowLayerColour) override;
   int QueryValue() override { return 0; }
+  // TPrintForm in the mode with the rectangle, shown modally.
+  void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
 
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);

@@ -30,7 +30,7 @@
 #include "model/object.h"
 #include "model/point.h"
 #include "model/systemabs.h"
-#include "shell/ttf2vector.h"
+#include "shell/baseform.h"
 
 namespace {
 
@@ -38,14 +38,7 @@ AnsiString Translate(const char* text) {
   return TheSystem ? TheSystem->TranslateText(AnsiString(text)) : AnsiString(text);
 }
 
-// An 8-bit text of the editor as shown by Qt.
-QString ToQString(const AnsiString& text) {
-  QString s;
-  for (char c : text.str()) s.append(QChar(AnsiToUnicode(static_cast<unsigned char>(c))));
-  return s;
-}
-
-QString Tr(const char* text) { return ToQString(Translate(text)); }
+QString Tr(const char* text) { return AnsiToQString(Translate(text).str()); }
 
 // The number an edit holds; false when its text is no number (an empty text is 0).
 bool EditNumber(const QString& text, double& value) {
@@ -124,6 +117,14 @@ class DocumentGuard {
 
 }  // namespace
 
+// A component name and, when given, the kind the translation and layout rules know it by.
+template <class W>
+W* Name(W* widget, const char* name, const char* kind) {
+  widget->setObjectName(QString::fromLatin1(name));
+  if (*kind) SetVclClass(widget, kind);
+  return widget;
+}
+
 // ---- paint box
 
 PrintPaintBox::PrintPaintBox(TPrintForm& form, QWidget* parent)
@@ -164,8 +165,10 @@ void PrintPaintBox::mousePressEvent(QMouseEvent* event) {
 TPrintForm::TPrintForm(QWidget* owner, int mode, double left, double right, double top,
                        double bottom)
     : QDialog(owner), mode_(mode) {
-  setWindowTitle(Tr("Print Preview"));
+  setObjectName(QStringLiteral("PrintForm"));
+  setWindowTitle(QStringLiteral("Print Preview"));
   BuildControls();
+  base_.Created();
   if (mode < 0 || mode > 2) return;
 
   // The preview graphics on the paint box.
@@ -254,18 +257,24 @@ void TPrintForm::showEvent(QShowEvent* event) {
 void TPrintForm::BuildControls() {
   auto* top = new QVBoxLayout(this);
   tabs = new QTabWidget(this);
+  Name(tabs, "PageControl1", "");
   top->addWidget(tabs);
 
   // "Print Area"
   auto* area = new QWidget(tabs);
+  Name(area, "TabSheet1", "TTabSheet");
   auto* areaLayout = new QHBoxLayout(area);
   scrollPanel_ = new QWidget(area);
+  Name(scrollPanel_, "Panel5", "");
   auto* scrollGrid = new QGridLayout(scrollPanel_);
   scrollGrid->setContentsMargins(0, 0, 0, 0);
   scrollGrid->setSpacing(0);
   paintBox_ = new PrintPaintBox(*this, scrollPanel_);
+  Name(paintBox_, "PaintBox", "");
   horzScroll = new QScrollBar(Qt::Horizontal, scrollPanel_);
   vertScroll = new QScrollBar(Qt::Vertical, scrollPanel_);
+  Name(horzScroll, "HorzScroll", "");
+  Name(vertScroll, "VertScroll", "");
   for (QScrollBar* bar : {horzScroll, vertScroll}) {
     bar->setRange(0, 0);
     bar->setPageStep(100);
@@ -276,14 +285,21 @@ void TPrintForm::BuildControls() {
   areaLayout->addWidget(scrollPanel_, 1);
 
   auto* side = new QVBoxLayout;
-  auto* scaleBox = new QGroupBox(Tr("Print Scale:"), area);
+  auto* scaleBox = new QGroupBox(QStringLiteral("Print Scale:"), area);
+  Name(scaleBox, "ScaleBox", "TGroupBox");
   auto* scaleLayout = new QVBoxLayout(scaleBox);
-  radio100 = new QRadioButton(Tr("100%"), scaleBox);
-  radio50 = new QRadioButton(Tr("50%"), scaleBox);
-  radio25 = new QRadioButton(Tr("25%"), scaleBox);
-  radioFit = new QRadioButton(Tr("Fit to Page"), scaleBox);
-  radioScale = new QRadioButton(Tr("Scale:"), scaleBox);
+  radio100 = new QRadioButton(QStringLiteral("100%"), scaleBox);
+  radio50 = new QRadioButton(QStringLiteral("50%"), scaleBox);
+  radio25 = new QRadioButton(QStringLiteral("25%"), scaleBox);
+  radioFit = new QRadioButton(QStringLiteral("Fit to Page"), scaleBox);
+  radioScale = new QRadioButton(QStringLiteral("Scale:"), scaleBox);
   scale = new QLineEdit(QStringLiteral("100"), scaleBox);
+  Name(radio100, "Radio100", "TRadioButton");
+  Name(radio50, "Radio50", "TRadioButton");
+  Name(radio25, "Radio25", "TRadioButton");
+  Name(radioFit, "RadioFit", "TRadioButton");
+  Name(radioScale, "RadioScale", "TRadioButton");
+  Name(scale, "Scale", "TEdit");
   scale->setEnabled(false);
   scale->setValidator(new NumberValidator(true, scale));
   radio100->setChecked(true);
@@ -292,74 +308,90 @@ void TPrintForm::BuildControls() {
                      static_cast<QWidget*>(radioScale), static_cast<QWidget*>(scale)})
     scaleLayout->addWidget(w);
   side->addWidget(scaleBox);
-  yardage = new QCheckBox(Tr("Yardage Grid"), area);
+  yardage = new QCheckBox(QStringLiteral("Yardage Grid"), area);
+  Name(yardage, "Yardage", "TCheckBox");
   side->addWidget(yardage);
 
   auto* zoomRow = new QHBoxLayout;
-  auto zoomButton = [&](const char* text, const char* tip) {
+  auto zoomButton = [&](const char* name, const char* text, const char* tip) {
     auto* b = new QToolButton(area);
     b->setText(QString::fromLatin1(text));
     b->setToolTip(Tr(tip));
+    Name(b, name, "");
     zoomRow->addWidget(b);
     return b;
   };
-  QToolButton* zoomIn = zoomButton("+", "Zoom In");
-  QToolButton* zoomOut = zoomButton("-", "Zoom Out");
-  QToolButton* zoomAll = zoomButton("[ ]", "Zoom All");
+  QToolButton* zoomIn = zoomButton("ZoomIn", "+", "Zoom In");
+  QToolButton* zoomOut = zoomButton("ZoomOut", "-", "Zoom Out");
+  QToolButton* zoomAll = zoomButton("ZoomAll", "[ ]", "Zoom All");
   side->addLayout(zoomRow);
 
-  auto* offsetBox = new QGroupBox(Tr("Offset"), area);
+  auto* offsetBox = new QGroupBox(QStringLiteral("Offset"), area);
+  Name(offsetBox, "OffsetBox", "TGroupBox");
   auto* offsetGrid = new QGridLayout(offsetBox);
   horzOffset = new QLineEdit(QStringLiteral("0"), offsetBox);
   vertOffset = new QLineEdit(QStringLiteral("0"), offsetBox);
   increment = new QLineEdit(QStringLiteral("0.25"), offsetBox);
+  Name(horzOffset, "HorzOffset", "TEdit");
+  Name(vertOffset, "VertOffset", "TEdit");
+  Name(increment, "Increment", "TEdit");
   for (QLineEdit* e : {horzOffset, vertOffset, increment}) e->setValidator(new NumberValidator(false, e));
-  auto upDown = [&](int row, const std::function<void(bool)>& step) {
+  auto upDown = [&](int row, const char* name, const std::function<void(bool)>& step) {
     auto* up = new QToolButton(offsetBox);
     up->setArrowType(Qt::UpArrow);
     auto* down = new QToolButton(offsetBox);
     down->setArrowType(Qt::DownArrow);
+    Name(up, (std::string(name) + "Up").c_str(), "");
+    Name(down, (std::string(name) + "Down").c_str(), "");
     connect(up, &QToolButton::clicked, this, [step] { step(true); });
     connect(down, &QToolButton::clicked, this, [step] { step(false); });
     offsetGrid->addWidget(up, row, 2);
     offsetGrid->addWidget(down, row, 3);
   };
-  offsetGrid->addWidget(new QLabel(Tr("Horizontal "), offsetBox), 0, 0);
+  offsetGrid->addWidget(Name(new QLabel(QStringLiteral("Horizontal "), offsetBox), "Label1", "TLabel"), 0, 0);
   offsetGrid->addWidget(horzOffset, 0, 1);
-  upDown(0, [this](bool up) { UpDown1Click(up); });
-  offsetGrid->addWidget(new QLabel(Tr("Vertical"), offsetBox), 1, 0);
+  upDown(0, "UpDown1", [this](bool up) { UpDown1Click(up); });
+  offsetGrid->addWidget(Name(new QLabel(QStringLiteral("Vertical"), offsetBox), "Label2", "TLabel"), 1, 0);
   offsetGrid->addWidget(vertOffset, 1, 1);
-  upDown(1, [this](bool up) { UpDown2Click(up); });
-  offsetGrid->addWidget(new QLabel(Tr("Increment"), offsetBox), 2, 0);
+  upDown(1, "UpDown2", [this](bool up) { UpDown2Click(up); });
+  offsetGrid->addWidget(Name(new QLabel(QStringLiteral("Increment"), offsetBox), "Label3", "TLabel"), 2, 0);
   offsetGrid->addWidget(increment, 2, 1);
   side->addWidget(offsetBox);
 
-  selectNone = new QPushButton(Tr("Unselect All"), area);
-  selectAll = new QPushButton(Tr("Select All"), area);
+  selectNone = new QPushButton(QStringLiteral("Unselect All"), area);
+  selectAll = new QPushButton(QStringLiteral("Select All"), area);
+  Name(selectNone, "SelectNoneButton", "TButton");
+  Name(selectAll, "SelectAllButton", "TButton");
   selectAll->setVisible(false);
   side->addWidget(selectNone);
   side->addWidget(selectAll);
   auto* countRow = new QHBoxLayout;
-  countRow->addWidget(new QLabel(Tr("No. of pages:"), area));
+  countRow->addWidget(Name(new QLabel(QStringLiteral("No. of pages:"), area), "Label4", "TLabel"));
   countLabel = new QLabel(QStringLiteral("1"), area);
+  Name(countLabel, "PageCount", "");
   countRow->addWidget(countLabel);
   side->addLayout(countRow);
   side->addStretch(1);
   areaLayout->addLayout(side);
-  tabs->addTab(area, Tr("Print Area"));
+  tabs->addTab(area, QStringLiteral("Print Area"));
 
   // "Print Options"
   auto* options = new QWidget(tabs);
+  Name(options, "TabSheet2", "TTabSheet");
   auto* optionsLayout = new QVBoxLayout(options);
-  pageLabels = new QCheckBox(Tr("Include Page labels"), options);
+  pageLabels = new QCheckBox(QStringLiteral("Include Page labels"), options);
+  Name(pageLabels, "PageLabels", "TCheckBox");
   pageLabels->setChecked(true);
-  alignmentMarks = new QCheckBox(Tr("Include Alignment Marks"), options);
+  alignmentMarks = new QCheckBox(QStringLiteral("Include Alignment Marks"), options);
+  Name(alignmentMarks, "AlignmentMarks", "TCheckBox");
   alignmentMarks->setChecked(true);
-  fileName = new QCheckBox(Tr("Include File Name"), options);
-  auto* orderBox = new QGroupBox(Tr("Print"), options);
+  fileName = new QCheckBox(QStringLiteral("Include File Name"), options);
+  Name(fileName, "FileName", "TCheckBox");
+  auto* orderBox = new QGroupBox(QStringLiteral("Print"), options);
+  Name(orderBox, "PrintOrder", "TRadioGroup");
   auto* orderLayout = new QVBoxLayout(orderBox);
-  rowsFirst = new QRadioButton(Tr("Rows first"), orderBox);
-  columnsFirst = new QRadioButton(Tr("Columns first"), orderBox);
+  rowsFirst = new QRadioButton(QStringLiteral("Rows first"), orderBox);
+  columnsFirst = new QRadioButton(QStringLiteral("Columns first"), orderBox);
   rowsFirst->setChecked(true);
   orderLayout->addWidget(rowsFirst);
   orderLayout->addWidget(columnsFirst);
@@ -367,14 +399,18 @@ void TPrintForm::BuildControls() {
                      static_cast<QWidget*>(fileName), static_cast<QWidget*>(orderBox)})
     optionsLayout->addWidget(w);
   optionsLayout->addStretch(1);
-  tabs->addTab(options, Tr("Print Options"));
+  tabs->addTab(options, QStringLiteral("Print Options"));
 
   auto* buttons = new QHBoxLayout;
-  printButton = new QPushButton(Tr("Print"), this);
-  printerSetupButton = new QPushButton(Tr("Printer Setup..."), this);
-  printLayersButton = new QPushButton(Tr("Print By Layer"), this);
-  cancelButton = new QPushButton(Tr("Cancel"), this);
+  printButton = new QPushButton(QStringLiteral("Print"), this);
+  printerSetupButton = new QPushButton(QStringLiteral("Printer Setup..."), this);
+  printLayersButton = new QPushButton(QStringLiteral("Print By Layer"), this);
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   buttons->addStretch(1);
+  Name(printButton, "PrintButton", "TButton");
+  Name(printerSetupButton, "PrinterSetupButton", "TButton");
+  Name(printLayersButton, "PrintLayersButton", "TButton");
+  Name(cancelButton, "CancelButton", "TButton");
   for (QPushButton* b : {printButton, printerSetupButton, printLayersButton, cancelButton}) {
     b->setAutoDefault(false);  // Enter in the scale edit reads the scale, it does not print
     buttons->addWidget(b);

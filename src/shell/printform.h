@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/layer.h"
+#include "shell/baseform.h"
 #include "shell/canvas.h"
 #include "shell/graphicsimp.h"
 #include "shell/printpages.h"
@@ -54,6 +55,8 @@ class PrintPaintBox : public QWidget {
   Canvas canvas_;
 };
 
+// A form of the editor (TBaseForm): its controls carry their component names, through which the
+// translation texts reach them.
 class TPrintForm : public QDialog {
  public:
   // Modes: 0 the whole drawing, 1 the marker, 2 the rectangle given, 3 the form alone (nothing
@@ -144,6 +147,7 @@ class TPrintForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  TBaseForm base_{this};
   void BuildControls();
   void ComputePages();
   // After a scale choice: the pages, zoom all, repaint.

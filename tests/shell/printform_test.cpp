@@ -25,6 +25,7 @@
 #include "model/yamldoc.h"
 #include "qt_environment.h"
 #include "shell/canvas.h"
+#include "shell/dialogimp.h"
 #include "shell/modelservices.h"
 #include "shell/printform.h"
 
@@ -279,6 +280,24 @@ TEST_F(PrintFormTest, DrawingUnchangedOnEveryPath) {
   }
   check("exception");
   EXPECT_EQ(PdfPages(pdf), 2);  // the document was ended
+}
+
+// The dialog service opens the form modally; "Print" prints and closes it.
+TEST_F(PrintFormTest, OpenedByTheDialogService) {
+  Rectangle(0, 0, 12, 15);
+  DialogImp dialogs;
+  bool shown = false;
+  SetModalHook([&](QDialog& dialog) {
+    auto* form = dynamic_cast<TPrintForm*>(&dialog);
+    ASSERT_NE(form, nullptr);
+    shown = true;
+    EXPECT_EQ(form->Grid().Count(), 4);
+    form->PrintButtonClick();
+  });
+  dialogs.ShowPrintPreview(2, 0, 12, 15, 0);
+  SetModalHook(nullptr);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(PdfPages(pdf), 4);
 }
 
 TEST_F(PrintFormTest, FormForItsTextsOnly) {

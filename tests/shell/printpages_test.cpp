@@ -175,7 +175,9 @@ TEST(PrintPagesTest, PageUnderAPoint) {
   for (const Case& c : cases) {
     int ci = -1, ri = -1;
     EXPECT_EQ(PageAt(g, c.x, c.y, ci, ri), c.found) << c.x << "," << c.y;
-    if (c.found) EXPECT_EQ(std::tie(ci, ri), std::tie(c.ci, c.ri)) << c.x << "," << c.y;
+    if (c.found) {
+      EXPECT_EQ(std::tie(ci, ri), std::tie(c.ci, c.ri)) << c.x << "," << c.y;
+    }
   }
 }
 
