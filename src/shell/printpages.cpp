@@ -24,7 +24,7 @@ PageGrid ComputePages(const PrintRegion& region, double pw, double ph, bool cent
   }
   const double columns = g.c1 - g.c0, rows = g.r1 - g.r0;
   if (!std::isfinite(columns) || !std::isfinite(rows) || columns < 0 || rows < 0 ||
-      columns * rows > 1e6) {
+      columns * rows > MaxPrintPages) {
     return PageGrid{};
   }
   g.columns = static_cast<int>(columns);

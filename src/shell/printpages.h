@@ -40,9 +40,13 @@ struct PageGrid {
   int Index(int ci, int ri) const { return ci + ri * columns; }
 };
 
+// More pages than a preview can show or a printer take in one job (a tiny scale of a large
+// region would otherwise run for hours): such a grid is empty.
+constexpr double MaxPrintPages = 10000;
+
 // The pages of the region on pages of pw × ph (both > 0). With centre the region is shifted
 // into the middle of the pages it needs; otherwise the shift is 0. A page size that is not
-// positive gives an empty grid.
+// positive, or more than MaxPrintPages pages, gives an empty grid.
 PageGrid ComputePages(const PrintRegion& region, double pw, double ph, bool centre);
 
 // The page factor of "Fit to Page" from the page size at factor 1: 1.1 · the larger of the

@@ -48,10 +48,13 @@ TEST(PrintPagesTest, CentringAwayFromTheOrigin) {
   EXPECT_LE(r.top + g.shiftY, g.Top());
 }
 
-TEST(PrintPagesTest, NoPageSizeGivesNoPages) {
+TEST(PrintPagesTest, NoPageSizeOrTooManyPagesGivesNoPages) {
   EXPECT_EQ(ComputePages(Wide, 0, 10.5, false).Count(), 0);
   EXPECT_EQ(ComputePages(Wide, 8, -1, true).Count(), 0);
   EXPECT_EQ(ComputePages(PrintRegion{}, 8, 10.5, false).Count(), 0);
+  // 100000 % of a 50-inch region would be 6,250 x 4,762 pages.
+  EXPECT_EQ(ComputePages(PrintRegion{0, 50, 50, 0}, 0.008, 0.0105, false).Count(), 0);
+  EXPECT_EQ(ComputePages(PrintRegion{0, 50, 50, 0}, 0.5, 0.5, false).Count(), 10000);
 }
 
 TEST(PrintPagesTest, FitToPageFactor) {
