@@ -86,7 +86,15 @@ QPrinter& ShellPrinter() {
   return *slot;
 }
 
+namespace {
+bool pdfFileChosen = false;
+}  // namespace
+
+bool PdfFileChosen() { return pdfFileChosen; }
+void SetPdfFileChosen(bool chosen) { pdfFileChosen = chosen; }
+
 void UsePdfPrinter(const QString& file) {
+  pdfFileChosen = true;
   std::unique_ptr<QPrinter>& slot = PrinterSlot();
   slot = std::make_unique<QPrinter>(QPrinter::HighResolution);
   MakePdfPrinter(*slot, file);

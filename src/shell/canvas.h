@@ -53,5 +53,9 @@ QPrinter& ShellPrinter();
 void UsePdfPrinter(const QString& file);
 // Whether a printer is there (the PDF printer counts).
 bool ShellHasPrinter();
+// Whether the PDF printer's file was chosen (by UsePdfPrinter or Printer Setup); printing asks
+// for it otherwise.
+bool PdfFileChosen();
+void SetPdfFileChosen(bool chosen);
 // Deletes the printer (before the application object goes).
 void ReleaseShellPrinter();

@@ -4,7 +4,8 @@
 //
 // Starts the editor's services and core as the editor does, offscreen; runs the drawing (a
 // macro or pattern file, as `sartcheck macro` runs it), shows the form, lets it paint and saves
-// its picture. Forms: DrawFrame (the drawing canvas alone). --view sets the screen view's
+// its picture. Forms: DrawFrame (the drawing canvas alone), TPrintForm (the print preview; its
+// options in printshot.h). --view sets the screen view's
 // bottom-left world point and pixels per inch, --size the form's size, --black a black
 // background; --save-drawing writes the drawing document at the end.
 //
@@ -32,9 +33,11 @@
 #include "foundation/files.h"
 #include "model/drawing.h"
 #include "model/yamldoc.h"
+#include "shell/canvas.h"
 #include "shell/drawframe.h"
 #include "shell/modelservices.h"
 #include "shell/ttf2vector.h"
+#include "printshot.h"
 #include "verb_macro_host.h"
 
 namespace {
@@ -46,6 +49,7 @@ struct Options {
   double viewX = 0, viewY = 0, viewScale = 0;
   int width = 640, height = 480;
   int precision = 8;
+  std::vector<std::pair<std::string, std::string>> printOptions;  // TPrintForm's
 };
 
 int Usage(const std::string& reason) {
@@ -81,7 +85,11 @@ int Parse(int argc, char** argv, Options& o) {
       return true;
     };
     std::string v;
-    if (a == "--black") {
+    bool takesValue = false;
+    if (IsPrintShotOption(a, takesValue)) {
+      if (takesValue && !value(v)) return Usage(a + " needs a value");
+      o.printOptions.emplace_back(a, v);
+    } else if (a == "--black") {
       o.black = true;
     } else if (a == "--drawing" || a == "--save-drawing" || a == "--font" || a == "--glyph") {
       if (!value(v)) return Usage(a + " needs a value");
@@ -125,7 +133,9 @@ int Parse(int argc, char** argv, Options& o) {
   if (positional.size() != 2) return Usage("FORM and OUT.png are needed");
   o.form = positional[0];
   o.out = positional[1];
-  if (o.form != "DrawFrame") return Usage("unknown form " + o.form);
+  if (o.form != "DrawFrame" && o.form != "TPrintForm") return Usage("unknown form " + o.form);
+  if (!o.printOptions.empty() && o.form != "TPrintForm")
+    return Usage(o.printOptions.front().first + " is an option of TPrintForm");
   return 0;
 }
 
@@ -204,10 +214,14 @@ int DrawFrameShot(const Options& o) {
     frame.show();
     frame.Invalidate();
     QApplication::processEvents();
-    const QPixmap shot = frame.grab();
-    if (!shot.save(QString::fromStdString(o.out), "PNG")) {
-      std::fprintf(stderr, "formshot: cannot write %s\n", o.out.c_str());
-      result = 1;
+    if (o.form == "TPrintForm") {
+      if (result == 0) result = PrintFormShot(o.printOptions, o.out);
+    } else {
+      const QPixmap shot = frame.grab();
+      if (!shot.save(QString::fromStdString(o.out), "PNG")) {
+        std::fprintf(stderr, "formshot: cannot write %s\n", o.out.c_str());
+        result = 1;
+      }
     }
     run.Session().Window().frame = nullptr;
   }
@@ -233,10 +247,12 @@ int main(int argc, char** argv) {
   if (const int code = Parse(argc, argv, options)) return code;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  int result = 1;
   try {
-    return options.form == "--glyph" ? Glyphs(options) : DrawFrameShot(options);
+    result = options.form == "--glyph" ? Glyphs(options) : DrawFrameShot(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "formshot: %s\n", e.what());
-    return 1;
   }
+  ReleaseShellPrinter();  // before the application object goes
+  return result;
 }
