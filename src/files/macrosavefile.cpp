@@ -227,7 +227,7 @@ void MacroSaveFile::WriteResizeOptions(const MacroResizeDataType& option, bool n
     const int groupedNumber = grouped ? k++ : -1;
     if (!matches[i]) continue;
     if (grouped) {
-      const std::string member = "group_obj[" + Int(d.GroupedIndex(o)) + "]";
+      const std::string member = "group_obj[" + Int(GroupedIndexOf(o)) + "]";
       WriteText("    GroupObject" + Int(groupedNumber) + "();\n");
       if (resizing) WriteText("    resize_obj(" + member + ", x_scale, y_scale, orig_x, orig_y);\n");
       if (info_.Align) WriteText("    move_obj(" + member + ", -orig_x, -orig_y);\n");

@@ -60,6 +60,8 @@ class DialogImp : public DialogAbs {
   bool AskPleatDepth(double& depth) override;
   ColorType AskColor(ColorType colour, bool allowLayerColour) override;
   int QueryValue() override { return 0; }
+  // The project editor TResizeMacroForm, modal (shell/resizemacroform.cpp); true after "OK".
+  bool ShowResizeMacroEditor() override;
 
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);

@@ -7,6 +7,8 @@
 // its picture. Forms: DrawFrame (the drawing canvas alone). --view sets the screen view's
 // bottom-left world point and pixels per inch, --size the form's size, --black a black
 // background; --save-drawing writes the drawing document at the end.
+// TResizeMacroForm [--mif FILE]: the project editor on the drawing, with the project FILE
+// loaded ("Load MIF...").
 //
 // --glyph draws the strokes of each character of TEXT side by side and prints for each
 // "U+XXXX contours N strokes M advance A".
@@ -34,6 +36,7 @@
 #include "model/yamldoc.h"
 #include "shell/drawframe.h"
 #include "shell/modelservices.h"
+#include "shell/resizemacroform.h"
 #include "shell/ttf2vector.h"
 #include "verb_macro_host.h"
 
@@ -41,6 +44,7 @@ namespace {
 
 struct Options {
   std::string form, out, drawing, saveDrawing, glyphText, font = "Arial";
+  std::string mif;
   bool black = false;
   bool hasView = false;
   double viewX = 0, viewY = 0, viewScale = 0;
@@ -83,6 +87,8 @@ int Parse(int argc, char** argv, Options& o) {
     std::string v;
     if (a == "--black") {
       o.black = true;
+    } else if (a == "--mif") {
+      if (!value(o.mif)) return Usage(a + " needs a value");
     } else if (a == "--drawing" || a == "--save-drawing" || a == "--font" || a == "--glyph") {
       if (!value(v)) return Usage(a + " needs a value");
       if (a == "--drawing") o.drawing = v;
@@ -125,7 +131,7 @@ int Parse(int argc, char** argv, Options& o) {
   if (positional.size() != 2) return Usage("FORM and OUT.png are needed");
   o.form = positional[0];
   o.out = positional[1];
-  if (o.form != "DrawFrame") return Usage("unknown form " + o.form);
+  if (o.form != "DrawFrame" && o.form != "TResizeMacroForm") return Usage("unknown form " + o.form);
   return 0;
 }
 
@@ -201,10 +207,20 @@ int DrawFrameShot(const Options& o) {
       view.originY = o.viewY;
       view.scale = o.viewScale;
     }
-    frame.show();
-    frame.Invalidate();
-    QApplication::processEvents();
-    const QPixmap shot = frame.grab();
+    QPixmap shot;
+    if (o.form == "TResizeMacroForm") {
+      TResizeMacroForm form;
+      if (!o.mif.empty() && !form.Editor().Load(AnsiString(o.mif))) result = 1;
+      form.ShowState();
+      form.show();
+      QApplication::processEvents();
+      shot = form.grab();
+    } else {
+      frame.show();
+      frame.Invalidate();
+      QApplication::processEvents();
+      shot = frame.grab();
+    }
     if (!shot.save(QString::fromStdString(o.out), "PNG")) {
       std::fprintf(stderr, "formshot: cannot write %s\n", o.out.c_str());
       result = 1;
