@@ -35,5 +35,3 @@ bool ProjectDriveLine(const std::string& line, bool& ok, std::string& error) {
   else editor.CreateMacro(path);
   return true;
 }
-
-void EndProjectDrive() { Editor().reset(); }

@@ -11,5 +11,3 @@
 // A script line of these verbs: false when the line is no such verb; ok false with the reason
 // when the verb has no path.
 bool ProjectDriveLine(const std::string& line, bool& ok, std::string& error);
-// Drops the editor of the run (the options stay in the project record).
-void EndProjectDrive();
