@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include "model/drawing.h"
 #include "model/object.h"
@@ -72,6 +73,26 @@ AnsiString SaveFile::SymbolLoaderCall(const SymbolClass* block) {
 
 AnsiString SaveFile::ProgramVersion() { return AnsiString(SART_VERSION_TEXT); }
 
+int SaveFile::GroupedIndexOf(const ObjectClass* object) {
+  if (!groupedIndexMade_) {
+    // As DrawingData::GroupedIndex: members counted group after group in the list's order of
+    // groups, each group's members in object-list order; the first count of an object holds.
+    const DrawingData& d = *CurrentDrawing();
+    std::unordered_map<int, std::vector<const ObjectClass*>> members;
+    for (const ObjectClass* o = d.firstObject; o; o = o->next)
+      if (o->groupId != 0) members[o->groupId].push_back(o);
+    int index = 0;
+    for (const auto& g : d.groups) {
+      const auto it = members.find(g->id);
+      if (it == members.end()) continue;
+      for (const ObjectClass* o : it->second) groupedIndex_.emplace(o, index++);
+    }
+    groupedIndexMade_ = true;
+  }
+  const auto it = groupedIndex_.find(object);
+  return it == groupedIndex_.end() ? 0 : it->second;
+}
+
 void SaveFile::WriteText(const AnsiString& text) {
   if (!text.IsEmpty()) buffer_ += text.str();
 }
@@ -108,10 +129,10 @@ void SaveFile::WriteGroupDefinition(const ObjectClass& object) {
   for (int m = 1;; ++m) {
     const ObjectClass* member = d.GroupMember(object.groupId, m);
     if (member == nullptr) break;
-    WriteText("  select(current_selection,group_obj[" + Int(d.GroupedIndex(member)) + "]);\n");
+    WriteText("  select(current_selection,group_obj[" + Int(GroupedIndexOf(member)) + "]);\n");
   }
   WriteText("group(current_selection);\n  deselect(current_selection);\n");
-  WriteText("  name_group(group_obj[" + Int(d.GroupedIndex(&object)) + "]," +
+  WriteText("  name_group(group_obj[" + Int(GroupedIndexOf(&object)) + "]," +
             Quoted(d.GroupName(object.groupId)) + ");\n");
 }
 
@@ -259,6 +280,8 @@ bool SaveFile::Write(double originX, double originY, double scale) {
 std::string SaveFile::Program(double originX, double originY, double scale) {
   const DrawingData& d = *CurrentDrawing();
   buffer_.clear();
+  groupedIndex_.clear();
+  groupedIndexMade_ = false;
   WriteText("\n// Created by Version " + ProgramVersion().str() + "\n");
   WriteText("\nobject current_object;\npoint current_point;\nselection current_selection;\n\n");
   int grouped = 0;
@@ -275,7 +298,7 @@ std::string SaveFile::Program(double originX, double originY, double scale) {
       WriteObject(*o);
       WriteText("\n");
     }
-    WriteText("  group_obj[" + Int(d.GroupedIndex(o)) + "]=current_object;\n");
+    WriteText("  group_obj[" + Int(GroupedIndexOf(o)) + "]=current_object;\n");
     WriteText("}\n\n");
   }
   for (int id = d.FirstGroupId(); id != 0; id = d.NextGroupId(id)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "foundation/ansistring.h"
 #include "foundation/atomicfile.h"
@@ -45,6 +46,9 @@ class SaveFile {
   void WriteText(const char* text);
   void WriteText(const std::string& text);
   static AnsiString ProgramVersion();
+  // DrawingData::GroupedIndex of the object, from a table made once per program text (the
+  // drawing's own lookup walks every group).
+  int GroupedIndexOf(const ObjectClass* object);
 
   // Numbers as written: "%g" (six significant digits, C locale); Snapped first replaces a value
   // strictly between -0.001 and 0.001 by 0.
@@ -64,6 +68,8 @@ class SaveFile {
 
   AtomicFile file_;
   std::string buffer_;  // the program, written out at the end of Write
+  std::unordered_map<const ObjectClass*, int> groupedIndex_;
+  bool groupedIndexMade_ = false;
 };
 
 // Saves the current drawing as a pattern file with the view's origin and scale. False with the

@@ -62,6 +62,8 @@ class DialogImp : public DialogAbs {
   int QueryValue() override { return 0; }
   // TPrintForm in the mode with the rectangle, shown modally.
   void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
+  // The project editor TResizeMacroForm, modal (shell/resizemacroform.cpp); true after "OK".
+  bool ShowResizeMacroEditor() override;
 
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);

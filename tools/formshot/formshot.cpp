@@ -8,6 +8,8 @@
 // options in printshot.h). --view sets the screen view's
 // bottom-left world point and pixels per inch, --size the form's size, --black a black
 // background; --save-drawing writes the drawing document at the end.
+// TResizeMacroForm [--mif FILE]: the project editor on the drawing, with the project FILE
+// loaded ("Load MIF...").
 //
 // --glyph draws the strokes of each character of TEXT side by side and prints for each
 // "U+XXXX contours N strokes M advance A".
@@ -36,6 +38,7 @@
 #include "shell/canvas.h"
 #include "shell/drawframe.h"
 #include "shell/modelservices.h"
+#include "shell/resizemacroform.h"
 #include "shell/ttf2vector.h"
 #include "printshot.h"
 #include "verb_macro_host.h"
@@ -44,6 +47,7 @@ namespace {
 
 struct Options {
   std::string form, out, drawing, saveDrawing, glyphText, font = "Arial";
+  std::string mif;
   bool black = false;
   bool hasView = false;
   double viewX = 0, viewY = 0, viewScale = 0;
@@ -91,6 +95,8 @@ int Parse(int argc, char** argv, Options& o) {
       o.printOptions.emplace_back(a, v);
     } else if (a == "--black") {
       o.black = true;
+    } else if (a == "--mif") {
+      if (!value(o.mif)) return Usage(a + " needs a value");
     } else if (a == "--drawing" || a == "--save-drawing" || a == "--font" || a == "--glyph") {
       if (!value(v)) return Usage(a + " needs a value");
       if (a == "--drawing") o.drawing = v;
@@ -133,7 +139,8 @@ int Parse(int argc, char** argv, Options& o) {
   if (positional.size() != 2) return Usage("FORM and OUT.png are needed");
   o.form = positional[0];
   o.out = positional[1];
-  if (o.form != "DrawFrame" && o.form != "TPrintForm") return Usage("unknown form " + o.form);
+  if (o.form != "DrawFrame" && o.form != "TPrintForm" && o.form != "TResizeMacroForm")
+    return Usage("unknown form " + o.form);
   if (!o.printOptions.empty() && o.form != "TPrintForm")
     return Usage(o.printOptions.front().first + " is an option of TPrintForm");
   return 0;
@@ -211,14 +218,23 @@ int DrawFrameShot(const Options& o) {
       view.originY = o.viewY;
       view.scale = o.viewScale;
     }
-    frame.show();
-    frame.Invalidate();
-    QApplication::processEvents();
-    if (o.form == "TPrintForm") {
-      if (result == 0) result = PrintFormShot(o.printOptions, o.out);
+    if (o.form == "TResizeMacroForm") {
+      TResizeMacroForm form;
+      if (!o.mif.empty() && !form.Editor().Load(AnsiString(o.mif))) result = 1;
+      form.ShowState();
+      form.show();
+      QApplication::processEvents();
+      if (!form.grab().save(QString::fromStdString(o.out), "PNG")) {
+        std::fprintf(stderr, "formshot: cannot write %s\n", o.out.c_str());
+        result = 1;
+      }
     } else {
-      const QPixmap shot = frame.grab();
-      if (!shot.save(QString::fromStdString(o.out), "PNG")) {
+      frame.show();
+      frame.Invalidate();
+      QApplication::processEvents();
+      if (o.form == "TPrintForm") {
+        if (result == 0) result = PrintFormShot(o.printOptions, o.out);
+      } else if (!frame.grab().save(QString::fromStdString(o.out), "PNG")) {
         std::fprintf(stderr, "formshot: cannot write %s\n", o.out.c_str());
         result = 1;
       }

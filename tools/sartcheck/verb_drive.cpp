@@ -5,6 +5,8 @@
 // until it has finished; `load FILE` opens a pattern or garment file (pattern files are saved
 // as macro programs). The line `lines PATH` writes the drawing document with the drawn lines
 // of every object ("DrawingLines"), as the command Test writes it, without its file dialog.
+// The lines `project-load PATH`, `project-save PATH` and `resize-macro PATH` work the resize-macro
+// project editor (files/projectdrive.h).
 #include <exception>
 #include <iostream>
 #include <iterator>
@@ -21,6 +23,7 @@
 #include "drive_probe.h"
 #include "files/journaldrive.h"
 #include "files/patternwriter.h"
+#include "files/projectdrive.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/yamldoc.h"
@@ -89,6 +92,7 @@ bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
     return false;
   }
   if (bool ok = true; g_journal && g_journal->Line(line, ok, error)) return ok;
+  if (bool ok = true; ProjectDriveLine(line, ok, error)) return ok;
   if (verb == "load") {
     std::string rest;
     std::getline(words, rest);

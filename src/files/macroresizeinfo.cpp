@@ -1,0 +1,57 @@
+#include "files/macroresizeinfo.h"
+
+MacroResizeInfoType MacroResizeInfo;
+
+const char* const ResizeTypeNames[6] = {"None",
+                                        "Scale (% proportional)",
+                                        "Resize (% disproportional)",
+                                        "Size Horizontal (measurement X)",
+                                        "Size Vertical (measurement Y)",
+                                        "Size Both (measurements X/Y)"};
+
+MacroResizeDataList::~MacroResizeDataList() { Clear(); }
+
+MacroResizeDataType* MacroResizeDataList::Next(const MacroResizeDataType* option) {
+  if (option == nullptr) return nullptr;
+  MacroResizeDataType* n = option->next.get();
+  while (n != nullptr && n->Skip != 0) n = n->next.get();
+  return n;
+}
+
+void MacroResizeDataList::Append(std::unique_ptr<MacroResizeDataType> option) {
+  std::unique_ptr<MacroResizeDataType>* slot = &first_;
+  while (*slot) slot = &(*slot)->next;
+  option->next.reset();
+  *slot = std::move(option);
+}
+
+void MacroResizeDataList::InsertAfter(MacroResizeDataType* after, std::unique_ptr<MacroResizeDataType> option) {
+  std::unique_ptr<MacroResizeDataType>& slot = after ? after->next : first_;
+  option->next = std::move(slot);
+  slot = std::move(option);
+}
+
+std::unique_ptr<MacroResizeDataType> MacroResizeDataList::Remove(MacroResizeDataType* option) {
+  for (std::unique_ptr<MacroResizeDataType>* slot = &first_; *slot; slot = &(*slot)->next) {
+    if (slot->get() != option) continue;
+    std::unique_ptr<MacroResizeDataType> taken = std::move(*slot);
+    *slot = std::move(taken->next);
+    return taken;
+  }
+  return nullptr;
+}
+
+void MacroResizeDataList::Clear() {
+  // Iteratively: a long chain freed recursively would use a frame per option.
+  while (first_) first_ = std::move(first_->next);
+}
+
+void MacroResizeDataList::TakeAll(MacroResizeDataList& other) {
+  while (other.first_) Append(other.Remove(other.first_.get()));
+}
+
+int MacroResizeDataList::Count() const {
+  int n = 0;
+  for (const MacroResizeDataType* o = first_.get(); o; o = o->next.get()) ++n;
+  return n;
+}
