@@ -1407,7 +1407,13 @@ constexpr const char* kBuilt[] = {
     // poly drafting
     "Poly",
     // file commands
-    "New", "Open", "Save", "SaveAs", "Quit", "Test"};
+    "New", "Open", "Save", "SaveAs", "Quit", "Test",
+    // grading arrows, Grade and grading tables
+    "AddTack", "AddArrow", "CopyArrow", "MoveArrow", "InterpArrow", "DeleteArrow", "EditArrow",
+    "ArrowOn", "ShowArrowName", "ArrowOff", "ToggleArrowDisplay", "ToggleArrowValue",
+    "ToggleArrowText", "Grade", "SaveGradingTable", "InsertGradingTable", "LoadGradingTable",
+    // symbols and groups
+    "CreateSymbol", "SelectLibrary", "Insert", "Purge", "Explode", "Group"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -123,6 +123,11 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddMirrorHandlers(t[kDeluxeModule]);
     AddEditHandlers(t[kBasicModule]);
     AddViewHandlers(t[kBasicModule]);
+    AddGradingHandlers(t[kExpertModule]);
+    AddGradingTableHandlers(t[kExpertModule]);
+    AddDigitizerHandlers(t[kExpertModule]);
+    AddCreateSymbolHandlers(t[kExpertModule]);
+    AddSymbolHandlers(t[kHomeModule]);
     return t;
   }();
   static const HandlerTable none;
