@@ -76,6 +76,9 @@ std::string GradingTableText(const std::vector<const ArrowPointClass*>& arrows) 
     for (int layer = 0; layer < ArrowPointClass::SizeLayers; ++layer) {
       if (!arrow->HasBreak(layer)) continue;
       std::snprintf(buffer, sizeof buffer, "%.3g %.3g %d\n", arrow->GetX(layer), arrow->GetY(layer), layer);
+      // "." whatever the numeric locale (the reader takes no other separator).
+      for (char* c = buffer; *c; ++c)
+        if (*c == ',') *c = '.';
       text += buffer;
     }
   }

@@ -1,6 +1,8 @@
 // The grading-table reader: the forms of line it takes, where a table ends, and the writer's
 // text read back.
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +96,29 @@ TEST_F(GradingTableReaderTest, WrittenTablesReadBackRounded) {
   ASSERT_TRUE(Read(text));
   EXPECT_EQ(Entries(), "Side Seam: 0(12.3,0.125) 7(1230,-0.00005) | Hem: 0(0,0)");
   EXPECT_EQ(table.Title.str(), "Title");
+}
+
+TEST_F(GradingTableReaderTest, TheWriterPrintsPointsUnderACommaLocale) {
+  const std::filesystem::path folder = path_.string() + ".locales";
+  std::filesystem::create_directories(folder);
+  const bool made =
+      std::system(("localedef -i de_DE -f UTF-8 " + folder.string() + "/de_DE.UTF-8 >/dev/null 2>&1").c_str()) == 0;
+  if (!made) {
+    std::filesystem::remove_all(folder);
+    GTEST_SKIP() << "no locale with a comma separator can be made here";
+  }
+  const char* oldPath = std::getenv("LOCPATH");
+  const std::string keep = oldPath ? oldPath : "";
+  setenv("LOCPATH", folder.c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  ArrowPointClass a(AnsiString("A"));
+  a.SetBreak(0, 0.0625, -1.5);
+  const std::string text = GradingTableText({&a});
+  std::setlocale(LC_NUMERIC, "C");
+  if (oldPath) setenv("LOCPATH", keep.c_str(), 1);
+  else unsetenv("LOCPATH");
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(text, "Sartova Grading Table\nTitle\nA\n0.0625 -1.5 0\n");
 }
 
 }  // namespace
