@@ -165,8 +165,10 @@ void InsertStart(TFunction* sender, bool& error) {
     selection->TogglePick(insertion, false, nullptr, GroupAlone, false);
   } else {
     std::vector<ObjectClass*> placed;
+    // A record kept from an earlier Insert may name objects of a library loaded since.
+    const DrawingData* library = system.SymbolLibrary;
     for (ObjectClass* source : record.objects) {
-      if (source == nullptr) continue;
+      if (source == nullptr || library == nullptr || !library->HasObject(source)) continue;
       ObjectClass* copy = drawing->NewObject(source->BaseKind());
       copy->CopyFrom(*source);
       copy->kind = source->BaseKind();

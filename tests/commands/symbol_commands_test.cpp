@@ -174,6 +174,18 @@ TEST_F(SymbolCommandsTest, InsertPlacesSymbolsAndGroups) {
   ASSERT_EQ(Objects().size(), 2u) << out.str();
   EXPECT_EQ(Object(0)->groupId, 0);
   EXPECT_EQ(Object(1)->groupId, 0);
+
+  // A repeat whose kept record names objects of a library replaced since places none of them.
+  InsertDataType pocket;
+  pocket.Add(Square(30));
+  CurrentDrawing()->DefineSymbol(pocket, "Pocket", 0, 0);
+  pocket.Clear(false);
+  delete run.System().SymbolLibrary;
+  run.System().SymbolLibrary = new DrawingData();
+  CurrentDrawing()->DeleteAllObjects();
+  Script("cmd Insert\nclick 10 10");
+  EXPECT_TRUE(Objects().empty()) << Drawing();
+  EXPECT_EQ(out.str().find("unanswered"), std::string::npos) << out.str();
 }
 
 TEST_F(SymbolCommandsTest, SelectLibraryWithoutAFileKeepsNoLibrary) {
