@@ -1415,7 +1415,13 @@ constexpr const char* kBuilt[] = {
     "Arrange", "AutoArrange", "SelectArrange", "PackLeft", "PackDown", "PackUp", "MarkerPiece",
     "UndoPiece", "CutRatio", "AddPlaid", "ActivePlaid", "NoPlaid", "ErasePlaid",
     "TogglePlaidPoint", "SetMarkerArea", "MarkerSettings", "ToggleMarkerArea", "MarkerMode",
-    "PrintMarker", "MarkerReport", "PrintMarkerReport"};
+    "PrintMarker", "MarkerReport", "PrintMarkerReport",
+    // grading arrows, Grade and grading tables
+    "AddTack", "AddArrow", "CopyArrow", "MoveArrow", "InterpArrow", "DeleteArrow", "EditArrow",
+    "ArrowOn", "ShowArrowName", "ArrowOff", "ToggleArrowDisplay", "ToggleArrowValue",
+    "ToggleArrowText", "Grade", "SaveGradingTable", "InsertGradingTable", "LoadGradingTable",
+    // symbols and groups
+    "CreateSymbol", "SelectLibrary", "Insert", "Purge", "Explode", "Group"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -45,3 +45,13 @@ void AddDeluxeDialogHandlers(HandlerTable& handlers);
 void AddMarkerArrangeHandlers(HandlerTable& handlers);
 void AddMarkerPieceHandlers(HandlerTable& handlers);
 void AddMarkerAreaHandlers(HandlerTable& handlers);
+// TExpertFunctions: the grading arrows, their display switches and Grade.
+void AddGradingHandlers(HandlerTable& handlers);
+// TExpertFunctions: SaveGradingTable, InsertGradingTable and LoadGradingTable.
+void AddGradingTableHandlers(HandlerTable& handlers);
+// TExpertFunctions: ToggleDigitizer, DrawAlign, SetDigitizerOrigin and ConfigureDigitizer. No
+// tablet is found yet: their rows stay unbuilt, so the commands are refused when run.
+void AddDigitizerHandlers(HandlerTable& handlers);
+// TExpertFunctions: CreateSymbol. THomeFunctions: SelectLibrary, Insert, Purge, Explode, Group.
+void AddCreateSymbolHandlers(HandlerTable& handlers);
+void AddSymbolHandlers(HandlerTable& handlers);

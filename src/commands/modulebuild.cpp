@@ -133,6 +133,11 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddMarkerArrangeHandlers(t[kMarkerModule]);
     AddMarkerPieceHandlers(t[kMarkerModule]);
     AddMarkerAreaHandlers(t[kMarkerModule]);
+    AddGradingHandlers(t[kExpertModule]);
+    AddGradingTableHandlers(t[kExpertModule]);
+    AddDigitizerHandlers(t[kExpertModule]);
+    AddCreateSymbolHandlers(t[kExpertModule]);
+    AddSymbolHandlers(t[kHomeModule]);
     return t;
   }();
   static const HandlerTable none;

@@ -62,6 +62,8 @@ const char* AnswerWord(Answer::Kind kind) {
     case Answer::Point: return "point";
     case Answer::Seam: return "seam";
     case Answer::Poly: return "poly";
+    case Answer::Order: return "order";
+    case Answer::Insert: return "insert";
   }
   return "?";
 }
@@ -193,6 +195,33 @@ bool ParseAnswer(const std::string& line, Answer& out, std::string& error) {
     out.pick = mode == "continue" ? 1 : mode == "closed" ? 2 : mode == "open" ? 3 : 0;
     if (out.pick == 0) {
       error = "seam: expected continue, closed or open";
+      return false;
+    }
+    return true;
+  }
+  if (word == "order") {
+    out.kind = Answer::Order;
+    if (words.size() == 1 && words[0] == "-" && !quoted[0]) return true;
+    if (words.empty()) {
+      error = "order: expected positions or -";
+      return false;
+    }
+    for (const std::string& w : words) {
+      int n = 0;
+      if (!ReadInt(w, n) || n < 0) {
+        error = "order: not a position from 0: " + w;
+        return false;
+      }
+      out.order.push_back(n);
+    }
+    return true;
+  }
+  if (word == "insert") {
+    if (!expect(2)) return false;
+    out.kind = Answer::Insert;
+    out.option = words[0];
+    if (!ReadInt(words[1], out.pick) || out.pick < 0 || out.pick > 2) {
+      error = "insert: the kind is 0, 1 or 2";
       return false;
     }
     return true;

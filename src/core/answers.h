@@ -10,6 +10,10 @@
 //   point X Y           a point the user clicks
 //   seam D continue|closed|open   the seam-allowance dialog (D - keeps the distance shown)
 //   poly ENTRY          the poly menu's entry of that name (the rest of the line: "No Notch")
+//   order N1 N2 ... | order -   the order dialog's new order as 0-based positions of the
+//                       items shown (a permutation of them); - keeps the order
+//   insert NAME KIND    the insertion dialog: the item of that name on tab KIND (0 symbol,
+//                       1 named object, 2 named group)
 // Blank lines and lines starting with # are skipped in answers files.
 #pragma once
 
@@ -19,7 +23,7 @@
 #include <vector>
 
 struct Answer {
-  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam, Poly };
+  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam, Poly, Order, Insert };
   Kind kind = Cancel;
   std::vector<std::optional<std::string>> values;  // Entry; none keeps the field
   int pick = 0;  // Pick; Seam: 1 continue, 2 closed, 3 open (values[0] the distance)
@@ -28,7 +32,8 @@ struct Answer {
   int red = 0, green = 0, blue = 0;
   std::string path;
   double x = 0, y = 0;
-  std::string option;  // Poly
+  std::string option;  // Poly; Insert: the item's name (pick its kind)
+  std::vector<int> order;  // Order; empty keeps the order
 };
 
 // The answer word of a kind ("entry", "yes", ...).

@@ -6,6 +6,9 @@
 #include "core/entryrecord.h"
 #include "foundation/ansistring.h"
 #include "macro/commandlog.h"
+#include "model/drawing.h"
+#include "model/insertdata.h"
+#include "model/object.h"
 #include "model/snap.h"
 #include "model/systemabs.h"
 
@@ -339,4 +342,82 @@ void HeadlessDialogs::PopupPolyMenu(int, int) {
     return;
   }
   PolyOption(AnsiString(answer.option));
+}
+
+void HeadlessDialogs::BeginOrderList(const AnsiString&) { orderCount_ = 0; }
+void HeadlessDialogs::AddOrderListItem(const AnsiString&) { ++orderCount_; }
+
+bool HeadlessDialogs::ShowOrderList(std::vector<AnsiString>& items) {
+  orderCount_ = 0;
+  Answer answer;
+  if (!Next("order", answer)) return false;
+  if (answer.kind != Answer::Order) {
+    Mismatch("order", answer);
+    return false;
+  }
+  if (answer.order.empty()) return true;
+  std::vector<bool> seen(items.size(), false);
+  bool permutation = answer.order.size() == items.size();
+  for (int n : answer.order) {
+    if (!permutation) break;
+    const auto i = static_cast<std::size_t>(n);
+    permutation = i < items.size() && !seen[i];
+    if (permutation) seen[i] = true;
+  }
+  if (!permutation) {
+    if (error_.empty())
+      error_ = "order: expected each position of the " + std::to_string(items.size()) + " items once";
+    return false;
+  }
+  std::vector<AnsiString> reordered;
+  for (int n : answer.order) reordered.push_back(items[static_cast<std::size_t>(n)]);
+  items.swap(reordered);
+  return true;
+}
+
+void HeadlessDialogs::EditArrow(bool& cancelled, NameType*) {
+  Answer answer;
+  cancelled = true;
+  if (!Next("arrow", answer)) return;
+  if (answer.kind != Answer::Yes) {
+    Mismatch("arrow", answer);
+    return;
+  }
+  cancelled = false;
+}
+
+bool HeadlessDialogs::AskInsert(InsertDataType& insert) {
+  SystemAbstract& system = SystemIfc();
+  insert.Clear(false);
+  Answer answer;
+  const bool ok = Next("insert", answer);
+  if (ok && answer.kind != Answer::Insert) Mismatch("insert", answer);
+  if (!ok || answer.kind != Answer::Insert) {
+    system.LastInsertedSymbol = AnsiString();
+    return false;
+  }
+  const AnsiString name(answer.option);
+  const DrawingData* library = system.SymbolLibrary;
+  insert.name = name;
+  insert.kind = answer.pick;
+  if (answer.pick == InsertDataType::InsertSymbol) {
+    const SymbolClass* block = CurrentDrawing()->FindSymbol(name);
+    if (!block && library) block = library->FindSymbol(name);
+    for (ObjectClass* o = block ? block->firstObject : nullptr; o; o = o->next) insert.Add(o);
+  } else if (library) {
+    for (ObjectClass* o = library->firstObject; o; o = o->next) {
+      const bool named = answer.pick == InsertDataType::InsertCopies
+                             ? o->GetName() == name
+                             : o->groupId != 0 && library->GroupName(o->groupId) == name;
+      if (named) insert.Add(o);
+    }
+  }
+  // Only what the form lists can be chosen.
+  if (insert.objects.empty()) {
+    if (error_.empty()) error_ = "insert: no item " + answer.option + " on tab " + std::to_string(answer.pick);
+    system.LastInsertedSymbol = AnsiString();
+    return false;
+  }
+  system.LastInsertedSymbol = name;
+  return true;
 }

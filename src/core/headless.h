@@ -5,7 +5,7 @@
 // Printed lines: message boxes as "message: TEXT", error boxes as "error: TEXT", questions as
 // "question: TEXT"; a dialog asked with no answer left is cancelled and prints
 // "unanswered: KIND" (KIND: entry, question, list, file, color, fill, line, choice, point,
-// poly).
+// poly, order, insert, arrow).
 #pragma once
 
 #include <iosfwd>
@@ -65,6 +65,16 @@ class HeadlessDialogs : public DialogAbs {
   int AskLineStyle(ColorType colour, int style) override;
   // A "poly ENTRY" answer chooses that entry (PolyOption); cancel closes the menu.
   void PopupPolyMenu(int x, int y) override;
+  // The order dialog takes an "order" answer.
+  void BeginOrderList(const AnsiString& caption) override;
+  void AddOrderListItem(const AnsiString& text) override;
+  bool ShowOrderList(std::vector<AnsiString>& items) override;
+  // The arrow editor: "yes" closes it with OK (the arrow unchanged), "cancel" cancels.
+  void EditArrow(bool& cancelled, NameType* arrow) override;
+  // The insertion dialog takes an "insert NAME KIND" answer and fills the record as the form
+  // does: kind 0 the objects of the drawing's symbol of that name (else the library's), 1 the
+  // library's objects of that name, 2 the objects of the library's groups of that name.
+  bool AskInsert(InsertDataType& insert) override;
 
   // The point of a "point X Y" answer for a point the user clicks; false when cancelled or
   // unanswered.
@@ -100,6 +110,7 @@ class HeadlessDialogs : public DialogAbs {
   AnswerQueue& answers_;
   std::vector<Field> fields_;
   int listCount_ = 0;
+  int orderCount_ = 0;
   std::string error_;
 };
 

@@ -1,0 +1,124 @@
+// The grading-table reader: the forms of line it takes, where a table ends, and the writer's
+// text read back.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "geometry/gradingtable.h"
+
+namespace {
+
+class GradingTableReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() /
+            ("sart_grd_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".GRD");
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+
+  bool Read(const std::string& text) {
+    std::ofstream(path_, std::ios::binary) << text;
+    return ReadGradingTable(table, AnsiString(path_.string()));
+  }
+  // "NAME: layer x y; ..." per entry.
+  std::string Entries() const {
+    std::string s;
+    for (const ArrowPointClass& a : table.Arrows) {
+      s += (s.empty() ? "" : " | ") + a.GetName().str() + ":";
+      for (const ArrowBreakPoint& b : a.Breaks())
+        s += " " + std::to_string(b.layer) + "(" + FloatToStrGeneral(b.x) + "," + FloatToStrGeneral(b.y) + ")";
+    }
+    return s;
+  }
+
+  std::filesystem::path path_;
+  GradingTableType table;
+};
+
+TEST_F(GradingTableReaderTest, ReadsTheFormsOfLineItTakes) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* entries;
+  };
+  const Case cases[] = {
+      {"LF", "Sartova Grading Table\nT\nBack\n1.06 -0.5 3\nFront\n0.25 0.5 0\n",
+       "Back: 3(1.06,-0.5) | Front: 0(0.25,0.5)"},
+      {"CRLF", "Sartova Grading Table\r\nT\r\nBack\r\n1.06 -0.5 3\r\nFront\r\n0.25 0.5 0\r\n",
+       "Back: 3(1.06,-0.5) | Front: 0(0.25,0.5)"},
+      {"two fields set layer 0", "Sartova Grading Table\nT\nA\n0.25 0.5\n", "A: 0(0.25,0.5)"},
+      {"a repeated layer replaces", "Sartova Grading Table\nT\nA\n1 2 3\n4 5 3\n", "A: 3(4,5)"},
+      {"breaks before the first name are dropped", "Sartova Grading Table\nT\n1 2 0\n3 4 5\nA\n", "A:"},
+      {"an empty line ends the table", "Sartova Grading Table\nT\nA\n1 2 0\n\nB\n3 4 0\n", "A: 0(1,2)"},
+      {"a name with blanks is a name", "Sartova Grading Table\nT\nSide Seam\n1 2 0\nCentre back line\n",
+       "Side Seam: 0(1,2) | Centre back line:"},
+      {"equal names are separate entries", "Sartova Grading Table\nT\nA\n1 1 0\nA\n2 2 0\n",
+       "A: 0(1,1) | A: 0(2,2)"},
+      {"the header alone", "Sartova Grading Table\nT\n", ""},
+      {"a file that ends without a line feed", "Sartova Grading Table\nT\nA\n-1e+03 2e-05 23", "A: 23(-1000,0.00002)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    table.Title = "old";
+    ASSERT_TRUE(Read(c.text));
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(table.Title.str(), "T");
+  }
+}
+
+TEST_F(GradingTableReaderTest, RefusesWhatIsNoGradingTable) {
+  for (const char* text : {"Sartova Grading Table \nT\nA\n", "sartova grading table\nT\nA\n", "", "\nT\n"}) {
+    SCOPED_TRACE(text);
+    table.Title = "kept";
+    table.Arrows.emplace_back(AnsiString("stale"));
+    EXPECT_FALSE(Read(text));
+    EXPECT_TRUE(table.Arrows.empty());
+    EXPECT_EQ(table.Title.str(), "kept");
+  }
+  table.Arrows.emplace_back(AnsiString("stale"));
+  EXPECT_FALSE(ReadGradingTable(table, AnsiString((path_.string() + ".missing"))));
+  EXPECT_TRUE(table.Arrows.empty());
+}
+
+TEST_F(GradingTableReaderTest, WrittenTablesReadBackRounded) {
+  ArrowPointClass a(AnsiString("Side Seam"));
+  a.SetBreak(0, 12.345, 0.125);
+  a.SetBreak(7, 1234.5, -0.00005);
+  ArrowPointClass b(AnsiString("Hem"));
+  const std::string text = GradingTableText({&a, &b});
+  EXPECT_EQ(text, "Sartova Grading Table\nTitle\nSide Seam\n12.3 0.125 0\n1.23e+03 -5e-05 7\nHem\n0 0 0\n");
+  ASSERT_TRUE(Read(text));
+  EXPECT_EQ(Entries(), "Side Seam: 0(12.3,0.125) 7(1230,-0.00005) | Hem: 0(0,0)");
+  EXPECT_EQ(table.Title.str(), "Title");
+}
+
+TEST_F(GradingTableReaderTest, TheWriterPrintsPointsUnderACommaLocale) {
+  const std::filesystem::path folder = path_.string() + ".locales";
+  std::filesystem::create_directories(folder);
+  const bool made =
+      std::system(("localedef -i de_DE -f UTF-8 " + folder.string() + "/de_DE.UTF-8 >/dev/null 2>&1").c_str()) == 0;
+  if (!made) {
+    std::filesystem::remove_all(folder);
+    GTEST_SKIP() << "no locale with a comma separator can be made here";
+  }
+  const char* oldPath = std::getenv("LOCPATH");
+  const std::string keep = oldPath ? oldPath : "";
+  setenv("LOCPATH", folder.c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  ArrowPointClass a(AnsiString("A"));
+  a.SetBreak(0, 0.0625, -1.5);
+  const std::string text = GradingTableText({&a});
+  std::setlocale(LC_NUMERIC, "C");
+  if (oldPath) setenv("LOCPATH", keep.c_str(), 1);
+  else unsetenv("LOCPATH");
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(text, "Sartova Grading Table\nTitle\nA\n0.0625 -1.5 0\n");
+}
+
+}  // namespace
