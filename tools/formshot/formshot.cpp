@@ -1,6 +1,17 @@
 // formshot FORM OUT.png [--drawing FILE] [--view X,Y,PPI] [--size WxH] [--black]
 //          [--save-drawing PATH]
+// formshot FORM OUT.png [--lang FILE] [--tree] [--size WxH] [ACTION...] [FORM OPTIONS]
 // formshot --glyph TEXT OUT.png [--font NAME] [--precision N]
+//
+// A registered form (formshot.h; "TForm1", the main window) is made with the program's
+// services, --lang FILE read into the core first; then the actions in order: --click NAME,
+// --double-click NAME, --text NAME=TEXT (typed; the focus leaves), --select NAME=INDEX,
+// --key NAME=KEY, NAME an object name or "=" and a caption. Message boxes close by their
+// default button and print "message: ", "error: " or "question: " and their text. When the form
+// closes it prints "result: N" and its "answer: " lines, and no more actions run. --tree prints
+// every named widget or action and every menu action, depth first, two blanks a level:
+// NAME KIND X,Y,W,H STATE "TEXT" (see PrintTree). Options FORM OPTIONS are the form's own; one
+// the form does not know exits 2.
 //
 // Starts the editor's services and core as the editor does, offscreen; runs the drawing (a
 // macro or pattern file, as `sartcheck macro` runs it), shows the form, lets it paint and saves
@@ -35,12 +46,18 @@
 #include "shell/drawframe.h"
 #include "shell/modelservices.h"
 #include "shell/ttf2vector.h"
+#include "formshot.h"
+#include "formshot_run.h"
 #include "verb_macro_host.h"
 
 namespace {
 
 struct Options {
-  std::string form, out, drawing, saveDrawing, glyphText, font = "Arial";
+  std::string form, out, drawing, saveDrawing, glyphText, font = "Arial", lang;
+  bool tree = false;
+  bool sized = false;
+  std::vector<std::pair<std::string, std::string>> actions;  // in order
+  std::vector<std::string> formOptions;                      // the form's own
   bool black = false;
   bool hasView = false;
   double viewX = 0, viewY = 0, viewScale = 0;
@@ -81,7 +98,14 @@ int Parse(int argc, char** argv, Options& o) {
       return true;
     };
     std::string v;
-    if (a == "--black") {
+    if (a == "--tree") {
+      o.tree = true;
+    } else if (a == "--lang") {
+      if (!value(o.lang)) return Usage(a + " needs a value");
+    } else if (a == "--click" || a == "--double-click" || a == "--text" || a == "--select" || a == "--key") {
+      if (!value(v)) return Usage(a + " needs a value");
+      o.actions.emplace_back(a, v);
+    } else if (a == "--black") {
       o.black = true;
     } else if (a == "--drawing" || a == "--save-drawing" || a == "--font" || a == "--glyph") {
       if (!value(v)) return Usage(a + " needs a value");
@@ -107,12 +131,16 @@ int Parse(int argc, char** argv, Options& o) {
         return Usage("--size needs WxH");
       o.width = static_cast<int>(n[0]);
       o.height = static_cast<int>(n[1]);
+      o.sized = true;
     } else if (a == "--precision") {
       std::vector<double> n;
       if (!value(v) || !ParseNumbers(v, ',', n) || n.size() != 1) return Usage("--precision needs N");
       o.precision = static_cast<int>(n[0]);
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-      return Usage("unknown option " + a);
+      // The form's own option, with its value when one follows.
+      o.formOptions.push_back(a);
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 && positional.size() >= 2)
+        o.formOptions.push_back(args[++i]);
     } else {
       positional.push_back(a);
     }
@@ -125,7 +153,8 @@ int Parse(int argc, char** argv, Options& o) {
   if (positional.size() != 2) return Usage("FORM and OUT.png are needed");
   o.form = positional[0];
   o.out = positional[1];
-  if (o.form != "DrawFrame") return Usage("unknown form " + o.form);
+  if (o.form != "DrawFrame" && !formshot::Find(o.form)) return Usage("unknown form " + o.form);
+  if (o.form == "DrawFrame" && !o.formOptions.empty()) return Usage("unknown option " + o.formOptions.front());
   return 0;
 }
 
@@ -234,7 +263,23 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   try {
-    return options.form == "--glyph" ? Glyphs(options) : DrawFrameShot(options);
+    if (options.form == "--glyph") return Glyphs(options);
+    if (options.form == "DrawFrame") return DrawFrameShot(options);
+    formshot::RunOptions run;
+    run.form = options.form;
+    run.out = options.out;
+    run.lang = options.lang;
+    run.tree = options.tree;
+    run.sized = options.sized;
+    run.width = options.width;
+    run.height = options.height;
+    run.actions = options.actions;
+    run.formOptions = options.formOptions;
+    if (!options.saveDrawing.empty()) {
+      run.formOptions.push_back("--save-drawing");
+      run.formOptions.push_back(options.saveDrawing);
+    }
+    return formshot::RunForm(run);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "formshot: %s\n", e.what());
     return 1;
