@@ -59,12 +59,14 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   SystemImp& system = session_.System();
   if (options.settingsFile.empty()) {
     system.Settings().LoadText("SARTOVA:\n  Units: 1\n");
-  } else if (!system.Settings().LoadFile(AnsiString(options.settingsFile))) {
+  } else if (!system.Settings().LoadFile(AnsiString(options.settingsFile)) &&
+             !(options.settingsMayBeMissing && system.Settings().FileMissing())) {
     error = "cannot read the settings file " + options.settingsFile;
     return false;
   }
   settingsFile_ = options.settingsFile;
   session_.Install();
+  if (options.installServices) options.installServices();
   SetCommandModules(&modules_);
   // The main window's controls exist before the core's first start-up step.
   AddFormToolButtons(session_.Window().layout);

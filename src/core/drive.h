@@ -15,6 +15,7 @@
 // cannot be carried out ends the run with its reason.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -26,6 +27,11 @@ struct DriveOptions {
   std::string dataFolder;    // empty: beside the program folder
   std::string programFolder; // empty: the running program's
   std::string commandLine;   // the program's command line, served by the first start-up tick
+  // The window program: a settings file that does not exist yet is a first run (the store
+  // starts empty and is written at exit), and its own services are installed after the
+  // headless ones, before the core's start-up.
+  bool settingsMayBeMissing = false;
+  std::function<void()> installServices;
 };
 
 class DriveRun {

@@ -144,13 +144,44 @@ void SystemAbstract::ShutDown() {
 
 // ---- the first start-up tick
 
+std::vector<AnsiString> CommandLineWords(const AnsiString& line) {
+  std::vector<AnsiString> words;
+  const std::string& s = line.str();
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    while (pos < s.size() && s[pos] == ' ') ++pos;
+    if (pos >= s.size()) break;
+    std::string word;
+    bool quoted = false;
+    for (; pos < s.size() && (quoted || s[pos] != ' '); ++pos) {
+      if (s[pos] == '"') quoted = !quoted;
+      else word += s[pos];
+    }
+    words.emplace_back(std::move(word));
+  }
+  return words;
+}
+
+AnsiString JoinCommandLine(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& a : args) {
+    if (!line.empty()) line += ' ';
+    line += a.find(' ') != std::string::npos ? "\"" + a + "\"" : a;
+  }
+  return AnsiString(line);
+}
+
 StartCommandLine ParseStartCommandLine(const AnsiString& line) {
   StartCommandLine out;
-  if (RegularExp("^([^=]*)$", line).Matched()) out.file = line;
-  if (RegularExp quoted("\"([^=]*)\"", line); quoted.Matched()) out.file = quoted.Group(1);
-  for (int n = 1;; ++n) {
-    const AnsiString word = SplitAtDelimiter(line, ' ', n);
-    if (word.IsEmpty()) break;
+  // A word beginning with "-" is an option, never the file (nor part of it).
+  auto fileWord = [](const AnsiString& text) { return !text.IsEmpty() && text.str()[0] != '-'; };
+  const std::vector<AnsiString> words = CommandLineWords(line);
+  bool options = false;
+  for (const AnsiString& word : words) options = options || !fileWord(word);
+  if (RegularExp("^([^=]*)$", line).Matched() && !options) out.file = line;
+  if (RegularExp quoted("\"([^=]*)\"", line); quoted.Matched() && fileWord(quoted.Group(1))) out.file = quoted.Group(1);
+  for (const AnsiString& word : words) {
+    if (word.IsEmpty()) continue;
     if (RegularExp bare("^([^-][^=]*)$", word); bare.Matched()) out.file = bare.Group(1);
     if (word == "-Macsmith") {
       out.macroWriting = out.testMode = out.inchOverride = true;

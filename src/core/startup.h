@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/ansistring.h"
 
@@ -45,9 +46,15 @@ struct StartCommandLine {
 };
 
 // Parses a trimmed, non-empty command line: a line without "=" is the file as a whole, then a
-// double-quoted stretch, then the last blank-separated word that starts with no "-" and holds
-// no "="; the words are read up to the first empty one (two blanks end the scan).
+// double-quoted stretch, then the last word that starts with no "-" and holds no "="; a text
+// beginning with "-" is never the file.
 StartCommandLine ParseStartCommandLine(const AnsiString& line);
+// The words of a command line: runs of blanks separate them; a double-quoted stretch keeps its
+// blanks and loses its quotes.
+std::vector<AnsiString> CommandLineWords(const AnsiString& line);
+// The raw command line of program arguments: joined by one blank, an argument holding a blank
+// in double quotes.
+AnsiString JoinCommandLine(const std::vector<std::string>& args);
 
 // What the host does for the first start-up tick.
 struct StartTickHost {

@@ -34,6 +34,10 @@ class SystemImp : public SystemAbstract {
   void Redraw() override;
   void Beep() override;
   void ShowCursorText(const AnsiString& text) override;
+  // The window model's close request.
+  void CloseMainWindow() override {
+    if (window_.closeRequest) window_.closeRequest();
+  }
   bool HasPrinter() override { return false; }
   int GetToday() override;
   void SetAuxText(const AnsiString& text) { AuxText = text; }

@@ -83,4 +83,6 @@ class WindowModel {
   std::string popupMenu;
   int popupX = 0;
   int popupY = 0;
+  // Asked to close the main window (the command Quit, a replayed "Quit"); none: nothing.
+  std::function<void()> closeRequest;
 };

@@ -299,12 +299,15 @@ TEST(StartCommandLine, WordsAndOptions) {
   const Row rows[] = {
       {"\"my pattern.pat\"", "my pattern.pat", "", false, false, false, false, ""},
       {"a.pat b.pat", "b.pat", "", false, false, false, false, ""},
-      {"-Test", "-Test", "", false, true, true, false, ""},
+      // A text beginning with "-" is never the file.
+      {"-Test", "", "", false, true, true, false, ""},
+      {"\"-odd name\" -Test", "", "", false, true, true, false, ""},
       {"-RunFile=j.yaml", "", "j.yaml", false, false, true, false, ""},
       {"p.dxf", "p.dxf", "", false, false, false, false, ""},
       {"a.mac -Macsmith -SaveDrawing=o.yaml -DontSaveOnExit=", "a.mac", "", true, true, true, true, "o.yaml"},
-      // Two blanks end the word scan.
-      {"a.mac  -Macsmith", "a.mac", "", false, false, false, false, ""},
+      // Runs of blanks separate words.
+      {"a.mac  -Macsmith   b.mac", "b.mac", "", true, true, true, false, ""},
+      {"\"my file.mac\" -Test", "my file.mac", "", false, true, true, false, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -317,6 +320,9 @@ TEST(StartCommandLine, WordsAndOptions) {
     EXPECT_EQ(line.dontSaveOnExit, row.dontSave);
     EXPECT_EQ(line.saveDrawingPath.str(), row.saveDrawing);
   }
+  EXPECT_EQ(JoinCommandLine({"my file.mac", "-Test"}).str(), "\"my file.mac\" -Test");
+  EXPECT_EQ(CommandLineWords("  a  \"b c\"d -x ").size(), 3u);
+  EXPECT_EQ(CommandLineWords("a \"b c\"d").back().str(), "b cd");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -310,6 +311,31 @@ TEST_F(DialogImpTest, ColourChosenOrKept) {
   EXPECT_EQ(dialogs.AskColor(red, true), red);
   const ColorType layer("USELAYERCOLOR");
   EXPECT_EQ(dialogs.AskColor(layer, true), layer);
+}
+
+TEST_F(DialogImpTest, PleatDepthThatIsNoNumberIsRefused) {
+  struct Case {
+    const char* typed;
+    bool ok;
+    double depth;
+  } cases[] = {{"2.5", true, 2.5}, {"abc", false, 1.25}, {"", false, 1.25}};
+  for (const Case& c : cases) {
+    double depth = 1.25;
+    answers.boxes.clear();
+    answers.form = [&c](QDialog& d) {
+      auto* input = qobject_cast<QInputDialog*>(&d);
+      ASSERT_NE(input, nullptr);
+      EXPECT_EQ(input->textValue(), "1.25");
+      input->setTextValue(c.typed);
+      input->accept();
+    };
+    EXPECT_EQ(dialogs.AskPleatDepth(depth), c.ok) << c.typed;
+    EXPECT_EQ(depth, c.depth) << c.typed;
+    if (!c.ok) {
+      ASSERT_EQ(answers.boxes.size(), 1u);
+      EXPECT_EQ(answers.boxes[0], "Error|'" + std::string(c.typed) + "' is not a valid floating point value");
+    }
+  }
 }
 
 TEST_F(DialogImpTest, FileFilters) {

@@ -1,15 +1,25 @@
 // formshot FORM OUT.png [--drawing FILE] [--view X,Y,PPI] [--size WxH] [--black]
 //          [--save-drawing PATH]
+// formshot FORM OUT.png [--lang FILE] [--tree] [--size WxH] [ACTION...] [FORM OPTIONS]
 // formshot --glyph TEXT OUT.png [--font NAME] [--precision N]
+//
+// A registered form (formshot.h; "TForm1", the main window) is made with the program's
+// services, --lang FILE read into the core first; then the actions in order: --click NAME,
+// --double-click NAME, --text NAME=TEXT (typed; the focus leaves), --select NAME=INDEX,
+// --key NAME=KEY, NAME an object name or "=" and a caption. Message boxes close by their
+// default button and print "message: ", "error: " or "question: " and their text. When the form
+// closes it prints "result: N" and its "answer: " lines, and no more actions run. --tree prints
+// every named widget or action and every menu action, depth first, two blanks a level:
+// NAME KIND X,Y,W,H STATE "TEXT" (see PrintTree). Options FORM OPTIONS are the form's own; one
+// the form does not know exits 2.
 //
 // Starts the editor's services and core as the editor does, offscreen; runs the drawing (a
 // macro or pattern file, as `sartcheck macro` runs it), shows the form, lets it paint and saves
 // its picture. Forms: DrawFrame (the drawing canvas alone), TPrintForm (the print preview; its
-// options in printshot.h). --view sets the screen view's
+// options in printshot.h), TResizeMacroForm [--mif FILE] (the project editor on the drawing,
+// with the project FILE loaded as "Load MIF..." does). --view sets the screen view's
 // bottom-left world point and pixels per inch, --size the form's size, --black a black
 // background; --save-drawing writes the drawing document at the end.
-// TResizeMacroForm [--mif FILE]: the project editor on the drawing, with the project FILE
-// loaded ("Load MIF...").
 //
 // --glyph draws the strokes of each character of TEXT side by side and prints for each
 // "U+XXXX contours N strokes M advance A".
@@ -40,20 +50,25 @@
 #include "shell/modelservices.h"
 #include "shell/resizemacroform.h"
 #include "shell/ttf2vector.h"
+#include "formshot.h"
+#include "formshot_run.h"
 #include "printshot.h"
 #include "verb_macro_host.h"
 
 namespace {
 
 struct Options {
-  std::string form, out, drawing, saveDrawing, glyphText, font = "Arial";
-  std::string mif;
+  std::string form, out, drawing, saveDrawing, glyphText, font = "Arial", lang, mif;
+  std::vector<std::pair<std::string, std::string>> printOptions;  // TPrintForm's, in order
+  bool tree = false;
+  bool sized = false;
+  std::vector<std::pair<std::string, std::string>> actions;  // in order
+  std::vector<std::string> formOptions;                      // the form's own
   bool black = false;
   bool hasView = false;
   double viewX = 0, viewY = 0, viewScale = 0;
   int width = 640, height = 480;
   int precision = 8;
-  std::vector<std::pair<std::string, std::string>> printOptions;  // TPrintForm's
 };
 
 int Usage(const std::string& reason) {
@@ -77,6 +92,11 @@ bool ParseNumbers(const std::string& text, char separator, std::vector<double>& 
   return true;
 }
 
+// The forms shown over the drawing frame that runs --drawing.
+bool DrawnOnFrame(const std::string& form) {
+  return form == "DrawFrame" || form == "TPrintForm" || form == "TResizeMacroForm";
+}
+
 // Exit code of the parse (0 when it went through).
 int Parse(int argc, char** argv, Options& o) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -93,10 +113,17 @@ int Parse(int argc, char** argv, Options& o) {
     if (IsPrintShotOption(a, takesValue)) {
       if (takesValue && !value(v)) return Usage(a + " needs a value");
       o.printOptions.emplace_back(a, v);
-    } else if (a == "--black") {
-      o.black = true;
     } else if (a == "--mif") {
       if (!value(o.mif)) return Usage(a + " needs a value");
+    } else if (a == "--tree") {
+      o.tree = true;
+    } else if (a == "--lang") {
+      if (!value(o.lang)) return Usage(a + " needs a value");
+    } else if (a == "--click" || a == "--double-click" || a == "--text" || a == "--select" || a == "--key") {
+      if (!value(v)) return Usage(a + " needs a value");
+      o.actions.emplace_back(a, v);
+    } else if (a == "--black") {
+      o.black = true;
     } else if (a == "--drawing" || a == "--save-drawing" || a == "--font" || a == "--glyph") {
       if (!value(v)) return Usage(a + " needs a value");
       if (a == "--drawing") o.drawing = v;
@@ -121,12 +148,16 @@ int Parse(int argc, char** argv, Options& o) {
         return Usage("--size needs WxH");
       o.width = static_cast<int>(n[0]);
       o.height = static_cast<int>(n[1]);
+      o.sized = true;
     } else if (a == "--precision") {
       std::vector<double> n;
       if (!value(v) || !ParseNumbers(v, ',', n) || n.size() != 1) return Usage("--precision needs N");
       o.precision = static_cast<int>(n[0]);
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-      return Usage("unknown option " + a);
+      // The form's own option, with its value when one follows.
+      o.formOptions.push_back(a);
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 && positional.size() >= 2)
+        o.formOptions.push_back(args[++i]);
     } else {
       positional.push_back(a);
     }
@@ -139,10 +170,11 @@ int Parse(int argc, char** argv, Options& o) {
   if (positional.size() != 2) return Usage("FORM and OUT.png are needed");
   o.form = positional[0];
   o.out = positional[1];
-  if (o.form != "DrawFrame" && o.form != "TPrintForm" && o.form != "TResizeMacroForm")
-    return Usage("unknown form " + o.form);
+  if (!DrawnOnFrame(o.form) && !formshot::Find(o.form)) return Usage("unknown form " + o.form);
+  if (DrawnOnFrame(o.form) && !o.formOptions.empty()) return Usage("unknown option " + o.formOptions.front());
   if (!o.printOptions.empty() && o.form != "TPrintForm")
     return Usage(o.printOptions.front().first + " is an option of TPrintForm");
+  if (!o.mif.empty() && o.form != "TResizeMacroForm") return Usage("--mif is an option of TResizeMacroForm");
   return 0;
 }
 
@@ -256,6 +288,26 @@ int DrawFrameShot(const Options& o) {
   return result;
 }
 
+int Show(const Options& options) {
+  if (options.form == "--glyph") return Glyphs(options);
+  if (DrawnOnFrame(options.form)) return DrawFrameShot(options);
+  formshot::RunOptions run;
+  run.form = options.form;
+  run.out = options.out;
+  run.lang = options.lang;
+  run.tree = options.tree;
+  run.sized = options.sized;
+  run.width = options.width;
+  run.height = options.height;
+  run.actions = options.actions;
+  run.formOptions = options.formOptions;
+  if (!options.saveDrawing.empty()) {
+    run.formOptions.push_back("--save-drawing");
+    run.formOptions.push_back(options.saveDrawing);
+  }
+  return formshot::RunForm(run);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -265,7 +317,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int result = 1;
   try {
-    result = options.form == "--glyph" ? Glyphs(options) : DrawFrameShot(options);
+    result = Show(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "formshot: %s\n", e.what());
   }

@@ -1,0 +1,136 @@
+// The editor program against the headless driver: `sartcheck cmdline` reads command lines as the
+// first start-up tick does, and for journals recorded here (each ending with Quit)
+// `sartdesk -RunFile=J -SaveDrawing=A -DontSaveOnExit=1`, offscreen with a private home, writes
+// the same document as `sartcheck drive` with `replay J` and `yaml B`.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "qt_environment.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::string kSartcheck = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+const std::string kSartdesk = std::string(SART_BINARY_DIR) + "/src/shell/sartdesk";
+
+TEST(SartcheckCmdline, ReadsTheLineAsTheFirstTickDoes) {
+  struct Case {
+    std::string args;
+    std::string out;
+  } cases[] = {
+      {"'my file.mac' -Test",
+       "file: my file.mac\nrun: \ntrace: \nsave: \nsave-on-exit: 1\ntitle: \ntest: 1\nmacsmith: 0\ninch: 1\n"
+       "action: macro\n"},
+      {"-Test",
+       "file: \nrun: \ntrace: \nsave: \nsave-on-exit: 1\ntitle: \ntest: 1\nmacsmith: 0\ninch: 1\naction: macro\n"},
+      {"", "file: \nrun: \ntrace: \nsave: \nsave-on-exit: 1\ntitle: \ntest: 0\nmacsmith: 0\ninch: 0\naction: start\n"},
+      {"-RunFile=j.yaml -SaveDrawing=a.yaml -DontSaveOnExit= -TraceCommand=t.yaml",
+       "file: \nrun: j.yaml\ntrace: t.yaml\nsave: a.yaml\nsave-on-exit: 0\ntitle: \ntest: 0\nmacsmith: 0\ninch: 1\n"
+       "action: replay\n"},
+      {"a.mac b.DXF '-TitleBar=My Title' -Macsmith",
+       "file: b.DXF\nrun: \ntrace: \nsave: \nsave-on-exit: 1\ntitle: My Title\ntest: 1\nmacsmith: 1\ninch: 1\n"
+       "action: dxf\n"},
+  };
+  const std::string out = ShellTestFolder() + "/cmdline.txt";
+  for (const Case& c : cases) {
+    ASSERT_EQ(Shell("timeout 30 " + kSartcheck + " cmdline " + c.args + " > " + out), 0) << c.args;
+    EXPECT_EQ(ReadAll(out), c.out) << c.args;
+  }
+}
+
+class DeskReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = ShellTestFolder() + "/desk_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder_ + "/home/Documents/Sartova/Personal Files/Config");
+    WriteAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg", "SARTOVA:\n  Units: 1\n");
+  }
+  // Records the journal j.yaml with the drive script (which ends with "cmd Quit").
+  void Record(const std::string& script) {
+    WriteAll(folder_ + "/record.txt", "journal j.yaml\n" + script + "cmd Quit\n");
+    ASSERT_EQ(Shell("cd '" + folder_ + "' && timeout 60 " + kSartcheck + " drive record.txt > record.out 2>&1"), 0)
+        << ReadAll(folder_ + "/record.out");
+    ASSERT_NE(ReadAll(folder_ + "/j.yaml").find("- Command: Quit"), std::string::npos);
+  }
+  // Replays it both ways; the two documents.
+  void Replay(std::string& a, std::string& b) {
+    WriteAll(folder_ + "/replay.txt", "replay j.yaml\nyaml B.yaml\n");
+    ASSERT_EQ(Shell("cd '" + folder_ + "' && timeout 60 " + kSartcheck + " drive replay.txt > replay.out 2>&1"), 0)
+        << ReadAll(folder_ + "/replay.out");
+    const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
+                            "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
+    ASSERT_EQ(Shell("cd '" + folder_ + "' && " + env + " timeout 60 " + kSartdesk +
+                  " -RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1 > desk.out 2>&1"),
+              0)
+        << ReadAll(folder_ + "/desk.out");
+    a = ReadAll(folder_ + "/A.yaml");
+    b = ReadAll(folder_ + "/B.yaml");
+  }
+  std::string folder_;
+};
+
+TEST_F(DeskReplay, SameDocumentAsTheDriver) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* expect;  // a text the document holds
+  } cases[] = {
+      {"lines", "cmd Line\nclick 0 0\nclick 3 3\ncmd Line\nclick 1 0\nclick 1 5\n", "Y: 5"},
+      {"poly", "set QuickMenu 0\ncmd Poly\nclick 0 0\nclick 4 0\nclick 4 3\nanswer poly Done\nrclick 4 3\n",
+       "PointType: Closed"},
+      {"entry dialog", "cmd ButtonLine\nanswer entry 3 1.5\nclick 2 2\n", "Y: 1.25"},
+      {"empty", "", "Objects: \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record(c.script);
+    std::string a, b;
+    Replay(a, b);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find(c.expect), std::string::npos) << a;
+    // The settings store was written back at exit.
+    EXPECT_NE(ReadAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg").find("Units"),
+              std::string::npos);
+    std::filesystem::remove(folder_ + "/A.yaml");
+    std::filesystem::remove(folder_ + "/B.yaml");
+  }
+  // An independent reader reads the editor's document.
+  Record("cmd Line\nclick 0 0\nclick 2 1\n");
+  std::string a, b;
+  Replay(a, b);
+  EXPECT_EQ(Shell("/usr/bin/python3 -c 'import yaml,sys; d = yaml.safe_load(open(sys.argv[1])); "
+                "assert len(d[\"Objects\"]) == 1' '" + folder_ + "/A.yaml'"),
+            0);
+}
+
+TEST_F(DeskReplay, UnreadableRunFileEndsNothingAndTheWindowStaysUsable) {
+  // A run file that cannot be read gives no records; the editor then idles. Closing it is the
+  // timeout's work here: it must not crash before.
+  const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
+                          "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
+  const int code = Shell("cd '" + folder_ + "' && " + env + " timeout -s INT 5 " + kSartdesk +
+                       " -RunFile=missing.yaml > desk.out 2>&1");
+  EXPECT_EQ(code, 124) << ReadAll(folder_ + "/desk.out");  // still running when the time was up
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// formshot with a registered form, the main window TForm1: the replayed demonstration drawing in
+// its picture, the widget tree, the translation file, and what exits 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "qt_environment.h"
+
+namespace {
+
+const std::string kFormshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
+const std::string kSamples = std::string(SART_SOURCE_DIR) + "/resources/samples";
+
+int Formshot(const std::string& args, std::string& out) {
+  const std::string outFile = ShellTestFolder() + "/form.out";
+  const int status = std::system(("cd '" + kSamples + "' && timeout 120 " + kFormshot + " " + args + " > " + outFile +
+                                  " 2>/dev/null")
+                                     .c_str());
+  std::ifstream in(outFile);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FormshotForm, MainWindowReplaysTheDemoAndListsItsTree) {
+  const std::string png = ShellTestFolder() + "/main.png";
+  const std::string doc = ShellTestFolder() + "/main.yaml";
+  std::string out;
+  ASSERT_EQ(Formshot("TForm1 " + png + " --size 500x400 --tree --run-file demo.yaml --save-drawing " + doc, out), 0)
+      << out;
+  EXPECT_EQ(out.rfind("Form1 TForm1 0,0,500,400 visible,enabled \"Sartova\"\n", 0), 0u) << out;
+  EXPECT_NE(out.find("\n  DrawFrame QWidget 0,0,500,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n  PromptPane TPanel 0,"), std::string::npos) << out;
+  QImage shot(QString::fromStdString(png));
+  ASSERT_EQ(shot.size(), QSize(500, 400));
+  // The drawing is there: the frame is not a plain background.
+  int coloured = 0;
+  for (int y = 0; y < 300; y += 2)
+    for (int x = 0; x < 500; x += 2) coloured += (shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu;
+  EXPECT_GT(coloured, 20);
+  std::ifstream in(doc);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Text: Front bodice"), std::string::npos);
+  EXPECT_NE(text.find("Notch: 2"), std::string::npos);
+}
+
+TEST(FormshotForm, LanguageFileAndRefusals) {
+  const std::string lang = ShellTestFolder() + "/trans.lan";
+  std::ofstream(lang) << "StartForm::Form1\r\nFormCaption::Muster\r\nEndForm\r\n";
+  const std::string png = ShellTestFolder() + "/lang.png";
+  std::string out;
+  ASSERT_EQ(Formshot("TForm1 " + png + " --tree --lang " + lang, out), 0);
+  EXPECT_EQ(out.rfind("Form1 TForm1 ", 0), 0u) << out;
+  EXPECT_NE(out.find(" \"Muster\"\n"), std::string::npos) << out;
+  EXPECT_EQ(Formshot("TForm1 " + png + " --no-such-option", out), 2);
+  EXPECT_EQ(Formshot("TForm1 " + png + " --click NoSuchButton", out), 2);
+  EXPECT_EQ(Formshot("TNoSuchForm " + png, out), 2);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// formshot TForm1: the main window with the program's services and a core of its own.
+// Options: --run-file J replays the run file J first (the window stays open when the journal
+// ends with Quit; at most 60 seconds); --save-drawing PATH then writes the drawing document.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <stdexcept>
+
+#include "core/systemimp.h"
+#include "files/journaldrive.h"
+#include "foundation/files.h"
+#include "formshot.h"
+#include "model/drawing.h"
+#include "model/yamldoc.h"
+#include "shell/mainform.h"
+
+namespace {
+
+std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
+  std::string runFile, saveDrawing;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const std::string& o = options[i];
+    std::string* into = o == "--run-file" ? &runFile : o == "--save-drawing" ? &saveDrawing : nullptr;
+    if (!into) {
+      error = "unknown option " + o;
+      return nullptr;
+    }
+    if (i + 1 >= options.size()) {
+      error = o + " needs a value";
+      return nullptr;
+    }
+    *into = options[++i];
+  }
+  options.clear();
+  auto window = std::make_unique<TForm1>(host.Dialogs(), host.Services());
+  DeskOptions desk;
+  if (!runFile.empty()) desk.commandLine = "\"-RunFile=" + runFile + "\" -DontSaveOnExit=1";
+  window->Start(desk);
+  host.LoadLanguage();
+  window->Base().Translate();
+  if (!runFile.empty()) {
+    // The replay ends with the window's close request, which keeps it open here.
+    bool quit = false;
+    window->Run().Session().Window().closeRequest = [&quit] { quit = true; };
+    QElapsedTimer clock;
+    clock.start();
+    while (!quit && !window->ReplayFinished() && clock.elapsed() < 60000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(1);
+    }
+    window->Run().Session().Window().closeRequest = nullptr;
+  }
+  window->Idle().stop();
+  if (!saveDrawing.empty() &&
+      !WriteTextFile(AnsiString(saveDrawing), DrawingToYaml(*CurrentDrawing(), false)->ToText()))
+    throw std::runtime_error("cannot write " + saveDrawing);
+  return window;
+}
+
+}  // namespace
+
+FORMSHOT_FORM("TForm1", (formshot::Form{MakeMainWindow, nullptr}));
