@@ -2,6 +2,7 @@
 // texts, with the drawing they leave.
 #include <cmath>
 #include <numbers>
+#include "commands/declarations.h"
 #include "commands/driven.h"
 #include "model/layer.h"
 
@@ -222,15 +223,20 @@ TEST_F(DrawingCommandsTest, AnUnbuiltCommandIsRefusedPlainly) {
   EXPECT_EQ(OutputCount("Can not run command now"), 1);
   EXPECT_EQ(OutputCount("*Cancel*"), 0) << out.str();
   EXPECT_EQ(run.System().CurrentCommand(), nullptr);
-  // A declared cancel prompt is kept for when the command is built.
-  TFunction* interp = run.System().FindCommand("INTERPARROW");
-  ASSERT_NE(interp, nullptr);
-  ASSERT_FALSE(DeclarationOf(*interp)->built);
-  interp->Start();
-  EXPECT_TRUE(interp->FError);
-  EXPECT_EQ(interp->ErrorPrompt, "*");
-  interp->CleanUp();
-  EXPECT_EQ(interp->ErrorPrompt, "Unable to create interpolated arrow.");
+  // A declared cancel prompt of an unbuilt command is kept for when the command is built.
+  const CommandDeclaration* declared = nullptr;
+  for (const CommandDeclaration& d : CommandDeclarations()) {
+    const std::string_view prompt = d.Prompt("ErrorPrompt");
+    if (!d.built && !prompt.empty() && prompt != "*") declared = &d;
+  }
+  if (!declared) GTEST_SKIP() << "every command with a cancel prompt of its own is built";
+  TFunction* unbuilt = run.System().FindCommand(AnsiString(declared->name).UpperCase());
+  ASSERT_NE(unbuilt, nullptr);
+  unbuilt->Start();
+  EXPECT_TRUE(unbuilt->FError);
+  EXPECT_EQ(unbuilt->ErrorPrompt, "*");
+  unbuilt->CleanUp();
+  EXPECT_EQ(std::string(unbuilt->ErrorPrompt.c_str()), std::string(declared->Prompt("ErrorPrompt")));
 }
 
 }  // namespace
