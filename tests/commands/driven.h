@@ -14,6 +14,7 @@
 #include "commands/modulebuild.h"
 #include "core/drive.h"
 #include "core/systemimp.h"
+#include "geometry/drafting.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "foundation/ansistring.h"
@@ -59,6 +60,16 @@ class DrivenTest : public ::testing::Test {
     return n;
   }
 
+  // A poly of points of the given kinds added to the drawing.
+  struct TypedPoint {
+    double x, y;
+    int kind;
+  };
+  ObjectClass* Poly(std::initializer_list<TypedPoint> points) {
+    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+    for (const TypedPoint& p : points) o->AddPoint(p.x, p.y, p.kind);
+    return o;
+  }
   // A poly of line points added to the drawing, its last point open when asked.
   ObjectClass* Poly(std::initializer_list<std::pair<double, double>> points, bool open) {
     ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
@@ -89,4 +100,17 @@ class DrivenTest : public ::testing::Test {
 
   std::ostringstream out;
   DriveRun run{out};
+};
+
+// A driven test of the drafting commands: their shared drafting data starts and ends fresh.
+class DraftingTest : public DrivenTest {
+ protected:
+  void SetUp() override {
+    DrivenTest::SetUp();
+    ResetDraftingData();
+  }
+  void TearDown() override {
+    ResetDraftingData();
+    DrivenTest::TearDown();
+  }
 };

@@ -7,16 +7,8 @@
 
 namespace {
 
-class PleatCommandsTest : public DrivenTest {
+class PleatCommandsTest : public DraftingTest {
  protected:
-  void SetUp() override {
-    DrivenTest::SetUp();
-    ResetDraftingData();
-  }
-  void TearDown() override {
-    ResetDraftingData();
-    DrivenTest::TearDown();
-  }
   static double Span(const ObjectClass* o, bool right) {
     double v = right ? -1e300 : 1e300;
     for (const PointClass* p = o->firstPoint; p; p = p->next) v = right ? std::max(v, p->x) : std::min(v, p->x);

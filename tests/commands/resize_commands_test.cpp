@@ -9,16 +9,8 @@
 
 namespace {
 
-class ResizeCommandsTest : public DrivenTest {
+class ResizeCommandsTest : public DraftingTest {
  protected:
-  void SetUp() override {
-    DrivenTest::SetUp();
-    ResetDraftingData();
-  }
-  void TearDown() override {
-    ResetDraftingData();
-    DrivenTest::TearDown();
-  }
   void Rectangle() { Poly({{1, 1}, {5, 1}, {5, 3}, {1, 3}}, false); }
 };
 

@@ -8,16 +8,8 @@
 
 namespace {
 
-class SeamCommandsTest : public DrivenTest {
+class SeamCommandsTest : public DraftingTest {
  protected:
-  void SetUp() override {
-    DrivenTest::SetUp();
-    ResetDraftingData();
-  }
-  void TearDown() override {
-    ResetDraftingData();
-    DrivenTest::TearDown();
-  }
 
   ObjectClass* Rectangle() { return Poly({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, false); }
 

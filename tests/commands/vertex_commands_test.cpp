@@ -8,26 +8,7 @@
 
 namespace {
 
-class VertexCommandsTest : public DrivenTest {
- protected:
-  void SetUp() override {
-    DrivenTest::SetUp();
-    ResetDraftingData();
-  }
-  void TearDown() override {
-    ResetDraftingData();
-    DrivenTest::TearDown();
-  }
-  struct P {
-    double x, y;
-    int kind;
-  };
-  ObjectClass* Poly(std::initializer_list<P> points) {
-    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
-    for (const P& p : points) o->AddPoint(p.x, p.y, p.kind);
-    return o;
-  }
-};
+class VertexCommandsTest : public DraftingTest {};
 
 TEST_F(VertexCommandsTest, DivideSegmentKeepsItsCountAndRefusesBadOnes) {
   struct Case {

@@ -9,25 +9,8 @@
 
 namespace {
 
-class VertexMoveCommandsTest : public DrivenTest {
+class VertexMoveCommandsTest : public DraftingTest {
  protected:
-  void SetUp() override {
-    DrivenTest::SetUp();
-    ResetDraftingData();
-  }
-  void TearDown() override {
-    ResetDraftingData();
-    DrivenTest::TearDown();
-  }
-  struct P {
-    double x, y;
-    int kind;
-  };
-  ObjectClass* Poly(std::initializer_list<P> points) {
-    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
-    for (const P& p : points) o->AddPoint(p.x, p.y, p.kind);
-    return o;
-  }
   // A quarter circle of radius 2 about the origin, from (2, 0) to (0, 2).
   void QuarterArc() { Poly({{2, 0, PointXarc}, {2, 2, PointCorner}, {0, 2, PointOpen}}); }
 };
