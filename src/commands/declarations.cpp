@@ -1407,7 +1407,11 @@ constexpr const char* kBuilt[] = {
     // poly drafting
     "Poly",
     // file commands
-    "New", "Open", "Save", "SaveAs", "Quit", "Test"};
+    "New", "Open", "Save", "SaveAs", "Quit", "Test",
+    // merge; print, measurement-table, settings, undo and help commands
+    "Merge", "Print", "PrintSetup", "PrintSelect", "PrintRegion", "Meas", "EditMeas", "CopyMeas", "Units",
+    "SetYardage", "Configure", "ConfigureDefault", "Layer", "Undo", "Redo", "About", "Help", "Calculator",
+    "TipsandHints", "DumpText"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -34,3 +34,7 @@ void AddMirrorHandlers(HandlerTable& handlers);
 void AddEditHandlers(HandlerTable& handlers);
 // TBasicFunctions: the view and display commands.
 void AddViewHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Merge.
+void AddMergeHandlers(HandlerTable& handlers);
+// TBasicFunctions: the print, measurement-table, settings, undo and help commands.
+void AddPrintSettingsHandlers(HandlerTable& handlers);

@@ -123,6 +123,8 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddMirrorHandlers(t[kDeluxeModule]);
     AddEditHandlers(t[kBasicModule]);
     AddViewHandlers(t[kBasicModule]);
+    AddMergeHandlers(t[kDeluxeModule]);
+    AddPrintSettingsHandlers(t[kBasicModule]);
     return t;
   }();
   static const HandlerTable none;

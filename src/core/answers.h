@@ -8,6 +8,8 @@
 //   point X Y           a point the user clicks
 //   seam D continue|closed|open   the seam-allowance dialog (D - keeps the distance shown)
 //   poly ENTRY          the poly menu's entry of that name (the rest of the line: "No Notch")
+//   dxf inches|cm|mm|other [S] [noask]   the DXF units form (S the text of Other's field)
+//   table PATH          the measurement-table editor closed with OK holding PATH's text
 // Blank lines and lines starting with # are skipped in answers files.
 #pragma once
 
@@ -17,7 +19,7 @@
 #include <vector>
 
 struct Answer {
-  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam, Poly };
+  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam, Poly, Dxf, Table };
   Kind kind = Cancel;
   std::vector<std::optional<std::string>> values;  // Entry; none keeps the field
   int pick = 0;  // Pick; Seam: 1 continue, 2 closed, 3 open (values[0] the distance)
@@ -25,7 +27,7 @@ struct Answer {
   int red = 0, green = 0, blue = 0;
   std::string path;
   double x = 0, y = 0;
-  std::string option;  // Poly
+  std::string option;  // Poly; Dxf: "noask" or empty
 };
 
 // The answer word of a kind ("entry", "yes", ...).

@@ -60,6 +60,17 @@ class HeadlessDialogs : public DialogAbs {
   ColorType AskColor(ColorType colour, bool allowLayerColour) override;
   // A "poly ENTRY" answer chooses that entry (PolyOption); cancel closes the menu.
   void PopupPolyMenu(int x, int y) override;
+  // Forms of the print, measurement, settings and help commands (core/headlessforms.cpp):
+  // the print preview prints "print: MODE LEFT RIGHT TOP BOTTOM"; the measurement editor takes
+  // yes (OK, the table unchanged), "table PATH" (OK with PATH's text) or cancel; the layer,
+  // options, about and tip forms take yes (closed) or cancel.
+  void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
+  bool ShowPrinterSetup() override;
+  AnsiString EditMeasurementTable(const AnsiString& file) override;
+  void ShowLayers() override;
+  bool ShowConfigure(bool defaults) override;
+  void ShowAbout(const AnsiString& text) override;
+  void ShowDailyTip(bool flag) override;
 
   // The point of a "point X Y" answer for a point the user clicks; false when cancelled or
   // unanswered.
