@@ -1,0 +1,310 @@
+#include "shell/dialogimp.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+#include <vector>
+
+#include "core/entryrecord.h"
+#include "core/folders.h"
+#include "core/stopmouse.h"
+#include "core/systemimp.h"
+#include "foundation/datafolders.h"
+#include "foundation/files.h"
+#include "macro/commandlog.h"
+#include "macro/macrointerface.h"
+#include "model/drawing.h"
+#include "model/layer.h"
+#include "model/systemabs.h"
+#include "shell/baseform.h"
+#include "shell/dialogforms.h"
+
+AnsiString YamlNodeText(const YamlNode* node) { return node ? node->Text().Trim() : AnsiString(); }
+
+AnsiString PromptTableText(const AnsiString& text) {
+  auto* system = dynamic_cast<SystemImp*>(TheSystem);
+  if (!system) return text;
+  const TFunction& table = system->Translations().PromptList;
+  AnsiString result = text;
+  for (std::size_t i = 0; i < table.Prompts.size() && i < table.PromptLang.size(); ++i)
+    if (table.Prompts[i] == text) result = table.PromptLang[i];
+  return result;
+}
+
+namespace {
+ModalHook& Hook() {
+  static ModalHook hook;
+  return hook;
+}
+
+AnsiString Translated(const AnsiString& text) { return TheSystem ? TheSystem->TranslateText(text) : text; }
+
+QString Q(const AnsiString& text) { return AnsiToQString(text.str()); }
+AnsiString A(const QString& text) { return AnsiString(QStringToAnsi(text)); }
+
+// A message box that tells its close box apart from its buttons.
+class ClosableBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool closedByBox = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    closedByBox = true;
+    QMessageBox::closeEvent(event);
+  }
+};
+
+// A message box of the given icon and buttons; the button pressed (QMessageBox::NoButton when
+// it was closed otherwise).
+int Box(QWidget* parent, QMessageBox::Icon icon, const AnsiString& caption, const AnsiString& text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+  ClosableBox box(icon, Q(caption), Q(text), buttons, parent);
+  box.setDefaultButton(defaultButton);
+  ExecModal(box);
+  QAbstractButton* clicked = box.clickedButton();
+  if (box.closedByBox || !clicked) return static_cast<int>(QMessageBox::NoButton);
+  return static_cast<int>(box.standardButton(clicked));
+}
+}  // namespace
+
+void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
+
+int ExecModal(QDialog& dialog) {
+  StopMouseEvent stop;
+  if (Hook()) {
+    QPointer<QDialog> pointer(&dialog);
+    QTimer::singleShot(0, &dialog, [pointer] {
+      if (pointer && Hook()) Hook()(*pointer);
+    });
+  }
+  return dialog.exec();
+}
+
+// ---- DialogImp
+
+DialogImp::DialogImp() = default;
+DialogImp::~DialogImp() = default;
+
+void DialogImp::PopupPolyMenu(int x, int y) {
+  if (polyMenu) polyMenu(x, y);
+}
+
+void DialogImp::ShowHelp(int) {
+  const AnsiString path = JoinFolder(VersionDataFolder(), "Sartv7_5.chm");
+  if (!IsExistingFile(path)) {
+    ShowError("Help file not found");
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
+
+QString DialogImp::FileFilter(PatDirType& folder) {
+  QStringList parts;
+  for (const PatExtType& kind : folder.kinds)
+    parts << Q(Translated(kind.caption)) + " (*." + Q(kind.extension) + ")";
+  return parts.join(";;");
+}
+
+namespace {
+AnsiString AskFile(QWidget* parent, PatDirType& folder, bool save, const AnsiString& cancelCaption) {
+  QFileDialog dialog(parent, Q(Translated(save ? folder.saveCaption : folder.openCaption)), Q(folder.folder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(DialogImp::FileFilter(folder));
+  if (!folder.kinds.empty()) dialog.setDefaultSuffix(Q(folder.kinds.front().extension));
+  if (!save && !cancelCaption.IsEmpty()) dialog.setLabelText(QFileDialog::Reject, Q(cancelCaption));
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return AnsiString();
+  const AnsiString file = A(dialog.selectedFiles().front());
+  folder.folder = A(dialog.directory().absolutePath() + "/");
+  return file;
+}
+}  // namespace
+
+AnsiString DialogImp::AskSaveFileName(PatDirType& folder, const AnsiString&, const AnsiString&) {
+  return AskFile(mainWindow, folder, true, AnsiString());
+}
+
+AnsiString DialogImp::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
+  return AskFile(mainWindow, folder, false, cancelCaption);
+}
+
+AnsiString DialogImp::AskPictureFileName() {
+  QFileDialog dialog(mainWindow);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return AnsiString();
+  return A(dialog.selectedFiles().front());
+}
+
+// ---- lists
+
+void DialogImp::BeginList(const AnsiString& caption) {
+  listSelectionCallback = nullptr;
+  list_ = std::make_unique<TListDialog>(mainWindow);
+  list_->setWindowTitle(Q(PromptTableText(caption)));
+  list_->List()->setCurrentRow(-1);
+}
+
+void DialogImp::AddListItem(const AnsiString& text) {
+  if (list_) list_->List()->addItem(Q(PromptTableText(text)));
+}
+
+void DialogImp::SetListSelection(int index) {
+  if (list_ && index >= 0 && index < list_->List()->count()) list_->List()->setCurrentRow(index);
+}
+
+int DialogImp::ShowList() {
+  std::unique_ptr<TListDialog> dialog = std::move(list_);
+  std::function<void(int)> callback = std::move(listSelectionCallback);
+  listSelectionCallback = nullptr;
+  if (!dialog) return 0;
+  // The core's callback takes 0-based indexes; the form reports 1-based item numbers.
+  if (callback) dialog->callback = [callback](int number) { callback(number - 1); };
+  QListWidget* list = dialog->List();
+  auto firstSelected = [list] {
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->isSelected()) return i;
+    return -1;
+  };
+  if (dialog->callback && firstSelected() >= 0) dialog->callback(firstSelected() + 1);
+  const int result = ExecModal(*dialog);
+  const int selected = firstSelected();
+  return result == QDialog::Accepted && selected >= 0 ? selected + 1 : 0;
+}
+
+// ---- the entry dialog
+
+void DialogImp::BeginEntryDialog(const AnsiString& caption) {
+  entry_ = std::make_unique<TDialogForm>(mainWindow);
+  entry_->setWindowTitle(Q(Translated(caption)));
+}
+
+void DialogImp::AddTextField(const AnsiString& label, AnsiString* value) {
+  if (entry_) entry_->AddField(Translated(label), value, nullptr);
+}
+
+void DialogImp::AddNumberField(const AnsiString& label, double* value) {
+  if (entry_) entry_->AddField(Translated(label), nullptr, value);
+}
+
+bool DialogImp::ShowEntryDialog() {
+  std::unique_ptr<TDialogForm> form = std::move(entry_);
+  if (!form) return false;
+  form->FitToFields();
+  std::vector<EntryField> fields;
+  for (int i = 0; i < form->Count(); ++i)
+    fields.push_back(EntryField{form->BoundText(i), form->BoundNumber(i), A(form->Label(i)->text())});
+  // A macro's queued values answer without showing the form; a short queue fills what it has.
+  MacroInputQueue& queue = MacroInputs();
+  if (!queue.Empty()) {
+    for (const EntryField& f : fields) {
+      PassToFuncType record;
+      if (!queue.PopFront(record)) break;
+      if (f.text) *f.text = record.text;
+      if (f.number) *f.number = record.x;
+    }
+    return true;
+  }
+  // A journal being replayed answers from its record.
+  if (RecordedDialogs* recorded = TheRecordedDialogs(); recorded && recorded->NextDialogIs("Dialog")) {
+    FillEntryFromRecord(fields, recorded->NextDialogData());
+    LogEntryAnswer(fields);
+    return true;
+  }
+  if (ExecModal(*form) == QDialog::Rejected) return false;
+  std::vector<AnsiString> texts(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = A(form->Edit(static_cast<int>(i))->text());
+  bool failed = false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const EntryField& f = fields[i];
+    if (f.text) {
+      *f.text = texts[i];
+      continue;
+    }
+    if (!f.number || failed) continue;
+    double value = 0;
+    if (!TryStrToFloat(texts[i].str(), value)) {
+      failed = true;  // this field and every later number field keep their values
+      continue;
+    }
+    const double old = *f.number;
+    if (old == 0 || std::fabs(value - old) > 0.001 * std::fabs(old)) *f.number = value;
+  }
+  // The journal records the values the fields took, so a replay gives them in full precision.
+  LogEntryAnswer(fields);
+  return true;
+}
+
+bool DialogImp::AskPictureImportName(AnsiString* name) {
+  BeginEntryDialog("Picture Import");
+  AddTextField("Name", name);
+  return ShowEntryDialog();
+}
+
+// ---- boxes
+
+void DialogImp::ShowMessage(const AnsiString& text, const AnsiString& caption) {
+  Box(mainWindow, QMessageBox::NoIcon, Translated(caption), Translated(text), QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void DialogImp::ShowError(const AnsiString& text) {
+  Box(mainWindow, QMessageBox::Critical, "Error", PromptTableText(text), QMessageBox::Ok, QMessageBox::Ok);
+}
+
+int DialogImp::AskYesNoCancel(const AnsiString& text) {
+  const int b = Box(mainWindow, QMessageBox::Question, AnsiString(), PromptTableText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  return b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 0 : -1;
+}
+
+int DialogImp::AskYesNoOrClose(const AnsiString& text) {
+  const int b = Box(mainWindow, QMessageBox::Question, AnsiString(), PromptTableText(text),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  return b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 0 : -1;
+}
+
+bool DialogImp::AskYesNo(const AnsiString& text) { return AskYesNoOrClose(text) == 1; }
+
+void DialogImp::RunCalculator() { ::RunCalculator(); }
+
+bool DialogImp::AskPleatDepth(double& depth) {
+  QInputDialog dialog(mainWindow);
+  dialog.setObjectName("PleatForm");
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(Q(Translated("Pleat")));
+  dialog.setLabelText(Q(Translated("Depth")));
+  dialog.setTextValue(Q(FloatToStr(depth)));
+  if (ExecModal(dialog) != QDialog::Accepted) return false;
+  const AnsiString text = A(dialog.textValue());
+  double value = 0;
+  if (!TryStrToFloat(text.str(), value)) {
+    ShowError("'" + text + "' is not a valid floating point value");
+    return false;
+  }
+  depth = value;
+  return true;
+}
+
+ColorType DialogImp::AskColor(ColorType colour, bool) {
+  // The platform colour dialog; the form of named colours comes with the dialogs.
+  ColorType shown = colour;
+  if (colour.uselayer && CurrentDrawing()) shown = CurrentDrawing()->Layer(CurrentDrawing()->currentLayer).color;
+  QColorDialog dialog(QColor(shown.red, shown.green, shown.blue), mainWindow);
+  dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+  if (ExecModal(dialog) != QDialog::Accepted) return colour;
+  const QColor chosen = dialog.selectedColor();
+  return ColorType(chosen.red(), chosen.green(), chosen.blue());
+}

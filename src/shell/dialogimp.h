@@ -1,0 +1,79 @@
+// The dialog service on Qt: message boxes, questions, file and colour dialogs, the list and
+// entry dialogs and the help file. One instance is made by the program entry and installed as
+// the process-wide service. Every modal box or form holds a StopMouseEvent while it is up.
+//
+// Texts: messages and the entry dialog through the core's translation (TranslateText);
+// errors, questions and list texts through the prompt table (PromptTableText).
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "foundation/yaml.h"
+#include "model/dialogabs.h"
+
+class QDialog;
+class QWidget;
+class TDialogForm;
+class TListDialog;
+
+// The text of a YAML node without the characters below 33 at both ends; empty for none.
+AnsiString YamlNodeText(const YamlNode* node);
+inline AnsiString YamlNodeText(const pYamlNode& node) { return YamlNodeText(node.get()); }
+
+// The prompt table's translation: the PromptLang entry of the last Prompts entry equal to the
+// text, over the indexes both lists have; the text itself when none matches.
+AnsiString PromptTableText(const AnsiString& text);
+
+// Runs a modal dialog (box or form) with a StopMouseEvent held; the result of exec. When the
+// modal hook is set it is called once the dialog is up (from the event loop), so tests and
+// formshot can answer it.
+int ExecModal(QDialog& dialog);
+using ModalHook = std::function<void(QDialog& dialog)>;
+void SetModalHook(ModalHook hook);
+
+class DialogImp : public DialogAbs {
+ public:
+  DialogImp();
+  ~DialogImp() override;
+
+  void PopupPolyMenu(int x, int y) override;
+  void ShowHelp(int context) override;
+  AnsiString AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) override;
+  AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
+  AnsiString AskPictureFileName() override;
+  void BeginList(const AnsiString& caption) override;
+  void AddListItem(const AnsiString& text) override;
+  int ShowList() override;
+  void SetListSelection(int index) override;
+  void BeginEntryDialog(const AnsiString& caption) override;
+  void AddTextField(const AnsiString& label, AnsiString* value) override;
+  void AddNumberField(const AnsiString& label, double* value) override;
+  bool ShowEntryDialog() override;
+  void ShowMessage(const AnsiString& text, const AnsiString& caption) override;
+  void ShowError(const AnsiString& text) override;
+  int AskYesNoCancel(const AnsiString& text) override;
+  bool AskYesNo(const AnsiString& text) override;
+  int AskYesNoOrClose(const AnsiString& text) override;
+  void RunCalculator() override;
+  bool AskPleatDepth(double& depth) override;
+  ColorType AskColor(ColorType colour, bool allowLayerColour) override;
+  int QueryValue() override { return 0; }
+
+  // The entry dialog "Picture Import" with the one text field "Name".
+  bool AskPictureImportName(AnsiString* name);
+
+  // The main window: parent of the boxes, and its poly-line pop-up (none: nothing pops up).
+  QWidget* mainWindow = nullptr;
+  std::function<void(int x, int y)> polyMenu;
+  // Set by the core's RunCommand, read by its stepping; nothing here sets it.
+  int commandFlag = 0;
+
+  // The filter of a file kind list: "Name (*.ext)" per kind, joined by ";;".
+  static QString FileFilter(PatDirType& folder);
+
+ private:
+  std::unique_ptr<TListDialog> list_;
+  std::unique_ptr<TDialogForm> entry_;
+};

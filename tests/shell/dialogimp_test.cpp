@@ -1,0 +1,353 @@
+// The dialog service on Qt, offscreen, its boxes and forms answered by the modal hook once they
+// are up: the prompt table, lists and their callback, the entry dialog fed from the macro
+// queue, from a journal record or shown, questions, colours, file filters and help.
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "core/folders.h"
+#include "core/session.h"
+#include "core/systemimp.h"
+#include "foundation/datafolders.h"
+#include "macro/commandlog.h"
+#include "macro/macrointerface.h"
+#include "qt_environment.h"
+#include "shell/dialogforms.h"
+#include "shell/dialogimp.h"
+
+namespace {
+
+// What the hook saw of each box, and how it answers the next ones.
+struct Answers {
+  std::vector<std::string> boxes;  // "TITLE|TEXT"
+  std::function<void(QDialog&)> form;  // forms other than message boxes; none: rejected
+  QMessageBox::StandardButton button = QMessageBox::NoButton;  // NoButton: the default button
+  bool closeBox = false;  // closes the box as its close box does
+};
+
+class DialogImpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session.Install();
+    TheDialog = &dialogs;
+    SetModalHook([this](QDialog& d) {
+      if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+        answers.boxes.push_back(QStringToAnsi(box->windowTitle()) + "|" + QStringToAnsi(box->text()));
+        if (answers.closeBox) box->close();
+        else if (answers.button != QMessageBox::NoButton) box->button(answers.button)->click();
+        else box->defaultButton()->click();
+        return;
+      }
+      if (answers.form) answers.form(d);
+      else d.reject();
+    });
+  }
+  void TearDown() override {
+    SetModalHook(nullptr);
+    TheDialog = nullptr;
+    MacroInputs().Clear();
+    session.Uninstall();
+  }
+  // The shown entry dialog's edits typed as given (an empty entry leaves the edit), then OK.
+  void TypeIntoEntry(std::vector<std::string> texts, bool ok = true) {
+    answers.form = [texts, ok](QDialog& d) {
+      auto* form = dynamic_cast<TDialogForm*>(&d);
+      ASSERT_NE(form, nullptr);
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!texts[i].empty()) form->Edit(static_cast<int>(i))->setText(QString::fromStdString(texts[i]));
+      if (ok) form->OkButton()->click();
+      else form->CancelButton()->click();
+    };
+  }
+
+  HeadlessSession session;
+  DialogImp dialogs;
+  Answers answers;
+};
+
+TEST_F(DialogImpTest, PromptTableLastMatchWithinBothLists) {
+  TFunction& table = session.System().Translations().PromptList;
+  table.Prompts = {AnsiString("Yes"), AnsiString("Line"), AnsiString("Yes"), AnsiString("Arc")};
+  table.PromptLang = {AnsiString("Ja"), AnsiString("Linie"), AnsiString("Jawohl")};
+  EXPECT_EQ(PromptTableText("Yes"), "Jawohl");
+  EXPECT_EQ(PromptTableText("Line"), "Linie");
+  EXPECT_EQ(PromptTableText("Arc"), "Arc");     // beyond the shorter list
+  EXPECT_EQ(PromptTableText("line"), "line");   // exact comparison
+  dialogs.ShowError("Line");
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_EQ(answers.boxes[0], "Error|Linie");
+}
+
+TEST_F(DialogImpTest, YamlNodeTextTrims) {
+  YamlNode node;
+  node.SetText(AnsiString(" \t value \r\n"));
+  EXPECT_EQ(YamlNodeText(&node), "value");
+  EXPECT_EQ(YamlNodeText(static_cast<const YamlNode*>(nullptr)), "");
+}
+
+TEST_F(DialogImpTest, ListWithCallback) {
+  std::vector<int> calls;
+  dialogs.BeginList("Pick");
+  dialogs.listSelectionCallback = [&calls](int index) { calls.push_back(index); };
+  for (const char* item : {"a", "b", "c"}) dialogs.AddListItem(item);
+  dialogs.SetListSelection(1);
+  answers.form = [](QDialog& d) {
+    auto* list = dynamic_cast<TListDialog*>(&d);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Pick");
+    QListWidget* box = list->List();
+    box->setCurrentRow(2);
+    emit box->itemClicked(box->item(2));
+    d.accept();
+  };
+  EXPECT_EQ(dialogs.ShowList(), 3);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));  // the preselected entry, then the click
+  EXPECT_FALSE(dialogs.listSelectionCallback);
+
+  // The next list has no callback, whichever way the first closed; cancel and no selection give 0.
+  calls.clear();
+  dialogs.BeginList("Again");
+  dialogs.AddListItem("x");
+  dialogs.SetListSelection(0);
+  answers.form = nullptr;  // rejected
+  EXPECT_EQ(dialogs.ShowList(), 0);
+  dialogs.BeginList("None");
+  dialogs.AddListItem("x");
+  answers.form = [](QDialog& d) { d.accept(); };
+  EXPECT_EQ(dialogs.ShowList(), 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(dialogs.ShowList(), 0);  // no list begun
+}
+
+TEST_F(DialogImpTest, EntryFromTheMacroQueue) {
+  AnsiString name = "old";
+  double width = 1, depth = 2;
+  for (const char* text : {"new", ""}) {
+    PassToFuncType record;
+    record.text = text;
+    record.x = 7.5;
+    MacroInputs().PushBack(record);
+  }
+  dialogs.BeginEntryDialog("Sizes");
+  dialogs.AddTextField("Name", &name);
+  dialogs.AddNumberField("Width", &width);
+  dialogs.AddNumberField("Depth", &depth);
+  answers.form = [](QDialog&) { ADD_FAILURE() << "shown"; };
+  EXPECT_TRUE(dialogs.ShowEntryDialog());
+  EXPECT_EQ(name, "new");
+  EXPECT_EQ(width, 7.5);
+  EXPECT_EQ(depth, 2);  // the queue ran out: the field keeps its value
+  EXPECT_TRUE(MacroInputs().Empty());
+}
+
+class FakeRecord : public RecordedDialogs {
+ public:
+  bool NextDialogIs(const AnsiString& type) override { return data && type == "Dialog"; }
+  pYamlNode NextDialogData() override { return std::exchange(data, nullptr); }
+  pYamlNode data;
+};
+
+TEST_F(DialogImpTest, EntryFromAJournalRecord) {
+  Yaml doc(AnsiString("- Value: Front\n  Type: String\n- Value: abc\n  Type: Double\n- Value: 2.5\n"
+                              "  Type: Double\n"));
+  FakeRecord record;
+  record.data = doc.Root();
+  SetRecordedDialogs(&record);
+  AnsiString name;
+  double bad = 4, good = 1, missing = 9;
+  dialogs.BeginEntryDialog("Piece");
+  dialogs.AddTextField("Name", &name);
+  dialogs.AddNumberField("A", &bad);
+  dialogs.AddNumberField("B", &good);
+  dialogs.AddNumberField("C", &missing);
+  EXPECT_TRUE(dialogs.ShowEntryDialog());
+  SetRecordedDialogs(nullptr);
+  EXPECT_EQ(name, "Front");
+  EXPECT_EQ(bad, 4);      // not a number: kept
+  EXPECT_EQ(good, 2.5);
+  EXPECT_EQ(missing, 9);  // no value recorded
+}
+
+TEST_F(DialogImpTest, EntryShownKeepsPrecisionUnlessChanged) {
+  struct Case {
+    double before;
+    std::string typed;  // empty: left as shown
+    double after;
+  } cases[] = {{12.3456, "", 12.3456}, {12.3456, "12.4", 12.4}, {0, "", 0}, {0, "3", 3},
+               // shown -2.35: 0.004 off is more than 0.001 of 2.346, so the shown value is taken
+               {-2.346, "", -2.35},   {1000, "1000.5", 1000},  {1000, "1001.5", 1001.5}};
+  for (const Case& c : cases) {
+    double value = c.before;
+    dialogs.BeginEntryDialog("N");
+    dialogs.AddNumberField("Value", &value);
+    std::string shown;
+    answers.form = [&](QDialog& d) {
+      auto* form = dynamic_cast<TDialogForm*>(&d);
+      shown = QStringToAnsi(form->Edit(0)->text());
+      if (!c.typed.empty()) form->Edit(0)->setText(QString::fromStdString(c.typed));
+      form->OkButton()->click();
+    };
+    EXPECT_TRUE(dialogs.ShowEntryDialog());
+    EXPECT_EQ(value, c.after) << c.before << " " << c.typed;
+    if (c.before == 12.3456) {
+      EXPECT_EQ(shown, "12.35");
+    }
+    if (c.before == -2.346) {
+      EXPECT_EQ(shown, "-2.35");
+    }
+  }
+}
+
+TEST_F(DialogImpTest, EntryShownFailureStopsLaterNumbers) {
+  AnsiString text = "t";
+  double a = 1, b = 2, c = 3;
+  dialogs.BeginEntryDialog("N");
+  dialogs.AddNumberField("A", &a);
+  dialogs.AddNumberField("B", &b);
+  dialogs.AddTextField("T", &text);
+  dialogs.AddNumberField("C", &c);
+  TypeIntoEntry({"5", "x", "typed", "7"});
+  EXPECT_TRUE(dialogs.ShowEntryDialog());
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(text, "typed");
+  EXPECT_EQ(c, 3);
+
+  TypeIntoEntry({"9"}, false);
+  dialogs.BeginEntryDialog("N");
+  dialogs.AddNumberField("A", &a);
+  EXPECT_FALSE(dialogs.ShowEntryDialog());
+  EXPECT_EQ(a, 5);
+}
+
+TEST_F(DialogImpTest, EntryHasTenFieldsAndFitsTheLastOne) {
+  std::vector<AnsiString> values(11, AnsiString("v"));
+  dialogs.BeginEntryDialog("Many");
+  for (int i = 0; i < 11; ++i) dialogs.AddTextField(AnsiString("F" + std::to_string(i)), &values[static_cast<std::size_t>(i)]);
+  int visible = 0;
+  answers.form = [&](QDialog& d) {
+    auto* form = dynamic_cast<TDialogForm*>(&d);
+    EXPECT_EQ(form->Count(), 10);
+    for (int i = 0; i < 10; ++i) {
+      visible += form->Edit(i)->isVisible();
+      form->Edit(i)->setText("w");
+    }
+    form->OkButton()->click();
+  };
+  EXPECT_TRUE(dialogs.ShowEntryDialog());
+  EXPECT_EQ(visible, 10);
+  EXPECT_EQ(values[9], "w");
+  EXPECT_EQ(values[10], "v");  // the eleventh is ignored
+
+  // Three fields: pairs 1 and 2 on the first row, 3 on the second; the form ends below it.
+  TDialogForm form;
+  AnsiString t;
+  for (int i = 0; i < 3; ++i) form.AddField("L", &t, nullptr);
+  const int fullHeight = form.height();
+  form.FitToFields();
+  EXPECT_EQ(form.Edit(0)->y(), form.Edit(1)->y());
+  EXPECT_GT(form.Edit(2)->y(), form.Edit(0)->y());
+  EXPECT_EQ(form.Edit(0)->x(), form.Edit(2)->x());
+  EXPECT_TRUE(form.Edit(3)->isHidden());
+  EXPECT_LT(form.height(), fullHeight);
+  EXPECT_GT(form.OkButton()->y(), form.Edit(2)->y());
+  EXPECT_LT(form.OkButton()->y() + form.OkButton()->height(), form.height());
+}
+
+TEST_F(DialogImpTest, QuestionsAndTheirCloseBox) {
+  struct Case {
+    QMessageBox::StandardButton button;
+    bool close;
+    int yesNoCancel;
+    int yesNoOrClose;
+  } cases[] = {{QMessageBox::Yes, false, 1, 1}, {QMessageBox::No, false, 0, 0}, {QMessageBox::NoButton, true, -1, -1}};
+  for (const Case& c : cases) {
+    answers.button = c.button;
+    answers.closeBox = c.close;
+    EXPECT_EQ(dialogs.AskYesNoCancel("Save?"), c.yesNoCancel);
+    EXPECT_EQ(dialogs.AskYesNoOrClose("Sure?"), c.yesNoOrClose);
+    EXPECT_EQ(dialogs.AskYesNo("Sure?"), c.yesNoOrClose == 1);
+  }
+  answers.button = QMessageBox::NoButton;
+  answers.closeBox = false;
+  dialogs.ShowMessage("Hello", "Title");
+  EXPECT_EQ(answers.boxes.back(), "Title|Hello");
+  EXPECT_EQ(answers.boxes.front(), "|Save?");
+}
+
+TEST_F(DialogImpTest, BoxesHoldTheMouseGuard) {
+  bool stopped = false;
+  SetModalHook([&](QDialog& d) {
+    stopped = MouseEventsStopped();
+    d.reject();
+  });
+  dialogs.ShowMessage("x", "y");
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(MouseEventsStopped());
+}
+
+TEST_F(DialogImpTest, ColourChosenOrKept) {
+  const ColorType red(255, 0, 0);
+  answers.form = [](QDialog& d) {
+    auto* dialog = qobject_cast<QColorDialog*>(&d);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));
+    dialog->setCurrentColor(QColor(1, 2, 3));
+    dialog->accept();
+  };
+  EXPECT_EQ(dialogs.AskColor(red, true), ColorType(1, 2, 3));
+  answers.form = nullptr;
+  EXPECT_EQ(dialogs.AskColor(red, true), red);
+  const ColorType layer("USELAYERCOLOR");
+  EXPECT_EQ(dialogs.AskColor(layer, true), layer);
+}
+
+TEST_F(DialogImpTest, FileFilters) {
+  PatDirType folder;
+  folder.kinds.push_back(PatExtType{"Pattern Files", "", "pat", true});
+  folder.kinds.push_back(PatExtType{"Macro Files", "", "mac", true});
+  EXPECT_EQ(DialogImp::FileFilter(folder).toStdString(), "Pattern Files (*.pat);;Macro Files (*.mac)");
+  folder.folder = AnsiString(ShellTestFolder() + "/");
+  answers.form = nullptr;  // cancelled
+  EXPECT_EQ(dialogs.AskOpenFileName(folder, "Skip"), "");
+}
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> urls;
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+TEST_F(DialogImpTest, HelpFileOpenedOrReported) {
+  const std::string data = ShellTestFolder() + "/data";
+  std::filesystem::create_directories(data);
+  SetVersionDataFolder(AnsiString(data));
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "Open");
+  dialogs.ShowHelp(0);
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_EQ(answers.boxes[0], "Error|Help file not found");
+  std::ofstream(data + "/Sartv7_5.chm") << "x";
+  dialogs.ShowHelp(0);
+  QDesktopServices::unsetUrlHandler("file");
+  SetVersionDataFolder(AnsiString());
+  EXPECT_EQ(answers.boxes.size(), 1u);
+  ASSERT_EQ(catcher.urls.size(), 1u);
+  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(data + "/Sartv7_5.chm")));
+}
+
+}  // namespace
+
+#include "dialogimp_test.moc"
