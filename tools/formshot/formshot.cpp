@@ -11,6 +11,9 @@
 // --glyph draws the strokes of each character of TEXT side by side and prints for each
 // "U+XXXX contours N strokes M advance A".
 //
+// formshot TDxfForm OUT.png [--kind N] [--scale S] shows the DXF units form opened with that
+// units kind and scale, presses its OK and prints "answer: kind N scale S ask 0|1".
+//
 // Exit 0; 2 for an unknown form or option; 1 for a failure (on stderr).
 #include <QApplication>
 #include <QImage>
@@ -33,6 +36,7 @@
 #include "model/drawing.h"
 #include "model/yamldoc.h"
 #include "shell/drawframe.h"
+#include "shell/dxfform.h"
 #include "shell/modelservices.h"
 #include "shell/ttf2vector.h"
 #include "verb_macro_host.h"
@@ -46,6 +50,8 @@ struct Options {
   double viewX = 0, viewY = 0, viewScale = 0;
   int width = 640, height = 480;
   int precision = 8;
+  int dxfKind = 0;
+  double dxfScale = 1;
 };
 
 int Usage(const std::string& reason) {
@@ -107,6 +113,11 @@ int Parse(int argc, char** argv, Options& o) {
         return Usage("--size needs WxH");
       o.width = static_cast<int>(n[0]);
       o.height = static_cast<int>(n[1]);
+    } else if (a == "--kind" || a == "--scale") {
+      std::vector<double> n;
+      if (!value(v) || !ParseNumbers(v, ',', n) || n.size() != 1) return Usage(a + " needs a number");
+      if (a == "--kind") o.dxfKind = static_cast<int>(n[0]);
+      else o.dxfScale = n[0];
     } else if (a == "--precision") {
       std::vector<double> n;
       if (!value(v) || !ParseNumbers(v, ',', n) || n.size() != 1) return Usage("--precision needs N");
@@ -125,7 +136,7 @@ int Parse(int argc, char** argv, Options& o) {
   if (positional.size() != 2) return Usage("FORM and OUT.png are needed");
   o.form = positional[0];
   o.out = positional[1];
-  if (o.form != "DrawFrame") return Usage("unknown form " + o.form);
+  if (o.form != "DrawFrame" && o.form != "TDxfForm") return Usage("unknown form " + o.form);
   return 0;
 }
 
@@ -226,6 +237,28 @@ int DrawFrameShot(const Options& o) {
   return result;
 }
 
+int DxfFormShot(const Options& o) {
+  std::ostream discard(nullptr);
+  DriveRun run(discard);
+  std::string error;
+  if (!run.Start(DriveOptions(), error)) {
+    std::fprintf(stderr, "formshot: %s\n", error.c_str());
+    return 1;
+  }
+  TDxfForm form(nullptr, o.dxfScale, o.dxfKind);
+  form.show();
+  QApplication::processEvents();
+  int result = 0;
+  if (!form.grab().save(QString::fromStdString(o.out), "PNG")) {
+    std::fprintf(stderr, "formshot: cannot write %s\n", o.out.c_str());
+    result = 1;
+  }
+  if (form.OkButtonClick())
+    std::printf("answer: kind %d scale %s ask %d\n", form.Kind(), FloatToStrGeneral(form.Scale()).c_str(),
+                form.AskAgain() ? 1 : 0);
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +267,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   try {
+    if (options.form == "TDxfForm") return DxfFormShot(options);
     return options.form == "--glyph" ? Glyphs(options) : DrawFrameShot(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "formshot: %s\n", e.what());
