@@ -65,7 +65,6 @@ class HeadlessDialogs : public DialogAbs {
   // yes (OK, the table unchanged), "table PATH" (OK with PATH's text) or cancel; the layer,
   // options, about and tip forms take yes (closed) or cancel.
   void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
-  bool ShowPrinterSetup() override;
   AnsiString EditMeasurementTable(const AnsiString& file) override;
   void ShowLayers() override;
   bool ShowConfigure(bool defaults) override;

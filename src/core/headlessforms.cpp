@@ -25,8 +25,6 @@ void HeadlessDialogs::ShowPrintPreview(int mode, double left, double right, doub
   output_.Line(line);
 }
 
-bool HeadlessDialogs::ShowPrinterSetup() { return Closed(*this, answers_, output_, "printer"); }
-
 AnsiString HeadlessDialogs::EditMeasurementTable(const AnsiString& file) {
   Answer answer;
   if (!answers_.Take(answer)) {
