@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "converter/cad/database.h"
+#include "cad/database.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "converter/cad/database.h"
-#include "converter/cad/giworlddraw.h"
+#include "cad/database.h"
+#include "cad/giworlddraw.h"
 
 namespace {
 

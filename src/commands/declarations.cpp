@@ -1421,7 +1421,11 @@ constexpr const char* kBuilt[] = {
     "ArrowOn", "ShowArrowName", "ArrowOff", "ToggleArrowDisplay", "ToggleArrowValue",
     "ToggleArrowText", "Grade", "SaveGradingTable", "InsertGradingTable", "LoadGradingTable",
     // symbols and groups
-    "CreateSymbol", "SelectLibrary", "Insert", "Purge", "Explode", "Group"};
+    "CreateSymbol", "SelectLibrary", "Insert", "Purge", "Explode", "Group",
+    // merge; print, measurement-table, settings, undo and help commands
+    "Merge", "Print", "PrintSetup", "PrintSelect", "PrintRegion", "Meas", "EditMeas", "CopyMeas", "Units",
+    "SetYardage", "Configure", "ConfigureDefault", "Layer", "Undo", "Redo", "About", "Help", "Calculator",
+    "TipsandHints", "DumpText"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

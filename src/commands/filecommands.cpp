@@ -1,4 +1,5 @@
 // Handlers of the basic module: the file commands New, Open, Save, SaveAs, Quit and Test.
+#include "commands/fileimport.h"
 #include "commands/handlers.h"
 #include "core/function.h"
 #include "foundation/atomicfile.h"
@@ -34,7 +35,7 @@ void NewStart(TFunction*, bool& error) {
   system.AddToFileHistory(AnsiString());
 }
 
-void OpenStart(TFunction*, bool& error) {
+void OpenStart(TFunction* sender, bool& error) {
   SystemAbstract& system = SystemIfc();
   if (CurrentDrawing()->changed && system.QuerySaveChanges(true) == -1) {
     error = true;
@@ -54,8 +55,7 @@ void OpenStart(TFunction*, bool& error) {
   CurrentDrawing()->changed = 0;
   const AnsiString extension = ExtractExtension(ExtractNamePart(file)).UpperCase();
   if (extension == ".HPGL" || extension == ".DXF") {
-    // The importers of these files are still to come.
-    error = true;
+    if (!OpenExchangeFile(sender, file, extension == ".DXF")) error = true;
     return;
   }
   // A garment macro leaves the drawing unnamed; any other file becomes the current file.

@@ -55,3 +55,7 @@ void AddDigitizerHandlers(HandlerTable& handlers);
 // TExpertFunctions: CreateSymbol. THomeFunctions: SelectLibrary, Insert, Purge, Explode, Group.
 void AddCreateSymbolHandlers(HandlerTable& handlers);
 void AddSymbolHandlers(HandlerTable& handlers);
+// TDeluxeFunctions: Merge.
+void AddMergeHandlers(HandlerTable& handlers);
+// TBasicFunctions: the print, measurement-table, settings, undo and help commands.
+void AddPrintSettingsHandlers(HandlerTable& handlers);

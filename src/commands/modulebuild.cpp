@@ -138,6 +138,8 @@ const HandlerTable& ModuleHandlers(std::string_view module) {
     AddDigitizerHandlers(t[kExpertModule]);
     AddCreateSymbolHandlers(t[kExpertModule]);
     AddSymbolHandlers(t[kHomeModule]);
+    AddMergeHandlers(t[kDeluxeModule]);
+    AddPrintSettingsHandlers(t[kBasicModule]);
     return t;
   }();
   static const HandlerTable none;

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "converter/cad/database.h"
+#include "cad/database.h"
 
 class DbDumper {
  public:

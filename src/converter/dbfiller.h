@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "converter/cad/database.h"
+#include "cad/database.h"
 
 // Each routine adds one record and returns its id; without a database it prints where it was
 // called from and returns the null id. Errors of the database (a name in use, an empty name)

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "converter/cad/database.h"
-#include "converter/cad/giworlddraw.h"
+#include "cad/database.h"
+#include "cad/giworlddraw.h"
 
 // Prints one listing line: 2 * indent blanks (at most 60), the label, and when the value is
 // not empty a dot leader up to `column` (or one blank when the label reaches it) and the value.

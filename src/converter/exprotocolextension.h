@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/cad/dbentities.h"
+#include "cad/dbentities.h"
 
 class OdDbEntity_Dumper {
  public:

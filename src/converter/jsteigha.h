@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "converter/cad/database.h"
+#include "cad/database.h"
 #include "converter/modeldrawing.h"
 #include "foundation/yaml.h"
 

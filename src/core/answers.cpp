@@ -64,6 +64,8 @@ const char* AnswerWord(Answer::Kind kind) {
     case Answer::Poly: return "poly";
     case Answer::Order: return "order";
     case Answer::Insert: return "insert";
+    case Answer::Dxf: return "dxf";
+    case Answer::Table: return "table";
   }
   return "?";
 }
@@ -103,7 +105,36 @@ bool ParseAnswer(const std::string& line, Answer& out, std::string& error) {
     out.option = rest.substr(p, e - p + 1);
     return true;
   }
+  if (word == "table") {
+    const std::size_t p = rest.find_first_not_of(" \t");
+    if (p == std::string::npos) {
+      error = "table: missing path";
+      return false;
+    }
+    out.kind = Answer::Table;
+    out.path = rest.substr(p);
+    return true;
+  }
   if (!SplitWords(rest, words, quoted, error)) return false;
+  if (word == "dxf") {
+    // dxf inches|cm|mm|other [S] [noask]: pick the units kind, values[0] the factor's text.
+    static const char* const units[] = {"inches", "cm", "mm", "other"};
+    out.kind = Answer::Dxf;
+    out.pick = -1;
+    for (int i = 0; i < 4; ++i)
+      if (!words.empty() && words[0] == units[i]) out.pick = i;
+    std::size_t next = 1;
+    if (out.pick == 3 && words.size() > 1 && words[1] != "noask") out.values.push_back(words[next++]);
+    if (next < words.size() && words[next] == "noask") {
+      out.option = "noask";
+      ++next;
+    }
+    if (out.pick < 0 || next != words.size()) {
+      error = "dxf: expected inches, cm, mm or other [S], then noask";
+      return false;
+    }
+    return true;
+  }
   auto expect = [&](std::size_t n) {
     if (words.size() == n) return true;
     error = word + ": expected " + std::to_string(n) + " value" + (n == 1 ? "" : "s");

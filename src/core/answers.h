@@ -14,6 +14,8 @@
 //                       items shown (a permutation of them); - keeps the order
 //   insert NAME KIND    the insertion dialog: the item of that name on tab KIND (0 symbol,
 //                       1 named object, 2 named group)
+//   dxf inches|cm|mm|other [S] [noask]   the DXF units form (S the text of Other's field)
+//   table PATH          the measurement-table editor closed with OK holding PATH's text
 // Blank lines and lines starting with # are skipped in answers files.
 #pragma once
 
@@ -23,7 +25,7 @@
 #include <vector>
 
 struct Answer {
-  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam, Poly, Order, Insert };
+  enum Kind { Entry, Yes, No, Cancel, Pick, Color, File, Point, Seam, Poly, Order, Insert, Dxf, Table };
   Kind kind = Cancel;
   std::vector<std::optional<std::string>> values;  // Entry; none keeps the field
   int pick = 0;  // Pick; Seam: 1 continue, 2 closed, 3 open (values[0] the distance)
@@ -32,7 +34,7 @@ struct Answer {
   int red = 0, green = 0, blue = 0;
   std::string path;
   double x = 0, y = 0;
-  std::string option;  // Poly; Insert: the item's name (pick its kind)
+  std::string option;  // Poly; Insert: the item's name (pick its kind); Dxf: "noask" or empty
   std::vector<int> order;  // Order; empty keeps the order
 };
 

@@ -1,4 +1,5 @@
 #include "core/configkeys.h"
+#include "core/dxfunits.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,7 +37,7 @@ using K = ConfigKind;
 const std::vector<ConfigKey> kMain = {
     {"SnapDistance", K::Length, 1, "", [](SystemAbstract& s, const ConfigValue& v) { s.snapDistance = v.number; },
      [](SystemAbstract& s) { return N(s.snapDistance); }},
-    {"DxfScale", K::Number, 1, "", [](SystemAbstract& s, const ConfigValue& v) { s.DxfScale = v.number; },
+    {"DxfScale", K::Number, 1, "", [](SystemAbstract& s, const ConfigValue& v) { s.DxfScale = ValidDxfScale(v.number); },
      [](SystemAbstract& s) { return N(s.DxfScale); }},
     {"DxfMode", K::Int, 0, "", [](SystemAbstract& s, const ConfigValue& v) { s.DxfMode = Int(v); },
      [](SystemAbstract& s) { return N(s.DxfMode); }},

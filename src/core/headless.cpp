@@ -1,4 +1,5 @@
 #include "core/headless.h"
+#include "core/dxfunits.h"
 
 #include <cmath>
 #include <ostream>
@@ -278,6 +279,27 @@ int HeadlessDialogs::AskSeamAllowance(double& distance) {
 }
 
 bool HeadlessDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
+  // dxf inches|cm|mm|other [S] [noask]: a factor that is no positive number keeps the form open.
+  if (const Answer* next = answers_.Peek(); next && next->kind == Answer::Dxf) {
+    Answer answer;
+    while (Next("dxf", answer)) {
+      if (answer.kind != Answer::Dxf) {
+        Mismatch("dxf", answer);
+        return false;
+      }
+      double scale = factor;
+      const std::string text = answer.values.empty() || !answer.values[0] ? FloatToStrGeneral(factor) : *answer.values[0];
+      if (!DxfScaleOfChoice(answer.pick, text, scale)) {
+        output_.Line(std::string("error: ") + DxfScaleRequest);
+        continue;
+      }
+      units = answer.pick;
+      factor = scale;
+      askAgain = answer.option != "noask";
+      return true;
+    }
+    return false;
+  }
   // entry UNITS FACTOR [ASKAGAIN]
   double u = units, f = factor, again = askAgain ? 1 : 0;
   std::string why;

@@ -75,6 +75,16 @@ class HeadlessDialogs : public DialogAbs {
   // does: kind 0 the objects of the drawing's symbol of that name (else the library's), 1 the
   // library's objects of that name, 2 the objects of the library's groups of that name.
   bool AskInsert(InsertDataType& insert) override;
+  // Forms of the print, measurement, settings and help commands (core/headlessforms.cpp):
+  // the print preview prints "print: MODE LEFT RIGHT TOP BOTTOM"; the measurement editor takes
+  // yes (OK, the table unchanged), "table PATH" (OK with PATH's text) or cancel; the layer,
+  // options, about and tip forms take yes (closed) or cancel.
+  void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
+  AnsiString EditMeasurementTable(const AnsiString& file) override;
+  void ShowLayers() override;
+  bool ShowConfigure(bool defaults) override;
+  void ShowAbout(const AnsiString& text) override;
+  void ShowDailyTip(bool flag) override;
 
   // The point of a "point X Y" answer for a point the user clicks; false when cancelled or
   // unanswered.

@@ -38,6 +38,8 @@ class DialogImp : public DialogAbs {
   DialogImp();
   ~DialogImp() override;
 
+  // The DXF units form TDxfForm (shell/dxfform.cpp).
+  bool AskDxfUnits(int& units, double& factor, bool& askAgain) override;
   void PopupPolyMenu(int x, int y) override;
   void ShowHelp(int context) override;
   AnsiString AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) override;

@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "converter/cad/database.h"
-#include "converter/cad/giworlddraw.h"
+#include "cad/database.h"
+#include "cad/giworlddraw.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "converter/cad/database.h"
+#include "cad/database.h"
 
 namespace fs = std::filesystem;
 

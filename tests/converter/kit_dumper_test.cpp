@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "converter/cad/database.h"
+#include "cad/database.h"
 #include "converter/dumper.h"
 #include "kit_test.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "converter/cad/database.h"
+#include "cad/database.h"
 #include "converter/jsteigha.h"
 #include "kit_test.h"
 

@@ -114,13 +114,10 @@ TEST_F(DriveFiles, GarmentFileKeepsTheDefaultNameAndExitAsksForOne) {
 }
 
 TEST_F(DriveFiles, LoadAndExitRefuseWhatTheyCannotDo) {
-  std::ofstream(dir_ / "p.dxf") << "0\nEOF\n";
   const struct {
     const char* script;
     const char* reason;
   } rows[] = {
-      {"load p.dxf\n", "line 1: load: no importer for .DXF files yet"},
-      {"load p.HPGL\n", "line 1: load: no importer for .HPGL files yet"},
       {"load nothing.pat\n", "line 1: load: no such file nothing.pat"},
       {"load\n", "line 1: load: expected a file name"},
       {"save\n", "line 1: save: expected a file name"},

@@ -88,10 +88,11 @@ TEST_F(FileCommandsTest, OpenOfAGarmentMacroKeepsTheDrawingUnnamed) {
   EXPECT_TRUE(std::filesystem::exists(named));
 }
 
-TEST_F(FileCommandsTest, OpenWithoutAFileOrOfAnExchangeFileEndsWithError) {
+TEST_F(FileCommandsTest, OpenWithoutAFileOrOfAnUnreadableExchangeFileEndsWithError) {
   Script("answer cancel\ncmd Open");
   EXPECT_EQ(S().CurrentCommand(), nullptr);
-  for (const char* name : {"pieces.Dxf", "plot.hpgl"}) {
+  S().ShowDxfOnLoad = false;
+  for (const char* name : {"pieces.Dxf", "missing/plot.hpgl"}) {
     S().PendingOpenFile = AnsiString(Write(name, "").string());
     Script("cmd Open");
     EXPECT_EQ(S().CurrentCommand(), nullptr) << name;

@@ -24,6 +24,9 @@
 // --glyph draws the strokes of each character of TEXT side by side and prints for each
 // "U+XXXX contours N strokes M advance A".
 //
+// formshot TDxfForm OUT.png [--kind N] [--scale S] shows the DXF units form opened with that
+// units kind and scale, presses its OK and prints "answer: kind N scale S ask 0|1".
+//
 // Exit 0; 2 for an unknown form or option; 1 for a failure (on stderr).
 #include <QApplication>
 #include <QImage>
@@ -47,6 +50,7 @@
 #include "model/yamldoc.h"
 #include "shell/canvas.h"
 #include "shell/drawframe.h"
+#include "shell/dxfform.h"
 #include "shell/modelservices.h"
 #include "shell/resizemacroform.h"
 #include "shell/ttf2vector.h"
@@ -69,6 +73,8 @@ struct Options {
   double viewX = 0, viewY = 0, viewScale = 0;
   int width = 640, height = 480;
   int precision = 8;
+  int dxfKind = 0;
+  double dxfScale = 1;
 };
 
 int Usage(const std::string& reason) {
@@ -149,6 +155,10 @@ int Parse(int argc, char** argv, Options& o) {
       o.width = static_cast<int>(n[0]);
       o.height = static_cast<int>(n[1]);
       o.sized = true;
+    } else if (a == "--kind") {
+      std::vector<double> n;
+      if (!value(v) || !ParseNumbers(v, ',', n) || n.size() != 1) return Usage(a + " needs a number");
+      o.dxfKind = static_cast<int>(n[0]);
     } else if (a == "--precision") {
       std::vector<double> n;
       if (!value(v) || !ParseNumbers(v, ',', n) || n.size() != 1) return Usage("--precision needs N");
@@ -170,8 +180,22 @@ int Parse(int argc, char** argv, Options& o) {
   if (positional.size() != 2) return Usage("FORM and OUT.png are needed");
   o.form = positional[0];
   o.out = positional[1];
-  if (!DrawnOnFrame(o.form) && !formshot::Find(o.form)) return Usage("unknown form " + o.form);
-  if (DrawnOnFrame(o.form) && !o.formOptions.empty()) return Usage("unknown option " + o.formOptions.front());
+  if (o.form == "TDxfForm") {
+    // --scale is the units form's own number here, not the print preview's choice.
+    for (const auto& [option, v] : o.printOptions) {
+      std::vector<double> n;
+      if (option != "--scale") return Usage("unknown option " + option);
+      if (!ParseNumbers(v, ',', n) || n.size() != 1) return Usage("--scale needs a number");
+      o.dxfScale = n[0];
+    }
+    o.printOptions.clear();
+  } else if (o.dxfKind) {
+    return Usage("--kind is an option of TDxfForm");
+  }
+  if (!DrawnOnFrame(o.form) && o.form != "TDxfForm" && !formshot::Find(o.form))
+    return Usage("unknown form " + o.form);
+  if ((DrawnOnFrame(o.form) || o.form == "TDxfForm") && !o.formOptions.empty())
+    return Usage("unknown option " + o.formOptions.front());
   if (!o.printOptions.empty() && o.form != "TPrintForm")
     return Usage(o.printOptions.front().first + " is an option of TPrintForm");
   if (!o.mif.empty() && o.form != "TResizeMacroForm") return Usage("--mif is an option of TResizeMacroForm");
@@ -288,9 +312,32 @@ int DrawFrameShot(const Options& o) {
   return result;
 }
 
+int DxfFormShot(const Options& o) {
+  std::ostream discard(nullptr);
+  DriveRun run(discard);
+  std::string error;
+  if (!run.Start(DriveOptions(), error)) {
+    std::fprintf(stderr, "formshot: %s\n", error.c_str());
+    return 1;
+  }
+  TDxfForm form(nullptr, o.dxfScale, o.dxfKind);
+  form.show();
+  QApplication::processEvents();
+  int result = 0;
+  if (!form.grab().save(QString::fromStdString(o.out), "PNG")) {
+    std::fprintf(stderr, "formshot: cannot write %s\n", o.out.c_str());
+    result = 1;
+  }
+  if (form.OkButtonClick())
+    std::printf("answer: kind %d scale %s ask %d\n", form.Kind(), FloatToStrGeneral(form.Scale()).c_str(),
+                form.AskAgain() ? 1 : 0);
+  return result;
+}
+
 int Show(const Options& options) {
   if (options.form == "--glyph") return Glyphs(options);
   if (DrawnOnFrame(options.form)) return DrawFrameShot(options);
+  if (options.form == "TDxfForm") return DxfFormShot(options);
   formshot::RunOptions run;
   run.form = options.form;
   run.out = options.out;

@@ -3,10 +3,12 @@
 // start-up tick, and drives it one verb a line (see core/drive.h) with the probe module
 // registered. The line `macro FILE` runs FILE through the command "Macro" and serves the run
 // until it has finished; `load FILE` opens a pattern or garment file (pattern files are saved
-// as macro programs). The line `lines PATH` writes the drawing document with the drawn lines
-// of every object ("DrawingLines"), as the command Test writes it, without its file dialog.
-// The lines `project-load PATH`, `project-save PATH` and `resize-macro PATH` work the resize-macro
-// project editor (files/projectdrive.h).
+// as macro programs), or reads a .DXF or .HPGL file as Open does, without questions;
+// `dxf-scale S` sets the DXF scale and switches the units question off. The line `lines PATH`
+// writes the drawing document with the drawn lines of every object ("DrawingLines"), as the
+// command Test writes it, without its file dialog. The lines `project-load PATH`,
+// `project-save PATH` and `resize-macro PATH` work the resize-macro project editor
+// (files/projectdrive.h).
 #include <exception>
 #include <iostream>
 #include <iterator>
@@ -20,7 +22,9 @@
 #include "core/startup.h"
 #include "core/systemimp.h"
 #include "foundation/files.h"
+#include "drive_exchange.h"
 #include "drive_probe.h"
+#include "files/exchange.h"
 #include "files/journaldrive.h"
 #include "files/patternwriter.h"
 #include "files/projectdrive.h"
@@ -42,10 +46,7 @@ bool LoadDrawing(DriveRun& run, const std::string& rest, std::string& error) {
     return false;
   }
   const AnsiString extension = ExtractExtension(ExtractNamePart(path)).UpperCase();
-  if (extension == ".DXF" || extension == ".HPGL") {
-    error = "load: no importer for " + extension.str() + " files yet";
-    return false;
-  }
+  if (extension == ".DXF" || extension == ".HPGL") return LoadExchangeDrawing(run, path, extension == ".DXF", error);
   if (!IsExistingFile(path)) {
     error = "load: no such file " + path.str();
     return false;
@@ -97,6 +98,11 @@ bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
     std::string rest;
     std::getline(words, rest);
     return LoadDrawing(run, rest, error);
+  }
+  if (verb == "dxf-scale") {
+    std::string rest;
+    std::getline(words, rest);
+    return SetDxfScaleVerb(run, rest, error);
   }
   if (verb != "macro") return run.Line(line, error);
   words >> file;
@@ -169,6 +175,7 @@ int Drive(const std::vector<std::string>& args) {
   }
   InstallBuiltins();
   InstallPatternFileWriter();
+  InstallExchangeFiles();
   DriveRun run(std::cout);
   JournalDrive journal(run);
   journal.SetMacroServer([&run] { ServeMacroRun(run); });

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/cad/cadbase.h"
+#include "cad/cadbase.h"
 
 class DxfInRecord;
 class DxfWriter;

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "converter/cad/dbentities.h"
-#include "converter/cad/dbobjects.h"
+#include "cad/dbentities.h"
+#include "cad/dbobjects.h"
 
 // Drawing-format versions as numbers.
 namespace CadVersion {
@@ -66,6 +66,9 @@ class OdDbDatabase {
   // Writes text DXF of a version (CadVersion numbers; other numbers are rounded down to
   // one of them) with numbers of `precision` significant digits (clamped to 1..17).
   void writeDxf(std::ostream& out, int version, int precision = 16) const;
+  // The same with the sections named ("HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES",
+  // "OBJECTS") first, in the order given; the other sections follow in the usual order.
+  void writeDxf(std::ostream& out, int version, int precision, const std::vector<std::string>& sectionOrder) const;
   // Saves to a file through a temporary file in the same folder that is renamed at the
   // end; an earlier file at the path is kept when the save fails. Throws OdError:
   // eDwgNotSupported for kDwg, eBinaryDxfNotSupported for kDxb, eFileWriteError.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/cad/dbobjects.h"
+#include "cad/dbobjects.h"
 
 class OdGiWorldDraw;
 
@@ -21,6 +21,7 @@ class OdDbEntity : public OdDbObject {
   bool visible = true;
   OdCmTransparency transparency;
   bool inPaperSpace = false;    // group 67 as read
+  int colorNumberRead = 256;    // group 62 as read (256 when absent)
 
   // Name of the layer ("0" when none is set).
   std::string layer() const;

@@ -1,10 +1,10 @@
-#include "converter/cad/dbobjects.h"
+#include "cad/dbobjects.h"
 
 #include <algorithm>
 #include <map>
 
-#include "converter/cad/database.h"
-#include "converter/cad/dxffiler.h"
+#include "cad/database.h"
+#include "cad/dxffiler.h"
 #include "foundation/ansistring.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "converter/cad/database.h"
-#include "converter/cad/dxffiler.h"
+#include "cad/database.h"
+#include "cad/dxffiler.h"
 #include "foundation/ansistring.h"
 #include "foundation/codepage.h"
 
@@ -746,6 +746,7 @@ void DxfReader::applyCommon(OdDbEntity& e, const Split& s) {
         if (!trueColor) {
           int c = in.toInt(i);
           e.color = OdCmEntityColor::fromIndex(c);
+          e.colorNumberRead = c;
         }
         break;
       case 420: {

@@ -1,8 +1,8 @@
-#include "converter/cad/cadbase.h"
+#include "cad/cadbase.h"
 
 #include <charconv>
 
-#include "converter/cad/dbobjects.h"
+#include "cad/dbobjects.h"
 
 CadMatrix3d CadMatrix3d::operator*(const CadMatrix3d& o) const {
   CadMatrix3d r;

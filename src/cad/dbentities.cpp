@@ -1,12 +1,12 @@
-#include "converter/cad/dbentities.h"
+#include "cad/dbentities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "converter/cad/database.h"
-#include "converter/cad/dxffiler.h"
-#include "converter/cad/giworlddraw.h"
+#include "cad/database.h"
+#include "cad/dxffiler.h"
+#include "cad/giworlddraw.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/cad/cadbase.h"
+#include "cad/cadbase.h"
 
 class DxfReader;
 class OdDbDatabase;

@@ -1,4 +1,4 @@
-#include "converter/cad/database.h"
+#include "cad/database.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "converter/cad/dxffiler.h"
+#include "cad/dxffiler.h"
 #include "foundation/ansistring.h"
 #include "foundation/codepage.h"
 
@@ -592,7 +592,14 @@ bool DxfWriter::writesObject(const OdDbObject* o) const {
 }
 
 void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const {
+  writeDxf(out, version, precision, {});
+}
+
+void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision,
+                            const std::vector<std::string>& sectionOrder) const {
   version = normalizedVersion(version);
+  // Each section is written into one text; the texts are put together at the end.
+  std::vector<std::pair<std::string, std::size_t>> marks;  // section name, start in body
   bool r12 = version < CadVersion::kR13;
   std::ostringstream body;
   DxfWriter w(body, *this, version, precision);
@@ -600,6 +607,7 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
   // Dictionaries hold entries of objects that are not written: keep them out of the output
   // by writing a filtered copy of each entry list.
   // TABLES
+  marks.emplace_back("TABLES", static_cast<std::size_t>(body.tellp()));
   w.raw(0, "SECTION");
   w.raw(2, "TABLES");
   writeTable(w, viewportTable_);
@@ -616,6 +624,7 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
   // BLOCKS
   OdDbBlockTableRecord* ms = modelSpace();
   OdDbBlockTableRecord* ps = paperSpace();
+  marks.emplace_back("BLOCKS", static_cast<std::size_t>(body.tellp()));
   w.raw(0, "SECTION");
   w.raw(2, "BLOCKS");
   if (blockTable_)
@@ -629,6 +638,7 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
   w.raw(0, "ENDSEC");
 
   // ENTITIES
+  marks.emplace_back("ENTITIES", static_cast<std::size_t>(body.tellp()));
   w.raw(0, "SECTION");
   w.raw(2, "ENTITIES");
   if (ms) writeEntities(w, *ms);
@@ -637,6 +647,7 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
 
   // OBJECTS
   if (!r12) {
+    marks.emplace_back("OBJECTS", static_cast<std::size_t>(body.tellp()));
     w.raw(0, "SECTION");
     w.raw(2, "OBJECTS");
     std::unordered_set<const OdDbObject*> seen;
@@ -647,10 +658,13 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
         writeObjectTree(w, o.get(), seen);
     w.raw(0, "ENDSEC");
   }
+  marks.emplace_back("", static_cast<std::size_t>(body.tellp()));
   w.raw(0, "EOF");
 
   // HEADER last, once every handle is known.
-  DxfWriter h(out, *this, version, precision);
+  std::ostringstream head;
+  DxfWriter h(head, *this, version, precision);
+  std::vector<std::pair<std::string, std::size_t>> headMarks{{"HEADER", 0}};
   h.raw(0, "SECTION");
   h.raw(2, "HEADER");
   auto var = [&](const char* name) { h.raw(9, name); };
@@ -714,6 +728,7 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
   h.handle(5, OdDbHandle(w.newHandle().value() + 1));
   h.raw(0, "ENDSEC");
   if (!r12) {
+    headMarks.emplace_back("CLASSES", static_cast<std::size_t>(head.tellp()));
     h.raw(0, "SECTION");
     h.raw(2, "CLASSES");
     if (version >= CadVersion::kR2000) {
@@ -737,8 +752,27 @@ void OdDbDatabase::writeDxf(std::ostream& out, int version, int precision) const
     }
     h.raw(0, "ENDSEC");
   }
-  std::string b = body.str();
-  out.write(b.data(), static_cast<std::streamsize>(b.size()));
+  headMarks.emplace_back("", static_cast<std::size_t>(head.tellp()));
+  const std::string headText = head.str(), bodyText = body.str();
+  // The sections in the usual order: header and classes, then the body's.
+  std::vector<std::pair<std::string, std::string_view>> sections;
+  auto cut = [&sections](const std::string& text, const std::vector<std::pair<std::string, std::size_t>>& at) {
+    for (std::size_t i = 0; i + 1 < at.size(); ++i)
+      sections.emplace_back(at[i].first, std::string_view(text).substr(at[i].second, at[i + 1].second - at[i].second));
+  };
+  cut(headText, headMarks);
+  cut(bodyText, marks);
+  auto put = [&out](std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); };
+  std::vector<bool> done(sections.size(), false);
+  for (const std::string& name : sectionOrder)
+    for (std::size_t i = 0; i < sections.size(); ++i)
+      if (!done[i] && sections[i].first == name) {
+        put(sections[i].second);
+        done[i] = true;
+      }
+  for (std::size_t i = 0; i < sections.size(); ++i)
+    if (!done[i]) put(sections[i].second);
+  put(std::string_view(bodyText).substr(marks.back().second));  // EOF
 }
 
 void OdDbDatabase::saveAs(const std::string& path, CadFileType type, int version, int precision) {

@@ -1,0 +1,536 @@
+#include "files/dxf.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+
+#include "cad/database.h"
+#include "core/dxfunits.h"
+#include "foundation/atomicfile.h"
+#include "foundation/codepage.h"
+#include "foundation/mathcommon.h"
+#include "model/abstractroot.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/point.h"
+#include "model/systemabs.h"
+
+int ImportGroupId = 0;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// Entities one import may walk, inserted ones counted at every insertion.
+constexpr long kMaxImportSteps = 2000000;
+constexpr int kMaxInsertDepth = 32;
+constexpr long kMaxInsertCopies = 10000;
+
+std::array<DxfRgb, 256> BuildPalette() {
+  std::array<DxfRgb, 256> p{};
+  const DxfRgb first[10] = {{255, 255, 255}, {255, 0, 0},   {255, 255, 0}, {0, 255, 0},   {0, 255, 255},
+                            {0, 0, 255},     {255, 0, 255}, {0, 0, 0},     {128, 128, 128}, {192, 192, 192}};
+  for (int i = 0; i < 10; ++i) p[static_cast<std::size_t>(i)] = first[i];
+  // Component fractions in quarters around the colour wheel.
+  const int hues[24][3] = {{4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
+                           {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4},
+                           {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1}};
+  const double levels[5] = {1.0, 0.65, 0.5, 0.3, 0.15};
+  for (int h = 0; h < 24; ++h)
+    for (int s = 0; s < 5; ++s)
+      for (int pale = 0; pale < 2; ++pale) {
+        int c[3];
+        for (int k = 0; k < 3; ++k) {
+          const double f = hues[h][k] / 4.0;
+          c[k] = static_cast<int>(255 * levels[s] * (pale ? 0.5 + 0.5 * f : f));
+        }
+        const int index = 10 + 10 * h + 2 * s + pale;
+        if (index % 40 == 10)
+          for (int& v : c)
+            if (v == 0) v = 1;
+        p[static_cast<std::size_t>(index)] = {c[0], c[1], c[2]};
+      }
+  const int greys[6] = {84, 118, 152, 186, 220, 252};
+  for (int i = 0; i < 6; ++i) p[static_cast<std::size_t>(250 + i)] = {greys[i], greys[i], greys[i]};
+  return p;
+}
+
+// Windows-1252 text as UTF-8 and back (characters the code page lacks become '?').
+std::string ToUtf8(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      char32_t ch = c >= 0xA0 ? c : Cp1252HighCharacter(c);
+      AppendUtf8(out, ch ? ch : U'?');
+    }
+  }
+  return out;
+}
+
+std::string FromUtf8(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    int len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (len == 0 || i + static_cast<std::size_t>(len) > text.size()) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+    i += static_cast<std::size_t>(len);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) out += static_cast<char>(cp);
+    else if (unsigned char b = Cp1252HighByte(cp)) out += static_cast<char>(b);
+    else out += '?';
+  }
+  return out;
+}
+
+void Count(std::vector<std::pair<std::string, int>>& list, const std::string& name) {
+  for (auto& [n, count] : list)
+    if (n == name) {
+      ++count;
+      return;
+    }
+  list.emplace_back(name, 1);
+}
+
+ObjectClass* NewImported(DxfImportState& state, int kind, const OdDbEntity& entity) {
+  ObjectClass* o = CurrentDrawing()->NewObject(kind);
+  o->SetGroup(ImportGroupId);
+  // A negative number (no entity colour in DXF) counts as by layer, as a missing one does.
+  int number = entity.colorNumberRead < 0 || entity.color.isByLayer() ? 256
+               : entity.color.isByBlock()                              ? 0
+                                                                       : entity.colorIndex();
+  o->color = DxfColourToColor(number);
+  state.made.push_back(o);
+  return o;
+}
+
+struct Placed {
+  double x, y;
+};
+
+Placed Place(const DxfImportState& state, const CadMatrix3d& m, const CadPoint3d& p) {
+  const CadPoint3d w = m.apply(p);
+  return {w.x / state.scale, w.y / state.scale};
+}
+
+// A poly object of the points, every point 'L' but the last, which is 'O'.
+void AddOpenPoly(DxfImportState& state, const OdDbEntity& entity, const std::vector<Placed>& points) {
+  if (points.empty()) return;
+  ObjectClass* o = NewImported(state, ObjectPoly, entity);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    o->AddPoint(points[i].x, points[i].y, i + 1 < points.size() ? PointLine : PointOpen);
+}
+
+bool IsIdentity(const CadMatrix3d& m) {
+  const CadMatrix3d id;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (m.m[r][c] != id.m[r][c]) return false;
+  return true;
+}
+
+CadMatrix3d Translation(const CadVector3d& v) {
+  CadMatrix3d t;
+  t.m[0][3] = v.x;
+  t.m[1][3] = v.y;
+  t.m[2][3] = v.z;
+  return t;
+}
+
+bool WalkBlock(DxfImportState& state, const OdDbBlockTableRecord& block, const CadMatrix3d& transform) {
+  for (const OdDbEntity* e : block.entities())
+    if (e && !e->isErased() && !ImportEntity(state, *e, transform)) return false;
+  return true;
+}
+
+bool ImportInsert(DxfImportState& state, const OdDbBlockReference& insert, const CadMatrix3d& transform) {
+  auto* block = OdDbBlockTableRecord::cast(insert.blockTableRecord.openObject());
+  if (!block || block->isLayout()) return true;
+  // A block that inserts itself, or nesting beyond reason, is not followed.
+  if (state.blocks.size() >= kMaxInsertDepth) return true;
+  for (const void* b : state.blocks)
+    if (b == block) return true;
+  long columns = 1, rows = 1;
+  double columnSpacing = 0, rowSpacing = 0;
+  if (auto* m = OdDbMInsertBlock::cast(&insert)) {
+    columns = std::max(1, m->columns);
+    rows = std::max(1, m->rows);
+    if (columns * rows > kMaxInsertCopies) columns = rows = 1;
+    columnSpacing = m->columnSpacing;
+    rowSpacing = m->rowSpacing;
+  }
+  const bool outermost = state.blocks.empty();
+  state.blocks.push_back(block);
+  const CadMatrix3d place = insert.blockTransform();
+  const CadMatrix3d plane = CadMatrix3d::planeToWorld(insert.normal);
+  const double c = std::cos(insert.rotation), s = std::sin(insert.rotation);
+  bool ok = true;
+  for (long row = 0; row < rows && ok; ++row)
+    for (long column = 0; column < columns && ok; ++column) {
+      // Every copy is a group of its own.
+      if (outermost) ImportGroupId = CurrentDrawing()->NewGroupId();
+      const double dx = column * columnSpacing, dy = row * rowSpacing;
+      const CadPoint3d offset = plane.apply({dx * c - dy * s, dx * s + dy * c, 0});
+      ok = WalkBlock(state, *block, transform * Translation(offset.asVector()) * place);
+      if (outermost) ImportGroupId = 0;
+    }
+  state.blocks.pop_back();
+  return ok;
+}
+
+}  // namespace
+
+const DxfRgb& DxfPalette(int index) {
+  static const std::array<DxfRgb, 256> palette = BuildPalette();
+  return palette[static_cast<std::size_t>(std::clamp(index, 0, 255))];
+}
+
+int NearestDxfColour(const ColorType& colour) {
+  const int r = colour.UseLayer() ? 0 : colour.red, g = colour.UseLayer() ? 0 : colour.green,
+            b = colour.UseLayer() ? 0 : colour.blue;
+  int best = 262144, bestIndex = 0;
+  for (int i = 0; i < 256; ++i) {
+    const DxfRgb& p = DxfPalette(i);
+    const int d = (p.red - r) * (p.red - r) + (p.green - g) * (p.green - g) + (p.blue - b) * (p.blue - b);
+    if (d < best) {
+      best = d;
+      bestIndex = i;
+    }
+  }
+  return bestIndex;
+}
+
+ColorType DxfColourToColor(int number) {
+  if (number < 1 || number > 255) return ColorType(255, 255, 255, true);
+  const DxfRgb& p = DxfPalette(number);
+  return ColorType(p.red, p.green, p.blue);
+}
+
+
+// ---- import
+
+bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatrix3d& m) {
+  if (entity.isErased()) return true;
+  if (++state.steps > kMaxImportSteps) {
+    state.tooMany = true;
+    return false;
+  }
+  if (auto* line = OdDbLine::cast(&entity)) {
+    AddOpenPoly(state, entity, {Place(state, m, line->startPoint), Place(state, m, line->endPoint)});
+  } else if (auto* circle = OdDbCircle::cast(&entity)) {
+    // Four quarter arcs: start 'X', corner 'C'.
+    const CadPoint3d c = circle->center;
+    const double r = circle->radius;
+    const CadMatrix3d plane = CadMatrix3d::planeToWorld(circle->normal);
+    const CadPoint3d centre = wcsToOcs(c, circle->normal);
+    const double offsets[8][2] = {{r, 0}, {r, r}, {0, r}, {-r, r}, {-r, 0}, {-r, -r}, {0, -r}, {r, -r}};
+    ObjectClass* o = NewImported(state, ObjectPoly, entity);
+    for (int i = 0; i < 8; ++i) {
+      const CadPoint3d world = plane.apply({centre.x + offsets[i][0], centre.y + offsets[i][1], centre.z});
+      const Placed p = Place(state, m, world);
+      o->AddPoint(p.x, p.y, i % 2 == 0 ? PointXarc : PointCorner);
+    }
+  } else if (auto* arc = OdDbArc::cast(&entity)) {
+    const double a0 = arc->startAngle * 180 / kPi;
+    double a1 = arc->endAngle * 180 / kPi;
+    if (a1 < a0) a1 += 360;
+    std::vector<Placed> points;
+    for (int i = 0; i < 20; ++i) points.push_back(Place(state, m, arc->pointAtAngle((a0 + i * (a1 - a0) / 20) * kPi / 180)));
+    points.push_back(Place(state, m, arc->pointAtAngle(a1 * kPi / 180)));
+    AddOpenPoly(state, entity, points);
+  } else if (auto* text = OdDbText::cast(&entity); text && entity.dxfName() == "TEXT") {
+    const CadVector3d z = CadVector3d::kZAxis();
+    const CadPoint3d at = text->normal == z ? text->position : ocsToWcs(text->position, text->normal);
+    double angle = text->rotation, height = text->height;
+    if (!IsIdentity(m)) {
+      const CadPoint3d base = m.apply(at);
+      const CadVector3d dir = m.apply(at + CadVector3d(std::cos(angle), std::sin(angle))) - base;
+      const CadVector3d up = m.apply(at + CadVector3d(-std::sin(angle) * height, std::cos(angle) * height)) - base;
+      angle = std::atan2(dir.y, dir.x);
+      height = up.length();
+    }
+    ObjectClass* o = NewImported(state, ObjectText, entity);
+    o->SetText(AnsiString(FromUtf8(text->textString)));
+    o->SetAngle(std::isfinite(angle) ? angle : 0);
+    o->size = height / state.scale;
+    o->width = height / state.scale;
+    const Placed p = Place(state, m, at);
+    o->AddPoint(p.x, p.y, PointOpen);
+  } else if (auto* spline = OdDbSpline::cast(&entity)) {
+    if (!spline->isValidCurve()) {
+      Count(state.notImported, "SPLINE");
+      return true;
+    }
+    // The B-spline on its own knots and weights at 11 parameters, both ends included.
+    const double t0 = spline->startParam(), t1 = spline->endParam();
+    std::vector<Placed> points;
+    for (int k = 0; k <= 10; ++k) {
+      const double t = k == 10 ? t1 : t0 + k * (t1 - t0) / 10;
+      points.push_back(Place(state, m, spline->evaluate(t)));
+    }
+    AddOpenPoly(state, entity, points);
+  } else if (OdDb2dPolyline::cast(&entity) || OdDb3dPolyline::cast(&entity)) {
+    auto* poly = static_cast<const OdDbPolylineBase*>(&entity);
+    auto* poly2d = OdDb2dPolyline::cast(&entity);
+    std::vector<Placed> points;
+    for (const OdDbVertex* v : poly->vertices()) {
+      if (!v || v->isErased() || (v->vertexFlags & 16)) continue;  // spline frame points are off the curve
+      points.push_back(Place(state, m, poly2d ? poly2d->vertexPosition(v) : v->position));
+    }
+    if (points.empty()) return true;
+    const bool repeated = points.size() > 1 && points.back().x == points.front().x && points.back().y == points.front().y;
+    if (repeated) points.pop_back();
+    ObjectClass* o = NewImported(state, ObjectPoly, entity);
+    const bool closed = repeated || poly->isClosed();
+    for (std::size_t i = 0; i < points.size(); ++i)
+      o->AddPoint(points[i].x, points[i].y, i + 1 < points.size() || closed ? PointLine : PointOpen);
+  } else if (auto* insert = OdDbBlockReference::cast(&entity)) {
+    return ImportInsert(state, *insert, m);
+  } else {
+    Count(state.notImported, entity.dxfName());
+  }
+  return true;
+}
+
+void JoinOpenOutlines(std::vector<ObjectClass*>& objects) {
+  auto candidate = [](const ObjectClass* o) {
+    return o && (o->kind == ObjectPoly || o->kind == ObjectMarker) && o->lastPoint &&
+           o->lastPoint->kind == PointOpen && o->PointCount() >= 2;
+  };
+  auto same = [](const PointClass* a, const PointClass* b) { return NearlyEqual(a->x, b->x) && NearlyEqual(a->y, b->y); };
+  DrawingData* drawing = CurrentDrawing();
+  for (std::size_t ai = 0; ai < objects.size(); ++ai) {
+    ObjectClass* a = objects[ai];
+    bool joined = true;
+    while (joined && candidate(a)) {
+      joined = false;
+      for (std::size_t bi = 0; bi < objects.size(); ++bi) {
+        ObjectClass* b = objects[bi];
+        if (b == a || !candidate(b)) continue;
+        if (same(b->firstPoint, a->firstPoint)) {
+          a->Reverse();
+        } else if (same(b->lastPoint, a->firstPoint)) {
+          a->Reverse();
+          b->Reverse();
+        } else if (same(b->firstPoint, a->lastPoint)) {
+        } else if (same(b->lastPoint, a->lastPoint)) {
+          b->Reverse();
+        } else {
+          continue;
+        }
+        a->AppendPoints(*b);
+        drawing->UnlinkObject(b);
+        delete b;
+        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(bi));
+        if (bi < ai) --ai;
+        joined = true;
+        break;
+      }
+    }
+  }
+}
+
+// ---- holder
+
+DXFHolder::DXFHolder() {
+  if (AbstractGraphics* screen = AbstractGraphics::Screen()) {
+    hadScreen_ = true;
+    savedWhite_ = screen->whiteBackground;
+    screen->SetWhiteBackground(true);
+  }
+  DrawingData* drawing = CurrentDrawing();
+  savedVertices_ = drawing->showVertices != 0;
+  drawing->showVertices = 0;
+  DrawingIfc().ShowVertices(false, true);
+  ImportGroupId = 0;
+  scale_ = ValidDxfScale(SystemIfc().DxfScale);
+}
+
+DXFHolder::~DXFHolder() {
+  CurrentDrawing()->showVertices = savedVertices_ ? 1 : 0;
+  DrawingIfc().ShowVertices(savedVertices_, true);
+  if (hadScreen_)
+    if (AbstractGraphics* screen = AbstractGraphics::Screen()) screen->SetWhiteBackground(savedWhite_);
+}
+
+void DXFHolder::AddLayer(const std::string& name, int index, int colour, int flags) {
+  OdDbLayerTable* table = model_->getLayerTable();
+  const int zero = table->has("0") ? 1 : 0;  // the database's own layer "0" comes first
+  for (int i = static_cast<int>(table->records().size()) - zero; i <= index; ++i) {
+    auto layer = std::make_unique<OdDbLayerTableRecord>();
+    const bool requested = i == index;
+    layer->setName(requested ? name : "LAYER" + std::to_string(i));
+    const int c = requested ? colour : 16;
+    layer->color = OdCmEntityColor::fromIndex(std::abs(c) < 1 ? 7 : std::abs(c));
+    layer->isOff = c < 0;
+    layer->flags = requested ? flags : 64;
+    table->add(std::move(layer));
+  }
+}
+
+void DXFHolder::AddPolyline(const std::vector<PointXY>& points, bool closed, int colour) {
+  auto poly = std::make_unique<OdDb2dPolyline>();
+  poly->setDatabaseDefaults(model_.get());
+  poly->color = OdCmEntityColor::fromIndex(colour);
+  if (closed) poly->makeClosed();
+  for (const PointXY& p : points) {
+    auto v = std::make_unique<OdDb2dVertex>();
+    v->setDatabaseDefaults(model_.get());
+    v->position = {p.x * scale_, p.y * scale_, 0};
+    poly->appendVertex(std::move(v));
+  }
+  model_->modelSpace()->appendOdDbEntity(std::move(poly));
+}
+
+void DXFHolder::AddText(const ObjectClass& object, int colour) {
+  if (!object.firstPoint) return;
+  auto text = std::make_unique<OdDbText>();
+  text->setDatabaseDefaults(model_.get());
+  text->color = OdCmEntityColor::fromIndex(colour);
+  text->position = {object.firstPoint->x * scale_, object.firstPoint->y * scale_, 0};
+  text->textString = ToUtf8(object.text.str());
+  text->height = object.size * scale_;
+  text->rotation = object.angle;
+  model_->modelSpace()->appendOdDbEntity(std::move(text));
+}
+
+void DXFHolder::BuildExport() {
+  model_ = std::make_unique<OdDbDatabase>();
+  static const char* const named[] = {
+      "BoundaryLineLayer",       "TurnPointLayer",     "CurvePointLayer",
+      "VSlitNotchLayer",         "GradeReferenceLineLayer", "MirrorLineLayer",
+      "GrainLineLayer",          "InternalLineLayer",  "StripeReferenceLineLayerLayer",
+      "PlaidReferenceLineLayerLayer", "InternalCutoutLayer", "ReservedLayer",
+      "DrillHoleLayer",          "SewLineLayer",       "AnnotationTextLayer"};
+  for (int i = 1; i <= 15; ++i) AddLayer(named[i - 1], i, -1, 64);
+  static const char* const notches[] = {"TNotchLayer", "CastleNotchLayer", "CheckNotchLayer", "UNotchLayer",
+                                        "QualityValidationCurveLayer"};
+  for (int i = 80; i <= 84; ++i) AddLayer(notches[i - 80], i, -1, 64);
+  DXFgraphic graphic(*this);
+  for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next)
+    if (o->IsShown()) graphic.DrawObject(o, o->color, 0, nullptr, 0, 0);
+}
+
+std::string DXFHolder::Text() {
+  BuildExport();
+  std::ostringstream out;
+  model_->writeDxf(out, CadVersion::kR12, 16, {"TABLES", "HEADER", "ENTITIES", "BLOCKS"});
+  return out.str();
+}
+
+bool DXFHolder::Write(const AnsiString& fileName, std::string* error) {
+  return WriteFileAtomically(fileName, AnsiString(Text()), false, error);
+}
+
+std::string DXFHolder::NotImported() const {
+  std::string text;
+  for (const auto& [name, count] : notImported_) {
+    if (!text.empty()) text += ", ";
+    text += name + " " + std::to_string(count);
+  }
+  return text;
+}
+
+bool DXFHolder::Walk(OdDbDatabase& db) {
+  DxfImportState state;
+  state.scale = scale_;
+  const CadMatrix3d identity;
+  bool ok = true;
+  for (OdDbBlockTableRecord* space : {db.modelSpace(), db.paperSpace()})
+    if (ok && space) ok = WalkBlock(state, *space, identity);
+  ImportGroupId = 0;
+  notImported_ = state.notImported;
+  imported_ = static_cast<int>(state.made.size());
+  if (state.tooMany) {
+    error_ = "too many entities once its blocks are inserted";
+    return false;
+  }
+  JoinOpenOutlines(state.made);
+  return ok;
+}
+
+bool DXFHolder::Read(const AnsiString& fileName) {
+  error_.clear();
+  notImported_.clear();
+  imported_ = 0;
+  std::unique_ptr<OdDbDatabase> db;
+  try {
+    db = OdDbDatabase::readFile(fileName.str());
+  } catch (const std::exception& e) {
+    error_ = fileName.str() + ": " + e.what();
+    return false;
+  }
+  if (!db || !Walk(*db)) {
+    if (error_.empty()) error_ = "cannot be read";
+    error_ = fileName.str() + ": " + error_;
+    return false;
+  }
+  return true;
+}
+
+bool DXFHolder::ReadText(std::string_view data, const std::string& fileName) {
+  error_.clear();
+  notImported_.clear();
+  imported_ = 0;
+  std::unique_ptr<OdDbDatabase> db;
+  try {
+    db = OdDbDatabase::readDxf(data, fileName);
+  } catch (const std::exception& e) {
+    error_ = fileName + ": " + e.what();
+    return false;
+  }
+  if (!db || !Walk(*db)) {
+    if (error_.empty()) error_ = "cannot be read";
+    error_ = fileName + ": " + error_;
+    return false;
+  }
+  return true;
+}
+
+// ---- file back end
+
+void DXFgraphic::DrawObjectText(ObjectClass* object, int) {
+  if (object) holder_.AddText(*object, NearestDxfColour(colour));
+}
+
+int DXFgraphic::Units() { return std::clamp(SystemIfc().GetUnits(), 0, 4); }
+
+void DXFgraphic::Line(double x1, double y1, double x2, double y2) {
+  holder_.AddPolyline({{x1, y1}, {x2, y2}}, false, NearestDxfColour(colour));
+}
+
+void DXFgraphic::Polygon(int count, const PointXY* points) {
+  if (count <= 0 || !points) return;
+  std::vector<PointXY> ring(points, points + count);
+  ring.push_back(points[0]);
+  holder_.AddPolyline(ring, true, NearestDxfColour(colour));
+}
+
+void DXFgraphic::DeviceLine(int x1, int y1, int x2, int y2) {
+  double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
+  DeviceToWorld(x1, y1, wx1, wy1);
+  DeviceToWorld(x2, y2, wx2, wy2);
+  Line(wx1, wy1, wx2, wy2);
+}
+
+bool DxfFileWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& out, std::string& error) {
+  DrawingData* const current = CurrentDrawing();
+  if (&drawing != current) SetCurrentDrawing(&drawing);
+  std::string text;
+  {
+    DXFHolder holder;
+    text = holder.Text();
+  }
+  if (&drawing != current) SetCurrentDrawing(current);
+  if (!out.Write(text.data(), text.size())) {
+    error = out.Error();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,129 @@
+// DXF exchange through the CAD layer: the holder that builds the export model of the current
+// drawing (R12: the apparel layer table, entities on layer "0") and reads DXF files into it,
+// the file back end that turns drawn lines, polygons and texts into entities, and the colour
+// mapping between the drawing's colours and the DXF palette. Lengths are multiplied by the
+// DXF scale (DXF units per inch) on export and divided by it on import.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cad/cadbase.h"
+#include "core/saving.h"
+#include "foundation/ansistring.h"
+#include "model/graphics.h"
+
+class OdDbDatabase;
+class OdDbEntity;
+class ObjectClass;
+class DXFHolder;
+
+// RGB of the 256 DXF colour numbers.
+struct DxfRgb {
+  int red = 0, green = 0, blue = 0;
+};
+const DxfRgb& DxfPalette(int index);  // index 0..255
+// The nearest palette entry (lowest index on a tie); a use-layer colour counts as black.
+int NearestDxfColour(const ColorType& colour);
+// 1..255: the palette colour; 0, 256 (by layer), negative or any other number: the use-layer
+// colour (RGB 255, 255, 255).
+ColorType DxfColourToColor(int number);
+
+// The group id import gives the objects it makes (0: none); a holder resets it.
+extern int ImportGroupId;
+
+// Draws into the holder's export model.
+class DXFgraphic : public SaveGraphics {
+ public:
+  explicit DXFgraphic(DXFHolder& holder) : holder_(holder) {}
+  void DrawObjectText(ObjectClass* object, int mode) override;
+  bool ShowArrowOption1() override { return false; }
+  bool ShowArrowOption2() override { return false; }
+  bool ShowArrowOption3() override { return false; }
+  // The editor's units, so dimension texts come out in them.
+  int Units() override;
+  // A two-vertex open POLYLINE in the colour being drawn.
+  void Line(double x1, double y1, double x2, double y2) override;
+  // A closed POLYLINE of the points and the first point again.
+  void Polygon(int count, const PointXY* points) override;
+  // A line between device points, converted by the screen's view.
+  virtual void DeviceLine(int x1, int y1, int x2, int y2);
+
+ private:
+  DXFHolder& holder_;
+};
+
+// What one import walks: the entities of model and paper space with inserted blocks placed by
+// their transforms. Every object made is kept in `made` for the join.
+struct DxfImportState {
+  double scale = 1;
+  std::vector<ObjectClass*> made;
+  std::vector<std::pair<std::string, int>> notImported;  // entity name, count
+  std::vector<const void*> blocks;  // blocks being inserted (against cycles)
+  long steps = 0;                   // entities walked, inserted ones included
+  bool tooMany = false;
+};
+
+// Adds the objects of one entity (in world coordinates after transform) to the current drawing.
+// Returns false only when the walk must stop (the entity budget is spent).
+bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatrix3d& transform);
+
+// Joins the open outlines among the objects whose ends meet (Reverse where needed), in list
+// order; joined objects leave the drawing and the list.
+void JoinOpenOutlines(std::vector<ObjectClass*>& objects);
+
+class DXFHolder {
+ public:
+  // Shows the screen on a white background and hides the drawing's vertices until destroyed;
+  // resets ImportGroupId.
+  DXFHolder();
+  ~DXFHolder();
+  DXFHolder(const DXFHolder&) = delete;
+  DXFHolder& operator=(const DXFHolder&) = delete;
+
+  // The R12 DXF text of the current drawing: sections TABLES (with the 85 layers), HEADER,
+  // ENTITIES and BLOCKS.
+  std::string Text();
+  // Writes Text() through a temporary file renamed at the end; false with the reason.
+  bool Write(const AnsiString& fileName, std::string* error = nullptr);
+
+  // Reads a DXF file into the current drawing and joins the open outlines it brought. False
+  // when the file cannot be read or parsed (Error() names the file and the reason); objects
+  // made before a failure stay.
+  bool Read(const AnsiString& fileName);
+  bool ReadText(std::string_view data, const std::string& fileName);
+  const std::string& Error() const { return error_; }
+  // Entities not imported with their counts, "LWPOLYLINE 12, ELLIPSE 3"; empty when none.
+  std::string NotImported() const;
+  // Objects the last read added.
+  int ImportedCount() const { return imported_; }
+
+  // Export model building.
+  void AddLayer(const std::string& name, int index, int colour, int flags);
+  // An open or closed POLYLINE of the points, in a colour number.
+  void AddPolyline(const std::vector<PointXY>& points, bool closed, int colour);
+  void AddText(const ObjectClass& object, int colour);
+  OdDbDatabase& Model() { return *model_; }
+
+ private:
+  void BuildExport();
+  bool Walk(OdDbDatabase& db);
+
+  std::unique_ptr<OdDbDatabase> model_;
+  bool savedVertices_ = false;
+  bool savedWhite_ = true;
+  bool hadScreen_ = false;
+  double scale_ = 1;
+  std::string error_;
+  std::vector<std::pair<std::string, int>> notImported_;
+  int imported_ = 0;
+};
+
+// The save road's DXF writer.
+class DxfFileWriter : public DrawingFileWriter {
+ public:
+  bool Write(DrawingData& drawing, const SaveView& view, AtomicFile& out, std::string& error) override;
+};

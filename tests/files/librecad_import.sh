@@ -1,0 +1,43 @@
+#!/bin/bash
+# Reads every DXF file of the librecad-data package (or of the folder given) into the editor's
+# headless core, one `sartcheck drive` run a file (`dxf-scale 1`, `load FILE`) under a time
+# limit, and checks that no run crashes, hangs or reports a sanitizer error, and that a file
+# that cannot be read gets an error naming it. Not part of the normal test run.
+#   sudo apt-get install -y librecad-data
+#   tests/files/librecad_import.sh [BUILD_DIR] [DXF_FOLDER]
+set -u
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build/asan}
+folder=${2:-/usr/share/librecad}
+sartcheck=$build/tools/sartcheck
+[ -x "$sartcheck" ] || { echo "no $sartcheck"; exit 2; }
+export ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DOCUMENTS_DIR=$work/docs
+files=0 read=0 unreadable=0 failed=0
+while IFS= read -r -d '' file; do
+  files=$((files + 1))
+  printf 'dxf-scale 1\nload %s\n' "$file" > "$work/script"
+  timeout 120 "$sartcheck" drive "$work/script" > "$work/out" 2> "$work/err"
+  rc=$?
+  problem=""
+  if [ $rc -eq 124 ]; then problem="timed out"
+  elif [ $rc -ne 0 ]; then problem="exit $rc"
+  elif grep -q 'AddressSanitizer\|LeakSanitizer\|runtime error' "$work/err"; then problem="sanitizer report"
+  fi
+  if [ -z "$problem" ] && grep -q '^error: ' "$work/out"; then
+    if grep -F -q "error: $file" "$work/out"; then unreadable=$((unreadable + 1)); else problem="error without the file's name"; fi
+  elif [ -z "$problem" ]; then
+    read=$((read + 1))
+  fi
+  if [ -n "$problem" ]; then
+    failed=$((failed + 1))
+    echo "FAILED ($problem): $file"
+    head -c 2000 "$work/err"
+  fi
+done < <(find "$folder" -iname '*.dxf' -type f -print0 | sort -z)
+echo "DXF files: $files, read: $read, unreadable with an error naming them: $unreadable, failed: $failed"
+[ $failed -eq 0 ]
