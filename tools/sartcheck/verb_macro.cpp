@@ -52,7 +52,11 @@ class GateBuffer : public std::streambuf {
 
 // A command-line word, quoted when it holds a blank.
 std::string CommandWord(const std::string& word) {
-  return word.find(' ') != std::string::npos ? "\"" + word + "\"" : word;
+  if (word.find(' ') == std::string::npos) return word;
+  std::string quoted(1, '"');
+  quoted += word;
+  quoted += '"';
+  return quoted;
 }
 
 int MacroVerb(const std::vector<std::string>& args) {
@@ -62,7 +66,10 @@ int MacroVerb(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--") {
       // The rest follows FILE on the program's command line.
-      for (++i; i < args.size(); ++i) extra += " " + CommandWord(args[i]);
+      for (++i; i < args.size(); ++i) {
+        extra += ' ';
+        extra += CommandWord(args[i]);
+      }
       break;
     }
     const bool valued = a == "--answers" || a == "--save" || a == "--settings" || a == "--data" || a == "--program";
