@@ -166,6 +166,36 @@ TEST_F(MacroThroughCore, MeasureTableLoadsAChosenTableFile) {
   }
 }
 
+// End to end: the macro makes a customer table from a master with "MEAS" (the editor kept as
+// it is, or closed holding another text), then measure_table loads the table just saved.
+TEST_F(MacroThroughCore, MeasureTableLoadsATableMadeWithMeas) {
+  const std::string master = "Women\tMaster\t0\nWaist\t30\tWaist[2]\tw\nHip\t40\tHip\th\n";
+  const std::string edited = "Women\tAnna\t0\nWaist\t25\tWaist[2]\tw\nHip\t35\tHip\th\n";
+  Write("Master.mtb", master);
+  Write("Edited.mtb", edited);
+  Write("in.mac",
+        "main() { double Waist[3]; double Hip; double n; run_command(\"MEAS\"); debug(\"made\"); "
+        "n = measure_table(\"Women\"); debug(n); n = Waist[2]; debug(n); debug(Hip); }");
+  Write("metric.ini", "SARTOVA:\n  Units: 3\n");
+  struct Case {
+    const char* editor;  // the answer to the measurement-table editor
+    const std::string& saved;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"yes", master, "made = made\nn = 1\nn = 76.2\nHip = 101.6\n"},
+      {"table Edited.mtb", edited, "made = made\nn = 1\nn = 63.5\nHip = 88.9\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "Anna.mtb");
+    Write("answers.txt", std::string("file Master.mtb\n") + c.editor + "\nfile Anna.mtb\nfile Anna.mtb\n");
+    int code = -1;
+    EXPECT_EQ(Sartcheck("macro in.mac --settings metric.ini --answers answers.txt", code), c.output) << c.editor;
+    EXPECT_EQ(code, 0) << c.editor;
+    EXPECT_EQ(Read(dir_ / "Anna.mtb"), c.saved) << c.editor;
+  }
+}
+
 TEST_F(MacroThroughCore, DriveMacroLineServesTheRunToItsEnd) {
   Write("push.mac", "main() { var_push(3, 4); run_command(\"PMOVE\"); debug(\"back\"); }");
   // What the run leaves queued does not feed the next command.
