@@ -9,7 +9,7 @@
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 
-bool LoadExchangeDrawing(DriveRun& run, const AnsiString& path, bool dxf, std::string&) {
+void ClearDrawingForLoad(DriveRun& run) {
   SystemImp& system = run.System();
   DrawingData* drawing = CurrentDrawing();
   drawing->DeleteAllObjects();
@@ -17,6 +17,11 @@ bool LoadExchangeDrawing(DriveRun& run, const AnsiString& path, bool dxf, std::s
   DrawingIfc().InitLayers(*drawing);
   system.SetFileName(DefaultFileName());
   system.SetTitle(system.FileName);
+}
+
+bool LoadExchangeDrawing(DriveRun& run, const AnsiString& path, bool dxf, std::string&) {
+  SystemImp& system = run.System();
+  ClearDrawingForLoad(run);
   std::string why;
   if (!ImportDrawingFile(dxf ? DrawingFileKind::Dxf : DrawingFileKind::Hpgl, path, why)) {
     // Shown as Open shows it; the run goes on.

@@ -7,5 +7,8 @@
 #include "core/drive.h"
 #include "foundation/ansistring.h"
 
+// Empties the drawing for a file that is loaded into it: no objects, fresh layers, the default
+// file name and title.
+void ClearDrawingForLoad(DriveRun& run);
 bool LoadExchangeDrawing(DriveRun& run, const AnsiString& path, bool dxf, std::string& error);
 bool SetDxfScaleVerb(DriveRun& run, const std::string& rest, std::string& error);

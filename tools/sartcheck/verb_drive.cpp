@@ -52,14 +52,12 @@ bool LoadDrawing(DriveRun& run, const std::string& rest, std::string& error) {
     return false;
   }
   SystemImp& system = run.System();
-  DrawingData* drawing = CurrentDrawing();
-  drawing->DeleteAllObjects();
-  drawing->Clear();
-  DrawingIfc().InitLayers(*drawing);
-  system.SetFileName(DefaultFileName());
-  if (extension != ".MAC") system.SetFileName(path);
-  system.SetTitle(system.FileName);
-  drawing->changed = 0;
+  ClearDrawingForLoad(run);
+  if (extension != ".MAC") {
+    system.SetFileName(path);
+    system.SetTitle(system.FileName);
+  }
+  CurrentDrawing()->changed = 0;
   bool failed = false;
   if (!RunMacroThroughCore(run, path.str(), failed, {}, "DebugMacro")) run.Session().Finish();
   CurrentDrawing()->changed = 0;
