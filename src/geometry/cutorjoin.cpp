@@ -253,6 +253,12 @@ bool CutOrJoinObjects(ObjectClass* a, ObjectClass* b, bool cut, CutOrJoinResult*
   return true;
 }
 
+namespace {
+const CutSearch* commandSearch = nullptr;
+}  // namespace
+
+void SetCommandCutSearch(const CutSearch* search) { commandSearch = search; }
+
 void CutOrJoin(SelectType*& first, SelectType*& second, bool& error, bool cut) {
   ObjectClass* a = nullptr;
   ObjectClass* b = nullptr;
@@ -283,7 +289,8 @@ void CutOrJoin(SelectType*& first, SelectType*& second, bool& error, bool cut) {
           second->DeletePicked();
           second = nullptr;
         }
-      });
+      },
+      commandSearch);
   (void)done;
   if (!cut && first) {
     // A Join that joined nothing.

@@ -35,3 +35,6 @@ bool CutOrJoinObjects(ObjectClass* a, ObjectClass* b, bool cut, CutOrJoinResult*
 // delete themselves (the pointers become none); the selections are left at their end otherwise.
 // A Join that joins nothing clears both selections the same way. Throws CutLinkError.
 void CutOrJoin(SelectType*& first, SelectType*& second, bool& error, bool cut);
+// The searches CutOrJoin hands the engine: the indexed ones, unless a test has put others in
+// place (none puts the indexed ones back).
+void SetCommandCutSearch(const CutSearch* search);

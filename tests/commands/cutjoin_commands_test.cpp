@@ -9,6 +9,9 @@
 
 #include "commands/driven.h"
 #include "foundation/curves.h"
+#include "geometry/cutclass.h"
+#include "geometry/cutorjoin.h"
+#include "geometry/cutsearch.h"
 #include "macro/commandlog.h"
 
 namespace {
@@ -178,6 +181,59 @@ TEST_F(CutJoinCommandsTest, JoinOfFarApartLinesLeavesBothAsTheyWere) {
   ASSERT_EQ(Objects().size(), 2u);
   EXPECT_EQ(Object(0)->layer, 3);
   EXPECT_EQ(Object(1)->layer, 5);
+}
+
+// The engine's link errors (no drawn input is known to reach them; a search that throws while
+// the segments are linked stands in) end in an error box with the engine's text, and the
+// drawing is as the command found it.
+TEST_F(CutJoinCommandsTest, LinkErrorsShowTheirTextAndChangeNothing) {
+  class Throwing final : public CutSearch {
+   public:
+    void SplitAll(CutClass& e) const override { IndexedCutSearch().SplitAll(e); }
+    void Around(const CutClass&, std::vector<std::vector<CutSegment*>>&) const override {
+      throw CutLinkError("loose next segment in CutClass::JoinSegments()");
+    }
+    bool SharePoint(const CutObject& a, const CutObject& b) const override {
+      return IndexedCutSearch().SharePoint(a, b);
+    }
+    void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
+                        std::vector<std::pair<int, int>>& o) const override {
+      IndexedCutSearch().CandidatePairs(a, b, o);
+    }
+    std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> p) const override {
+      return IndexedCutSearch().MakeNearest(std::move(p));
+    }
+  } throwing;
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"a cut by a closed outline", "cmd Cut\nclick 3 0\nrclick 50 50\nclick 5 5\nrclick 50 50"},
+      {"a cut by a line", "cmd Cut\nclick 3 0\nrclick 50 50\nclick 7 2\nrclick 50 50"},
+      {"a join", "cmd Join\nclick 3 0\nrclick 50 50\nclick 5 5\nrclick 50 50"},
+  };
+  SetCommandCutSearch(&throwing);
+  struct Restore {
+    ~Restore() { SetCommandCutSearch(nullptr); }
+  } restore;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrentDrawing()->DeleteAllObjects();
+    Poly({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, false);
+    Poly({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, false);
+    Poly({{-1, 1}, {3, 1.5}, {7, 2}}, true);
+    CurrentDrawing()->changed = false;
+    const std::string before = Drawing();
+    const int reports = journal->reports;
+    out.str("");
+    Script(std::string(c.script) + "\nkey Esc");
+    EXPECT_EQ(OutputCount("error: loose next segment in CutClass::JoinSegments()"), 1) << out.str();
+    EXPECT_EQ(Drawing(), before);
+    EXPECT_EQ(journal->reports, reports);
+    EXPECT_FALSE(CurrentDrawing()->changed);
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr) << out.str();
+  }
 }
 
 }  // namespace
