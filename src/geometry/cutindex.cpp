@@ -39,20 +39,22 @@ class Grid {
     const double w = std::max(box.maxX - box.minX, 1e-12), h = std::max(box.maxY - box.minY, 1e-12);
     const double n = static_cast<double>(std::max<std::size_t>(expected, 1));
     const double side = std::sqrt(w * h / n);
-    nx = static_cast<int>(std::clamp(std::ceil(w / side), 1.0, 2048.0));
-    ny = static_cast<int>(std::clamp(std::ceil(h / side), 1.0, 2048.0));
+    nx = GridSide(std::ceil(w / side));
+    ny = GridSide(std::ceil(h / side));
     cw = w / nx;
     ch = h / ny;
     cells.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
   }
-  int CellX(double x) const {
-    const double c = std::floor((x - box.minX) / cw);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(nx - 1)));
+  // Cells along a side: 1 to 2048 (1 for a side that is not a number).
+  static int GridSide(double v) { return !(v >= 1) ? 1 : v >= 2048 ? 2048 : static_cast<int>(v); }
+  // The cell of a coordinate, clamped to the grid; a coordinate beyond any cell (NaN too)
+  // falls in the nearest one.
+  static int CellOf(double c, int n) {
+    if (!(c > 0)) return 0;
+    return c >= n - 1 ? n - 1 : static_cast<int>(c);
   }
-  int CellY(double y) const {
-    const double c = std::floor((y - box.minY) / ch);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(ny - 1)));
-  }
+  int CellX(double x) const { return CellOf(std::floor((x - box.minX) / cw), nx); }
+  int CellY(double y) const { return CellOf(std::floor((y - box.minY) / ch), ny); }
   std::vector<int>& Cell(int i, int j) {
     return cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
   }

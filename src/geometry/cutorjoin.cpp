@@ -13,7 +13,10 @@
 #include "model/select.h"
 
 bool IsCutOperand(const ObjectClass* object) {
-  return object && object->BaseKind() == ObjectPoly && object->PointCount() >= 2;
+  if (!object || object->BaseKind() != ObjectPoly || object->PointCount() < 2) return false;
+  for (const PointClass* p = object->firstPoint; p; p = p->next)
+    if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
+  return true;
 }
 
 namespace {

@@ -175,6 +175,25 @@ TEST_F(CutOrJoinTest, CircleCutThroughItsCentreGivesTwoHalvesOfTwoArcs) {
   EXPECT_NE(log.ReportText().find("Type: Corner"), std::string::npos);
 }
 
+// Coordinates that are not numbers (a malformed file can hold "nan") are refused; huge ones are
+// cut without a crash.
+TEST_F(CutOrJoinTest, OperandsWithCoordinatesBeyondNumbers) {
+  const double nan = std::nan("");
+  ObjectClass* a = Poly({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, true);
+  ObjectClass* b = Poly({{1, 1}, {nan, 1}, {5, 5}, {1, 5}}, true);
+  ObjectClass* c = Poly({{1, 1}, {HUGE_VAL, 1}, {5, 5}}, false);
+  EXPECT_FALSE(CutOrJoinObjects(a, b, true));
+  EXPECT_FALSE(CutOrJoinObjects(b, a, false));
+  EXPECT_FALSE(CutOrJoinObjects(a, c, true));
+  EXPECT_EQ(Objects(), (std::vector<ObjectClass*>{a, b, c}));
+  ObjectClass* far = Poly({{-1e300, -1e300}, {1e300, -1e300}, {1e300, 1e300}}, true);
+  ObjectClass* line = Poly({{-1, 1}, {1e300, 2}}, false);
+  try {
+    CutOrJoinObjects(far, line, true);
+  } catch (const CutLinkError&) {
+  }
+}
+
 TEST_F(CutOrJoinTest, OperandsThatAreNoOutlinesChangeNothing) {
   ObjectClass* a = Poly({{0, 0}, {3, 0}, {3, 3}, {0, 3}}, true);
   ObjectClass* text = drawing.NewObject(ObjectText);
