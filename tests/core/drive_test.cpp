@@ -1,6 +1,8 @@
 // sartcheck drive as a program: dump format, script errors and the probe commands.
 #include <gtest/gtest.h>
 
+#include "program_run.h"
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -29,13 +31,9 @@ Result Drive(const std::string& script, const std::string& args = std::string())
   const std::string cmd = std::string(SART_BINARY_DIR) + "/tools/sartcheck drive " + scriptPath + " " + args +
                           " 2>" + errPath;
   Result r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const sarttest::ProgramOutput run = sarttest::RunProgram(cmd);
+  r.code = run.code;
+  r.out = run.out;
   std::ifstream in(errPath);
   r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return r;

@@ -2,6 +2,8 @@
 // the translation texts.
 #include <gtest/gtest.h>
 
+#include "program_run.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,13 +33,9 @@ DriveOutput DriveIn(const std::filesystem::path& dir, const std::string& script,
                           "/tools/sartcheck drive '" + (dir / "script.txt").string() + "' " + args + " 2>'" +
                           (dir / "err.txt").string() + "'";
   DriveOutput r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const sarttest::ProgramOutput run = sarttest::RunProgram(cmd);
+  r.code = run.code;
+  r.out = run.out;
   std::ifstream in(dir / "err.txt");
   r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return r;

@@ -2,6 +2,8 @@
 // the first start-up tick.
 #include <gtest/gtest.h>
 
+#include "program_run.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -46,13 +48,9 @@ class DriveFiles : public ::testing::Test {
     const std::string cmd = "cd '" + dir_.string() + "' && XDG_DOCUMENTS_DIR='" + (dir_ / "docs").string() + "' " +
                             SART_BINARY_DIR + "/tools/sartcheck drive script.txt " + args + " 2>err.txt";
     Result r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const sarttest::ProgramOutput run = sarttest::RunProgram(cmd);
+    r.code = run.code;
+    r.out = run.out;
     r.err = ReadAll(dir_ / "err.txt");
     return r;
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "program_run.h"
 #include "files_util.h"
 #include "model/insertdata.h"
 #include "model/object.h"
@@ -29,13 +30,9 @@ class DriveFilesTest : public ft::PatternFileTest {
     const std::string cmd = "cd '" + dir.string() + "' && XDG_DOCUMENTS_DIR='" + (dir / "docs").string() + "' " +
                             SART_BINARY_DIR + "/tools/sartcheck drive script.txt 2>err.txt";
     Result r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const sarttest::ProgramOutput run = sarttest::RunProgram(cmd);
+    r.code = run.code;
+    r.out = run.out;
     r.err = ft::ReadFile(dir / "err.txt");
     return r;
   }
