@@ -27,6 +27,7 @@
 #include "model/layer.h"
 #include "model/systemabs.h"
 #include "shell/baseform.h"
+#include "shell/blockform.h"
 #include "shell/dialogforms.h"
 #include "shell/printform.h"
 

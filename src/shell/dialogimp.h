@@ -15,6 +15,7 @@
 
 class QDialog;
 class QWidget;
+class TBlockDialog;
 class TDialogForm;
 class TListDialog;
 
@@ -66,6 +67,14 @@ class DialogImp : public DialogAbs {
   void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
   // The project editor TResizeMacroForm, modal (shell/resizemacroform.cpp); true after "OK".
   bool ShowResizeMacroEditor() override;
+  // The symbol dialog TBlockDialog (shell/blockform.cpp): begun, filled, then shown and freed.
+  void BeginSymbolDialog() override;
+  void AddSymbolListItem(const AnsiString& name) override;
+  AnsiString AskSymbolName(const AnsiString& defaultName) override;
+  // The insert form TInsertForm (shell/insertform.cpp) for the request.
+  bool AskInsert(InsertDataType& insert) override;
+  // The font form TFontForm (shell/fontform.cpp) on the main window's font box.
+  AnsiString AskFont(const AnsiString& font) override;
 
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);
@@ -82,4 +91,5 @@ class DialogImp : public DialogAbs {
  private:
   std::unique_ptr<TListDialog> list_;
   std::unique_ptr<TDialogForm> entry_;
+  std::unique_ptr<TBlockDialog> symbol_;
 };

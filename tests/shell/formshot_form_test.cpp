@@ -12,18 +12,7 @@
 
 namespace {
 
-const std::string kFormshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
-const std::string kSamples = std::string(SART_SOURCE_DIR) + "/resources/samples";
-
-int Formshot(const std::string& args, std::string& out) {
-  const std::string outFile = ShellTestFolder() + "/form.out";
-  const int status = std::system(("cd '" + kSamples + "' && timeout 120 " + kFormshot + " " + args + " > " + outFile +
-                                  " 2>/dev/null")
-                                     .c_str());
-  std::ifstream in(outFile);
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Formshot(const std::string& args, std::string& out) { return RunFormshot(args, out); }
 
 TEST(FormshotForm, MainWindowReplaysTheDemoAndListsItsTree) {
   const std::string png = ShellTestFolder() + "/main.png";

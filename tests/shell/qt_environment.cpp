@@ -5,7 +5,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "shell/canvas.h"
@@ -49,3 +54,14 @@ class QtEnvironment : public ::testing::Environment {
 }  // namespace
 
 const std::string& ShellTestFolder() { return Folder(); }
+
+int RunFormshot(const std::string& args, std::string& out) {
+  const std::string formshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
+  const std::string samples = std::string(SART_SOURCE_DIR) + "/resources/samples";
+  const std::string outFile = Folder() + "/form.out";
+  const int status = std::system(
+      ("cd '" + samples + "' && timeout 120 " + formshot + " " + args + " > " + outFile + " 2>/dev/null").c_str());
+  std::ifstream in(outFile);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -24,6 +24,8 @@
 // --glyph draws the strokes of each character of TEXT side by side and prints for each
 // "U+XXXX contours N strokes M advance A".
 //
+// A registered form gets --drawing FILE among its own options.
+//
 // formshot TDxfForm OUT.png [--kind N] [--scale S] shows the DXF units form opened with that
 // units kind and scale, presses its OK and prints "answer: kind N scale S ask 0|1".
 //
@@ -348,6 +350,10 @@ int Show(const Options& options) {
   run.height = options.height;
   run.actions = options.actions;
   run.formOptions = options.formOptions;
+  if (!options.drawing.empty()) {
+    run.formOptions.push_back("--drawing");
+    run.formOptions.push_back(options.drawing);
+  }
   if (!options.saveDrawing.empty()) {
     run.formOptions.push_back("--save-drawing");
     run.formOptions.push_back(options.saveDrawing);
