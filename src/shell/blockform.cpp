@@ -6,16 +6,15 @@
 #include <QPushButton>
 
 #include "shell/dialogimp.h"
+#include "shell/formcontrols.h"
 
 namespace {
 
+// A control with its tag.
 template <class W>
-W* Control(QWidget* parent, const char* name, const char* vclClass, int tag, QRect geometry) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  SetVclClass(widget, vclClass);
+W* Control(QWidget* parent, const char* name, const char* vclClass, int tag, const QRect& geometry) {
+  W* widget = NewControl<W>(parent, name, vclClass, geometry);
   if (tag) widget->setProperty("tag", tag);
-  widget->setGeometry(geometry);
   return widget;
 }
 
@@ -36,11 +35,11 @@ TBlockDialog::TBlockDialog(QWidget* owner) : QDialog(owner) {
   text_ = Control<QLineEdit>(this, "TextBox", "TEdit", 131, QRect(200, 28, 180, 24));
   list_ = Control<QListWidget>(this, "ListBox", "TListBox", 121, QRect(8, 28, 180, 200));
   list_->setUniformItemSizes(true);
-  ok_ = Control<QPushButton>(this, "OkButton", "TButton", 0, QRect(200, 166, 88, 28));
+  ok_ = Control<QPushButton>(this, "OkButton", "TButton", 0, QRect(200, 200, 88, 28));
   ok_->setText("OK");
   ok_->setDefault(true);
   ok_->setEnabled(false);
-  cancel_ = Control<QPushButton>(this, "CancelButton", "TButton", 0, QRect(292, 166, 88, 28));
+  cancel_ = Control<QPushButton>(this, "CancelButton", "TButton", 0, QRect(292, 200, 88, 28));
   cancel_->setText("Cancel");
   connect(list_, &QListWidget::itemClicked, this, [this] { ListBoxDblClick(); });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { ListBoxDblClick(); });

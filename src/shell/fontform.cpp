@@ -6,30 +6,22 @@
 
 #include "core/systemimp.h"
 #include "shell/dialogimp.h"
+#include "shell/formcontrols.h"
 
 TFontForm::TFontForm(QWidget* owner, const AnsiString&) : QDialog(owner) {
   setObjectName("FontForm");
   setModal(true);
   setWindowTitle("Select a font:");
-  label_ = new QLabel("Font", this);
-  label_->setObjectName("FontLabel");
-  SetVclClass(label_, "TLabel");
-  label_->setGeometry(8, 10, 240, 18);
-  combo_ = new QComboBox(this);
-  combo_->setObjectName("FontCombo");
-  SetVclClass(combo_, "TComboBox");
+  label_ = NewControl<QLabel>(this, "FontLabel", "TLabel", QRect(8, 10, 240, 18));
+  label_->setText("Font");
+  combo_ = NewControl<QComboBox>(this, "FontCombo", "TComboBox", QRect(8, 30, 256, 26));
   combo_->setEditable(true);
   combo_->setInsertPolicy(QComboBox::NoInsert);
-  combo_->setGeometry(8, 30, 256, 26);
-  ok_ = new QPushButton("OK", this);
-  ok_->setObjectName("OkButton");
-  SetVclClass(ok_, "TButton");
+  ok_ = NewControl<QPushButton>(this, "OkButton", "TButton", QRect(84, 70, 88, 28));
+  ok_->setText("OK");
   ok_->setDefault(true);
-  ok_->setGeometry(84, 70, 88, 28);
-  cancel_ = new QPushButton("Cancel", this);
-  cancel_->setObjectName("CancelButton");
-  SetVclClass(cancel_, "TButton");
-  cancel_->setGeometry(176, 70, 88, 28);
+  cancel_ = NewControl<QPushButton>(this, "CancelButton", "TButton", QRect(176, 70, 88, 28));
+  cancel_->setText("Cancel");
   connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
   connect(cancel_, &QPushButton::clicked, this, [this] { done(2); });
   resize(272, 108);

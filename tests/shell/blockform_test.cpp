@@ -8,34 +8,14 @@
 #include <QPushButton>
 #include <functional>
 
-#include "core/session.h"
+#include "dialog_fixture.h"
 #include "qt_environment.h"
 #include "shell/baseform.h"
 #include "shell/blockform.h"
-#include "shell/dialogimp.h"
 
 namespace {
 
-class BlockDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    session.Install();
-    TheDialog = &dialogs;
-    SetModalHook([this](QDialog& d) {
-      if (answer) answer(dynamic_cast<TBlockDialog&>(d));
-      else d.reject();
-    });
-  }
-  void TearDown() override {
-    SetModalHook(nullptr);
-    TheDialog = nullptr;
-    session.Uninstall();
-  }
-
-  HeadlessSession session;
-  DialogImp dialogs;
-  std::function<void(TBlockDialog&)> answer;
-};
+using BlockDialogTest = DialogServiceTest;
 
 TEST_F(BlockDialogTest, OkFollowsTheNameBoxAndAClickFillsIt) {
   TBlockDialog dialog;
@@ -64,12 +44,12 @@ TEST_F(BlockDialogTest, OkFollowsTheNameBoxAndAClickFillsIt) {
 
 TEST_F(BlockDialogTest, AskSymbolNameShowsTheListAndTakesTheTrimmedName) {
   std::vector<std::string> seen;
-  answer = [&seen](TBlockDialog& d) {
+  Answer<TBlockDialog>([&seen](TBlockDialog& d) {
     for (int i = 0; i < d.ListBox()->count(); ++i) seen.push_back(QStringToAnsi(d.ListBox()->item(i)->text()));
     seen.push_back("box:" + QStringToAnsi(d.TextBox()->text()));
     d.TextBox()->setText("  Sleeve ");
     d.OkButton()->click();
-  };
+  });
   dialogs.BeginSymbolDialog();
   dialogs.AddSymbolListItem("Star");
   dialogs.AddSymbolListItem("Moon");
@@ -78,17 +58,17 @@ TEST_F(BlockDialogTest, AskSymbolNameShowsTheListAndTakesTheTrimmedName) {
 
   // Cancel gives an empty text; the list does not survive into the next dialog.
   seen.clear();
-  answer = [&seen](TBlockDialog& d) {
+  Answer<TBlockDialog>([&seen](TBlockDialog& d) {
     seen.push_back(std::to_string(d.ListBox()->count()));
     d.CancelButton()->click();
-  };
+  });
   dialogs.BeginSymbolDialog();
   EXPECT_EQ(dialogs.AskSymbolName("Symbol4").str(), "");
   // Asked without a Begin: an empty list.
   EXPECT_EQ(dialogs.AskSymbolName("Symbol5").str(), "");
   EXPECT_EQ(seen, (std::vector<std::string>{"0", "0"}));
   // Closed otherwise than by its buttons: empty as well.
-  answer = [](TBlockDialog& d) { d.reject(); };
+  Answer<TBlockDialog>([](TBlockDialog& d) { d.reject(); });
   dialogs.BeginSymbolDialog();
   EXPECT_EQ(dialogs.AskSymbolName("Symbol6").str(), "");
 }

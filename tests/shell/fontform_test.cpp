@@ -7,37 +7,22 @@
 #include <QPushButton>
 #include <functional>
 
-#include "core/session.h"
 #include "core/systemimp.h"
+#include "dialog_fixture.h"
 #include "qt_environment.h"
 #include "shell/baseform.h"
-#include "shell/dialogimp.h"
 #include "shell/fontform.h"
 
 namespace {
 
-class FontFormTest : public ::testing::Test {
+class FontFormTest : public DialogServiceTest {
  protected:
   void SetUp() override {
-    session.Install();
-    TheDialog = &dialogs;
+    DialogServiceTest::SetUp();
     WindowControl& box = session.System().Window().status.fontCombo;
     box.items = {"DejaVu Sans", "Liberation Serif", "Sartova"};
     box.itemIndex = 1;
-    SetModalHook([this](QDialog& d) {
-      if (answer) answer(dynamic_cast<TFontForm&>(d));
-      else d.reject();
-    });
   }
-  void TearDown() override {
-    SetModalHook(nullptr);
-    TheDialog = nullptr;
-    session.Uninstall();
-  }
-
-  HeadlessSession session;
-  DialogImp dialogs;
-  std::function<void(TFontForm&)> answer;
 };
 
 TEST_F(FontFormTest, OpensOnTheMainWindowsFontBox) {
@@ -54,17 +39,17 @@ TEST_F(FontFormTest, OpensOnTheMainWindowsFontBox) {
 }
 
 TEST_F(FontFormTest, AskFontTakesTheChosenOrTypedNameOnOkOnly) {
-  answer = [](TFontForm& f) {
+  Answer<TFontForm>([](TFontForm& f) {
     f.FontCombo()->setCurrentIndex(2);
     f.OkButton()->click();
-  };
+  });
   EXPECT_EQ(dialogs.AskFont("Anything").str(), "Sartova");
-  answer = [](TFontForm& f) {
+  Answer<TFontForm>([](TFontForm& f) {
     f.FontCombo()->setEditText("Typed Font");
     f.OkButton()->click();
-  };
+  });
   EXPECT_EQ(dialogs.AskFont("").str(), "Typed Font");
-  answer = [](TFontForm& f) { f.CancelButton()->click(); };
+  Answer<TFontForm>([](TFontForm& f) { f.CancelButton()->click(); });
   EXPECT_EQ(dialogs.AskFont("Sartova").str(), "");
   // The form's choice is its own: the main window's box keeps its selection.
   EXPECT_EQ(session.System().Window().status.fontCombo.itemIndex, 1);

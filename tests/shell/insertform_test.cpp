@@ -13,13 +13,13 @@
 #include <functional>
 #include <memory>
 
-#include "core/session.h"
 #include "core/systemimp.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/insertdata.h"
 #include "model/object.h"
 #include "model/symbol.h"
+#include "dialog_fixture.h"
 #include "qt_environment.h"
 #include "shell/baseform.h"
 #include "shell/dialogimp.h"
@@ -58,27 +58,20 @@ TEST(InsertPreviewFit, FillsNinetyPercentOfTheTighterDirectionCentred) {
   EXPECT_NEAR(wide.originY + 100 / wide.scale / 2, 0.5, 1e-9);
 }
 
-class InsertFormTest : public ::testing::Test {
+class InsertFormTest : public DialogServiceTest {
  protected:
   void SetUp() override {
-    session.Install();
-    TheDialog = &dialogs;
+    DialogServiceTest::SetUp();
     drawing = CurrentDrawing();
     DrawingIfc().InitLayers(*drawing);  // layers on: hidden objects are not drawn
     drawing->symbols.Clear();
     drawing->DeleteAllObjects();
-    SetModalHook([this](QDialog& d) {
-      if (answer) answer(d);
-      else d.reject();
-    });
   }
   void TearDown() override {
-    SetModalHook(nullptr);
-    TheDialog = nullptr;
     drawing->symbols.Clear();
     delete session.System().SymbolLibrary;
     session.System().SymbolLibrary = nullptr;
-    session.Uninstall();
+    DialogServiceTest::TearDown();
   }
 
   // A two-point line at the end of the object list or of the block.
@@ -110,10 +103,7 @@ class InsertFormTest : public ::testing::Test {
     emit form.List()->itemClicked(form.List()->item(row));
   }
 
-  HeadlessSession session;
-  DialogImp dialogs;
   DrawingData* drawing = nullptr;
-  std::function<void(QDialog&)> answer;
 };
 
 TEST_F(InsertFormTest, WithoutALibraryOnlyTheDrawingsSymbolsEachOnce) {
@@ -291,12 +281,11 @@ TEST_F(InsertFormTest, AskInsertSetsTheLastInsertedSymbolOnOkOnly) {
   Symbol(*drawing, "Star");
   Symbol(*drawing, "Moon");
   SystemAbstract& system = session.System();
-  answer = [](QDialog& d) {
-    auto& form = dynamic_cast<TInsertForm&>(d);
+  Answer<TInsertForm>([](TInsertForm& form) {
     form.List()->setCurrentRow(1);
     emit form.List()->itemClicked(form.List()->item(1));
     form.OkButton()->click();
-  };
+  });
   InsertDataType request;
   ASSERT_TRUE(dialogs.AskInsert(request));
   EXPECT_EQ(request.name.str(), "Moon");
@@ -304,16 +293,15 @@ TEST_F(InsertFormTest, AskInsertSetsTheLastInsertedSymbolOnOkOnly) {
   ASSERT_EQ(request.Count(), 1);
   EXPECT_EQ(request.objects.front(), drawing->FindSymbol("Moon")->firstObject);
   EXPECT_EQ(system.LastInsertedSymbol.str(), "Moon");
-  answer = [](QDialog& d) { dynamic_cast<TInsertForm&>(d).CancelButton()->click(); };
+  Answer<TInsertForm>([](TInsertForm& form) { form.CancelButton()->click(); });
   EXPECT_FALSE(dialogs.AskInsert(request));
   EXPECT_EQ(system.LastInsertedSymbol.str(), "");
   // With nothing to list OK stays disabled: the form can only be cancelled.
   drawing->symbols.Clear();
-  answer = [](QDialog& d) {
-    auto& form = dynamic_cast<TInsertForm&>(d);
+  Answer<TInsertForm>([](TInsertForm& form) {
     EXPECT_FALSE(form.OkButton()->isEnabled());
     form.reject();
-  };
+  });
   EXPECT_FALSE(dialogs.AskInsert(request));
 }
 
@@ -345,17 +333,19 @@ TEST(InsertFormShot, LibraryTabsAndTheAnswer) {
                             "}\n";
   const std::string png = ShellTestFolder() + "/insert.png";
   std::string out;
-  // The symbol tab: a line of 4 at y 0 is fitted as the 4 x 4 box above it, origin (-0.22, -0.22).
-  ASSERT_EQ(RunFormshot("TInsertForm " + png + " --library " + library + " --click OkButton", out), 0) << out;
-  EXPECT_EQ(out, "result: 1\nanswer: kind 0 name \"Bar\" base 0 0 objects 1\n");
-  ASSERT_EQ(RunFormshot("TInsertForm " + png + " --library " + library + " --select Tab=1 --select List=1 --click OkButton",
-                        out),
-            0)
-      << out;
-  EXPECT_EQ(out, "result: 1\nanswer: kind 1 name \"Cuff\" base 2 0 objects 1\n");
-  ASSERT_EQ(RunFormshot("TInsertForm " + png + " --library " + library + " --select Tab=2 --click OkButton", out), 0)
-      << out;
-  EXPECT_EQ(out, "result: 1\nanswer: kind 2 name \"Front\" base 0 -1 objects 2\n");
+  const struct {
+    const char* actions;
+    const char* answer;
+  } cases[] = {
+      // A line of 4 at y 0 is fitted as the 4 x 4 box above it: origin (-0.22, -0.22).
+      {"--click OkButton", "kind 0 name \"Bar\" base 0 0 objects 1"},
+      {"--select Tab=1 --select List=1 --click OkButton", "kind 1 name \"Cuff\" base 2 0 objects 1"},
+      {"--select Tab=2 --click OkButton", "kind 2 name \"Front\" base 0 -1 objects 2"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(RunFormshot("TInsertForm " + png + " --library " + library + " " + c.actions, out), 0) << out;
+    EXPECT_EQ(out, std::string("result: 1\nanswer: ") + c.answer + "\n") << c.actions;
+  }
   // The library's "Bar" and the drawing's "BAR" are one entry.
   ASSERT_EQ(RunFormshot("TInsertForm " + png + " --library " + library + " --drawing " + drawing +
                             " --tree --click CancelButton",

@@ -5,32 +5,21 @@
 #include <QListWidget>
 
 #include "formshot.h"
+#include "formshot_options.h"
 #include "shell/baseform.h"
 #include "shell/blockform.h"
 
 namespace {
 
 std::unique_ptr<QWidget> MakeBlockDialog(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
-  std::vector<std::string> symbols;
-  std::string name;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const std::string& o = options[i];
-    if (o != "--symbol" && o != "--name") {
-      error = "unknown option " + o;
-      return nullptr;
-    }
-    if (i + 1 >= options.size()) {
-      error = o + " needs a value";
-      return nullptr;
-    }
-    if (o == "--symbol") symbols.push_back(options[++i]);
-    else name = options[++i];
-  }
-  options.clear();
+  std::vector<std::pair<std::string, std::string>> values;
+  if (!formshot::TakeValueOptions(options, {"--symbol", "--name"}, values, error)) return nullptr;
   host.Core();
   auto dialog = std::make_unique<TBlockDialog>(nullptr);
-  for (const std::string& s : symbols) dialog->ListBox()->addItem(AnsiToQString(s));
-  dialog->TextBox()->setText(AnsiToQString(name));
+  for (const auto& [option, value] : values) {
+    if (option == "--symbol") dialog->ListBox()->addItem(AnsiToQString(value));
+    else dialog->TextBox()->setText(AnsiToQString(value));
+  }
   return dialog;
 }
 

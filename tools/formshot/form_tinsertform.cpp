@@ -6,6 +6,7 @@
 
 #include "core/drive.h"
 #include "formshot.h"
+#include "formshot_options.h"
 #include "model/drawing.h"
 #include "model/extents.h"
 #include "model/insertdata.h"
@@ -28,21 +29,10 @@ void RunFile(DriveRun& run, const std::string& file) {
 }
 
 std::unique_ptr<QWidget> MakeInsertForm(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
+  std::vector<std::pair<std::string, std::string>> values;
+  if (!formshot::TakeValueOptions(options, {"--library", "--drawing"}, values, error)) return nullptr;
   std::string library, drawing;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const std::string& o = options[i];
-    std::string* into = o == "--library" ? &library : o == "--drawing" ? &drawing : nullptr;
-    if (!into) {
-      error = "unknown option " + o;
-      return nullptr;
-    }
-    if (i + 1 >= options.size()) {
-      error = o + " needs a value";
-      return nullptr;
-    }
-    *into = options[++i];
-  }
-  options.clear();
+  for (const auto& [option, value] : values) (option == "--library" ? library : drawing) = value;
   DriveRun& run = host.Core();
   if (!drawing.empty()) RunFile(run, drawing);
   if (!library.empty()) {
