@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -259,6 +260,16 @@ TEST_F(InsertFormTest, PreviewFitsTheItemAndDrawsItInItsColour) {
   EXPECT_EQ(request.name.str(), "Bar");
   EXPECT_EQ(request.baseX, -2);
   EXPECT_EQ(request.baseY, 5);
+}
+
+TEST_F(InsertFormTest, ABasePointBeyondTheIntRangeIsHeldAtItsEdge) {
+  Symbol(*drawing, "Far", 1e12, -1e12, 1e12 + 4, -1e12);
+  InsertDataType request;
+  TInsertForm form(nullptr, request);
+  form.TabChange();
+  form.OkButtonClick();
+  EXPECT_EQ(request.baseX, INT_MAX);
+  EXPECT_EQ(request.baseY, INT_MIN);
 }
 
 TEST_F(InsertFormTest, TheVertexDisplayIsOffWhileTheFormLives) {
