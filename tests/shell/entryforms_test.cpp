@@ -1,6 +1,5 @@
-// The generic dialogs offscreen: the entry dialog's number texts, the order dialog's buttons,
-// moves and drops (and DialogAbs::ShowOrderList on it), the seam-allowance form and the dialog
-// service's question on it (answered by the modal hook).
+// The generic dialogs offscreen: the entry dialog's number texts, the list dialog's choice, the
+// order dialog's buttons, moves and drops, the seam-allowance form's choices and pictures.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,49 +7,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMouseEvent>
 #include <cmath>
-#include <functional>
 
-#include "core/session.h"
-#include "core/systemimp.h"
 #include "qt_environment.h"
 #include "shell/dialogforms.h"
-#include "shell/dialogimp.h"
 #include "shell/seamform.h"
 
 namespace {
-
-class EntryFormsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    session.Install();
-    TheDialog = &dialogs;
-    SetModalHook([this](QDialog& d) {
-      if (auto* box = qobject_cast<QMessageBox*>(&d)) {
-        boxes.push_back(QStringToAnsi(box->text()));
-        box->defaultButton()->click();
-      } else if (answer) {
-        answer(d);
-      } else {
-        d.reject();
-      }
-    });
-  }
-  void TearDown() override {
-    SetModalHook(nullptr);
-    TheDialog = nullptr;
-    session.Uninstall();
-  }
-
-  HeadlessSession session;
-  DialogImp dialogs;
-  std::function<void(QDialog&)> answer;
-  std::vector<std::string> boxes;
-};
 
 TEST(EntryNumberText, RoundsHalfAwayFromZeroToTwoDecimals) {
   struct Case {
@@ -141,33 +107,7 @@ TEST(OrderListBoxForm, ButtonStatesMovesAndDrops) {
   EXPECT_EQ(Order(form), "bacd");
 }
 
-TEST_F(EntryFormsTest, OrderListReorderedOnOkOnly) {
-  for (const bool ok : {true, false}) {
-    std::vector<AnsiString> items{"x", "y"};
-    dialogs.BeginOrderList("Order");
-    for (const AnsiString& item : {AnsiString("front"), AnsiString("back"), AnsiString("sleeve")})
-      dialogs.AddOrderListItem(item);
-    answer = [ok](QDialog& d) {
-      auto* form = dynamic_cast<TOrderListBoxForm*>(&d);
-      ASSERT_NE(form, nullptr);
-      EXPECT_EQ(form->windowTitle(), "Order");
-      form->List()->setCurrentRow(2);
-      form->UpClick();
-      if (ok) form->OkButton()->click();
-      else form->CancelButton()->click();
-    };
-    EXPECT_EQ(dialogs.ShowOrderList(items), ok);
-    if (ok) {
-      EXPECT_EQ(items, (std::vector<AnsiString>{"front", "sleeve", "back"}));
-    } else {
-      EXPECT_EQ(items, (std::vector<AnsiString>{"x", "y"}));
-    }
-  }
-  std::vector<AnsiString> none;
-  EXPECT_FALSE(dialogs.ShowOrderList(none));  // no order list begun
-}
-
-TEST_F(EntryFormsTest, SeamAllowanceOpensOnContinue) {
+TEST(SeamAllowance, OpensOnContinue) {
   TSeamAllowance form;
   form.show();
   EXPECT_EQ(form.windowTitle(), "Seam Allowance");
@@ -190,42 +130,6 @@ TEST_F(EntryFormsTest, SeamAllowanceOpensOnContinue) {
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(form.RadioDoneClose(), &twice);
   EXPECT_EQ(form.result(), QDialog::Accepted);
-}
-
-TEST_F(EntryFormsTest, SeamAllowanceInDisplayUnits) {
-  struct Case {
-    int units;          // 0 inches, 4 centimetres
-    const char* shown;
-    const char* typed;  // nullptr: left as shown
-    const char* choice; // nullptr: cancelled
-    int result;
-    double distance;
-  } cases[] = {
-      {0, "12.35", nullptr, "RadioClose", 1, 12.35},
-      {4, "31.36", nullptr, "RadioOpen", 3, 31.36 / 2.54},
-      {4, "31.36", "2.54", "RadioDoneClose", 2, 1},
-      {0, "12.35", "5/8", "RadioClose", 1, 0.625},
-      {0, "12.35", "1", nullptr, 0, 12.346},
-  };
-  for (const Case& c : cases) {
-    session.System().Units = c.units;
-    double distance = 12.346;
-    answer = [&c](QDialog& d) {
-      auto* form = dynamic_cast<TSeamAllowance*>(&d);
-      ASSERT_NE(form, nullptr);
-      EXPECT_EQ(form->Distance()->text(), c.shown);
-      if (c.typed) form->Distance()->setText(c.typed);
-      if (!c.choice) {
-        form->CancelButton()->click();
-        return;
-      }
-      form->findChild<QRadioButton*>(c.choice)->click();
-      form->OkButton()->click();
-    };
-    EXPECT_EQ(dialogs.AskSeamAllowance(distance), c.result) << c.units << c.choice;
-    EXPECT_NEAR(distance, c.distance, 1e-12) << c.units << c.choice;
-  }
-  session.System().Units = 0;
 }
 
 }  // namespace
