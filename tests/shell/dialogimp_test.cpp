@@ -1,6 +1,7 @@
 // The dialog service on Qt, offscreen, its boxes and forms answered by the modal hook once they
 // are up: the prompt table, lists and their callback, the entry dialog fed from the macro
-// queue, from a journal record or shown, questions, colours, file filters and help.
+// queue, from a journal record or shown, questions, colours, the pleat, seam-allowance and order
+// forms, file filters and help.
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,8 @@
 #include "qt_environment.h"
 #include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
+#include "shell/pleats.h"
+#include "shell/seamform.h"
 
 namespace {
 
@@ -318,24 +322,93 @@ TEST_F(DialogImpTest, PleatDepthThatIsNoNumberIsRefused) {
     const char* typed;
     bool ok;
     double depth;
-  } cases[] = {{"2.5", true, 2.5}, {"abc", false, 1.25}, {"", false, 1.25}};
+  } cases[] = {{"2.5", true, 2.5}, {"abc", false, 1.25}, {"", false, 1.25}, {nullptr, false, 1.25}};
   for (const Case& c : cases) {
     double depth = 1.25;
     answers.boxes.clear();
     answers.form = [&c](QDialog& d) {
-      auto* input = qobject_cast<QInputDialog*>(&d);
-      ASSERT_NE(input, nullptr);
-      EXPECT_EQ(input->textValue(), "1.25");
-      input->setTextValue(c.typed);
-      input->accept();
+      auto* form = dynamic_cast<TPleatForm*>(&d);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), "Pleats");
+      EXPECT_EQ(form->DepthEdit()->text(), "1.25");
+      if (!c.typed) {  // cancelled
+        form->CancelButton()->click();
+        return;
+      }
+      form->DepthEdit()->setText(c.typed);
+      form->OkButton()->click();
     };
-    EXPECT_EQ(dialogs.AskPleatDepth(depth), c.ok) << c.typed;
-    EXPECT_EQ(depth, c.depth) << c.typed;
-    if (!c.ok) {
+    EXPECT_EQ(dialogs.AskPleatDepth(depth), c.ok) << (c.typed ? c.typed : "cancelled");
+    EXPECT_EQ(depth, c.depth);
+    if (!c.typed) {
+      EXPECT_TRUE(answers.boxes.empty());
+    } else if (!c.ok) {
       ASSERT_EQ(answers.boxes.size(), 1u);
       EXPECT_EQ(answers.boxes[0], "Error|'" + std::string(c.typed) + "' is not a valid floating point value");
     }
   }
+}
+
+TEST_F(DialogImpTest, OrderListReorderedOnOkOnly) {
+  for (const bool ok : {true, false}) {
+    std::vector<AnsiString> items{"x", "y"};
+    dialogs.BeginOrderList("Order");
+    for (const AnsiString& item : {AnsiString("front"), AnsiString("back"), AnsiString("sleeve")})
+      dialogs.AddOrderListItem(item);
+    answers.form = [ok](QDialog& d) {
+      auto* form = dynamic_cast<TOrderListBoxForm*>(&d);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), "Order");
+      form->List()->setCurrentRow(2);
+      form->UpClick();
+      if (ok) form->OkButton()->click();
+      else form->CancelButton()->click();
+    };
+    EXPECT_EQ(dialogs.ShowOrderList(items), ok);
+    if (ok) {
+      EXPECT_EQ(items, (std::vector<AnsiString>{"front", "sleeve", "back"}));
+    } else {
+      EXPECT_EQ(items, (std::vector<AnsiString>{"x", "y"}));
+    }
+  }
+  std::vector<AnsiString> none;
+  EXPECT_FALSE(dialogs.ShowOrderList(none));  // no order list begun
+}
+
+TEST_F(DialogImpTest, SeamAllowanceInDisplayUnits) {
+  struct Case {
+    int units;          // 0 inches, 4 centimetres
+    const char* shown;
+    const char* typed;  // nullptr: left as shown
+    const char* choice; // nullptr: cancelled
+    int result;
+    double distance;
+  } cases[] = {
+      {0, "12.35", nullptr, "RadioClose", 1, 12.35},
+      {4, "31.36", nullptr, "RadioOpen", 3, 31.36 / 2.54},
+      {4, "31.36", "2.54", "RadioDoneClose", 2, 1},
+      {0, "12.35", "5/8", "RadioClose", 1, 0.625},
+      {0, "12.35", "1", nullptr, 0, 12.346},
+  };
+  for (const Case& c : cases) {
+    session.System().Units = c.units;
+    double distance = 12.346;
+    answers.form = [&c](QDialog& d) {
+      auto* form = dynamic_cast<TSeamAllowance*>(&d);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->Distance()->text(), c.shown);
+      if (c.typed) form->Distance()->setText(c.typed);
+      if (!c.choice) {
+        form->CancelButton()->click();
+        return;
+      }
+      form->findChild<QRadioButton*>(c.choice)->click();
+      form->OkButton()->click();
+    };
+    EXPECT_EQ(dialogs.AskSeamAllowance(distance), c.result) << c.units << c.choice;
+    EXPECT_NEAR(distance, c.distance, 1e-12) << c.units << c.choice;
+  }
+  session.System().Units = 0;
 }
 
 TEST_F(DialogImpTest, FileFilters) {
