@@ -1,14 +1,14 @@
 #include "shell/startforms.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QUrl>
 #include <cerrno>
 #include <climits>
@@ -62,6 +62,24 @@ const char* const kStartActions[6] = {
     "View \"What's New in Version 7.5\"", "View the \"Quick Start Manual\"", "Exit"};
 
 const char kWebPage[] = "https://sartova.example/";
+
+// The program's picture: a tape-measure blue square with the initial.
+QPixmap ProgramPicture() {
+  QPixmap picture(48, 48);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x2a, 0x5d, 0xa8));
+  painter.drawRoundedRect(QRectF(2, 2, 44, 44), 8, 8);
+  QFont font = painter.font();
+  font.setPixelSize(30);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(0, 0, 48, 48), Qt::AlignCenter, "S");
+  return picture;
+}
 
 }  // namespace
 
@@ -261,7 +279,7 @@ TABOUT::TABOUT(QWidget* owner) : QDialog(owner) {
   setModal(true);
   setWindowTitle("About Sartova");
   icon_ = Control<TClickLabel>(this, "ProgramIcon", "TImage", 16, 16, 48, 48);
-  icon_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(48, 48));
+  icon_->setPixmap(ProgramPicture());
   icon_->setCursor(Qt::PointingHandCursor);
   title_ = Control<QLabel>(this, "SartovaLabel", "TLabel", 80, 16, 300, 28);
   title_->setText("Sartova for Windows");
