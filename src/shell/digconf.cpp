@@ -13,20 +13,12 @@
 #include "core/systemimp.h"
 #include "foundation/lengths.h"
 #include "shell/dialogimp.h"
+#include "shell/formcontrol.h"
 #include "shell/wintab.h"
 
 TConfigDigitizer* ConfigDigitizer = nullptr;
 
 namespace {
-
-template <class W>
-W* Control(QWidget* parent, const QString& name, const char* vclClass, int x, int y, int w, int h) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  SetVclClass(widget, vclClass);
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
 
 const char* const kModes[4] = {"Poly", "Function", "Mouse", "ShortCut"};
 const char* const kLists[4] = {"PolyDropDown", "Func", "Mouse", "ShortCut"};

@@ -19,21 +19,13 @@
 #include "foundation/files.h"
 #include "model/systemabs.h"
 #include "shell/dialogimp.h"
+#include "shell/formcontrol.h"
 
 #ifndef SART_VERSION
 #define SART_VERSION "0.0"
 #endif
 
 namespace {
-
-template <class W>
-W* Control(QWidget* parent, const char* name, const char* vclClass, int x, int y, int w, int h) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  SetVclClass(widget, vclClass);
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
 
 // The text without the characters below 33 at both ends.
 std::string Trimmed(const std::string& text) {
