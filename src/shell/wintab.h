@@ -4,6 +4,10 @@
 // nothing: Present stays false, ErrorString says the library is missing and no packets arrive.
 // The packet maths and the button edges are the pure functions below, which the component
 // applies to every packet it is handed (ProcessPacket).
+//
+// The main window owns one, laid over its drawing frame; the core opens it through the
+// layout's openDigitizer; the dialog service edits it (DialogImp::tablet); its move and
+// button-up events go through RouteDigitizerMove and RouteDigitizerButtonUp (digconf.h).
 #pragma once
 
 #include <QWidget>

@@ -254,6 +254,10 @@ TEST_F(ConfigDigitizerTest, OpensOnButtonZeroWithTheTabletState) {
   EXPECT_EQ(QStringToAnsi(f.CoordLabel()->text()),
             ("Digitizer Coordinates " + session.System().FormatCursorPosition(1.25, 2.5)).str());
   EXPECT_NE(f.CoordLabel()->text(), "Digitizer Coordinates ");
+
+  tablet.SetMode(true);
+  TConfigDigitizer relative(nullptr, false, &tablet);
+  EXPECT_EQ(relative.ModeLabel()->text(), "Digitizer Mode");
 }
 
 TEST_F(ConfigDigitizerTest, SelectingAndSettingAButtonThenOk) {
