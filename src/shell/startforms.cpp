@@ -233,6 +233,12 @@ void RunStartForm(QWidget* owner) {
   ExecModal(form);
 }
 
+bool RunStartFormAtStart(QWidget* owner) {
+  if (!TheSystem || !(TheSystem->ShowStartForm || TheSystem->StartFormOption == 5)) return false;
+  RunStartForm(owner);
+  return true;
+}
+
 // ---- about box
 
 std::string CreatedText(const std::string& buildDate) {

@@ -110,8 +110,11 @@ class TStartForm : public QDialog {
   QPushButton* ok_ = nullptr;
 };
 
-// The start form shown modally and freed (the main window's start-up).
+// The start form shown modally and freed.
 void RunStartForm(QWidget* owner);
+// The main window's start-up: the start form when the core's show flag is on or the start
+// action is Exit (5); true when it was shown.
+bool RunStartFormAtStart(QWidget* owner);
 
 // ---- about box
 

@@ -193,13 +193,26 @@ TEST_F(StartFormsTest, StartFormShowsAndWritesTheThreeSettings) {
   EXPECT_EQ(system.StartFormOption, 1);
   EXPECT_EQ(system.GetConfigNumber("ShowStartForm", -1, false), 1);
   EXPECT_EQ(system.GetConfigNumber("StartFormOption", -1, false), 1);
-  bool shown = false;
+  // At start-up: shown while the show flag is on or the action is Exit.
+  int shown = 0;
   SetModalHook([&](QDialog& d) {
-    shown = dynamic_cast<TStartForm*>(&d) != nullptr;
+    shown += dynamic_cast<TStartForm*>(&d) != nullptr;
     d.accept();
   });
   RunStartForm(nullptr);
-  EXPECT_TRUE(shown);
+  EXPECT_EQ(shown, 1);
+  struct Case {
+    bool show;
+    int option;
+    bool shown;
+  };
+  for (const Case& c : {Case{true, 1, true}, Case{false, 1, false}, Case{false, 5, true}}) {
+    system.ShowStartForm = c.show;
+    system.StartFormOption = c.option;
+    shown = 0;
+    EXPECT_EQ(RunStartFormAtStart(nullptr), c.shown);
+    EXPECT_EQ(shown, c.shown ? 1 : 0);
+  }
 }
 
 TEST(AboutTexts, CreatedDateAndVersionSplit) {
