@@ -19,6 +19,7 @@ class TBlockDialog;
 class TDialogForm;
 class TListDialog;
 class TOrderListBoxForm;
+class TWinTab;
 
 // The text of a YAML node without the characters below 33 at both ends; empty for none.
 AnsiString YamlNodeText(const YamlNode* node);
@@ -84,12 +85,20 @@ class DialogImp : public DialogAbs {
   // The font form TFontForm (shell/fontform.cpp) on the main window's font box.
   AnsiString AskFont(const AnsiString& font) override;
 
+  // The digitizer set-up TConfigDigitizer on the tablet below (shell/digconf.cpp).
+  void ConfigureDigitizer(bool& cancelled) override;
+  // The about box TABOUT and the tip of the day TDailyTipForm (shell/startforms.cpp).
+  void ShowAbout(const AnsiString& text) override;
+  void ShowDailyTip(bool flag) override;
+
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);
 
   // The main window: parent of the boxes, and its poly-line pop-up (none: nothing pops up).
   QWidget* mainWindow = nullptr;
   std::function<void(int x, int y)> polyMenu;
+  // The main window's tablet, which the digitizer set-up edits (none: no tablet).
+  TWinTab* tablet = nullptr;
   // Set by the core's RunCommand, read by its stepping; nothing here sets it.
   int commandFlag = 0;
 
