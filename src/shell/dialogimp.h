@@ -66,6 +66,11 @@ class DialogImp : public DialogAbs {
   void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
   // The project editor TResizeMacroForm, modal (shell/resizemacroform.cpp); true after "OK".
   bool ShowResizeMacroEditor() override;
+  // The measurement table editor TMmtForm (shell/measureforms.cpp): the collected table after
+  // OK, else empty.
+  AnsiString EditMeasurementTable(const AnsiString& file) override;
+  // The grading-arrow editor TEditArrowForm (shell/editarrowform.cpp) on an ArrowPointClass.
+  void EditArrow(bool& cancelled, NameType* arrow) override;
 
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);
