@@ -349,7 +349,7 @@ void TMeasurementForm::Layout() {
 void TMeasurementForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   Layout();
-  grid_->horizontalHeader()->setDefaultSectionSize(std::max(20, grid_->width() / 2));
+  grid_->horizontalHeader()->setDefaultSectionSize(std::max(20, grid_->width() / 2 - grid_->frameWidth()));
 }
 
 void TMeasurementForm::AddRow() {

@@ -192,6 +192,14 @@ int Parse(int argc, char** argv, Options& o) {
   } else if (o.dxfKind) {
     return Usage("--kind is an option of TDxfForm");
   }
+  if (o.form == "TEditArrowForm") {
+    // --mode is the arrow editor's own.
+    for (const auto& [option, v] : o.printOptions) {
+      o.formOptions.push_back(option);
+      if (!v.empty()) o.formOptions.push_back(v);
+    }
+    o.printOptions.clear();
+  }
   if (!DrawnOnFrame(o.form) && o.form != "TDxfForm" && !formshot::Find(o.form))
     return Usage("unknown form " + o.form);
   if ((DrawnOnFrame(o.form) || o.form == "TDxfForm") && !o.formOptions.empty())
@@ -348,6 +356,10 @@ int Show(const Options& options) {
   run.height = options.height;
   run.actions = options.actions;
   run.formOptions = options.formOptions;
+  if (!options.drawing.empty()) {
+    run.formOptions.push_back("--drawing");
+    run.formOptions.push_back(options.drawing);
+  }
   if (!options.saveDrawing.empty()) {
     run.formOptions.push_back("--save-drawing");
     run.formOptions.push_back(options.saveDrawing);
