@@ -171,7 +171,9 @@ TEST_F(EditArrowFormTest, NudgesAroundTheReferenceLayer) {
     for (int l = 0; l < 24; ++l) {
       bool listed = false;
       for (const auto& e : c.expected) listed = listed || e.first == l;
-      if (!listed) EXPECT_DOUBLE_EQ(arrow.GetX(l), l) << "mode " << c.mode << " L " << c.layer << " at " << l;
+      if (!listed) {
+        EXPECT_DOUBLE_EQ(arrow.GetX(l), l) << "mode " << c.mode << " L " << c.layer << " at " << l;
+      }
       EXPECT_DOUBLE_EQ(arrow.GetY(l), 100 + l);
     }
   }

@@ -141,7 +141,7 @@ TEST_F(MeasureFormsTest, PrintedValuesAreTheRecordsAndNoNotesGiveAnEmptyBlock) {
   TMmtForm form;
   form.LoadTable(AnsiString(Table("S\tP\t0\nA\t1\ta\ta\n")));
   form.Grid()->item(0, 1)->setText("7");
-  EXPECT_NE(form.PageText().find("<td>1</td>\n"), std::string::npos);  // not yet collected
+  EXPECT_NE(form.PageText().str().find("<td>1</td>\n"), std::string::npos);  // not yet collected
   form.CollectTable();
   const std::string page = form.PageText().str();
   EXPECT_NE(page.find("<td>7</td>\n"), std::string::npos) << page;
