@@ -20,6 +20,7 @@
 
 #include "foundation/files.h"
 #include "foundation/walkers.h"
+#include "macro/macroforms.h"
 #include "model/dialogabs.h"
 #include "model/systemabs.h"
 #include "shell/dialogforms.h"
@@ -417,4 +418,20 @@ AnsiString DialogImp::EditMeasurementTable(const AnsiString& file) {
   form.LoadTable(file);
   if (ExecModal(form) != QDialog::Accepted) return AnsiString();
   return form.CollectTable();
+}
+
+bool RunMeasurementEntry(QWidget* owner, const AnsiString& caption, const AnsiString& folder,
+                         std::vector<MeasurementFormRow>& rows) {
+  TMeasurementForm form(owner);
+  form.pictureFolder = folder;
+  form.setWindowTitle(Q(caption));
+  for (const MeasurementFormRow& row : rows) {
+    form.AddRow();
+    form.SetRowName(row.label);
+    form.SetRowValue(row.valueText);
+    form.LoadRowHelp(row.picture, row.tableName);
+  }
+  if (ExecModal(form) != QDialog::Accepted) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].valueText = form.RowValue(static_cast<int>(i));
+  return true;
 }

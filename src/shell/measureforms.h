@@ -19,6 +19,7 @@
 #include "foundation/mmt.h"
 #include "shell/baseform.h"
 
+struct MeasurementFormRow;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -140,3 +141,9 @@ class TMeasurementForm : public QDialog {
   int panelWidth_ = 200, pictureHeight_ = 200;
   TBaseForm base_{this};
 };
+
+// The macro's measurement request on the form: the picture folder and caption, a row per
+// measurement (its value text, its picture and note from the row's table sub-folder), shown
+// modally. True after OK, with each row's text as entered.
+bool RunMeasurementEntry(QWidget* owner, const AnsiString& caption, const AnsiString& folder,
+                         std::vector<MeasurementFormRow>& rows);

@@ -22,6 +22,7 @@
 #include "core/session.h"
 #include "core/systemimp.h"
 #include "foundation/files.h"
+#include "macro/macroforms.h"
 #include "model/dialogabs.h"
 #include "qt_environment.h"
 #include "shell/dialogimp.h"
@@ -232,6 +233,28 @@ TEST_F(MeasureFormsTest, EntryGridRowsPicturesAndNotes) {
   EXPECT_FALSE(form.Image()->pixmap().isNull());
   form.Grid()->item(0, 1)->setText("38");
   EXPECT_EQ(form.RowValue(0), "38");
+}
+
+TEST_F(MeasureFormsTest, MacroRequestRowsComeBackAsEnteredAfterOkOnly) {
+  WriteHelp(folder.path().toStdString(), "waist", 30, 20, "At the navel");
+  for (const bool ok : {true, false}) {
+    std::vector<MeasurementFormRow> rows{{AnsiString("Waist"), AnsiString("28.5"), AnsiString("waist"), AnsiString("Women")},
+                                         {AnsiString("Hip"), AnsiString("38"), AnsiString("hip"), AnsiString("Women")}};
+    std::string seen;
+    SetModalHook([ok, &seen](QDialog& d) {
+      auto* form = dynamic_cast<TMeasurementForm*>(&d);
+      ASSERT_NE(form, nullptr);
+      seen = form->windowTitle().toStdString() + "|" + form->Grid()->item(1, 0)->text().toStdString() + "|" +
+             form->RowValue(0).str() + "|" + form->Memo()->toPlainText().toStdString();
+      form->Grid()->item(1, 1)->setText("40,5");
+      (ok ? form->OkButton() : form->CancelButton())->click();
+    });
+    const bool result = RunMeasurementEntry(nullptr, AnsiString("Sizes"), AnsiString(folder.path().toStdString()), rows);
+    SetModalHook(nullptr);
+    EXPECT_EQ(result, ok);
+    EXPECT_EQ(seen, "Sizes|Hip|28.5|At the navel");
+    EXPECT_EQ(rows[1].valueText, ok ? "40,5" : "38");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // formshot TEditArrowForm [--drawing FILE] [--mode N] [--units N]: the grading-arrow editor on
-// the first point of the drawing with a grading arrow (none: an arrow of its own with no
-// offset), the core's arrow mode and units set first; prints "answer: mode N units N" (the
+// the first point of the drawing with a grading arrow (none: an arrow of its own with the
+// offset 0, 0), the core's arrow mode and units set first; prints "answer: mode N units N" (the
 // core's after the close), then "answer: break L X Y" per break of the arrow.
 #include <QDialog>
 #include <cstdlib>
@@ -42,6 +42,7 @@ std::unique_ptr<QWidget> MakeEditArrowForm(formshot::Host& host, std::vector<std
   DriveRun& core = host.Core();
   host.LoadLanguage();
   static ArrowPointClass ownArrow;
+  ownArrow.SetBreak(0, 0, 0);
   ArrowPointClass* arrow = &ownArrow;
   for (const auto& [option, value] : taken) {
     int n = 0;
