@@ -36,6 +36,7 @@ void SetCoreMode(int mode) {
 void SetCoreUnits(int units) {
   if (TheSystem) TheSystem->ArrowEditUnits = units;
 }
+AnsiString Translated(const char* text) { return TheSystem ? TheSystem->TranslateText(text) : AnsiString(text); }
 int ReferenceLayer() { return CurrentDrawing() ? CurrentDrawing()->gradeLayer : 0; }
 bool ScaledOrRelative(int mode) { return mode == 2 || mode == 3; }
 
@@ -195,7 +196,7 @@ void TEditArrowForm::FillUnitList() {
     }
   } else {
     const QString inch = "\"";
-    unitList_->addItem(Q(TheSystem ? TheSystem->TranslateText("Decimal") : AnsiString("Decimal")));
+    unitList_->addItem(Q(Translated("Decimal")));
     for (const char* fraction : {"1/2", "1/4", "1/8", "1/16", "1/32"}) unitList_->addItem(fraction + inch);
     int units = CoreUnits();
     if (units < 0 || units > 5) units = 0;
@@ -208,8 +209,8 @@ void TEditArrowForm::FillUnitList() {
 void TEditArrowForm::ModeChanged(int index) {
   if (filling_) return;
   SetCoreMode(index);
-  xHeader_->setText(index == Polar ? "Distance" : "dX");
-  yHeader_->setText(index == Polar ? "Angle" : "dY");
+  xHeader_->setText(Q(Translated(index == Polar ? "Distance" : "dX")));
+  yHeader_->setText(Q(Translated(index == Polar ? "Angle" : "dY")));
   RefreshRows();
 }
 
