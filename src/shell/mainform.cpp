@@ -27,6 +27,7 @@
 #include "shell/dialogimp.h"
 #include "shell/drawframe.h"
 #include "shell/modelservices.h"
+#include "shell/pictureforms.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ std::ostream& Discard() {
   return discard;
 }
 
-// The picture forms come with the dialogs; until then they answer as a user who cancels.
+// The picture forms of macro requests on the shell's forms.
 MacroPictureForms& PictureForms() {
-  static MacroPictureForms forms;
+  static ShellPictureForms forms;
   return forms;
 }
 

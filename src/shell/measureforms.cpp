@@ -25,6 +25,7 @@
 #include "model/systemabs.h"
 #include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
+#include "shell/pictureforms.h"
 
 namespace {
 
@@ -434,4 +435,9 @@ bool RunMeasurementEntry(QWidget* owner, const AnsiString& caption, const AnsiSt
   if (ExecModal(form) != QDialog::Accepted) return false;
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i].valueText = form.RowValue(static_cast<int>(i));
   return true;
+}
+
+bool ShellPictureForms::RunMeasurementForm(const AnsiString& caption, const AnsiString& folder,
+                                           std::vector<MeasurementFormRow>& rows) {
+  return RunMeasurementEntry(owner, caption, folder, rows);
 }

@@ -43,8 +43,8 @@ TEST_F(FormshotMeasure, TableEditorPrintsItsPageAndTheCollectedTable) {
             "message: The Measurement Table will open in your web browser.  You can select the Print option from "
             "your web browser or Save as HTML.\n"
             "result: 0\n"
-            "answer: line \"Women\\tBo\\t0\"\n"
-            "answer: line \"Bust\\t12.346\\tb\\tb\"\n");
+            "answer: line \"Women\tBo\t0\"\n"
+            "answer: line \"Bust\t12.346\tb\tb\"\n");
   const std::string page = Read(Path("t.html"));
   EXPECT_NE(page.find("<h1>Measurement table for: Bo</h1><table>\n"), std::string::npos) << page;
   EXPECT_NE(page.find("    <td>12.35</td>\n"), std::string::npos) << page;

@@ -23,6 +23,11 @@
 #include "core/systemimp.h"
 #include "foundation/files.h"
 #include "macro/macroforms.h"
+#include "macro/macrointerface.h"
+#include "macro/macrointerfaces.h"
+#include "macro/macroserve.h"
+#include "model/drawing.h"
+#include "shell/pictureforms.h"
 #include "model/dialogabs.h"
 #include "qt_environment.h"
 #include "shell/dialogimp.h"
@@ -255,6 +260,42 @@ TEST_F(MeasureFormsTest, MacroRequestRowsComeBackAsEnteredAfterOkOnly) {
     EXPECT_EQ(seen, "Sizes|Hip|28.5|At the navel");
     EXPECT_EQ(rows[1].valueText, ok ? "40,5" : "38");
   }
+}
+
+TEST_F(MeasureFormsTest, MacroMeasurementRequestOnTheShellsForm) {
+  DrawingData drawing;
+  DrawingData* previous = CurrentDrawing();
+  SetCurrentDrawing(&drawing);
+  DialogImp service;
+  ShellPictureForms forms;
+  MacroInterface& rec = TheMacroInterface();
+  for (const bool ok : {true, false}) {
+    PictBlockListType pictures;
+    pictures.Add(PictureData{nullptr, 28.5, AnsiString("waist"), AnsiString("Waist")});
+    pictures.Add(PictureData{nullptr, 38, AnsiString("hip"), AnsiString("Hip")});
+    drawing.notes = "before\n";
+    rec.title = "Sizes";
+    rec.folder = AnsiString(folder.path().toStdString());
+    rec.pictures = &pictures;
+    SetModalHook([ok](QDialog& d) {
+      auto* form = dynamic_cast<TMeasurementForm*>(&d);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->RowValue(0), "28.5");
+      form->Grid()->item(0, 1)->setText("30");
+      form->Grid()->item(1, 1)->setText("wide");
+      (ok ? form->OkButton() : form->CancelButton())->click();
+    });
+    rec.SetWaitKind(kWaitPictureInput);
+    ServeMacroRequest(service, forms);
+    SetModalHook(nullptr);
+    rec.pictures = nullptr;
+    EXPECT_EQ(rec.result, ok ? 1 : 0);
+    // A row that is no number keeps its value and adds no note; a cancel keeps the notes.
+    EXPECT_EQ(pictures[0].number, ok ? 30 : 28.5);
+    EXPECT_EQ(pictures[1].number, 38);
+    EXPECT_EQ(drawing.notes, ok ? "before\nWaist: 30\n" : "before\n");
+  }
+  SetCurrentDrawing(previous);
 }
 
 }  // namespace

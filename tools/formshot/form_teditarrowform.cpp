@@ -37,7 +37,7 @@ bool ReadInt(const std::string& text, int& out) {
 
 std::unique_ptr<QWidget> MakeEditArrowForm(formshot::Host& host, std::vector<std::string>& options,
                                            std::string& error) {
-  std::vector<std::pair<std::string, std::string>> taken;
+  formshot::OptionList taken;
   if (!formshot::TakeOptions(options, {"--drawing", "--mode", "--units"}, taken, error)) return nullptr;
   DriveRun& core = host.Core();
   host.LoadLanguage();
@@ -66,7 +66,8 @@ void EditArrowAnswers(QWidget& widget, int, std::ostream& out) {
   out << "answer: mode " << TheSystem->ArrowEditMode << " units " << TheSystem->ArrowEditUnits << "\n";
   if (ArrowPointClass* arrow = static_cast<TEditArrowForm&>(widget).Arrow())
     for (const ArrowBreakPoint& b : arrow->Breaks())
-      out << "answer: break " << b.layer << " " << FloatToStrGeneral(b.x) << " " << FloatToStrGeneral(b.y) << "\n";
+      out << "answer: break " << b.layer << " " << formshot::AnswerNumber(b.x) << " " << formshot::AnswerNumber(b.y)
+          << "\n";
 }
 
 }  // namespace

@@ -9,15 +9,12 @@
 #include "formshot.h"
 #include "shell/measureforms.h"
 
-using formshot::Quoted;
-using formshot::TakeOptions;
-
 namespace {
 
 std::unique_ptr<QWidget> MakeMeasurementForm(formshot::Host& host, std::vector<std::string>& options,
                                              std::string& error) {
-  std::vector<std::pair<std::string, std::string>> taken;
-  if (!TakeOptions(options, {"--folder", "--row"}, taken, error)) return nullptr;
+  formshot::OptionList taken;
+  if (!formshot::TakeOptions(options, {"--folder", "--row"}, taken, error)) return nullptr;
   host.Core();
   host.LoadLanguage();
   auto form = std::make_unique<TMeasurementForm>();
@@ -34,8 +31,8 @@ std::unique_ptr<QWidget> MakeMeasurementForm(formshot::Host& host, std::vector<s
       return nullptr;
     }
     form->AddRow();
-    form->SetRowName(AnsiString(value.substr(0, first)));
-    form->SetRowValue(AnsiString(value.substr(first + 1, second - first - 1)));
+    form->SetRowName(formshot::ArgumentText(value.substr(0, first)));
+    form->SetRowValue(formshot::ArgumentText(value.substr(first + 1, second - first - 1)));
     form->LoadRowHelp(AnsiString(value.substr(second + 1)), AnsiString());
   }
   return form;
@@ -44,7 +41,8 @@ std::unique_ptr<QWidget> MakeMeasurementForm(formshot::Host& host, std::vector<s
 void MeasurementAnswers(QWidget& widget, int result, std::ostream& out) {
   auto& form = static_cast<TMeasurementForm&>(widget);
   out << "answer: ok " << (result == QDialog::Accepted ? 1 : 0) << "\n";
-  for (int r = 0; r < form.RowCount(); ++r) out << "answer: value " << Quoted(form.RowValue(r).str()) << "\n";
+  for (int r = 0; r < form.RowCount(); ++r)
+    out << "answer: value \"" << formshot::OutputText(form.RowValue(r)) << "\"\n";
 }
 
 }  // namespace

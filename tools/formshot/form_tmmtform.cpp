@@ -1,6 +1,6 @@
 // formshot TMmtForm --table FILE [--html OUT]: the measurement table editor on FILE; prints the
-// collected table, "answer: line \"TEXT\"" per line (a tab shows as \t). With --html, Print
-// writes its page to OUT instead of opening the browser.
+// collected table, "answer: line \"TEXT\"" per line (its fields separated by tabs). With --html,
+// Print writes its page to OUT instead of opening the browser.
 #include <QDialog>
 #include <stdexcept>
 
@@ -9,14 +9,11 @@
 #include "formshot.h"
 #include "shell/measureforms.h"
 
-using formshot::Quoted;
-using formshot::TakeOptions;
-
 namespace {
 
 std::unique_ptr<QWidget> MakeMmtForm(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
-  std::vector<std::pair<std::string, std::string>> taken;
-  if (!TakeOptions(options, {"--table", "--html"}, taken, error)) return nullptr;
+  formshot::OptionList taken;
+  if (!formshot::TakeOptions(options, {"--table", "--html"}, taken, error)) return nullptr;
   std::string table, html;
   for (const auto& [option, value] : taken) (option == "--table" ? table : html) = value;
   if (table.empty()) {
@@ -40,7 +37,7 @@ void MmtAnswers(QWidget& widget, int, std::ostream& out) {
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    out << "answer: line " << Quoted(text.substr(start, end - start)) << "\n";
+    out << "answer: line \"" << formshot::OutputText(AnsiString(text.substr(start, end - start))) << "\"\n";
     start = end + 1;
   }
 }

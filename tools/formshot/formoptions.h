@@ -1,18 +1,33 @@
-// Helpers of the registered forms: their own "--NAME VALUE" options and quoted answer texts.
+// The options of one formshot form: taken out of the form's option list in order, each with its
+// value; options the form does not know stay in the list (formshot refuses them).
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/ansistring.h"
+
 namespace formshot {
 
-// The text in double quotes with " and \ escaped and tab and line feed written as \t and \n.
-std::string Quoted(const std::string& text);
+using OptionList = std::vector<std::pair<std::string, std::string>>;
 
-// Takes the "--NAME VALUE" pairs of the known names out of options, in order; false with error
-// set for a name without a value.
-bool TakeOptions(std::vector<std::string>& options, const std::vector<std::string>& known,
-                 std::vector<std::pair<std::string, std::string>>& taken, std::string& error);
+// Moves every option named in known, with the value that follows it, from options to taken;
+// false (error set) when one has no value.
+bool TakeOptions(std::vector<std::string>& options, const std::vector<std::string>& known, OptionList& taken,
+                 std::string& error);
+
+// NAME=VALUE split at the first "="; false when there is none.
+bool SplitPair(const std::string& text, std::string& name, std::string& value);
+
+// A number option's value; false (error set) when it is not a number.
+bool NumberOption(const std::string& option, const std::string& text, double& value, std::string& error);
+
+// A text of the command line (UTF-8) as the editor keeps texts, and back for the output.
+AnsiString ArgumentText(const std::string& text);
+std::string OutputText(const AnsiString& text);
+
+// A number as the answer lines print it: 15 significant digits, "." as decimal separator.
+std::string AnswerNumber(double value);
 
 }  // namespace formshot
