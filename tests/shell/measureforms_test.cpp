@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -200,6 +201,31 @@ void WriteHelp(const std::string& folder, const std::string& name, int w, int h,
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(QString::fromStdString(folder + "/" + name + ".jpg"), "JPG"));
   if (note) std::ofstream(folder + "/" + name + ".txt", std::ios::binary) << note;
+}
+
+TEST_F(MeasureFormsTest, TablePicturesFromTheSetsFolderGrowTheFormWhileShown) {
+  const char* saved = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("XDG_DOCUMENTS_DIR", folder.path().toUtf8().constData(), 1);
+  const std::string pictures = Path("Sartova/Personal Files/MeasurePictures/Women");
+  std::filesystem::create_directories(pictures);
+  WriteHelp(pictures, "bust", 260, 230, "Over the fullest part\r\n");
+  TMmtForm form;
+  form.LoadTable(AnsiString(Table(kTable)));
+  if (saved) setenv("XDG_DOCUMENTS_DIR", savedValue.c_str(), 1);
+  else unsetenv("XDG_DOCUMENTS_DIR");
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.Growth(), QSize(60, 30));
+  EXPECT_EQ(form.size(), QSize(525 + 60, 365 + 30));
+  EXPECT_EQ(form.Image()->size(), QSize(260, 230));
+  EXPECT_EQ(form.Image()->pixmap().size(), QSize(260, 230));
+  EXPECT_EQ(form.Memo()->toPlainText(), "Over the fullest part");
+  form.Grid()->setCurrentCell(1, 1);  // the waist has neither
+  EXPECT_TRUE(form.Image()->pixmap().isNull());
+  EXPECT_TRUE(form.Memo()->toPlainText().isEmpty());
+  form.reject();
+  EXPECT_EQ(form.size(), QSize(525, 365));
 }
 
 TEST_F(MeasureFormsTest, EntryGridRowsPicturesAndNotes) {
