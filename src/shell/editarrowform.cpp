@@ -208,7 +208,8 @@ void TEditArrowForm::FillUnitList() {
 
 void TEditArrowForm::ModeChanged(int index) {
   if (filling_) return;
-  SetCoreMode(index);
+  // A core mode the list does not hold (the labels' 4) stays until a mode is chosen.
+  if (index >= 0) SetCoreMode(index);
   xHeader_->setText(Q(Translated(index == Polar ? "Distance" : "dX")));
   yHeader_->setText(Q(Translated(index == Polar ? "Angle" : "dY")));
   RefreshRows();

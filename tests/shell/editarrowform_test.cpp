@@ -73,6 +73,11 @@ TEST_F(EditArrowFormTest, HeadersFollowTheMode) {
     EXPECT_EQ(form->XHeader()->text(), "dX");
     EXPECT_EQ(form->YHeader()->text(), "dY");
   }
+  auto labels = Shown(4, 0);
+  EXPECT_EQ(System().ArrowEditMode, 4);
+  EXPECT_EQ(labels->XHeader()->text(), "dX");
+  labels->ModeList()->setCurrentIndex(1);
+  EXPECT_EQ(System().ArrowEditMode, 1);
   EXPECT_EQ(form->ScrollBar()->maximum(), 15);
   EXPECT_EQ(form->ScrollBar()->pageStep(), 9);
 }
