@@ -90,6 +90,11 @@ class DialogImp : public DialogAbs {
   // The about box TABOUT and the tip of the day TDailyTipForm (shell/startforms.cpp).
   void ShowAbout(const AnsiString& text) override;
   void ShowDailyTip(bool flag) override;
+  // The measurement table editor TMmtForm (shell/measureforms.cpp): the collected table after
+  // OK, else empty.
+  AnsiString EditMeasurementTable(const AnsiString& file) override;
+  // The grading-arrow editor TEditArrowForm (shell/editarrowform.cpp) on an ArrowPointClass.
+  void EditArrow(bool& cancelled, NameType* arrow) override;
 
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);

@@ -164,6 +164,8 @@ double GraphicsImp::InchesToDisplay(double value) {
 bool GraphicsImp::ShowArrowOption1() { return TheSystem ? (TheSystem->ArrowFlags & 1) != 0 : true; }
 bool GraphicsImp::ShowArrowOption2() { return TheSystem ? (TheSystem->ArrowFlags & 2) != 0 : true; }
 bool GraphicsImp::ShowArrowOption3() { return TheSystem ? (TheSystem->ArrowFlags & 4) != 0 : true; }
+int GraphicsImp::FractionMode() { return TheSystem ? TheSystem->ArrowEditUnits : 0; }
+int GraphicsImp::ArrowLabelMode() { return TheSystem ? TheSystem->ArrowEditMode : 1; }
 
 int GraphicsImp::SurfaceWidth() const {
   return canvas_ ? canvas_->Width() : static_cast<int>(deviceWidth);

@@ -47,6 +47,9 @@ class GraphicsImp : public AbstractGraphics {
   bool ShowArrowOption1() override;
   bool ShowArrowOption2() override;
   bool ShowArrowOption3() override;
+  // The core's grading-arrow units and mode (the arrow editor's).
+  int FractionMode() override;
+  int ArrowLabelMode() override;
   // Edges of this graphics' own surface (its canvas, else the device size its owner set).
   double ViewLeft() override;
   double ViewRight() override;

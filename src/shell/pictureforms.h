@@ -1,4 +1,5 @@
-// The picture forms of macro requests on the shell's forms: the picture choice on TStyleForm.
+// The picture forms of macro requests on the shell's forms: the picture choice on TStyleForm,
+// the measurement entry on TMeasurementForm.
 // The serving (macro/macroserve.cpp) keeps the drawing's notes when a form is cancelled.
 #pragma once
 
@@ -8,6 +9,9 @@ class QWidget;
 
 class ShellPictureForms : public MacroPictureForms {
  public:
+  // The measurement entry on TMeasurementForm (shell/measureforms.cpp).
+  bool RunMeasurementForm(const AnsiString& caption, const AnsiString& folder,
+                          std::vector<MeasurementFormRow>& rows) override;
   int RunStyleForm(const AnsiString& caption, const AnsiString& folder, const std::vector<StyleFormEntry>& entries,
                    bool singleButton, const AnsiString& firstButton, const AnsiString& secondButton,
                    int& selected) override;

@@ -194,6 +194,14 @@ int Parse(int argc, char** argv, Options& o) {
   } else if (o.dxfKind) {
     return Usage("--kind is an option of TDxfForm");
   }
+  if (o.form == "TEditArrowForm") {
+    // --mode is the arrow editor's own.
+    for (const auto& [option, v] : o.printOptions) {
+      o.formOptions.push_back(option);
+      if (!v.empty()) o.formOptions.push_back(v);
+    }
+    o.printOptions.clear();
+  }
   if (!DrawnOnFrame(o.form) && o.form != "TDxfForm" && !formshot::Find(o.form))
     return Usage("unknown form " + o.form);
   if ((DrawnOnFrame(o.form) || o.form == "TDxfForm") && !o.formOptions.empty())
