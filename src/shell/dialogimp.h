@@ -66,6 +66,8 @@ class DialogImp : public DialogAbs {
   void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
   // The project editor TResizeMacroForm, modal (shell/resizemacroform.cpp); true after "OK".
   bool ShowResizeMacroEditor() override;
+  // The options form TConfigureForm, modal (shell/configureform.cpp); true when it was cancelled.
+  bool ShowConfigure(bool defaults) override;
 
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);
