@@ -256,6 +256,27 @@ TEST_F(ConfigureFormTest, DeleteIsOfferedOnlyOnTheUsersButtons) {
   EXPECT_EQ(form.Entries().size(), count - 1);
 }
 
+TEST_F(ConfigureFormTest, UpAndDownSwapWithTheNeighbourAndStopAtTheEnds) {
+  TConfigureForm form(nullptr, false);
+  const auto& entries = form.Entries();
+  ASSERT_GE(entries.size(), 3u);
+  const ButtonConfigType* first = entries[0].get();
+  const ButtonConfigType* second = entries[1].get();
+  ASSERT_LT(first->SortOrder, second->SortOrder);
+  form.MoveEntry(0, true);
+  EXPECT_EQ(entries[0].get(), first);
+  form.MoveEntry(0, false);
+  EXPECT_EQ(entries[0].get(), second);
+  EXPECT_EQ(entries[1].get(), first);
+  EXPECT_LT(entries[0]->SortOrder, entries[1]->SortOrder);
+  form.MoveEntry(1, true);
+  EXPECT_EQ(entries[0].get(), first);
+  form.IconScroll()->setValue(form.IconScroll()->maximum());
+  const ButtonConfigType* last = entries.back().get();
+  form.MoveEntry(TConfigureForm::RowCount - 1, false);
+  EXPECT_EQ(entries.back().get(), last);
+}
+
 TEST_F(ConfigureFormTest, DefaultsResetTheButtonsAfterTheQuestion) {
   ToolButton* poly = Layout().FindButton("PolyButton");
   ASSERT_NE(poly, nullptr);
@@ -296,6 +317,30 @@ TEST_F(ConfigureFormTest, AUnitsChangeRefillsTheLengthEdits) {
   Type(form.FabricWidthEdit(), "127");
   EXPECT_NEAR(d.boltWidth, 50, 1e-9);
   form.OkButton()->click();
+}
+
+TEST_F(ConfigureFormTest, CurrentFontIsChosenByNameInTheMainWindowsList) {
+  WindowControl& fonts = System().Window().status.fontCombo;
+  fonts.items = {"Zeta Sans", "Alpha Serif", "Sartova"};
+  fonts.itemIndex = 2;
+  System().DefaultFontName = "Sartova";
+  TConfigureForm form(nullptr, false);
+  ASSERT_EQ(form.FontCombo()->count(), 3);
+  EXPECT_EQ(form.FontCombo()->currentText(), "Sartova");
+  // The form's list is sorted; the main window's is not: the name decides.
+  EXPECT_EQ(form.FontCombo()->itemText(0), "Alpha Serif");
+  int changes = 0;
+  fonts.onChange = [&changes] { ++changes; };
+  Choose(form.FontCombo(), 0);
+  EXPECT_EQ(fonts.itemIndex, 1);
+  EXPECT_EQ(changes, 1);
+  fonts.onChange = nullptr;
+  Choose(form.FontCombo(), 2);
+  EXPECT_EQ(fonts.itemIndex, 0);
+  EXPECT_EQ(System().DefaultFontName, "Zeta Sans");
+  EXPECT_EQ(CurrentDrawing()->textFont.name, "Zeta Sans");
+  form.CancelButton()->click();
+  EXPECT_EQ(System().DefaultFontName, "Sartova");
 }
 
 TEST_F(ConfigureFormTest, MarkerSizesDxfScaleAndStatusPanels) {
