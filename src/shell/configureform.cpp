@@ -22,6 +22,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "shell/placedcontrol.h"
 #include "core/function.h"
 #include "core/iconlist.h"
 #include "core/layout.h"
@@ -52,35 +53,26 @@ SystemImp& CoreSystem() {
   return *system;
 }
 
-template <class W>
-W* Control(QWidget* parent, const char* name, const char* vclClass, int x, int y, int w, int h) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  SetVclClass(widget, vclClass);
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
-
 QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y, int w = 110) {
-  QLabel* label = Control<QLabel>(parent, name, "TLabel", x, y, w, 22);
+  QLabel* label = PlacedControl<QLabel>(parent, name, "TLabel", x, y, w, 22);
   label->setText(text);
   return label;
 }
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* text, int x, int y, int w = 190) {
-  QCheckBox* box = Control<QCheckBox>(parent, name, "TCheckBox", x, y, w, 22);
+  QCheckBox* box = PlacedControl<QCheckBox>(parent, name, "TCheckBox", x, y, w, 22);
   box->setText(text);
   return box;
 }
 
 QComboBox* Combo(QWidget* parent, const char* name, int x, int y, int w, const std::vector<std::string>& items) {
-  QComboBox* box = Control<QComboBox>(parent, name, "TComboBox", x, y, w, 24);
+  QComboBox* box = PlacedControl<QComboBox>(parent, name, "TComboBox", x, y, w, 24);
   for (const std::string& item : items) box->addItem(Q(item));
   return box;
 }
 
 QLineEdit* Edit(QWidget* parent, const char* name, int x, int y, int w = 80) {
-  return Control<QLineEdit>(parent, name, "TEdit", x, y, w, 24);
+  return PlacedControl<QLineEdit>(parent, name, "TEdit", x, y, w, 24);
 }
 
 // Shown only in the advanced layout.
@@ -272,7 +264,7 @@ TConfigureForm::TConfigureForm(QWidget* owner, bool defaults)
 TConfigureForm::~TConfigureForm() = default;
 
 void TConfigureForm::BuildControls() {
-  pages_ = Control<QTabWidget>(this, "PageControl", "TPageControl", 8, 8, 624, 400);
+  pages_ = PlacedControl<QTabWidget>(this, "PageControl", "TPageControl", 8, 8, 624, 400);
 
   // Program settings.
   QWidget* p = Page(pages_, "ProgramSheet", "Program Settings");
@@ -318,13 +310,13 @@ void TConfigureForm::BuildControls() {
   whiteBackground_ = Check(p, "WhiteBackgroundCheck", "Use White Background", 290, 228);
   editArrow_ = Check(p, "EditArrowCheck", "Show Edit Arrow Form", 290, 250);
   for (QWidget* w : std::initializer_list<QWidget*>{sharedTab_, explorerTree_, windowsBrowser_, editArrow_}) Advanced(w);
-  dxfGroup_ = Control<QGroupBox>(p, "DxfGroup", "TGroupBox", 400, 276, 210, 90);
+  dxfGroup_ = PlacedControl<QGroupBox>(p, "DxfGroup", "TGroupBox", 400, 276, 210, 90);
   dxfGroup_->setTitle("DXF Units");
   const char* dxfNames[] = {"DxfInches", "DxfCm", "DxfMm", "DxfOther"};
   const char* dxfTexts[] = {"Inches", "Cm", "Mm", "Other"};
   for (int i = 0; i < 4; ++i) {
     dxf_[static_cast<std::size_t>(i)] =
-        Control<QRadioButton>(dxfGroup_, dxfNames[i], "TRadioButton", 8 + (i % 2) * 70, 18 + (i / 2) * 22, 68, 22);
+        PlacedControl<QRadioButton>(dxfGroup_, dxfNames[i], "TRadioButton", 8 + (i % 2) * 70, 18 + (i / 2) * 22, 68, 22);
     dxf_[static_cast<std::size_t>(i)]->setText(dxfTexts[i]);
     connect(dxf_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { DxfChoice(i); });
   }
@@ -333,7 +325,7 @@ void TConfigureForm::BuildControls() {
 
   // Draw settings.
   QWidget* ds = Page(pages_, "DrawSheet", "Draw Settings");
-  colorPanel_ = Control<QPushButton>(ds, "ColorPanel", "TPanel", 8, 8, 150, 28);
+  colorPanel_ = PlacedControl<QPushButton>(ds, "ColorPanel", "TPanel", 8, 8, 150, 28);
   colorPanel_->setText("Change Color");
   colorPanel_->setFlat(true);
   colorPanel_->setAutoFillBackground(true);
@@ -345,7 +337,7 @@ void TConfigureForm::BuildControls() {
   width_ = Combo(ds, "WidthCombo", 120, 100, 60, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
   Caption(ds, "LineStyleLabel", "Line Style", 8, 128);
   lineStyle_ = Combo(ds, "LineStyleCombo", 120, 128, 60, {"1", "2", "3", "4", "5"});
-  auto* dim = Control<QGroupBox>(ds, "DimGroup", "TGroupBox", 300, 8, 300, 150);
+  auto* dim = PlacedControl<QGroupBox>(ds, "DimGroup", "TGroupBox", 300, 8, 300, 150);
   dim->setTitle("Dim Settings");
   Caption(dim, "DimTextSizeLabel", "Text Size", 8, 22);
   dims_[0] = Edit(dim, "DimTextSizeEdit", 120, 22);
@@ -362,7 +354,7 @@ void TConfigureForm::BuildControls() {
   mode_ = Combo(m, "ModeCombo", 120, 8, 100, {"Draw", "Marker"});
   const char* sizeNames[] = {"MarkerWidthEdit", "HorzStripeEdit", "VertStripeEdit", "HorzBaseEdit", "VertBaseEdit"};
   const char* sizeLabels[] = {"Width", "Horz. Stripe", "Vert. Stripe", "Horz. Base", "Vert. Base"};
-  auto* area = Control<QGroupBox>(m, "MarkerAreaGroup", "TGroupBox", 8, 40, 280, 170);
+  auto* area = PlacedControl<QGroupBox>(m, "MarkerAreaGroup", "TGroupBox", 8, 40, 280, 170);
   area->setTitle("Marker Area");
   for (int i = 0; i < 5; ++i) {
     Caption(area, (std::string(sizeNames[i]) + "Label").c_str(), sizeLabels[i], 8, 20 + i * 28);
@@ -370,7 +362,7 @@ void TConfigureForm::BuildControls() {
   }
   const char* textNames[] = {"StyleEdit", "FabricEdit", "Note0Edit", "Note1Edit", "Note2Edit"};
   const char* textLabels[] = {"Style", "Fabric", "Notes", "", ""};
-  auto* settings = Control<QGroupBox>(m, "MarkerSettingsGroup", "TGroupBox", 300, 40, 310, 170);
+  auto* settings = PlacedControl<QGroupBox>(m, "MarkerSettingsGroup", "TGroupBox", 300, 40, 310, 170);
   settings->setTitle("Settings");
   for (int i = 0; i < 5; ++i) {
     Caption(settings, (std::string(textNames[i]) + "Label").c_str(), textLabels[i], 8, 20 + i * 28, 60);
@@ -386,16 +378,16 @@ void TConfigureForm::BuildControls() {
     ButtonListType& row = rows_[static_cast<std::size_t>(i)];
     const std::string n = std::to_string(i);
     const int y = 8 + i * 36;
-    row.Image = Control<QToolButton>(iconPage_, ("Image" + n).c_str(), "TImage", 8, y, 30, 30);
+    row.Image = PlacedControl<QToolButton>(iconPage_, ("Image" + n).c_str(), "TImage", 8, y, 30, 30);
     row.Image->setIconSize(QSize(25, 25));
-    row.Command = Control<QComboBox>(iconPage_, ("CommandCombo" + n).c_str(), "TComboBox", 46, y + 3, 190, 24);
+    row.Command = PlacedControl<QComboBox>(iconPage_, ("CommandCombo" + n).c_str(), "TComboBox", 46, y + 3, 190, 24);
     row.Command->setEditable(true);
     row.Macro = Edit(iconPage_, ("MacroEdit" + n).c_str(), 244, y + 3, 200);
     row.Macro->installEventFilter(this);
     row.Visible = Check(iconPage_, ("VisibleCheck" + n).c_str(), "Visible", 452, y + 3, 70);
-    row.Up = Control<QToolButton>(iconPage_, ("UpButton" + n).c_str(), "TSpeedButton", 526, y + 3, 24, 24);
+    row.Up = PlacedControl<QToolButton>(iconPage_, ("UpButton" + n).c_str(), "TSpeedButton", 526, y + 3, 24, 24);
     row.Up->setArrowType(Qt::UpArrow);
-    row.Down = Control<QToolButton>(iconPage_, ("DownButton" + n).c_str(), "TSpeedButton", 552, y + 3, 24, 24);
+    row.Down = PlacedControl<QToolButton>(iconPage_, ("DownButton" + n).c_str(), "TSpeedButton", 552, y + 3, 24, 24);
     row.Down->setArrowType(Qt::DownArrow);
     connect(row.Up, &QToolButton::clicked, this, [this, i] { MoveEntry(i, true); });
     connect(row.Down, &QToolButton::clicked, this, [this, i] { MoveEntry(i, false); });
@@ -422,21 +414,21 @@ void TConfigureForm::BuildControls() {
       });
     }
   }
-  scroll_ = Control<QScrollBar>(iconPage_, "IconScrollBar", "TScrollBar", 584, 8, 18, 284);
+  scroll_ = PlacedControl<QScrollBar>(iconPage_, "IconScrollBar", "TScrollBar", 584, 8, 18, 284);
   scroll_->setOrientation(Qt::Vertical);
   connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v); });
-  auto* add = Control<QPushButton>(iconPage_, "AddButton", "TButton", 8, 300, 88, 28);
+  auto* add = PlacedControl<QPushButton>(iconPage_, "AddButton", "TButton", 8, 300, 88, 28);
   add->setText("Add");
   connect(add, &QPushButton::clicked, this, [this] { AddButtonClick(); });
-  auto* reset = Control<QPushButton>(iconPage_, "DefaultsButton", "TButton", 104, 300, 88, 28);
+  auto* reset = PlacedControl<QPushButton>(iconPage_, "DefaultsButton", "TButton", 104, 300, 88, 28);
   reset->setText("Defaults");
   connect(reset, &QPushButton::clicked, this, [this] { DefaultsButtonClick(); });
 
   // Hot keys.
   hotKeyPage_ = Page(pages_, "HotKeySheet", "Hot Keys");
-  hotKeys_ = Control<QListWidget>(hotKeyPage_, "HotKeyList", "TListBox", 8, 8, 420, 330);
+  hotKeys_ = PlacedControl<QListWidget>(hotKeyPage_, "HotKeyList", "TListBox", 8, 8, 420, 330);
   hotKeys_->installEventFilter(this);
-  auto* save = Control<QPushButton>(hotKeyPage_, "SaveHotKeysButton", "TButton", 440, 8, 88, 28);
+  auto* save = PlacedControl<QPushButton>(hotKeyPage_, "SaveHotKeysButton", "TButton", 440, 8, 88, 28);
   save->setText("Save");
   connect(save, &QPushButton::clicked, this, [this] {
     const AnsiString file =
@@ -445,7 +437,7 @@ void TConfigureForm::BuildControls() {
     ApplyHotKeys();
     system_.SaveHotKeys(file);
   });
-  auto* load = Control<QPushButton>(hotKeyPage_, "LoadHotKeysButton", "TButton", 440, 44, 88, 28);
+  auto* load = PlacedControl<QPushButton>(hotKeyPage_, "LoadHotKeysButton", "TButton", 440, 44, 88, 28);
   load->setText("Load");
   connect(load, &QPushButton::clicked, this, [this] {
     const AnsiString file = DialogIfc().AskOpenFileName(system_.FolderRecords[HotkeyDir], AnsiString());
@@ -458,14 +450,14 @@ void TConfigureForm::BuildControls() {
   statusPage_ = Page(pages_, "StatusSheet", "Status Bar");
   iconPane_ = Check(statusPage_, "IconCheck", "Icon", 8, 8, 120);
   statusPane_ = Check(statusPage_, "StatusCheck", "Status", 8, 32, 120);
-  statusList_ = Control<QListWidget>(statusPage_, "StatusCheckList", "TCheckListBox", 140, 8, 220, 330);
+  statusList_ = PlacedControl<QListWidget>(statusPage_, "StatusCheckList", "TCheckListBox", 140, 8, 220, 330);
 
   // Background image.
   backgroundPage_ = Page(pages_, "BackgroundSheet", "Background Image");
-  preview_ = Control<QLabel>(backgroundPage_, "BackgroundImage", "TImage", 8, 8, 420, 330);
+  preview_ = PlacedControl<QLabel>(backgroundPage_, "BackgroundImage", "TImage", 8, 8, 420, 330);
   preview_->setFrameShape(QFrame::Box);
   preview_->setVisible(false);
-  auto* loadPicture = Control<QPushButton>(backgroundPage_, "LoadBackgroundButton", "TButton", 440, 8, 88, 28);
+  auto* loadPicture = PlacedControl<QPushButton>(backgroundPage_, "LoadBackgroundButton", "TButton", 440, 8, 88, 28);
   loadPicture->setText("Load");
   connect(loadPicture, &QPushButton::clicked, this, [this] {
     QFileDialog dialog(this, QString(), QString(), "Bitmaps (*.bmp)");
@@ -476,7 +468,7 @@ void TConfigureForm::BuildControls() {
     preview_->setVisible(true);
     backgroundFile_ = A(file);
   });
-  auto* clear = Control<QPushButton>(backgroundPage_, "ClearBackgroundButton", "TButton", 440, 44, 88, 28);
+  auto* clear = PlacedControl<QPushButton>(backgroundPage_, "ClearBackgroundButton", "TButton", 440, 44, 88, 28);
   clear->setText("Clear");
   connect(clear, &QPushButton::clicked, this, [this] { preview_->setVisible(false); });
   stretch_ = Check(backgroundPage_, "StretchCheck", "Stretch", 440, 80, 100);
@@ -492,7 +484,7 @@ void TConfigureForm::BuildControls() {
     Caption(digitizerPage_, (std::string(tabletNames[i]) + "Label").c_str(), tabletLabels[i], 8, 40 + i * 28);
     tablet_[static_cast<std::size_t>(i)] = Edit(digitizerPage_, tabletNames[i], 120, 40 + i * 28);
   }
-  auto* buttons = Control<QPushButton>(digitizerPage_, "ConfigButtonsButton", "TButton", 8, 160, 150, 28);
+  auto* buttons = PlacedControl<QPushButton>(digitizerPage_, "ConfigButtonsButton", "TButton", 8, 160, 150, 28);
   buttons->setText("Configure Buttons...");
   connect(buttons, &QPushButton::clicked, this, [this] {
     bool cancelled = false;
@@ -500,23 +492,23 @@ void TConfigureForm::BuildControls() {
     SetText(tablet_[1], system_.GetDigitizerRotation());
   });
 
-  advanced_ = Control<QPushButton>(this, "AdvancedButton", "TButton", 8, 416, 100, 28);
+  advanced_ = PlacedControl<QPushButton>(this, "AdvancedButton", "TButton", 8, 416, 100, 28);
   advanced_->setText("Advanced >>");
   connect(advanced_, &QPushButton::clicked, this, [this] { SetAdvanced(true); });
-  basic_ = Control<QPushButton>(this, "BasicButton", "TButton", 8, 416, 100, 28);
+  basic_ = PlacedControl<QPushButton>(this, "BasicButton", "TButton", 8, 416, 100, 28);
   basic_->setText("<< Basic");
   connect(basic_, &QPushButton::clicked, this, [this] { SetAdvanced(false); });
-  applyNow_ = Control<QPushButton>(this, "ApplyNowButton", "TButton", 344, 416, 88, 28);
+  applyNow_ = PlacedControl<QPushButton>(this, "ApplyNowButton", "TButton", 344, 416, 88, 28);
   applyNow_->setText("Apply Now");
   connect(applyNow_, &QPushButton::clicked, this, [this] { ApplyNowClick(); });
-  ok_ = Control<QPushButton>(this, "OkButton", "TButton", 444, 416, 88, 28);
+  ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", 444, 416, 88, 28);
   ok_->setText("OK");
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, [this] {
     OkButtonClick();
     accept();
   });
-  cancel_ = Control<QPushButton>(this, "CancelButton", "TButton", 544, 416, 88, 28);
+  cancel_ = PlacedControl<QPushButton>(this, "CancelButton", "TButton", 544, 416, 88, 28);
   cancel_->setText("Cancel");
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   resize(640, 452);

@@ -10,42 +10,30 @@
 #include "foundation/ansistring.h"
 #include "model/dialogabs.h"
 #include "shell/dialogimp.h"
-
-namespace {
-
-template <class W>
-W* Control(QWidget* parent, const char* name, const char* vclClass, int x, int y, int w, int h) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  SetVclClass(widget, vclClass);
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
-
-}  // namespace
+#include "shell/placedcontrol.h"
 
 TDxfForm::TDxfForm(QWidget* owner, double scale, int kind) : QDialog(owner) {
   setObjectName("DxfForm");
   setModal(true);
   setWindowTitle("Dxf Units");
-  inches_ = Control<QRadioButton>(this, "DXFInches", "TRadioButton", 16, 16, 120, 24);
-  cm_ = Control<QRadioButton>(this, "DXFCM", "TRadioButton", 16, 48, 120, 24);
-  mm_ = Control<QRadioButton>(this, "DXFMM", "TRadioButton", 16, 80, 120, 24);
-  other_ = Control<QRadioButton>(this, "DXFOther", "TRadioButton", 16, 112, 120, 24);
+  inches_ = PlacedControl<QRadioButton>(this, "DXFInches", "TRadioButton", 16, 16, 120, 24);
+  cm_ = PlacedControl<QRadioButton>(this, "DXFCM", "TRadioButton", 16, 48, 120, 24);
+  mm_ = PlacedControl<QRadioButton>(this, "DXFMM", "TRadioButton", 16, 80, 120, 24);
+  other_ = PlacedControl<QRadioButton>(this, "DXFOther", "TRadioButton", 16, 112, 120, 24);
   inches_->setText("Inches");
   cm_->setText("cm");
   mm_->setText("mm");
   other_->setText("Other");
-  edit_ = Control<QLineEdit>(this, "DXFEdit", "TEdit", 40, 140, 110, 24);
+  edit_ = PlacedControl<QLineEdit>(this, "DXFEdit", "TEdit", 40, 140, 110, 24);
   edit_->setToolTip("# of units/inch [e.g. 25.4mm/inch]");
-  dontAsk_ = Control<QCheckBox>(this, "DefaultCheckbox", "TCheckBox", 16, 180, 160, 24);
+  dontAsk_ = PlacedControl<QCheckBox>(this, "DefaultCheckbox", "TCheckBox", 16, 180, 160, 24);
   dontAsk_->setText("Don't Ask Again");
-  ok_ = Control<QPushButton>(this, "OkButton", "TButton", 290, 212, 88, 28);
+  ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", 290, 212, 88, 28);
   ok_->setText("Ok");
   ok_->setDefault(true);
-  cancel_ = Control<QPushButton>(this, "CancelButton", "TButton", 390, 212, 88, 28);
+  cancel_ = PlacedControl<QPushButton>(this, "CancelButton", "TButton", 390, 212, 88, 28);
   cancel_->setText("Cancel");
-  info_ = Control<QPlainTextEdit>(this, "DxfScalingInfo", "TMemo", 180, 12, 298, 188);
+  info_ = PlacedControl<QPlainTextEdit>(this, "DxfScalingInfo", "TMemo", 180, 12, 298, 188);
   info_->setReadOnly(true);
   info_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   info_->setPlainText(
