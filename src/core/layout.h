@@ -147,6 +147,10 @@ class MainWindowLayout {
   std::function<AbstractGraphics*()> makeScreen;
   // Opens the tablet; none: there is no tablet.
   std::function<void()> openDigitizer;
+  // Told of a button the options form made (after it is in the list) and of one it removes
+  // (before it goes), so that the window can make or drop the button's widget; none: nothing.
+  std::function<void(ToolButton&)> buttonAdded;
+  std::function<void(ToolButton&)> buttonRemoved;
 };
 
 // Sets the picture file: an empty text changes nothing; "0" means none; a picture that cannot

@@ -40,6 +40,7 @@
 #include "model/snap.h"
 #include "model/undo.h"
 #include "shell/dialogimp.h"
+#include "shell/patbutton.h"
 
 namespace {
 
@@ -397,9 +398,13 @@ void TConfigureForm::BuildControls() {
       if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
       ButtonListType& r = rows_[static_cast<std::size_t>(i)];
       const QString file = dialog.selectedFiles().front();
-      QPixmap picture(file);
-      if (picture.isNull()) DialogIfc().ShowError(A("Cannot read " + file));
+      QPixmap picture;
+      if (!TPatButton::LoadGlyph(A(file), picture)) {
+        DialogIfc().ShowError(A("Cannot read " + file));
+        return;
+      }
       r.Image->setIcon(QIcon(picture));
+      r.Image->setText(QString());
       r.GlyphFile = A(file);
     });
     for (QWidget* w : std::initializer_list<QWidget*>{row.Image, row.Command, row.Macro, row.Visible}) {
@@ -890,6 +895,9 @@ void TConfigureForm::BuildEntries() {
     if (!b.InList(fMainIcon)) continue;
     auto entry = std::make_unique<ButtonConfigType>();
     entry->GlyphFile = b.GlyphFile;
+    if (QWidget* window = parentWidget())
+      if (auto* shown = window->findChild<TPatButton*>(Q(b.Name)); shown && &shown->Model() == &b)
+        entry->Glyph = shown->Glyph();
     if (TFunction* command = system_.FindCommand(b.Command)) entry->Command = command->DisplayName();
     entry->Macro = b.Macro;
     entry->Visible = !b.Hide;
@@ -920,10 +928,11 @@ void TConfigureForm::ShowRows(int first) {
     }
     row.GlyphFile = entry->GlyphFile;
     row.Button = entry->Button;
-    const bool hasPicture = !entry->GlyphFile.IsEmpty() && entry->GlyphFile != "0";
-    row.Image->setIcon(hasPicture ? QIcon(QPixmap(Q(entry->GlyphFile))) : QIcon());
-    if (!hasPicture && entry->Button) row.Image->setText(Q(entry->Button->Command.SubString(1, 3)));
-    else row.Image->setText(QString());
+    QPixmap picture = entry->Glyph;
+    if (picture.isNull()) TPatButton::LoadGlyph(entry->GlyphFile, picture);
+    row.Image->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    // Without a picture the row names its command.
+    row.Image->setText(picture.isNull() ? Q(entry->Command.SubString(1, 3)) : QString());
     int match = -1;
     const QString wanted = Q(entry->Command).toUpper();
     for (int k = 0; k < row.Command->count() && match < 0; ++k)
@@ -1014,6 +1023,7 @@ void TConfigureForm::RemoveUserButtons() {
       if (entry->Button == b) entry->Button = nullptr;
     for (ButtonListType& row : rows_)
       if (row.Button == b) row.Button = nullptr;
+    if (layout.buttonRemoved) layout.buttonRemoved(*b);
     it = layout.buttons.erase(it);
     scroll_->setMaximum(std::max(0, scroll_->maximum() - 1));
   }
@@ -1045,7 +1055,8 @@ void TConfigureForm::ApplyIconBar() {
   IconListType* icons = system_.GetIconList(fMainIcon);
   for (auto& owned : entries_) {
     ButtonConfigType& entry = *owned;
-    if (!entry.Button) {
+    const bool made = !entry.Button;
+    if (made) {
       AnsiString name;
       for (int n = 0;; ++n) {
         name = "TestButton" + AnsiString(std::to_string(n));
@@ -1079,6 +1090,7 @@ void TConfigureForm::ApplyIconBar() {
     if (!entry.GlyphFile.IsEmpty()) SetGlyphFile(layout, b, entry.GlyphFile);
     b.Hide = !entry.Visible;
     b.SortOrder = entry.SortOrder;
+    if (made && layout.buttonAdded) layout.buttonAdded(b);
   }
   system_.LayoutIconPane();
 }

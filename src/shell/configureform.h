@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QKeySequence>
+#include <QPixmap>
 #include <QString>
 #include <array>
 #include <memory>
@@ -45,6 +46,7 @@ int ShortCutOfKeySequence(const QKeySequence& keys);
 
 // One icon-bar entry being edited.
 struct ButtonConfigType {
+  QPixmap Glyph;  // the button's glyph as the window shows it; null for none
   AnsiString GlyphFile;
   AnsiString Command;  // the command's display name or the typed text
   AnsiString Macro;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -201,6 +203,9 @@ TEST_F(ConfigureFormTest, AddTwicePutsTheLaterEntryFirstAndOkNamesTheNewButtons)
   UserButton("TestButton0", 1);
   ToolButton& old = UserButton("TestButton5", 0);
   System().Settings().SetString("Button_TestButton5Command", "Line");
+  std::vector<std::string> added, removed;
+  Layout().buttonAdded = [&added](ToolButton& b) { added.push_back(b.Name.str() + ":" + b.Command.str()); };
+  Layout().buttonRemoved = [&removed](ToolButton& b) { removed.push_back(b.Name.str()); };
   TConfigureForm form(nullptr, false);
   const int max = form.IconScroll()->maximum();
   form.AddButtonClick();
@@ -231,6 +236,29 @@ TEST_F(ConfigureFormTest, AddTwicePutsTheLaterEntryFirstAndOkNamesTheNewButtons)
   EXPECT_LT(later->SortOrder, first->SortOrder);
   EXPECT_TRUE(later->InList(fMainIcon));
   EXPECT_EQ(later->Width, Layout().rectButtonWidth);
+  // The window heard of every button that went and came.
+  EXPECT_EQ(removed, std::vector<std::string>{"TestButton5"});
+  EXPECT_EQ(added, (std::vector<std::string>{"TestButton1:Line", "TestButton2:", "TestButton3:Line"}));
+}
+
+TEST_F(ConfigureFormTest, RowsShowTheButtonsPictureOrNameTheCommand) {
+  const std::string bmp = ShellTestFolder() + "/glyph.bmp";
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(bmp), "BMP"));
+  ToolButton& pictured = UserButton("TestButton0", 0);
+  pictured.GlyphFile = AnsiString(bmp);
+  pictured.SortOrder = -1000;
+  TConfigureForm form(nullptr, false);
+  ASSERT_EQ(form.Row(0).Entry->Button, &pictured);
+  EXPECT_FALSE(form.Row(0).Image->icon().isNull());
+  EXPECT_EQ(form.Row(0).Image->text(), "");
+  form.AddButtonClick();
+  form.Row(0).Command->setEditText("Circle");
+  form.IconScroll()->setValue(1);
+  form.IconScroll()->setValue(0);
+  EXPECT_TRUE(form.Row(0).Image->icon().isNull());
+  EXPECT_EQ(form.Row(0).Image->text(), "Cir");
 }
 
 TEST_F(ConfigureFormTest, DeleteIsOfferedOnlyOnTheUsersButtons) {
