@@ -1101,7 +1101,7 @@ void TConfigureForm::ApplyBackground() {
   DrawingData& d = *CurrentDrawing();
   WindowModel& window = system_.Window();
   window.background.Release();
-  if (preview_->isVisible() && !backgroundFile_.IsEmpty()) {
+  if (!preview_->isHidden() && !backgroundFile_.IsEmpty()) {
     d.backgroundStretched = stretch_->isChecked() ? 1 : 0;
     d.backgroundName = backgroundFile_;
     window.background.Follow(backgroundFile_.str());

@@ -158,6 +158,35 @@ TEST_F(ConfigureFormTest, DefaultsModeWritesTheSettingsAndKeepsTheScreensState) 
   EXPECT_EQ(CurveSteps(), DefaultCurveSteps);
 }
 
+TEST_F(ConfigureFormTest, ApplyNowMakesTheEditsLiveAndTheNewRestorePoint) {
+  CurrentDrawing()->backgroundName = "gone.bmp";
+  TConfigureForm form(nullptr, true);
+  Choose(form.SnapCombo(), 4);
+  form.ApplyNowButton()->click();
+  EXPECT_EQ(form.Snapshot().SnapId, 5);
+  Choose(form.SnapCombo(), 6);
+  form.findChild<QPushButton*>("ClearBackgroundButton")->click();
+  form.OkButton()->click();
+  EXPECT_EQ(System().Settings().GetNumber("SnapType", 0), 7);
+  EXPECT_EQ(System().Snap->Id(), 5);
+  // A cleared picture leaves the drawing without one.
+  EXPECT_EQ(CurrentDrawing()->backgroundName, "");
+}
+
+TEST_F(ConfigureFormTest, OkKeepsTheBackgroundPictureOfAPageNotShown) {
+  const std::string bmp = ShellTestFolder() + "/background.bmp";
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdString(bmp), "BMP"));
+  CurrentDrawing()->backgroundName = AnsiString(bmp);
+  CurrentDrawing()->backgroundStretched = 1;
+  TConfigureForm form(nullptr, false);
+  form.show();
+  form.OkButton()->click();
+  EXPECT_EQ(CurrentDrawing()->backgroundName, bmp);
+  EXPECT_EQ(CurrentDrawing()->backgroundStretched, 1);
+}
+
 TEST_F(ConfigureFormTest, ShortCutsOfKeySequencesUseTheMenusKeyNames) {
   const struct {
     const char* keys;
