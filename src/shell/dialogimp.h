@@ -95,6 +95,8 @@ class DialogImp : public DialogAbs {
   AnsiString EditMeasurementTable(const AnsiString& file) override;
   // The grading-arrow editor TEditArrowForm (shell/editarrowform.cpp) on an ArrowPointClass.
   void EditArrow(bool& cancelled, NameType* arrow) override;
+  // The options form TConfigureForm, modal (shell/configureform.cpp); true when it was cancelled.
+  bool ShowConfigure(bool defaults) override;
 
   // The entry dialog "Picture Import" with the one text field "Name".
   bool AskPictureImportName(AnsiString* name);

@@ -9,31 +9,31 @@
 #include "core/dxfunits.h"
 #include "foundation/ansistring.h"
 #include "model/dialogabs.h"
-#include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
+#include "shell/placedcontrol.h"
 
 TDxfForm::TDxfForm(QWidget* owner, double scale, int kind) : QDialog(owner) {
   setObjectName("DxfForm");
   setModal(true);
   setWindowTitle("Dxf Units");
-  inches_ = MakeControl<QRadioButton>(this, "DXFInches", "TRadioButton", 16, 16, 120, 24);
-  cm_ = MakeControl<QRadioButton>(this, "DXFCM", "TRadioButton", 16, 48, 120, 24);
-  mm_ = MakeControl<QRadioButton>(this, "DXFMM", "TRadioButton", 16, 80, 120, 24);
-  other_ = MakeControl<QRadioButton>(this, "DXFOther", "TRadioButton", 16, 112, 120, 24);
+  inches_ = PlacedControl<QRadioButton>(this, "DXFInches", "TRadioButton", 16, 16, 120, 24);
+  cm_ = PlacedControl<QRadioButton>(this, "DXFCM", "TRadioButton", 16, 48, 120, 24);
+  mm_ = PlacedControl<QRadioButton>(this, "DXFMM", "TRadioButton", 16, 80, 120, 24);
+  other_ = PlacedControl<QRadioButton>(this, "DXFOther", "TRadioButton", 16, 112, 120, 24);
   inches_->setText("Inches");
   cm_->setText("cm");
   mm_->setText("mm");
   other_->setText("Other");
-  edit_ = MakeControl<QLineEdit>(this, "DXFEdit", "TEdit", 40, 140, 110, 24);
+  edit_ = PlacedControl<QLineEdit>(this, "DXFEdit", "TEdit", 40, 140, 110, 24);
   edit_->setToolTip("# of units/inch [e.g. 25.4mm/inch]");
-  dontAsk_ = MakeControl<QCheckBox>(this, "DefaultCheckbox", "TCheckBox", 16, 180, 160, 24);
+  dontAsk_ = PlacedControl<QCheckBox>(this, "DefaultCheckbox", "TCheckBox", 16, 180, 160, 24);
   dontAsk_->setText("Don't Ask Again");
-  ok_ = MakeControl<QPushButton>(this, "OkButton", "TButton", 290, 212, 88, 28);
+  ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", 290, 212, 88, 28);
   ok_->setText("Ok");
   ok_->setDefault(true);
-  cancel_ = MakeControl<QPushButton>(this, "CancelButton", "TButton", 390, 212, 88, 28);
+  cancel_ = PlacedControl<QPushButton>(this, "CancelButton", "TButton", 390, 212, 88, 28);
   cancel_->setText("Cancel");
-  info_ = MakeControl<QPlainTextEdit>(this, "DxfScalingInfo", "TMemo", 180, 12, 298, 188);
+  info_ = PlacedControl<QPlainTextEdit>(this, "DxfScalingInfo", "TMemo", 180, 12, 298, 188);
   info_->setReadOnly(true);
   info_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   info_->setPlainText(

@@ -15,26 +15,18 @@
 #include <string>
 
 #include "shell/dialogimp.h"
+#include "shell/placedcontrol.h"
 
 namespace {
 
-template <class W>
-W* Make(QWidget* parent, const char* name, const char* vclClass, int x, int y, int w, int h) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  if (vclClass) SetVclClass(widget, vclClass);
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
-
 QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y, int w = 140) {
-  auto* label = Make<QLabel>(parent, name, "TLabel", x, y, w, 16);
+  auto* label = PlacedControl<QLabel>(parent, name, "TLabel", x, y, w, 16);
   label->setText(text);
   return label;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, int y, int w = 28, int h = 24) {
-  auto* button = Make<QPushButton>(parent, name, "TButton", x, y, w, h);
+  auto* button = PlacedControl<QPushButton>(parent, name, "TButton", x, y, w, h);
   button->setText(text);
   return button;
 }
@@ -53,7 +45,7 @@ TResizeMacroForm::TResizeMacroForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Project Editor");
   setModal(true);
   resize(710, 420);
-  pages_ = Make<QTabWidget>(this, "PageControl1", "TPageControl", 4, 4, 702, 360);
+  pages_ = PlacedControl<QTabWidget>(this, "PageControl1", "TPageControl", 4, 4, 702, 360);
 
   // ---- page "Option Selection"
   auto* options = new QWidget();
@@ -61,32 +53,32 @@ TResizeMacroForm::TResizeMacroForm(QWidget* owner) : QDialog(owner) {
   SetVclClass(options, "TTabSheet");
   pages_->addTab(options, "Option Selection");
   Label(options, "HeaderLabel", "Macro title", 8, 8);
-  headerEdit_ = Make<QLineEdit>(options, "HeaderEdit", "TEdit", 8, 26, 200, 24);
+  headerEdit_ = PlacedControl<QLineEdit>(options, "HeaderEdit", "TEdit", 8, 26, 200, 24);
   Label(options, "NotUsedLabel", "Available Layers", 8, 58);
-  notUsedLayers_ = Make<QListWidget>(options, "NotUsedLayers", "TListBox", 8, 76, 120, 110);
+  notUsedLayers_ = PlacedControl<QListWidget>(options, "NotUsedLayers", "TListBox", 8, 76, 120, 110);
   addLayer_ = Button(options, "AddLayerButton", ">", 134, 96);
   removeLayer_ = Button(options, "RemoveLayerButton", "<", 134, 130);
   Label(options, "UsedLabel", "Used Layers", 168, 58);
-  usedLayers_ = Make<QListWidget>(options, "UsedLayers", "TListBox", 168, 76, 120, 110);
+  usedLayers_ = PlacedControl<QListWidget>(options, "UsedLayers", "TListBox", 168, 76, 120, 110);
   moveLayerUp_ = Button(options, "MoveLayerUpButton", "Up", 294, 96, 44);
   moveLayerDown_ = Button(options, "MoveLayerDownButton", "Down", 294, 130, 44);
   Label(options, "NameLabel", "Available Options", 8, 194);
-  nameList_ = Make<QListWidget>(options, "NameList", "TListBox", 8, 212, 120, 110);
+  nameList_ = PlacedControl<QListWidget>(options, "NameList", "TListBox", 8, 212, 120, 110);
   addItem_ = Button(options, "AddItemButton", ">", 134, 232);
   removeItem_ = Button(options, "RemoveItemButton", "<", 134, 266);
   Label(options, "ItemLabel", "Used Options", 168, 194);
-  itemList_ = Make<QListWidget>(options, "ItemList", "TListBox", 168, 212, 120, 110);
+  itemList_ = PlacedControl<QListWidget>(options, "ItemList", "TListBox", 168, 212, 120, 110);
   moveItemUp_ = Button(options, "MoveItemUpButton", "Up", 294, 232, 44);
   moveItemDown_ = Button(options, "MoveItemDownButton", "Down", 294, 266, 44);
   Label(options, "TitleLabel", "Option title", 350, 8);
-  titleEdit_ = Make<QLineEdit>(options, "TitleEdit", "TEdit", 350, 26, 160, 24);
-  auto* picturePanel = Make<QWidget>(options, "PicturePanel", "TPanel", 350, 56, 340, 56);
+  titleEdit_ = PlacedControl<QLineEdit>(options, "TitleEdit", "TEdit", 350, 26, 160, 24);
+  auto* picturePanel = PlacedControl<QWidget>(options, "PicturePanel", "TPanel", 350, 56, 340, 56);
   Label(picturePanel, "OptionPictureLabel", "Focus picture", 0, 0);
-  optionPictureEdit_ = Make<QLineEdit>(picturePanel, "OptionPictureEdit", "TEdit", 0, 18, 180, 24);
+  optionPictureEdit_ = PlacedControl<QLineEdit>(picturePanel, "OptionPictureEdit", "TEdit", 0, 18, 180, 24);
   optionPictureButton_ = Button(picturePanel, "OptionPictureButton", "Browse...", 186, 18, 76);
   clearOptionPicture_ = Button(picturePanel, "ClearOptionPicture", "Clear", 266, 18, 60);
   Label(options, "TreeLabel", "Macro flow", 350, 118);
-  tree_ = Make<QTreeWidget>(options, "Tree", "TTreeView", 350, 136, 340, 186);
+  tree_ = PlacedControl<QTreeWidget>(options, "Tree", "TTreeView", 350, 136, 340, 186);
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(false);
   tree_->setItemsExpandable(false);
@@ -101,12 +93,12 @@ TResizeMacroForm::TResizeMacroForm(QWidget* owner) : QDialog(owner) {
   auto panel = [&](const char* name, const char* title, int y, QLineEdit*& caption, QLineEdit*& picture,
                    QPushButton*& browse, QPushButton*& clear, const char* captionName, const char* pictureName,
                    const char* browseName, const char* clearName) {
-    auto* box = Make<QGroupBox>(resizing, name, "TGroupBox", 8, y, 340, 120);
+    auto* box = PlacedControl<QGroupBox>(resizing, name, "TGroupBox", 8, y, 340, 120);
     box->setTitle(title);
     Label(box, (std::string(captionName) + "Label").c_str(), "Caption", 8, 20);
-    caption = Make<QLineEdit>(box, captionName, "TEdit", 8, 38, 200, 24);
+    caption = PlacedControl<QLineEdit>(box, captionName, "TEdit", 8, 38, 200, 24);
     Label(box, (std::string(pictureName) + "Label").c_str(), "Picture", 8, 66);
-    picture = Make<QLineEdit>(box, pictureName, "TEdit", 8, 84, 180, 24);
+    picture = PlacedControl<QLineEdit>(box, pictureName, "TEdit", 8, 84, 180, 24);
     browse = Button(box, browseName, "Browse...", 194, 84, 76);
     clear = Button(box, clearName, "Clear", 274, 84, 56);
     return box;
@@ -115,20 +107,20 @@ TResizeMacroForm::TResizeMacroForm(QWidget* owner) : QDialog(owner) {
                      "HorzCaptionEdit", "HorzPictureEdit", "HorzPictBrowseButton", "HorzPictClear");
   vertPanel_ = panel("VertPanel", "Vertical", 136, vertCaption_, vertPicture_, vertBrowse_, vertClear_,
                      "VertCaptionEdit", "VertPictureEdit", "VertPictBrowseButton", "VertPictClear");
-  auto* radio = Make<QGroupBox>(resizing, "ResizeRadioGroup", "TRadioGroup", 360, 8, 330, 200);
+  auto* radio = PlacedControl<QGroupBox>(resizing, "ResizeRadioGroup", "TRadioGroup", 360, 8, 330, 200);
   radio->setTitle("Resize");
   for (int i = 0; i < 6; ++i) {
-    resizeItems_[i] = Make<QRadioButton>(radio, ("ResizeItem" + std::to_string(i)).c_str(), nullptr, 10,
+    resizeItems_[i] = PlacedControl<QRadioButton>(radio, ("ResizeItem" + std::to_string(i)).c_str(), nullptr, 10,
                                          22 + 28 * i, 300, 24);
     resizeItems_[i]->setText(ResizeTypeNames[i]);
   }
-  auto* alignBox = Make<QGroupBox>(resizing, "AlignGroup", "TGroupBox", 360, 216, 330, 56);
+  auto* alignBox = PlacedControl<QGroupBox>(resizing, "AlignGroup", "TGroupBox", 360, 216, 330, 56);
   alignBox->setTitle("Align?");
-  align_ = Make<QCheckBox>(alignBox, "AlignCheckBox", "TCheckBox", 10, 24, 300, 24);
+  align_ = PlacedControl<QCheckBox>(alignBox, "AlignCheckBox", "TCheckBox", 10, 24, 300, 24);
   align_->setText("Align objects at 0,0");
 
   // ---- bottom panel
-  auto* bottom = Make<QWidget>(this, "BottomPanel", "TPanel", 0, 370, 710, 50);
+  auto* bottom = PlacedControl<QWidget>(this, "BottomPanel", "TPanel", 0, 370, 710, 50);
   load_ = Button(bottom, "LoadButton", "Load MIF...", 8, 10, 100, 28);
   save_ = Button(bottom, "SaveButton", "Save MIF...", 114, 10, 100, 28);
   create_ = Button(bottom, "CreateMacro", "Create MAC...", 220, 10, 110, 28);
