@@ -6,14 +6,14 @@
 #include <QPushButton>
 
 #include "shell/dialogimp.h"
-#include "shell/formcontrols.h"
+#include "shell/placedcontrol.h"
 
 namespace {
 
 // A control with its tag.
 template <class W>
-W* Control(QWidget* parent, const char* name, const char* vclClass, int tag, const QRect& geometry) {
-  W* widget = NewControl<W>(parent, name, vclClass, geometry);
+W* TaggedControl(QWidget* parent, const char* name, const char* vclClass, int tag, const QRect& geometry) {
+  W* widget = PlacedControl<W>(parent, name, vclClass, geometry);
   if (tag) widget->setProperty("tag", tag);
   return widget;
 }
@@ -28,18 +28,18 @@ TBlockDialog::TBlockDialog(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Select a Symbol");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  listLabel_ = Control<QLabel>(this, "List", "TLabel", 141, QRect(8, 8, 180, 18));
+  listLabel_ = TaggedControl<QLabel>(this, "List", "TLabel", 141, QRect(8, 8, 180, 18));
   listLabel_->setText("Symbol List");
-  newLabel_ = Control<QLabel>(this, "New", "TLabel", 142, QRect(200, 8, 180, 18));
+  newLabel_ = TaggedControl<QLabel>(this, "New", "TLabel", 142, QRect(200, 8, 180, 18));
   newLabel_->setText("New Symbol");
-  text_ = Control<QLineEdit>(this, "TextBox", "TEdit", 131, QRect(200, 28, 180, 24));
-  list_ = Control<QListWidget>(this, "ListBox", "TListBox", 121, QRect(8, 28, 180, 200));
+  text_ = TaggedControl<QLineEdit>(this, "TextBox", "TEdit", 131, QRect(200, 28, 180, 24));
+  list_ = TaggedControl<QListWidget>(this, "ListBox", "TListBox", 121, QRect(8, 28, 180, 200));
   list_->setUniformItemSizes(true);
-  ok_ = Control<QPushButton>(this, "OkButton", "TButton", 0, QRect(200, 200, 88, 28));
+  ok_ = TaggedControl<QPushButton>(this, "OkButton", "TButton", 0, QRect(200, 200, 88, 28));
   ok_->setText("OK");
   ok_->setDefault(true);
   ok_->setEnabled(false);
-  cancel_ = Control<QPushButton>(this, "CancelButton", "TButton", 0, QRect(292, 200, 88, 28));
+  cancel_ = TaggedControl<QPushButton>(this, "CancelButton", "TButton", 0, QRect(292, 200, 88, 28));
   cancel_->setText("Cancel");
   connect(list_, &QListWidget::itemClicked, this, [this] { ListBoxDblClick(); });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { ListBoxDblClick(); });

@@ -207,14 +207,14 @@ TOrderListBoxForm::TOrderListBoxForm(QWidget* owner) : QDialog(owner) {
   list_->setObjectName("ListBox");
   SetVclClass(list_, "TListBox");
   list_->setGeometry(8, 8, 220, 240);
-  up_ = MakeControl<QPushButton>(this, "UpButton", "TButton", 236, 8, 80, 28);
+  up_ = PlacedControl<QPushButton>(this, "UpButton", "TButton", 236, 8, 80, 28);
   up_->setText("Up");
-  down_ = MakeControl<QPushButton>(this, "DownButton", "TButton", 236, 44, 80, 28);
+  down_ = PlacedControl<QPushButton>(this, "DownButton", "TButton", 236, 44, 80, 28);
   down_->setText("Down");
-  ok_ = MakeControl<QPushButton>(this, "OkButton", "TButton", 236, 184, 80, 28);
+  ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", 236, 184, 80, 28);
   ok_->setText("Ok");
   ok_->setDefault(true);
-  cancel_ = MakeControl<QPushButton>(this, "CancelButton", "TButton", 236, 220, 80, 28);
+  cancel_ = PlacedControl<QPushButton>(this, "CancelButton", "TButton", 236, 220, 80, 28);
   cancel_->setText("Cancel");
   connect(up_, &QPushButton::clicked, this, [this] { UpClick(); });
   connect(down_, &QPushButton::clicked, this, [this] { DownClick(); });

@@ -10,22 +10,13 @@
 
 #include "foundation/ansistring.h"
 #include "shell/baseform.h"
+#include "shell/placedcontrol.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QPoint;
-
-// A control of a form: its component name, its kind for the translation rules, its geometry.
-template <class W>
-W* MakeControl(QWidget* parent, const char* name, const char* vclClass, int x, int y, int w, int h) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  SetVclClass(widget, vclClass);
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
 
 // x rounded half away from zero to two decimals (x + 0.005 for positive x, x - 0.005 otherwise,
 // times 100, whole part, divided by 100).

@@ -13,7 +13,7 @@
 #include "core/systemimp.h"
 #include "foundation/lengths.h"
 #include "shell/dialogimp.h"
-#include "shell/formcontrol.h"
+#include "shell/placedcontrol.h"
 #include "shell/wintab.h"
 
 TConfigDigitizer* ConfigDigitizer = nullptr;
@@ -78,13 +78,13 @@ TConfigDigitizer::TConfigDigitizer(QWidget* owner, bool save, TWinTab* tablet)
   setWindowTitle("Configure Digitizer Buttons");
 
   // The puck: sixteen buttons in four rows, each a shape with its static text over it.
-  auto* puck = Control<QGroupBox>(this, "PuckGroup", "TGroupBox", 12, 8, 200, 200);
+  auto* puck = PlacedControl<QGroupBox>(this, "PuckGroup", "TGroupBox", 12, 8, 200, 200);
   puck->setTitle("Puck");
   for (int n = 0; n < 16; ++n) {
     const int x = 16 + (n % 4) * 44, y = 28 + (n / 4) * 42;
-    shapes_[n] = Control<TPuckLabel>(puck, "Button" + ButtonName(n), "TShape", x, y, 36, 34);
+    shapes_[n] = PlacedControl<TPuckLabel>(puck, "Button" + ButtonName(n), "TShape", x, y, 36, 34);
     shapes_[n]->setFrameShape(QFrame::Box);
-    texts_[n] = Control<TPuckLabel>(puck, "StaticText" + ButtonName(n), "TStaticText", x + 10, y + 8, 16, 18);
+    texts_[n] = PlacedControl<TPuckLabel>(puck, "StaticText" + ButtonName(n), "TStaticText", x + 10, y + 8, 16, 18);
     texts_[n]->setText(ButtonName(n));
     texts_[n]->setAlignment(Qt::AlignCenter);
     for (TPuckLabel* l : {shapes_[n], texts_[n]}) {
@@ -93,16 +93,16 @@ TConfigDigitizer::TConfigDigitizer(QWidget* owner, bool save, TWinTab* tablet)
     }
   }
 
-  auto* buttonLabel = Control<QLabel>(this, "ButtonLabel", "TLabel", 228, 14, 100, 20);
+  auto* buttonLabel = PlacedControl<QLabel>(this, "ButtonLabel", "TLabel", 228, 14, 100, 20);
   buttonLabel->setText("Button");
-  digitizerButton_ = Control<QComboBox>(this, "DigitizerButton", "TComboBox", 228, 34, 80, 24);
+  digitizerButton_ = PlacedControl<QComboBox>(this, "DigitizerButton", "TComboBox", 228, 34, 80, 24);
   for (int n = 0; n < 16; ++n) digitizerButton_->addItem(ButtonName(n));
-  auto* commandLabel = Control<QLabel>(this, "CommandLabel", "TLabel", 320, 14, 100, 20);
+  auto* commandLabel = PlacedControl<QLabel>(this, "CommandLabel", "TLabel", 320, 14, 100, 20);
   commandLabel->setText("Current Setting");
-  command_ = Control<QLineEdit>(this, "Command", "TEdit", 320, 34, 220, 24);
+  command_ = PlacedControl<QLineEdit>(this, "Command", "TEdit", 320, 34, 220, 24);
   command_->setReadOnly(true);
 
-  activeGroup_ = Control<QGroupBox>(this, "ActiveGroup", "TRadioGroup", 228, 68, 100, 140);
+  activeGroup_ = PlacedControl<QGroupBox>(this, "ActiveGroup", "TRadioGroup", 228, 68, 100, 140);
   activeGroup_->setTitle("Type");
   for (int m = 0; m < 4; ++m) {
     groupItems_[m] = new QRadioButton(kModes[m], activeGroup_);
@@ -110,30 +110,30 @@ TConfigDigitizer::TConfigDigitizer(QWidget* owner, bool save, TWinTab* tablet)
     connect(groupItems_[m], &QRadioButton::clicked, this, [this] { ActiveGroupClick(); });
   }
   for (int m = 0; m < 4; ++m)
-    lists_[m] = Control<QComboBox>(this, kLists[m], "TComboBox", 340, 88 + m * 28, 200, 24);
+    lists_[m] = PlacedControl<QComboBox>(this, kLists[m], "TComboBox", 340, 88 + m * 28, 200, 24);
   lists_[0]->addItems(PolyCaptions());
   lists_[1]->addItems(Sorted(CommandNames()));
   lists_[2]->addItems({"None", "Left Button", "Right Button"});
   lists_[3]->addItems(Sorted(HotKeyCaptions()));
-  add_ = Control<QPushButton>(this, "Add", "TButton", 340, 208, 100, 28);
+  add_ = PlacedControl<QPushButton>(this, "Add", "TButton", 340, 208, 100, 28);
   add_->setText("Set");
 
-  auto* scaleLabel = Control<QLabel>(this, "ScaleLabel", "TLabel", 12, 220, 60, 20);
+  auto* scaleLabel = PlacedControl<QLabel>(this, "ScaleLabel", "TLabel", 12, 220, 60, 20);
   scaleLabel->setText("Scale");
-  scale_ = Control<QLineEdit>(this, "Scale", "TEdit", 76, 218, 80, 24);
-  auto* rotationLabel = Control<QLabel>(this, "RotationLabel", "TLabel", 12, 250, 60, 20);
+  scale_ = PlacedControl<QLineEdit>(this, "Scale", "TEdit", 76, 218, 80, 24);
+  auto* rotationLabel = PlacedControl<QLabel>(this, "RotationLabel", "TLabel", 12, 250, 60, 20);
   rotationLabel->setText("Rotation");
-  rotation_ = Control<QLineEdit>(this, "Rotation", "TEdit", 76, 248, 80, 24);
+  rotation_ = PlacedControl<QLineEdit>(this, "Rotation", "TEdit", 76, 248, 80, 24);
 
-  present_ = Control<QLabel>(this, "Present", "TLabel", 12, 282, 200, 20);
-  mode_ = Control<QLabel>(this, "Mode", "TLabel", 12, 302, 200, 20);
-  coord_ = Control<QLabel>(this, "CoordLabel", "TLabel", 12, 322, 360, 20);
+  present_ = PlacedControl<QLabel>(this, "Present", "TLabel", 12, 282, 200, 20);
+  mode_ = PlacedControl<QLabel>(this, "Mode", "TLabel", 12, 302, 200, 20);
+  coord_ = PlacedControl<QLabel>(this, "CoordLabel", "TLabel", 12, 322, 360, 20);
   coord_->setText("Digitizer Coordinates ");
 
-  ok_ = Control<QPushButton>(this, "OkButton", "TButton", 360, 316, 88, 28);
+  ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", 360, 316, 88, 28);
   ok_->setText("OK");
   ok_->setDefault(true);
-  cancel_ = Control<QPushButton>(this, "CancelButton", "TButton", 456, 316, 88, 28);
+  cancel_ = PlacedControl<QPushButton>(this, "CancelButton", "TButton", 456, 316, 88, 28);
   cancel_->setText("Cancel");
   resize(556, 356);
 

@@ -6,21 +6,21 @@
 
 #include "core/systemimp.h"
 #include "shell/dialogimp.h"
-#include "shell/formcontrols.h"
+#include "shell/placedcontrol.h"
 
 TFontForm::TFontForm(QWidget* owner, const AnsiString&) : QDialog(owner) {
   setObjectName("FontForm");
   setModal(true);
   setWindowTitle("Select a font:");
-  label_ = NewControl<QLabel>(this, "FontLabel", "TLabel", QRect(8, 10, 240, 18));
+  label_ = PlacedControl<QLabel>(this, "FontLabel", "TLabel", QRect(8, 10, 240, 18));
   label_->setText("Font");
-  combo_ = NewControl<QComboBox>(this, "FontCombo", "TComboBox", QRect(8, 30, 256, 26));
+  combo_ = PlacedControl<QComboBox>(this, "FontCombo", "TComboBox", QRect(8, 30, 256, 26));
   combo_->setEditable(true);
   combo_->setInsertPolicy(QComboBox::NoInsert);
-  ok_ = NewControl<QPushButton>(this, "OkButton", "TButton", QRect(84, 70, 88, 28));
+  ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", QRect(84, 70, 88, 28));
   ok_->setText("OK");
   ok_->setDefault(true);
-  cancel_ = NewControl<QPushButton>(this, "CancelButton", "TButton", QRect(176, 70, 88, 28));
+  cancel_ = PlacedControl<QPushButton>(this, "CancelButton", "TButton", QRect(176, 70, 88, 28));
   cancel_->setText("Cancel");
   connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
   connect(cancel_, &QPushButton::clicked, this, [this] { done(2); });

@@ -18,7 +18,7 @@
 #include "model/object.h"
 #include "model/systemabs.h"
 #include "shell/dialogimp.h"
-#include "shell/formcontrols.h"
+#include "shell/placedcontrol.h"
 
 namespace {
 
@@ -97,14 +97,14 @@ TInsertForm::TInsertForm(QWidget* owner, InsertDataType& request)
   setObjectName("InsertForm");
   setModal(true);
   setWindowTitle("Select an item to insert:");
-  tab_ = NewControl<QTabWidget>(this, "Tab", "TTabControl", QRect(0, 0, 400, 244));
+  tab_ = PlacedControl<QTabWidget>(this, "Tab", "TTabControl", QRect(0, 0, 400, 244));
   for (const char* caption : {"Insert Symbol", "Insert Named Object", "Insert Named Goup"})
     tab_->addTab(new QWidget(tab_), caption);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tab_);
   // The controls stand on the tab control itself, the same for every tab.
-  list_ = NewControl<QListWidget>(tab_, "List", "TListBox", QRect(8, 36, 214, PreviewSize));
+  list_ = PlacedControl<QListWidget>(tab_, "List", "TListBox", QRect(8, 36, 214, PreviewSize));
   paintBox_ = new PreviewBox(tab_, [this]() -> const QImage& {
     PaintBoxPaint();
     return image_;
@@ -112,10 +112,10 @@ TInsertForm::TInsertForm(QWidget* owner, InsertDataType& request)
   paintBox_->setObjectName("PaintBox");
   SetVclClass(paintBox_, "TPaintBox");
   paintBox_->setGeometry(231, 36, PreviewSize, PreviewSize);
-  ok_ = NewControl<QPushButton>(tab_, "OkButton", "TButton", QRect(211, 206, 88, 28));
+  ok_ = PlacedControl<QPushButton>(tab_, "OkButton", "TButton", QRect(211, 206, 88, 28));
   ok_->setText("OK");
   ok_->setDefault(true);
-  cancel_ = NewControl<QPushButton>(tab_, "CancelButton", "TButton", QRect(303, 206, 88, 28));
+  cancel_ = PlacedControl<QPushButton>(tab_, "CancelButton", "TButton", QRect(303, 206, 88, 28));
   cancel_->setText("Cancel");
   for (QWidget* w : {static_cast<QWidget*>(list_), paintBox_, static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_)})
     w->raise();

@@ -1,6 +1,8 @@
 // Widgets of the forms placed as their form descriptions place them.
 #pragma once
 
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include "shell/baseform.h"
@@ -8,10 +10,15 @@
 // A new child widget with its component name, its kind for the translation and layout rules
 // (none: left without one) and its geometry.
 template <class W>
-W* PlacedControl(QWidget* parent, const char* name, const char* vclClass, int x, int y, int w, int h) {
+W* PlacedControl(QWidget* parent, const QString& name, const char* vclClass, const QRect& geometry) {
   auto* widget = new W(parent);
   widget->setObjectName(name);
   if (vclClass) SetVclClass(widget, vclClass);
-  widget->setGeometry(x, y, w, h);
+  widget->setGeometry(geometry);
   return widget;
+}
+
+template <class W>
+W* PlacedControl(QWidget* parent, const QString& name, const char* vclClass, int x, int y, int w, int h) {
+  return PlacedControl<W>(parent, name, vclClass, QRect(x, y, w, h));
 }

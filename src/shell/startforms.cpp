@@ -19,7 +19,7 @@
 #include "foundation/files.h"
 #include "model/systemabs.h"
 #include "shell/dialogimp.h"
-#include "shell/formcontrol.h"
+#include "shell/placedcontrol.h"
 
 #ifndef SART_VERSION
 #define SART_VERSION "0.0"
@@ -122,21 +122,21 @@ TDailyTipForm::TDailyTipForm(QWidget* owner, const AnsiString& tipFile) : QDialo
   SetVclClass(this, "TDailyTipForm");
   setModal(true);
   setWindowTitle("Tips and Hints");
-  auto* heading = Control<QLabel>(this, "HeadingLabel", "TLabel", 16, 12, 300, 22);
+  auto* heading = PlacedControl<QLabel>(this, "HeadingLabel", "TLabel", 16, 12, 300, 22);
   heading->setText("Did you know...");
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
-  memo_ = Control<QPlainTextEdit>(this, "TipMemo", "TMemo", 16, 40, 408, 160);
+  memo_ = PlacedControl<QPlainTextEdit>(this, "TipMemo", "TMemo", 16, 40, 408, 160);
   memo_->setReadOnly(true);
   memo_->setPlainText(NoTipText);
-  dontShow_ = Control<QCheckBox>(this, "DontShowCheck", "TCheckBox", 16, 212, 220, 24);
+  dontShow_ = PlacedControl<QCheckBox>(this, "DontShowCheck", "TCheckBox", 16, 212, 220, 24);
   dontShow_->setText("Do not show Tip of the day");
-  previous_ = Control<QPushButton>(this, "PreviousTip", "TButton", 16, 244, 120, 28);
+  previous_ = PlacedControl<QPushButton>(this, "PreviousTip", "TButton", 16, 244, 120, 28);
   previous_->setText("< Previous Tip");
-  next_ = Control<QPushButton>(this, "NextTip", "TButton", 144, 244, 120, 28);
+  next_ = PlacedControl<QPushButton>(this, "NextTip", "TButton", 144, 244, 120, 28);
   next_->setText("Next Tip >");
-  close_ = Control<QPushButton>(this, "CloseButton", "TButton", 336, 244, 88, 28);
+  close_ = PlacedControl<QPushButton>(this, "CloseButton", "TButton", 336, 244, 88, 28);
   close_->setText("Close");
   close_->setDefault(true);
   resize(440, 286);
@@ -183,17 +183,17 @@ TStartForm::TStartForm(QWidget* owner) : QDialog(owner) {
   SetVclClass(this, "TStartForm");
   setModal(true);
   setWindowTitle("Welcome to Sartova!");
-  select_ = Control<QGroupBox>(this, "Select", "TRadioGroup", 16, 12, 360, 200);
+  select_ = PlacedControl<QGroupBox>(this, "Select", "TRadioGroup", 16, 12, 360, 200);
   select_->setTitle("What would you like to do?");
   for (int i = 0; i < 6; ++i) {
     items_[i] = new QRadioButton(kStartActions[i], select_);
     items_[i]->setGeometry(12, 26 + i * 28, 340, 24);
   }
-  default_ = Control<QCheckBox>(this, "DefaultCheck", "TCheckBox", 16, 220, 280, 24);
+  default_ = PlacedControl<QCheckBox>(this, "DefaultCheck", "TCheckBox", 16, 220, 280, 24);
   default_->setText("Do above by default on start");
-  tip_ = Control<QCheckBox>(this, "TipCheck", "TCheckBox", 16, 246, 280, 24);
+  tip_ = PlacedControl<QCheckBox>(this, "TipCheck", "TCheckBox", 16, 246, 280, 24);
   tip_->setText("Display Tip of the Day");
-  ok_ = Control<QPushButton>(this, "OkButton", "TButton", 288, 272, 88, 28);
+  ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", 288, 272, 88, 28);
   ok_->setText("OK");
   ok_->setDefault(true);
   resize(392, 312);
@@ -276,29 +276,29 @@ TABOUT::TABOUT(QWidget* owner) : QDialog(owner) {
   SetVclClass(this, "TABOUT");
   setModal(true);
   setWindowTitle("About Sartova");
-  icon_ = Control<TClickLabel>(this, "ProgramIcon", "TImage", 16, 16, 48, 48);
+  icon_ = PlacedControl<TClickLabel>(this, "ProgramIcon", "TImage", 16, 16, 48, 48);
   icon_->setPixmap(ProgramPicture());
   icon_->setCursor(Qt::PointingHandCursor);
-  title_ = Control<QLabel>(this, "SartovaLabel", "TLabel", 80, 16, 300, 28);
+  title_ = PlacedControl<QLabel>(this, "SartovaLabel", "TLabel", 80, 16, 300, 28);
   title_->setText("Sartova for Windows");
   QFont big = title_->font();
   big.setPointSize(big.pointSize() + 4);
   big.setBold(true);
   title_->setFont(big);
-  auto* versionCaption = Control<QLabel>(this, "VersionCaption", "TLabel", 80, 50, 60, 20);
+  auto* versionCaption = PlacedControl<QLabel>(this, "VersionCaption", "TLabel", 80, 50, 60, 20);
   versionCaption->setText("Version");
-  version_ = Control<QLabel>(this, "VersionLabel", "TLabel", 144, 50, 60, 20);
+  version_ = PlacedControl<QLabel>(this, "VersionLabel", "TLabel", 144, 50, 60, 20);
   version_->setText("7");
-  build_ = Control<QLabel>(this, "BuildLabel", "TLabel", 208, 50, 160, 20);
+  build_ = PlacedControl<QLabel>(this, "BuildLabel", "TLabel", 208, 50, 160, 20);
   build_->setText("Build");
-  date_ = Control<QLabel>(this, "DateLabel", "TLabel", 80, 74, 300, 20);
-  year_ = Control<QLabel>(this, "YearLabel", "TLabel", 80, 98, 300, 20);
-  auto* credit = Control<QLabel>(this, "CreditLabel", "TLabel", 80, 122, 300, 20);
+  date_ = PlacedControl<QLabel>(this, "DateLabel", "TLabel", 80, 74, 300, 20);
+  year_ = PlacedControl<QLabel>(this, "YearLabel", "TLabel", 80, 98, 300, 20);
+  auto* credit = PlacedControl<QLabel>(this, "CreditLabel", "TLabel", 80, 122, 300, 20);
   credit->setText("Pattern drafting for sewing");
-  web_ = Control<TClickLabel>(this, "WebLabel", "TLabel", 80, 146, 300, 20);
+  web_ = PlacedControl<TClickLabel>(this, "WebLabel", "TLabel", 80, 146, 300, 20);
   web_->setText(kWebPage);
   web_->setCursor(Qt::PointingHandCursor);
-  ok_ = Control<QPushButton>(this, "OkButton", "TButton", 292, 180, 88, 28);
+  ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", 292, 180, 88, 28);
   ok_->setText("OK");
   ok_->setDefault(true);
   resize(396, 220);

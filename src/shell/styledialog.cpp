@@ -32,18 +32,18 @@ QImage LoadChoicePicture(const AnsiString& file) {
 TStyleForm::TStyleForm(QWidget* owner) : QDialog(owner) {
   setObjectName("StyleForm");
   setModal(true);
-  group_ = MakeControl<QGroupBox>(this, "RadioGroup", "TRadioGroup", Margin, Margin, GroupWidth, 120);
+  group_ = PlacedControl<QGroupBox>(this, "RadioGroup", "TRadioGroup", Margin, Margin, GroupWidth, 120);
   auto* layout = new QVBoxLayout(group_);
   layout->setContentsMargins(Margin, Margin, Margin, Margin);
-  image_ = MakeControl<QLabel>(this, "Image", "TImage", PictureLeft, PictureTop, 100, 100);
+  image_ = PlacedControl<QLabel>(this, "Image", "TImage", PictureLeft, PictureTop, 100, 100);
   image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  button1_ = MakeControl<QPushButton>(this, "Button1", "TButton", Margin, 140, ButtonWidth, ButtonHeight);
+  button1_ = PlacedControl<QPushButton>(this, "Button1", "TButton", Margin, 140, ButtonWidth, ButtonHeight);
   button1_->setText("OK");
   button1_->setDefault(true);
-  button2_ = MakeControl<QPushButton>(this, "Button2", "TButton", Margin + ButtonWidth + Margin, 140, ButtonWidth,
+  button2_ = PlacedControl<QPushButton>(this, "Button2", "TButton", Margin + ButtonWidth + Margin, 140, ButtonWidth,
                                       ButtonHeight);
   button2_->setText("Cancel");
-  button3_ = MakeControl<QPushButton>(this, "Button3", "TButton", Margin + 2 * (ButtonWidth + Margin), 140,
+  button3_ = PlacedControl<QPushButton>(this, "Button3", "TButton", Margin + 2 * (ButtonWidth + Margin), 140,
                                       ButtonWidth, ButtonHeight);
   button3_->setText("Cancel");
   connect(button1_, &QPushButton::clicked, this, [this] {

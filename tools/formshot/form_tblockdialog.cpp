@@ -5,7 +5,7 @@
 #include <QListWidget>
 
 #include "formshot.h"
-#include "formshot_options.h"
+#include "formoptions.h"
 #include "shell/baseform.h"
 #include "shell/blockform.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 std::unique_ptr<QWidget> MakeBlockDialog(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
   std::vector<std::pair<std::string, std::string>> values;
-  if (!formshot::TakeValueOptions(options, {"--symbol", "--name"}, values, error)) return nullptr;
+  if (!formshot::TakeOptions(options, {"--symbol", "--name"}, values, error)) return nullptr;
   host.Core();
   auto dialog = std::make_unique<TBlockDialog>(nullptr);
   for (const auto& [option, value] : values) {

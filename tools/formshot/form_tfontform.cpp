@@ -1,14 +1,14 @@
 // formshot TFontForm: the font form on the font box of the started core. After it closes it
 // prints "answer: font "NAME"" (empty when cancelled).
 #include "formshot.h"
-#include "formshot_options.h"
+#include "formoptions.h"
 #include "shell/fontform.h"
 
 namespace {
 
 std::unique_ptr<QWidget> MakeFontForm(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
   std::vector<std::pair<std::string, std::string>> values;
-  if (!formshot::TakeValueOptions(options, {}, values, error)) return nullptr;
+  if (!formshot::TakeOptions(options, {}, values, error)) return nullptr;
   host.Core();
   return std::make_unique<TFontForm>(nullptr, AnsiString());
 }

@@ -6,7 +6,7 @@
 
 #include "core/drive.h"
 #include "formshot.h"
-#include "formshot_options.h"
+#include "formoptions.h"
 #include "model/drawing.h"
 #include "model/extents.h"
 #include "model/insertdata.h"
@@ -30,7 +30,7 @@ void RunFile(DriveRun& run, const std::string& file) {
 
 std::unique_ptr<QWidget> MakeInsertForm(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
   std::vector<std::pair<std::string, std::string>> values;
-  if (!formshot::TakeValueOptions(options, {"--library", "--drawing"}, values, error)) return nullptr;
+  if (!formshot::TakeOptions(options, {"--library", "--drawing"}, values, error)) return nullptr;
   std::string library, drawing;
   for (const auto& [option, value] : values) (option == "--library" ? library : drawing) = value;
   DriveRun& run = host.Core();
