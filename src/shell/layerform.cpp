@@ -196,10 +196,7 @@ void TLayerForms::StoreNames() {
 }
 
 void TLayerForms::FormShow() {
-  const int first = firstRow_;
-  firstRow_ = 0;  // the boxes take layers 0 .. 8
-  LoadNames();
-  firstRow_ = first;
+  LoadNames();  // layers 0 .. 8 when the form first shows
   QSignalBlocker block(scrollBar_);
   scrollBar_->setMaximum(LayerCount - Rows);
 }
