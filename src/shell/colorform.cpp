@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kSwatchWidth = 46, kSwatchHeight = 20, kGap = 6, kMargin = 8;
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  SetVclClass(b, "TButton");
-  b->setGeometry(x, y, w, 25);
-  return b;
-}
 
 QColor ToQColor(const ColorType& c) { return PackedToQColor(PackRGB(c.red, c.green, c.blue)); }
 
@@ -45,15 +38,11 @@ TColorForm::TColorForm(QWidget* owner) : QDialog(owner) {
     }
   }
   const int x = kMargin + gridWidth + 2 * kGap, w = 150;
-  layerButton_ = Button(this, "DefaultLayerButton", "Use Layer Color", x, top, w);
-  customButton_ = Button(this, "SelectColorButton", "Select Custom Color...", x, top + 30, w);
-  ok_ = Button(this, "OkButton", "OK", x, top + 70, 72);
-  cancel_ = Button(this, "CancelButton", "Cancel", x + 78, top + 70, 72);
-  ok_->setDefault(true);
+  layerButton_ = FormButton(this, "DefaultLayerButton", "Use Layer Color", x, top, w);
+  customButton_ = FormButton(this, "SelectColorButton", "Select Custom Color...", x, top + 30, w);
+  AddOkCancel(*this, x + w, top + 70, ok_, cancel_);
   connect(layerButton_, &QPushButton::clicked, this, [this] { done(4); });
   connect(customButton_, &QPushButton::clicked, this, [this] { done(3); });
-  connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { done(2); });
   setFixedSize(x + w + kMargin, top + 4 * kSwatchHeight + 3 * kGap + kMargin);
   base_.Created();
 }

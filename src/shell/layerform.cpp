@@ -29,13 +29,6 @@ QString Q(const AnsiString& text) { return AnsiToQString(text.str()); }
 
 AnsiString Translated(const AnsiString& text) { return TheSystem ? TheSystem->TranslateText(text) : text; }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  SetVclClass(b, "TButton");
-  b->setGeometry(x, y, 72, 25);
-  return b;
-}
 
 }  // namespace
 
@@ -116,11 +109,11 @@ TLayerForms::TLayerForms(QWidget* owner) : QDialog(owner) {
   scrollBar_->setRange(0, 0);
   connect(scrollBar_, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
   const int buttons = kTop + Rows * kPitch + 8;
-  reset_ = Button(this, "Reset", "Reset", 8, buttons);
-  allOn_ = Button(this, "AllOnButton", "All On", 84, buttons);
-  allOff_ = Button(this, "AllOffButton", "All Off ", 160, buttons);
-  ok_ = Button(this, "OkButton", "OK", 236, buttons);
-  cancel_ = Button(this, "CancelButton", "Cancel", 312, buttons);
+  reset_ = FormButton(this, "Reset", "Reset", 8, buttons, 72);
+  allOn_ = FormButton(this, "AllOnButton", "All On", 84, buttons, 72);
+  allOff_ = FormButton(this, "AllOffButton", "All Off ", 160, buttons, 72);
+  ok_ = FormButton(this, "OkButton", "OK", 236, buttons, 72);
+  cancel_ = FormButton(this, "CancelButton", "Cancel", 312, buttons, 72);
   ok_->setDefault(true);
   connect(reset_, &QPushButton::clicked, this, [this] { ResetClick(); });
   connect(allOn_, &QPushButton::clicked, this, [this] { AllOnButtonClick(); });

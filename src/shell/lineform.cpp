@@ -41,17 +41,7 @@ TLineForms::TLineForms(QWidget* owner) : QDialog(owner) {
     lines_[n - 1] = line;
   }
   const int buttons = top + 5 * (kStripHeight + 6) + 4;
-  ok_ = new QPushButton("OK", this);
-  ok_->setObjectName("OkButton");
-  SetVclClass(ok_, "TButton");
-  ok_->setGeometry(kMargin + kStripWidth - 2 * 72 - 4, buttons, 72, 25);
-  ok_->setDefault(true);
-  cancel_ = new QPushButton("Cancel", this);
-  cancel_->setObjectName("CancelButton");
-  SetVclClass(cancel_, "TButton");
-  cancel_->setGeometry(kMargin + kStripWidth - 72 + 2, buttons, 72, 25);
-  connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { done(2); });
+  AddOkCancel(*this, kMargin + kStripWidth + 2, buttons, ok_, cancel_);
   setFixedSize(kStripWidth + 2 * kMargin + 2, buttons + 25 + kMargin);
   base_.Created();
 }

@@ -1,9 +1,11 @@
 #include "shell/pickbox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 
 #include "model/colors.h"
 #include "model/drawing.h"
@@ -66,4 +68,20 @@ int PickerPenColour(const ColorType& colour) {
   }
   if (const AbstractGraphics* screen = AbstractGraphics::Screen()) c = screen->DisplayColour(c);
   return PackRGB(c.red, c.green, c.blue);
+}
+
+QPushButton* FormButton(QWidget* parent, const char* name, const char* caption, int x, int y, int width) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  SetVclClass(b, "TButton");
+  b->setGeometry(x, y, width, 25);
+  return b;
+}
+
+void AddOkCancel(QDialog& form, int right, int y, QPushButton*& ok, QPushButton*& cancel) {
+  ok = FormButton(&form, "OkButton", "OK", right - 2 * 72 - 6, y, 72);
+  cancel = FormButton(&form, "CancelButton", "Cancel", right - 72, y, 72);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &form, [&form] { form.done(1); });
+  QObject::connect(cancel, &QPushButton::clicked, &form, [&form] { form.done(2); });
 }

@@ -8,7 +8,9 @@
 #include <QFrame>
 #include <functional>
 
+class QDialog;
 class QPainter;
+class QPushButton;
 
 class TPickBox : public QFrame {
  public:
@@ -45,3 +47,9 @@ class ColorType;
 // colour, then the screen graphics' display colour (white shows black on a white background,
 // black white on a black one); as a canvas colour value.
 int PickerPenColour(const ColorType& colour);
+
+// A push button of a form (vclClass "TButton"), 25 pixels high.
+QPushButton* FormButton(QWidget* parent, const char* name, const char* caption, int x, int y, int width);
+// The buttons OkButton "OK" (modal result 1, the default) and CancelButton "Cancel" (2), 72
+// pixels wide, side by side ending at right.
+void AddOkCancel(QDialog& form, int right, int y, QPushButton*& ok, QPushButton*& cancel);
