@@ -4,18 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <functional>
 
-#include "core/session.h"
 #include "model/drawing.h"
 #include "model/layer.h"
+#include "pickerfixture.h"
 #include "qt_environment.h"
 #include "shell/colorform.h"
 #include "shell/dialogimp.h"
@@ -23,22 +21,11 @@
 
 namespace {
 
-void Click(QWidget* w) {
-  const QPointF centre(w->width() / 2.0, w->height() / 2.0);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent event(type, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-  }
-}
-
-class LayerFormTest : public ::testing::Test {
+class LayerFormTest : public PickerFixture {
  protected:
   void SetUp() override {
-    session.Install();
-    TheDialog = &dialogs;
-    DrawingIfc().InitLayers(drawing);
-    previous = SetCurrentDrawing(&drawing);
-    SetModalHook([this](QDialog& d) {
+    PickerFixture::SetUp();
+    answer = [this](QDialog& d) {
       if (auto* box = qobject_cast<QMessageBox*>(&d)) {
         questions.push_back(QStringToAnsi(box->text()));
         box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
@@ -47,21 +34,12 @@ class LayerFormTest : public ::testing::Test {
       } else if (auto* form = dynamic_cast<TLayerForms*>(&d); form && layers) {
         layers(*form);
       } else {
-        d.reject();
+        return false;
       }
-    });
-  }
-  void TearDown() override {
-    SetModalHook(nullptr);
-    SetCurrentDrawing(previous);
-    TheDialog = nullptr;
-    session.Uninstall();
+      return true;
+    };
   }
 
-  HeadlessSession session;
-  DialogImp dialogs;
-  DrawingData drawing;
-  DrawingData* previous = nullptr;
   bool yes = true;
   std::vector<std::string> questions;
   std::function<void(TColorForm&)> colour;
@@ -195,8 +173,7 @@ TEST_F(LayerFormTest, ColourCellAsksWithoutTheLayerButtonAndDropsTheFlag) {
   EXPECT_FALSE(layerButton);
   EXPECT_EQ(drawing.Layer(2).color, ColorType(0, 0, 192));
   colour = [&](TColorForm& f) {
-    Click(f.Panel(4, 2));
-    f.PanelDblClick();
+    DoubleClick(f.Panel(4, 2));
   };
   Click(form.Color(3));
   EXPECT_EQ(drawing.Layer(2).color, ColorType("LIGHTGRAY"));

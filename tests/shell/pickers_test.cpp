@@ -2,16 +2,14 @@
 // offscreen and answered by the modal hook.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <functional>
 
-#include "core/session.h"
 #include "model/drawing.h"
 #include "model/layer.h"
+#include "pickerfixture.h"
 #include "qt_environment.h"
 #include "shell/colorform.h"
 #include "shell/dialogimp.h"
@@ -22,53 +20,22 @@
 
 namespace {
 
-void Mouse(QWidget* w, QEvent::Type type) {
-  const QPointF centre(w->width() / 2.0, w->height() / 2.0);
-  QMouseEvent event(type, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &event);
-}
-
-void Click(QWidget* w) {
-  Mouse(w, QEvent::MouseButtonPress);
-  Mouse(w, QEvent::MouseButtonRelease);
-}
-
-void DoubleClick(QWidget* w) {
-  Click(w);
-  Mouse(w, QEvent::MouseButtonDblClick);
-  Mouse(w, QEvent::MouseButtonRelease);
-}
-
 QColor Q(const ColorType& c) { return QColor(c.red, c.green, c.blue); }
 
-class PickerTest : public ::testing::Test {
+class PickerTest : public PickerFixture {
  protected:
   void SetUp() override {
-    session.Install();
-    TheDialog = &dialogs;
-    DrawingIfc().InitLayers(drawing);
-    previous = SetCurrentDrawing(&drawing);
-    SetModalHook([this](QDialog& d) {
-      ++opened;
+    PickerFixture::SetUp();
+    answer = [this](QDialog& d) {
       if (auto* form = dynamic_cast<TColorForm*>(&d); form && colour) colour(*form);
       else if (auto* form = dynamic_cast<TPatternForm*>(&d); form && pattern) pattern(*form);
       else if (auto* form = dynamic_cast<TLineForms*>(&d); form && line) line(*form);
       else if (auto* box = dynamic_cast<QColorDialog*>(&d); box && platform) platform(*box);
-      else d.reject();
-    });
-  }
-  void TearDown() override {
-    SetModalHook(nullptr);
-    SetCurrentDrawing(previous);
-    TheDialog = nullptr;
-    session.Uninstall();
+      else return false;
+      return true;
+    };
   }
 
-  HeadlessSession session;
-  DialogImp dialogs;
-  DrawingData drawing;
-  DrawingData* previous = nullptr;
-  int opened = 0;
   std::function<void(TColorForm&)> colour;
   std::function<void(TPatternForm&)> pattern;
   std::function<void(TLineForms&)> line;
