@@ -301,16 +301,7 @@ bool DialogImp::ShowOrderList(std::vector<AnsiString>& items) {
   return true;
 }
 
-ColorType DialogImp::AskColor(ColorType colour, bool) {
-  // The platform colour dialog; the form of named colours comes with the dialogs.
-  ColorType shown = colour;
-  if (colour.uselayer && CurrentDrawing()) shown = CurrentDrawing()->Layer(CurrentDrawing()->currentLayer).color;
-  QColorDialog dialog(QColor(shown.red, shown.green, shown.blue), mainWindow);
-  dialog.setOption(QColorDialog::DontUseNativeDialog, true);
-  if (ExecModal(dialog) != QDialog::Accepted) return colour;
-  const QColor chosen = dialog.selectedColor();
-  return ColorType(chosen.red(), chosen.green(), chosen.blue());
-}
+// AskColor: shell/colorform.cpp.
 
 void DialogImp::ShowPrintPreview(int mode, double left, double right, double top, double bottom) {
   TPrintForm form(mainWindow, mode, left, right, top, bottom);

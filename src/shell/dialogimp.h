@@ -71,6 +71,11 @@ class DialogImp : public DialogAbs {
   void AddOrderListItem(const AnsiString& text) override;
   bool ShowOrderList(std::vector<AnsiString>& items) override;
   ColorType AskColor(ColorType colour, bool allowLayerColour) override;
+  // The fill-pattern and line-type pickers (shell/patternform.cpp, shell/lineform.cpp).
+  AnsiString AskFillPattern(ColorType colour, const AnsiString& pattern) override;
+  int AskLineStyle(ColorType colour, int style) override;
+  // The layer form TLayerForms, modal (shell/layerform.cpp).
+  void ShowLayers() override;
   int QueryValue() override { return 0; }
   // TPrintForm in the mode with the rectangle, shown modally.
   void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;

@@ -19,6 +19,11 @@ constexpr int PackRGB(int red, int green, int blue) {
 }
 // PackRGB of a palette colour by name.
 int ColourNameToRGB(const AnsiString& name);
+// The canvas's pen style of a line style 0..4 (solid, dashed, dotted, dash-dot, dash-dot-dot;
+// any other: solid) and brush style of a fill index 0..7 (none, solid, back-diagonal, cross,
+// diagonal cross, forward diagonal, horizontal, vertical; any other: none).
+Qt::PenStyle PenStyleOf(int lineStyle);
+Qt::BrushStyle BrushStyleOf(int fillIndex);
 
 class GraphicsImp : public AbstractGraphics {
  public:

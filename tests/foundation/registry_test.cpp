@@ -75,4 +75,30 @@ TEST(Registry, UnwritableStoreRaises) {
   EXPECT_EQ(ReadRegistryString("A", "dflt", RegistryRoot::CurrentUser), "dflt");
 }
 
+TEST(Registry, ValuesOfOtherKeys) {
+  TempHome home;
+  const AnsiString key = "Software\\Sartova\\Buttons";
+  EXPECT_FALSE(RegistryKeyExists(key, RegistryRoot::CurrentUser));
+  EXPECT_FALSE(ReadRegistryValue(key, "A", RegistryRoot::CurrentUser));
+  WriteRegistryValue(key, "A", "", RegistryRoot::CurrentUser);
+  WriteRegistryValue(key, "B", "2", RegistryRoot::CurrentUser);
+  WriteRegistryString("A", "product", RegistryRoot::CurrentUser);
+  EXPECT_TRUE(RegistryKeyExists(key, RegistryRoot::CurrentUser));
+  EXPECT_EQ(ReadRegistryValue(key, "A", RegistryRoot::CurrentUser), AnsiString(""));  // empty, not missing
+  EXPECT_EQ(ReadRegistryString("A", "-", RegistryRoot::CurrentUser), "product");
+  DeleteRegistryValue(key, "A", RegistryRoot::CurrentUser);
+  DeleteRegistryValue(key, "Missing", RegistryRoot::CurrentUser);
+  EXPECT_FALSE(ReadRegistryValue(key, "A", RegistryRoot::CurrentUser));
+  EXPECT_FALSE(RegistryKeyIsEmpty(key, RegistryRoot::CurrentUser));
+  DeleteRegistryValue(key, "B", RegistryRoot::CurrentUser);
+  EXPECT_TRUE(RegistryKeyIsEmpty(key, RegistryRoot::CurrentUser));
+  DeleteRegistryKey(key, RegistryRoot::CurrentUser);
+  EXPECT_FALSE(RegistryKeyExists(key, RegistryRoot::CurrentUser));
+  EXPECT_EQ(ReadRegistryString("A", "-", RegistryRoot::CurrentUser), "product");  // other keys stay
+  // A key name with a line break would break the file.
+  EXPECT_THROW(WriteRegistryValue("Bad\nKey", "A", "1", RegistryRoot::CurrentUser), ERegistryException);
+  EXPECT_FALSE(RegistryKeyExists("Bad\nKey", RegistryRoot::CurrentUser));
+  EXPECT_THROW(WriteRegistryValue(key, "A", "1", RegistryRoot::LocalMachine), ERegistryException);
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "macro/macrointerface.h"
 #include "qt_environment.h"
 #include "shell/dialogforms.h"
+#include "shell/colorform.h"
 #include "shell/dialogimp.h"
 #include "shell/pleats.h"
 #include "shell/seamform.h"
@@ -303,7 +304,12 @@ TEST_F(DialogImpTest, BoxesHoldTheMouseGuard) {
 
 TEST_F(DialogImpTest, ColourChosenOrKept) {
   const ColorType red(255, 0, 0);
+  // The colour form first; its "Select Custom Color..." opens the platform dialog.
   answers.form = [](QDialog& d) {
+    if (auto* form = dynamic_cast<TColorForm*>(&d)) {
+      form->SelectColorButton()->click();
+      return;
+    }
     auto* dialog = qobject_cast<QColorDialog*>(&d);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));

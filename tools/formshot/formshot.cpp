@@ -375,7 +375,9 @@ int main(int argc, char** argv) {
   Options options;
   if (const int code = Parse(argc, argv, options)) return code;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  // The arguments are formshot's own: Qt must not take a form option such as "--style N".
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
   int result = 1;
   try {
     result = Show(options);
