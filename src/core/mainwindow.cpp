@@ -2,6 +2,7 @@
 // panels, the tool buttons and the icon pane, the saved layout and the prompt pane's place.
 #include <string>
 
+#include "core/configkeys.h"
 #include "core/function.h"
 #include "core/layout.h"
 #include "core/startup.h"
@@ -41,6 +42,8 @@ void SystemImp::InitMainWindow() {
       window_.extraControls.push_back(&layout.buttonControls.back());
     }
   }
+  // The settings are read later in the start-up; the list needs its length now.
+  ApplyConfigKey(*this, "MaxFileHistory");
   auto open = [this](const AnsiString& file) { OpenFromHistory(file); };
   layout.recentFiles = layout.makeRecentFiles ? layout.makeRecentFiles(MaxFileHistory, open)
                                               : std::make_unique<MemoryRecentFileList>(MaxFileHistory, open);
@@ -52,6 +55,10 @@ void SystemImp::DoneMainWindow() {
   if (screenMade_ && AbstractGraphics::Screen()) AbstractGraphics::SetScreen(nullptr);
   screenMade_ = false;
   layout.recentFiles.reset();
+}
+
+void SystemImp::AddToFileHistory(const AnsiString& file) {
+  if (window_.layout.recentFiles) window_.layout.recentFiles->SetCurrentFile(file);
 }
 
 void SystemImp::SetUpStatusBar() {

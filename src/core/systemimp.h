@@ -101,6 +101,8 @@ class SystemImp : public SystemAbstract {
   // The main window: set-up, status-bar panels, tool buttons, icon pane, saved layout.
   void InitMainWindow() override;
   void DoneMainWindow() override;
+  // The recent-file list's SetCurrentFile.
+  void AddToFileHistory(const AnsiString& file) override;
   void SetUpStatusBar() override;
   void LoadToolButtons() override;
   void LayoutIconPane() override;
