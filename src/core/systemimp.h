@@ -129,6 +129,8 @@ class SystemImp : public SystemAbstract {
   // Swaps plain white and black of the current colour and the layers; use-layer colours stay.
   void SetWhiteBackground(bool white) override;
   void RunMacroFile(const AnsiString& file) override;
+  // Installs the snap mode (the status bar's snap box), deleting the previous one.
+  void ReplaceSnap(SnapType* mode) { SetSnap(mode); }
   // One entry per item of the font box: the measuring font (made by the text measurer when it
   // first needs it), its scale and the face name.
   struct TrueTypeList {
