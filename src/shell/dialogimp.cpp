@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "model/systemabs.h"
 #include "shell/baseform.h"
 #include "shell/dialogforms.h"
+#include "shell/filedialogform.h"
 #include "shell/printform.h"
 
 AnsiString YamlNodeText(const YamlNode* node) { return node ? node->Text().Trim() : AnsiString(); }
@@ -133,12 +135,18 @@ AnsiString AskFile(QWidget* parent, PatDirType& folder, bool save, const AnsiStr
 }
 }  // namespace
 
-AnsiString DialogImp::AskSaveFileName(PatDirType& folder, const AnsiString&, const AnsiString&) {
-  return AskFile(mainWindow, folder, true, AnsiString());
+AnsiString DialogImp::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
+  if (TheSystem && TheSystem->UseWindowsBrowser) return AskFile(mainWindow, folder, true, AnsiString());
+  // The editor's own browser, with the note and the proposed name.
+  TFileDialogForm form(mainWindow, text1, text2, folder, false);
+  return ExecModal(form) == QDialog::Accepted ? form.ResultPath() : AnsiString();
 }
 
 AnsiString DialogImp::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
-  return AskFile(mainWindow, folder, false, cancelCaption);
+  if (TheSystem && TheSystem->UseWindowsBrowser) return AskFile(mainWindow, folder, false, cancelCaption);
+  TFileDialogForm form(mainWindow, AnsiString(), AnsiString(), folder, true);
+  if (!cancelCaption.IsEmpty()) form.CancelButton()->setText(Q(cancelCaption));
+  return ExecModal(form) == QDialog::Accepted ? form.ResultPath() : AnsiString();
 }
 
 AnsiString DialogImp::AskPictureFileName() {

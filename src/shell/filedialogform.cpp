@@ -222,7 +222,9 @@ void TFileDialogForm::BuildControls() {
   auto* side = new QWidget(splitter_);
   auto* sideLayout = new QVBoxLayout(side);
   sideLayout->setContentsMargins(0, 0, 0, 0);
-  pictureFrame_ = Control<QWidget>(side, "PictureFrame", nullptr);
+  auto* frame = Control<QFrame>(side, "PictureFrame", nullptr);
+  frame->setFrameShape(QFrame::StyledPanel);
+  pictureFrame_ = frame;
   pictureFrame_->setFixedSize(PictureBox, PictureBox);
   picture_ = Control<QLabel>(pictureFrame_, "Picture", nullptr);
   picture_->setScaledContents(true);

@@ -59,14 +59,15 @@ std::vector<QAction*> TFileHistory::Items() const {
 
 void TFileHistory::RemoveItems() {
   if (menu_ && anchor_ && trailing_) {
-    // The items from the one after the anchor through the trailing separator. A clicked item
-    // may be the sender of the running signal: it goes when the event loop returns.
+    // The items from the one after the anchor through the trailing separator. The clicked item
+    // is the sender of the running signal: it goes when the event loop returns.
     const QList<QAction*> actions = menu_->actions();
     const qsizetype from = actions.indexOf(anchor_.data()), to = actions.indexOf(trailing_.data());
     if (from >= 0 && to > from) {
       for (qsizetype i = from + 1; i <= to; ++i) {
         menu_->removeAction(actions[i]);
-        actions[i]->deleteLater();
+        if (actions[i] == clicked_) actions[i]->deleteLater();
+        else delete actions[i];
       }
     }
   }
@@ -100,5 +101,7 @@ void TFileHistory::Clicked(QAction* item) {
   const qsizetype index = actions.indexOf(item) - actions.indexOf(anchor_.data()) - 1;
   if (index < 0 || static_cast<std::size_t>(index) >= files_.size()) return;
   const AnsiString file = files_[static_cast<std::size_t>(index)];
+  clicked_ = item;
   if (reopen_) reopen_(file);
+  clicked_ = nullptr;
 }

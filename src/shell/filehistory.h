@@ -51,6 +51,7 @@ class TFileHistory : public RecentFileList {
   QPointer<QMenu> menu_;
   QPointer<QAction> anchor_;
   QPointer<QAction> trailing_;
+  QAction* clicked_ = nullptr;  // the item whose click runs now
   ReopenCallback reopen_;
   SystemImp& core_;
   AnsiString current_;

@@ -38,6 +38,7 @@
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "shell/dialogimp.h"
+#include "shell/filehistory.h"
 #include "shell/drawframe.h"
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
@@ -137,6 +138,11 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
 
   menus_ = std::make_unique<MainMenus>(*this, window.menus);
   menus_->clicked = [this] { Sync(); };
+  // The recent files, after the File menu's history bar; the core makes the list at start-up.
+  window.layout.makeRecentFiles = [this](int max, std::function<void(const AnsiString&)> open) {
+    return std::make_unique<TFileHistory>(max, menus_->Menu("pFile"), menus_->Action("HistoryBar"), std::move(open),
+                                          run_->System());
+  };
   auto* central = new QWidget(this);
   BuildPromptPanes(central);
   setCentralWidget(central);
@@ -323,6 +329,8 @@ TForm1::~TForm1() {
     window.closeRequest = nullptr;
     window.frame = nullptr;
     if (MenuItem* manuals = window.menus.Find("Manuals")) manuals->onClick = [] {};
+    // Stored while the core and the menu still live (the core's shut-down has done it already).
+    window.layout.recentFiles.reset();
   }
   delete status_;
   status_ = nullptr;
