@@ -26,8 +26,11 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <exception>
 
 #include "foundation/datafolders.h"
@@ -463,26 +466,33 @@ void TFileDialogForm::FillList() {
   details_->clear();
   PatDirType& r = Record();
   const int type = SelectedType();
+  // One status read per entry gives its kind, size and time.
+  const AnsiString full = FullPathOf(current_);
+  const std::string prefix = full.str() == "/" ? full.str() : WithoutTrailingSlash(full).str() + "/";
   EachFileDir each(current_);
   while (each.Next()) {
     Entry e;
     e.name = each.EntryName();
-    e.folder = each.EntryIsFolder();
+    e.path = AnsiString(prefix + e.name.str());
+    struct stat st;
+    const bool known = stat(e.path.c_str(), &st) == 0;
+    e.folder = known && S_ISDIR(st.st_mode);
     if (!e.folder) {
       const AnsiString extension = ExtractExtension(e.name);
       if (!r.ExtensionAllowed(type, extension)) continue;
-      e.path = each.EntryPath();
       if (!r.tableFilter.IsEmpty()) {
         MmtData table;
         if (!LoadTableFile(table, e.path) || table.setName != r.tableFilter) continue;
       }
       e.icon = IconIndex(extension);
-      e.size = each.EntrySize();
+      if (known && st.st_size > 0) e.size = AnsiString(std::to_string(static_cast<long long>(st.st_size)));
     } else {
-      e.path = each.EntryPath();
       e.icon = FolderIcon;
     }
-    e.date = each.EntryDate();
+    struct tm local;
+    char date[64];
+    if (known && localtime_r(&st.st_mtime, &local))
+      e.date = AnsiString(date, std::strftime(date, sizeof date, "%Y/%m/%d  %H:%M", &local));
     entries_.push_back(std::move(e));
   }
   // The upper-cased paths once each, then the order.

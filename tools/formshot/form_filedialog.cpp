@@ -26,25 +26,18 @@ int RecordIndex(const std::string& name) {
 
 std::unique_ptr<QWidget> MakeFileDialog(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
   std::string kind = "PatternDir", mode = "open", folder, name, note;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const std::string& o = options[i];
-    std::string* into = o == "--kind"     ? &kind
-                        : o == "--mode"   ? &mode
-                        : o == "--folder" ? &folder
-                        : o == "--name"   ? &name
-                        : o == "--note"   ? &note
-                                          : nullptr;
-    if (!into) {
-      error = "unknown option " + o;
-      return nullptr;
-    }
-    if (i + 1 >= options.size()) {
-      error = o + " needs a value";
-      return nullptr;
-    }
-    *into = options[++i];
-  }
-  options.clear();
+  const bool taken = formshot::TakeValues(
+      options,
+      [&](const std::string& o) {
+        return o == "--kind"     ? &kind
+               : o == "--mode"   ? &mode
+               : o == "--folder" ? &folder
+               : o == "--name"   ? &name
+               : o == "--note"   ? &note
+                                 : nullptr;
+      },
+      error);
+  if (!taken) return nullptr;
   const int record = RecordIndex(kind);
   if (record < 0) {
     error = "unknown option --kind " + kind;

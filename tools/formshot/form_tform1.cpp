@@ -24,23 +24,17 @@ namespace {
 std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
   std::string runFile, saveDrawing, historyMax;
   std::vector<std::string> current;  // --current, in order
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const std::string& o = options[i];
-    std::string* into = o == "--run-file"       ? &runFile
-                        : o == "--save-drawing" ? &saveDrawing
-                        : o == "--history-max"  ? &historyMax
-                        : o == "--current"      ? &current.emplace_back()
-                                                : nullptr;
-    if (!into) {
-      error = "unknown option " + o;
-      return nullptr;
-    }
-    if (i + 1 >= options.size()) {
-      error = o + " needs a value";
-      return nullptr;
-    }
-    *into = options[++i];
-  }
+  const bool taken = formshot::TakeValues(
+      options,
+      [&](const std::string& o) {
+        return o == "--run-file"       ? &runFile
+               : o == "--save-drawing" ? &saveDrawing
+               : o == "--history-max"  ? &historyMax
+               : o == "--current"      ? &current.emplace_back()
+                                       : nullptr;
+      },
+      error);
+  if (!taken) return nullptr;
   int maxFiles = -1;
   if (!historyMax.empty()) {
     char* end = nullptr;
@@ -51,7 +45,6 @@ std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::s
     }
     maxFiles = static_cast<int>(n);
   }
-  options.clear();
   auto window = std::make_unique<TForm1>(host.Dialogs(), host.Services());
   DeskOptions desk;
   if (!runFile.empty()) desk.commandLine = "\"-RunFile=" + runFile + "\" -DontSaveOnExit=1";

@@ -348,6 +348,25 @@ bool Register(const char* name, Form form) {
   return true;
 }
 
+bool TakeValues(std::vector<std::string>& options, const std::function<std::string*(const std::string&)>& into,
+                std::string& error) {
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const std::string& o = options[i];
+    std::string* value = into(o);
+    if (!value) {
+      error = "unknown option " + o;
+      return false;
+    }
+    if (i + 1 >= options.size()) {
+      error = o + " needs a value";
+      return false;
+    }
+    *value = options[++i];
+  }
+  options.clear();
+  return true;
+}
+
 const Form* Find(const std::string& name) {
   auto it = Forms().find(name);
   return it == Forms().end() ? nullptr : &it->second;
