@@ -394,4 +394,42 @@ TEST_F(FileDialogFormTest, TabsAndClosingSettings) {
   EXPECT_TRUE(core.ShowFilePath);
 }
 
+TEST_F(FileDialogFormTest, TheDialogServiceAsksThroughTheBrowser) {
+  Touch(T("/old.pat"));
+  std::string cancelCaption, title;
+  entryAnswer = [&](QDialog& d) {
+    auto* browser = dynamic_cast<TFileDialogForm*>(&d);
+    ASSERT_NE(browser, nullptr);
+    title = QStringToAnsi(browser->windowTitle());
+    cancelCaption = QStringToAnsi(browser->CancelButton()->text());
+    if (browser->SaveButton()->isVisibleTo(browser)) {
+      EXPECT_EQ(browser->NoteMemo()->toPlainText(), "the drawing's notes");
+      browser->NameBox()->setText("fresh");
+      browser->SaveButton()->click();
+    } else {
+      browser->FileList()->setCurrentRow(0);
+      emit browser->FileList()->itemClicked(browser->FileList()->item(0));
+      browser->OpenButton()->click();
+    }
+    if (d.isVisible()) d.reject();  // the clicks did not close it
+  };
+  EXPECT_EQ(dialogs.AskSaveFileName(record, "the drawing's notes", AnsiString(T("/old.pat"))), T("/fresh.pat"));
+  EXPECT_EQ(title, "Save File");
+  EXPECT_EQ(cancelCaption, "Cancel");
+  EXPECT_EQ(dialogs.AskOpenFileName(record, "Skip"), T("/old.pat"));  // in the folder saved to
+  EXPECT_EQ(title, "Open");
+  EXPECT_EQ(cancelCaption, "Skip");
+  entryAnswer = nullptr;  // cancelled
+  EXPECT_EQ(dialogs.AskOpenFileName(record, AnsiString()), "");
+  // With the platform's browser chosen, that one is asked.
+  session.System().UseWindowsBrowser = true;
+  bool platform = false;
+  entryAnswer = [&platform](QDialog& d) {
+    platform = dynamic_cast<TFileDialogForm*>(&d) == nullptr;
+    d.reject();
+  };
+  EXPECT_EQ(dialogs.AskSaveFileName(record, AnsiString(), AnsiString()), "");
+  EXPECT_TRUE(platform);
+}
+
 }  // namespace
