@@ -72,6 +72,7 @@ class FileDialogFormTest : public ::testing::Test {
     return k;
   }
   TFileDialogForm& Make(bool open, const AnsiString& name = AnsiString(), const AnsiString& note = AnsiString()) {
+    form.reset();  // forms hold the mouse guard: the old one goes first
     form = std::make_unique<TFileDialogForm>(nullptr, note, name, record, open);
     form->FormShow();
     return *form;
