@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QAbstractButton>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -168,6 +169,27 @@ TEST_F(FileHistoryTest, NothingIsRebuiltWhileTheJournalRecords) {
   session.System().Journal = own;
   history->Rebuild();
   EXPECT_EQ(Menu(), (std::vector<std::string>{"Open", "-", "Exit"}));
+}
+
+TEST_F(FileHistoryTest, TheCoreMakesItWithTheStoredLengthAndFeedsIt) {
+  SystemImp& core = session.System();
+  core.Settings().LoadText("SARTOVA:\n  MaxFileHistory: 2\n  History_File0: " + F("c.pat") + "\n");
+  core.Window().layout.makeRecentFiles = [this, &core](int max, std::function<void(const AnsiString&)> open) {
+    return std::make_unique<TFileHistory>(max, &menu, anchor, std::move(open), core);
+  };
+  core.InitMainWindow();  // before the settings are read into the core
+  auto* made = dynamic_cast<TFileHistory*>(core.Window().layout.recentFiles.get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->MaxCount, 2);
+  EXPECT_EQ(made->Files(), std::vector<AnsiString>{F("c.pat")});
+  core.AddToFileHistory(F("a.pat"));
+  core.AddToFileHistory(F("b.pat"));
+  EXPECT_EQ(Menu(), (std::vector<std::string>{"Open", "-", Item(1, "a.pat"), Item(2, "c.pat"), "-", "Exit"}));
+  core.DoneMainWindow();  // stores the list
+  EXPECT_EQ(core.Settings().GetString("History_File0", ""), F("b.pat"));
+  EXPECT_EQ(core.Settings().GetString("History_File1", ""), F("a.pat"));
+  EXPECT_FALSE(core.Settings().Has("History_File2"));
+  core.Window().layout.makeRecentFiles = nullptr;
 }
 
 }  // namespace
