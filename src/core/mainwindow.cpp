@@ -1,5 +1,6 @@
 // The system object's main-window operations: window set-up and tear-down, the status-bar
 // panels, the tool buttons and the icon pane, the saved layout and the prompt pane's place.
+#include <cmath>
 #include <string>
 
 #include "core/function.h"
@@ -41,6 +42,9 @@ void SystemImp::InitMainWindow() {
       window_.extraControls.push_back(&layout.buttonControls.back());
     }
   }
+  // The settings are read later in the start-up; the list needs its stored length now.
+  const double stored = GetConfigNumber("MaxFileHistory", 9, false);
+  MaxFileHistory = std::isfinite(stored) && std::fabs(stored) < 1e6 ? static_cast<int>(stored) : 9;
   auto open = [this](const AnsiString& file) { OpenFromHistory(file); };
   layout.recentFiles = layout.makeRecentFiles ? layout.makeRecentFiles(MaxFileHistory, open)
                                               : std::make_unique<MemoryRecentFileList>(MaxFileHistory, open);
@@ -52,6 +56,10 @@ void SystemImp::DoneMainWindow() {
   if (screenMade_ && AbstractGraphics::Screen()) AbstractGraphics::SetScreen(nullptr);
   screenMade_ = false;
   layout.recentFiles.reset();
+}
+
+void SystemImp::AddToFileHistory(const AnsiString& file) {
+  if (window_.layout.recentFiles) window_.layout.recentFiles->SetCurrentFile(file);
 }
 
 void SystemImp::SetUpStatusBar() {

@@ -101,6 +101,8 @@ class SystemImp : public SystemAbstract {
   // The main window: set-up, status-bar panels, tool buttons, icon pane, saved layout.
   void InitMainWindow() override;
   void DoneMainWindow() override;
+  // The recent-file list's SetCurrentFile.
+  void AddToFileHistory(const AnsiString& file) override;
   void SetUpStatusBar() override;
   void LoadToolButtons() override;
   void LayoutIconPane() override;
@@ -127,6 +129,8 @@ class SystemImp : public SystemAbstract {
   // Swaps plain white and black of the current colour and the layers; use-layer colours stay.
   void SetWhiteBackground(bool white) override;
   void RunMacroFile(const AnsiString& file) override;
+  // Installs the snap mode (the status bar's snap box), deleting the previous one.
+  void ReplaceSnap(SnapType* mode) { SetSnap(mode); }
   // One entry per item of the font box: the measuring font (made by the text measurer when it
   // first needs it), its scale and the face name.
   struct TrueTypeList {

@@ -77,6 +77,7 @@ class PatDirType {
   std::vector<PatExtType> kinds;
   AnsiString folder;  // ends in "/"
   AnsiString tabLabel;
+  AnsiString tableFilter;  // measurement set a listed table must belong to; empty: any file
   AnsiString openCaption;
   AnsiString saveCaption;
   AnsiString collectionsRoot;

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "shell/blockform.h"
 #include "shell/dialogforms.h"
 #include "shell/pleats.h"
+#include "shell/filedialogform.h"
 #include "shell/printform.h"
 #include "shell/seamform.h"
 
@@ -136,12 +138,18 @@ AnsiString AskFile(QWidget* parent, PatDirType& folder, bool save, const AnsiStr
 }
 }  // namespace
 
-AnsiString DialogImp::AskSaveFileName(PatDirType& folder, const AnsiString&, const AnsiString&) {
-  return AskFile(mainWindow, folder, true, AnsiString());
+AnsiString DialogImp::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
+  if (TheSystem && TheSystem->UseWindowsBrowser) return AskFile(mainWindow, folder, true, AnsiString());
+  // The editor's own browser, with the note and the proposed name.
+  TFileDialogForm form(mainWindow, text1, text2, folder, false);
+  return ExecModal(form) == QDialog::Accepted ? form.ResultPath() : AnsiString();
 }
 
 AnsiString DialogImp::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
-  return AskFile(mainWindow, folder, false, cancelCaption);
+  if (TheSystem && TheSystem->UseWindowsBrowser) return AskFile(mainWindow, folder, false, cancelCaption);
+  TFileDialogForm form(mainWindow, AnsiString(), AnsiString(), folder, true);
+  if (!cancelCaption.IsEmpty()) form.CancelButton()->setText(Q(cancelCaption));
+  return ExecModal(form) == QDialog::Accepted ? form.ResultPath() : AnsiString();
 }
 
 AnsiString DialogImp::AskPictureFileName() {

@@ -7,6 +7,14 @@
 
 #include "model/systemabs.h"
 
+bool DrawFramePaint(AbstractGraphics& graphics, int height, const std::function<void()>& drawBackground) {
+  graphics.deviceHeight = height;
+  if (graphics.OutputSuspended()) return false;
+  if (drawBackground) drawBackground();
+  PaintDrawing(graphics, TheSystem && TheSystem->Snap);
+  return true;
+}
+
 DrawFrame::DrawFrame(QWidget* parent)
     : QWidget(parent), image_(1, 1, QImage::Format_RGB32), canvas_(image_),
       graphics_(std::make_unique<GraphicsImp>(&canvas_)) {
@@ -48,9 +56,21 @@ void DrawFrame::resizeEvent(QResizeEvent*) {
 
 void DrawFrame::Redraw() {
   canvas_.Flush();
+  // While output is suspended the frame keeps what it shows and paints again afterwards.
+  if (graphics_->OutputSuspended()) return;
   image_.fill(graphics_->whiteBackground ? Qt::white : Qt::black);
   redrawing_ = true;
-  PaintDrawing(*graphics_, TheSystem && TheSystem->Snap);
+  DrawFramePaint(*graphics_, image_.height(), [this] {
+    const std::shared_ptr<const QImage> picture = background ? background() : nullptr;
+    if (!picture || picture->isNull()) return;
+    QPainter* painter = canvas_.Painter();
+    if (!painter) return;
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (stretchBackground && stretchBackground()) painter->drawImage(image_.rect(), *picture);
+    else painter->drawImage(0, 0, *picture);
+    painter->restore();
+  });
   redrawing_ = false;
   dirty_ = false;
 }

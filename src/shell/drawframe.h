@@ -5,11 +5,19 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "core/windowmodel.h"
 #include "shell/canvas.h"
 #include "shell/graphicsimp.h"
+
+class AbstractGraphics;
+
+// The paint order of the drawing frame on a graphics whose device is height pixels high:
+// nothing at all while its output is suspended (false); else the background picture
+// (drawBackground), then the drawing (grids, objects, the snap mark).
+bool DrawFramePaint(AbstractGraphics& graphics, int height, const std::function<void()>& drawBackground);
 
 class DrawFrame : public QWidget, public DrawingFrame {
  public:
@@ -25,6 +33,11 @@ class DrawFrame : public QWidget, public DrawingFrame {
   int FrameWidth() const override { return width(); }
   int FrameHeight() const override { return height(); }
   void Invalidate() override;
+
+  // The picture behind the drawing (a QImage, none: nothing) and whether it is stretched over
+  // the whole frame.
+  std::function<std::shared_ptr<const QImage>()> background;
+  std::function<bool()> stretchBackground;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

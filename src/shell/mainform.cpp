@@ -1,17 +1,29 @@
 #include "shell/mainform.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDockWidget>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 
 #include "builtins/builtins.h"
 #include "commands/modulebuild.h"
 #include "core/folders.h"
+#include "core/function.h"
 #include "core/macrocommands.h"
 #include "core/startup.h"
 #include "core/stopmouse.h"
@@ -23,11 +35,15 @@
 #include "macro/macroforms.h"
 #include "macro/macrointerface.h"
 #include "macro/macroserve.h"
+#include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "shell/dialogimp.h"
+#include "shell/filehistory.h"
 #include "shell/drawframe.h"
+#include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/pictureforms.h"
+#include "shell/statuspanel.h"
 
 namespace {
 
@@ -38,9 +54,69 @@ std::ostream& Discard() {
 }
 
 // The picture forms of macro requests on the shell's forms.
-MacroPictureForms& PictureForms() {
+ShellPictureForms& BasePictureForms() {
   static ShellPictureForms forms;
   return forms;
+}
+
+// A preview of the object panel: the object's fill or line style.
+class StylePreview : public QWidget {
+ public:
+  StylePreview(QWidget* parent, ObjectPanelModel& model, bool fill) : QWidget(parent), model_(model), fill_(fill) {
+    setMinimumSize(40, 16);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int c = fill_ ? model_.fillColour : model_.lineColour;
+    const QColor colour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    if (fill_) {
+      static const std::pair<const char*, Qt::BrushStyle> kBrushes[] = {
+          {"solid", Qt::SolidPattern},    {"bdiagonal", Qt::BDiagPattern},   {"cross", Qt::CrossPattern},
+          {"diagcross", Qt::DiagCrossPattern}, {"fdiagonal", Qt::FDiagPattern}, {"horizontal", Qt::HorPattern},
+          {"vertical", Qt::VerPattern}};
+      Qt::BrushStyle style = Qt::NoBrush;
+      for (const auto& [name, brush] : kBrushes)
+        if (model_.fillBrush == name) style = brush;
+      p.setPen(Qt::black);
+      p.setBrush(QBrush(colour, style));
+      p.drawRect(rect().adjusted(1, 1, -2, -2));
+    } else {
+      static const Qt::PenStyle kPens[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                           Qt::DashDotDotLine};
+      QPen pen(colour);
+      pen.setStyle(kPens[model_.lineStyle >= 0 && model_.lineStyle < 5 ? model_.lineStyle : 0]);
+      p.setPen(pen);
+      p.drawLine(2, height() / 2, width() - 3, height() / 2);
+    }
+  }
+
+ private:
+  ObjectPanelModel& model_;
+  bool fill_;
+};
+
+// The tool buttons whose click is a core operation of their own.
+void RunButtonOperation(SystemImp& s, const std::string& name, bool& done) {
+  done = true;
+  if (name == "ZoomAllButton") s.ZoomToAll();
+  else if (name == "ZoomInButton") s.ZoomIn();
+  else if (name == "ZoomOutButton") s.ZoomOut();
+  else if (name == "PanUpButton") s.PanUp();
+  else if (name == "PanDownButton") s.PanDown();
+  else if (name == "SnapLeftButton") s.PanLeft();
+  else if (name == "SnapRightButton") s.PanRight();
+  else if (name == "NoSnapButton") s.SnapOff();
+  else if (name == "SnapGridButton") s.SnapToGrid();
+  else if (name == "SnapOrthoButton") s.SnapToOrtho();
+  else if (name == "SnapEndButton") s.SnapToEndPoint();
+  else if (name == "SnapCenterButton") s.SnapToMidPoint();
+  else if (name == "SnapNearestButton") s.SnapToNearest();
+  else if (name == "SnapIntersectButton") s.SnapToIntersection();
+  else if (name == "SnapOffsetButton") s.SnapToOffset();
+  else if (name == "SnapMeasureButton") s.SnapToMeasuredDistance();
+  else done = false;
 }
 
 }  // namespace
@@ -50,21 +126,7 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   setObjectName("Form1");
   SetVclClass(this, "TForm1");
   setWindowTitle("Sartova");
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  frame_ = new DrawFrame(central);
-  frame_->setObjectName("DrawFrame");
-  frame_->setMouseTracking(true);
-  frame_->installEventFilter(this);
-  layout->addWidget(frame_, 1);
-  prompt_ = new QLabel(central);
-  prompt_->setObjectName("PromptPane");
-  SetVclClass(prompt_, "TPanel");
-  layout->addWidget(prompt_);
-  setCentralWidget(central);
-  resize(800, 600);
+  setDockOptions(QMainWindow::AnimatedDocks);
 
   InstallBuiltins();
   InstallPatternFileWriter();
@@ -73,10 +135,158 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   BuildCommandModules(run_->Modules());
   AddMacroCommands(run_->Modules().basic);
   dialogs_.mainWindow = this;
-
   WindowModel& window = run_->Session().Window();
-  window.pane.onFinished = [this](const std::string& line) { prompt_->setText(AnsiToQString(line)); };
+
+  menus_ = std::make_unique<MainMenus>(*this, window.menus);
+  menus_->clicked = [this] { Sync(); };
+  // The recent files, after the File menu's history bar; the core makes the list at start-up.
+  window.layout.makeRecentFiles = [this](int max, std::function<void(const AnsiString&)> open) {
+    return std::make_unique<TFileHistory>(max, menus_->Menu("pFile"), menus_->Action("HistoryBar"), std::move(open),
+                                          run_->System());
+  };
+  auto* central = new QWidget(this);
+  BuildPromptPanes(central);
+  setCentralWidget(central);
+  BuildIconPane();
+  BuildObjectPanel();
+  resize(800, 600);
+
+  // The background picture is decoded when the drawing names it.
+  window.background.loader = [](const std::string& path) -> std::shared_ptr<const void> {
+    auto image = std::make_shared<QImage>(AnsiToQString(path));
+    if (image->isNull()) return nullptr;
+    return image;
+  };
+  frame_->background = [&window] { return std::static_pointer_cast<const QImage>(window.background.Image()); };
+  frame_->stretchBackground = [] { return CurrentDrawing()->backgroundStretched != 0; };
   window.closeRequest = [this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); };
+  dialogs_.polyMenu = [this](int x, int y) { menus_->Popup("PolyMenu", frame_, x, y); };
+  services_.select.frame = frame_;
+  services_.select.selectMenu = menus_->Menu("SelectMenu");
+  services_.select.segmentMenu = menus_->Menu("SelectSegmentMenu");
+  // The handlers the window adds to its menu items.
+  if (MenuItem* manuals = window.menus.Find("Manuals")) manuals->onClick = [this] { ManualsClick(); };
+}
+
+void TForm1::BuildPromptPanes(QWidget* central) {
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto pane = [this, central](const char* name) {
+    auto* memo = new QPlainTextEdit(central);
+    memo->setObjectName(name);
+    SetVclClass(memo, "TMemo");
+    memo->setReadOnly(true);
+    memo->setFocusPolicy(Qt::ClickFocus);
+    memo->setMaximumHeight(64);
+    memo->installEventFilter(this);
+    memo->viewport()->installEventFilter(this);
+    return memo;
+  };
+  auto split = [central](const char* name) {
+    auto* line = new QFrame(central);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+  };
+  promptTop_ = pane("PromptPaneTop");
+  topSplit_ = split("TopSplit");
+  frame_ = new DrawFrame(central);
+  frame_->setObjectName("DrawFrame");
+  SetVclClass(frame_, "TPaintBox");
+  frame_->setMouseTracking(true);
+  frame_->setFocusPolicy(Qt::StrongFocus);
+  frame_->installEventFilter(this);
+  bottomSplit_ = split("BottomSplit");
+  promptBottom_ = pane("PromptPaneBottom");
+  layout->addWidget(promptTop_);
+  layout->addWidget(topSplit_);
+  layout->addWidget(frame_, 1);
+  layout->addWidget(bottomSplit_);
+  layout->addWidget(promptBottom_);
+}
+
+void TForm1::BuildIconPane() {
+  iconPane_ = new QDockWidget(this);
+  iconPane_->setObjectName("IconPane");
+  SetVclClass(iconPane_, "TPanel");
+  iconPane_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  iconPane_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  iconHolder_ = new QWidget(iconPane_);
+  iconHolder_->setObjectName("IconHolder");
+  iconHolder_->installEventFilter(this);
+  iconPane_->setWidget(iconHolder_);
+  addDockWidget(Qt::LeftDockWidgetArea, iconPane_);
+  connect(iconPane_, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea) {
+    // Only the left and right sides exist; the drop point decides between them.
+    FormDockDrop(iconPane_, mapFromGlobal(QCursor::pos()).x());
+  });
+}
+
+void TForm1::BuildObjectPanel() {
+  ObjectPanelModel& o = run_->Session().Window().objectPanel;
+  objectPanel_ = new QDockWidget(this);
+  objectPanel_->setObjectName("ObjectPanel");
+  SetVclClass(objectPanel_, "TPanel");
+  objectPanel_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  objectPanel_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  auto* body = new QWidget(objectPanel_);
+  auto* column = new QVBoxLayout(body);
+  auto* pages = new QTabWidget(body);
+  pages->setObjectName("IDPanel");
+  SetVclClass(pages, "TTabControl");
+  auto page = [&](WindowControl& control, std::initializer_list<std::pair<const char*, WindowControl*>> rows) {
+    auto* sheet = new QWidget(pages);
+    sheet->setObjectName(QString::fromStdString(control.name));
+    SetVclClass(sheet, "TTabSheet");
+    auto* form = new QFormLayout(sheet);
+    for (const auto& [label, row] : rows) {
+      QWidget* w = nullptr;
+      if (row == &o.fillPreview || row == &o.linePreview) {
+        w = new StylePreview(sheet, o, row == &o.fillPreview);
+      } else if (row->className == "TEdit") {
+        auto* edit = new QLineEdit(sheet);
+        edit->setReadOnly(true);
+        w = edit;
+      } else {
+        auto* text = new QLabel(sheet);
+        text->setAutoFillBackground(true);
+        w = text;
+      }
+      w->setObjectName(QString::fromStdString(row->name));
+      SetVclClass(w, row->className.c_str());
+      form->addRow(label, w);
+      panelFields_.push_back(PanelField{w, row});
+    }
+    pages->addTab(sheet, AnsiToQString(control.caption));
+  };
+  page(o.objectPage, {{"Name", &o.objectName},
+                      {"Color", &o.objectColor},
+                      {"Points", &o.objectPoints},
+                      {"Layer", &o.objectLayer},
+                      {"Group", &o.objectGroup},
+                      {"Fill", &o.fillPreview},
+                      {"Line", &o.linePreview},
+                      {"Width", &o.lineWidth}});
+  page(o.pointPage, {{"Name", &o.pointName},
+                     {"Type", &o.pointType},
+                     {"X", &o.pointX},
+                     {"Y", &o.pointY},
+                     {"Position", &o.pointPosition}});
+  page(o.textPage, {{"Size", &o.size}, {"Angle", &o.angle}, {"Text", &o.text}, {"Font", &o.font}});
+  column->addWidget(pages);
+  auto* done = new QPushButton("Close", body);
+  done->setObjectName("Done");
+  SetVclClass(done, "TButton");
+  connect(done, &QPushButton::clicked, this, [this] { DoneClick(); });
+  column->addWidget(done);
+  objectPanel_->setWidget(body);
+  addDockWidget(Qt::RightDockWidgetArea, objectPanel_);
+  objectPanel_->hide();
+  connect(objectPanel_, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea) {
+    FormDockDrop(objectPanel_, mapFromGlobal(QCursor::pos()).x());
+  });
 }
 
 void TForm1::Start(const DeskOptions& options) {
@@ -95,8 +305,15 @@ void TForm1::Start(const DeskOptions& options) {
   std::string error;
   if (!run_->Start(drive, error)) throw std::runtime_error(error);
   started_ = true;
+  window.pane.onFinished = nullptr;
+  status_ = new StatusPanel(this, run_->System(), window, [this] { setFocus(); }, [this](char key) { FormKeyPress(key); });
+  auto* bar = new QStatusBar(this);
+  bar->setSizeGripEnabled(false);
+  bar->addWidget(status_, 1);
+  setStatusBar(bar);
+  if (QWidget* mode = findChild<QWidget*>("ModePanel")) mode->installEventFilter(this);
   base_.Created();
-  SyncTitle();
+  Sync();
 
   idle_.setObjectName("Idle");
   idle_.setInterval(1);
@@ -106,12 +323,18 @@ void TForm1::Start(const DeskOptions& options) {
 
 TForm1::~TForm1() {
   idle_.stop();
+  dialogs_.polyMenu = nullptr;
   if (run_) {
     WindowModel& window = run_->Session().Window();
     window.pane.onFinished = nullptr;
     window.closeRequest = nullptr;
     window.frame = nullptr;
+    if (MenuItem* manuals = window.menus.Find("Manuals")) manuals->onClick = [] {};
+    // Stored while the core and the menu still live (the core's shut-down has done it already).
+    window.layout.recentFiles.reset();
   }
+  delete status_;
+  status_ = nullptr;
   // The journal goes before the run it records; the frame's graphics leaves the screen slot
   // with the frame.
   std::string error;
@@ -126,10 +349,312 @@ TForm1::~TForm1() {
   run_.reset();
 }
 
+QMenu* TForm1::Menu(const std::string& name) const { return menus_->Menu(name); }
+
+QAction* TForm1::MenuAction(const std::string& name) const { return menus_->Action(name); }
+
+MacroPictureForms& TForm1::PictureForms() { return pictureForms_ ? *pictureForms_ : BasePictureForms(); }
+
+void TForm1::SetPictureForms(MacroPictureForms* forms) { pictureForms_ = forms; }
+
+// ---- showing the model
+
+void TForm1::Sync() {
+  if (!started_) return;
+  WindowModel& window = run_->Session().Window();
+  menus_->Sync();
+  status_->Sync();
+  SyncPromptPanes();
+  SyncObjectPanel();
+  SyncTitle();
+  const MainWindowLayout& layout = window.layout;
+  promptTop_->setVisible(layout.promptPaneTopVisible);
+  topSplit_->setVisible(layout.topSplitterVisible);
+  promptBottom_->setVisible(layout.promptPaneBottomVisible);
+  bottomSplit_->setVisible(layout.bottomSplitterVisible);
+  if (!window.popupMenu.empty()) {
+    const std::string name = window.popupMenu;
+    window.popupMenu.clear();
+    menus_->Popup(name, frame_, window.popupX, window.popupY);
+  }
+  setCursor(window.busyCursor ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+void TForm1::SyncPromptPanes() {
+  const ::PromptPane& pane = run_->Session().Window().pane;
+  const std::size_t count = pane.Lines().size();
+  const std::string last = count ? pane.Printable(count - 1) : std::string();
+  if (count == promptLines_ && last == promptLast_) return;
+  // The panes show the last lines; older ones scroll away.
+  constexpr std::size_t kShown = 200;
+  QStringList lines;
+  for (std::size_t i = count > kShown ? count - kShown : 0; i < count; ++i) lines << AnsiToQString(pane.Printable(i));
+  const QString text = lines.join('\n');
+  for (QPlainTextEdit* memo : {promptTop_, promptBottom_}) {
+    memo->setPlainText(text);
+    memo->moveCursor(QTextCursor::End);
+    memo->ensureCursorVisible();
+  }
+  promptLines_ = count;
+  promptLast_ = last;
+}
+
+void TForm1::SyncObjectPanel() {
+  ObjectPanelModel& o = run_->Session().Window().objectPanel;
+  if (objectPanel_->isVisible() != o.panel.visible) objectPanel_->setVisible(o.panel.visible);
+  if (!o.panel.visible) return;
+  for (const PanelField& f : panelFields_) {
+    const QString text = AnsiToQString(f.control->caption);
+    if (auto* edit = qobject_cast<QLineEdit*>(f.widget)) {
+      if (edit->text() != text) edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(f.widget)) {
+      if (label->text() != text) label->setText(text);
+      if (f.control->className == "TPanel") {
+        QPalette palette = label->palette();
+        const int c = f.control->colour;
+        palette.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        label->setPalette(palette);
+      }
+    } else {
+      f.widget->setVisible(f.control->visible);
+      f.widget->update();
+    }
+  }
+}
+
 void TForm1::SyncTitle() {
   const QString title = AnsiToQString(run_->Session().Window().title);
   if (!title.isEmpty() && title != windowTitle()) setWindowTitle(title);
 }
+
+// ---- handlers
+
+void TForm1::StartFunction(const ToolButton& button) {
+  SystemImp& system = run_->System();
+  if (!button.Macro.IsEmpty()) {
+    system.SetCommandLine("Macro");
+    SetPendingMacroFile(button.Macro);
+    system.RunCommand("Macro", false);
+    SetPendingMacroFile(AnsiString());
+    system.SetCommandLine(AnsiString());
+  } else {
+    if (button.Command.UpperCase() == "INSERT") system.LastCommand = AnsiString();
+    system.RunCommand(button.Command, false);
+  }
+  Sync();
+}
+
+void TForm1::ToolButtonClick(const ToolButton& button) {
+  static const char* const kAccelButtons[] = {
+      "FlipVertMarkerButton", "FlipHorzMarkerButton", "ScaleCenterButton", "ScaleFactorButton",
+      "ScalePointButton",     "ScaleHorizontalButton", "ScaleVerticalButton", "RotateCCWButton",
+      "RotateCWButton",       "PanPrevButton",        "ZoomFactorButton",  "SelectWindowButton",
+      "PanMouseButton",       "RotateLeftButton",     "RotateRightButton", "QuickPackUp",
+      "QuickPackDown",        "QuickPackLeft",        "SelectAllButton"};
+  const std::string name = button.Name.str();
+  if (name == "ZoomWindow" || name == "RotateMarkerButton") return;
+  if (name == "HelpButton") {
+    HelpAccelClick();
+    return;
+  }
+  for (const char* accel : kAccelButtons)
+    if (name == accel) {
+      AccelClick(button);
+      return;
+    }
+  bool done = false;
+  RunButtonOperation(run_->System(), name, done);
+  if (done) Sync();
+  else StartFunction(button);
+}
+
+void TForm1::AccelClick(const ToolButton& button) {
+  if (button.AccelKey) FormKeyPress(button.AccelKey);
+}
+
+void TForm1::DrawFrameMouseDown(QObject* sender, Qt::MouseButton button, QPoint point) {
+  if (sender == this) point -= frame_->geometry().topLeft() + centralWidget()->geometry().topLeft();
+  if (button != Qt::RightButton) return;
+  SystemImp& system = run_->System();
+  system.Escape();
+  double x = 0, y = 0;
+  frame_->Graphics().DeviceToWorld(point.x(), point.y(), x, y);
+  system.MouseMove(x, y);
+  Sync();
+}
+
+void TForm1::DrawFrameMouseMove(QObject* sender, QPoint point) {
+  if (sender == this) point -= frame_->geometry().topLeft() + centralWidget()->geometry().topLeft();
+  // The keys go to the form (and on to the core), not to a box last clicked.
+  if (QWidget* focus = focusWidget(); focus && focus != frame_ && focus->window() == this) frame_->setFocus();
+  double x = 0, y = 0;
+  frame_->Graphics().DeviceToWorld(point.x(), point.y(), x, y);
+  run_->System().MouseMove(x, y);
+  status_->Sync();
+}
+
+void TForm1::DrawFrameClick() {
+  if (!TheMacroInterface().ResumeOnDrawingClick()) run_->System().LeftButtonDown();
+  Sync();
+}
+
+void TForm1::FormKeyPress(char key) {
+  run_->System().KeyPress(key);
+  Sync();
+}
+
+void TForm1::FormKeyDown(int keyCode) {
+  if (keyCode == 33) run_->System().ZoomOut();
+  else if (keyCode == 34) run_->System().ZoomIn();
+  else return;
+  Sync();
+}
+
+void TForm1::FormMouseWheel(int delta) {
+  wheelDelta_ += delta;
+  SystemImp& system = run_->System();
+  while (wheelDelta_ >= 120) {
+    system.Zoom(1.1);
+    wheelDelta_ -= 120;
+  }
+  while (wheelDelta_ <= -120) {
+    system.Zoom(1 / 1.1);
+    wheelDelta_ += 120;
+  }
+  Sync();
+}
+
+void TForm1::FormDockDrop(QDockWidget* dock, int x) {
+  if (dock != iconPane_ && dock != objectPanel_) return;
+  const Qt::DockWidgetArea side = x < width() / 2 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+  if (dockWidgetArea(dock) != side || dock->isFloating()) {
+    const QSignalBlocker block(dock);
+    dock->setFloating(false);
+    addDockWidget(side, dock);
+  }
+}
+
+void TForm1::DoneClick() {
+  run_->System().RunCommand("IdObject", false);
+  Sync();
+}
+
+void TForm1::HelpAccelClick() {
+  TFunction* command = run_->System().CurrentCommand();
+  dialogs_.ShowHelp(command ? command->Help : 0);
+}
+
+void TForm1::ManualsClick() {
+  const AnsiString folder = GetDocumentationFolder();
+  QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(folder.str())));
+}
+
+bool TForm1::RouteKey(QKeyEvent* event) {
+  SystemImp& system = run_->System();
+  const int shortCut = ShortCutOfKey(event->key(), event->modifiers());
+  if (shortCut && system.ClickShortCut(shortCut)) {
+    Sync();
+    return true;
+  }
+  switch (event->key()) {
+    case Qt::Key_PageUp: FormKeyDown(33); return true;
+    case Qt::Key_PageDown: FormKeyDown(34); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: FormKeyPress(13); return true;
+    case Qt::Key_Escape: FormKeyPress(27); return true;
+    case Qt::Key_Backspace: FormKeyPress(8); return true;
+    case Qt::Key_Tab: FormKeyPress(9); return true;
+    default: break;
+  }
+  const QString text = event->text();
+  if (text.isEmpty() || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  const std::string typed = QStringToAnsi(text);
+  if (typed.empty() || static_cast<unsigned char>(typed[0]) < 32) return false;
+  for (char c : typed) FormKeyPress(c);
+  return true;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (!started_ || !RouteKey(event)) QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+  if (!started_) return;
+  FormMouseWheel(event->angleDelta().y());
+  event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (!started_ || !run_->System().Started) return QMainWindow::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (watched == frame_) {
+    if (type == QEvent::MouseMove) {
+      DrawFrameMouseMove(frame_, static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (type == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint p = mouse->position().toPoint();
+      if (mouse->button() == Qt::LeftButton) {
+        // The pointer is where the click is, also when no move came before it.
+        DrawFrameMouseMove(frame_, p);
+        leftDown_ = true;
+      }
+      DrawFrameMouseDown(frame_, mouse->button(), p);
+    } else if (type == QEvent::MouseButtonRelease) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton && leftDown_) {
+        leftDown_ = false;
+        if (frame_->rect().contains(mouse->position().toPoint())) DrawFrameClick();
+      }
+    } else if (type == QEvent::KeyPress) {
+      if (RouteKey(static_cast<QKeyEvent*>(event))) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
+  const bool pane = watched == promptTop_ || watched == promptBottom_ || watched == promptTop_->viewport() ||
+                    watched == promptBottom_->viewport();
+  if (pane) {
+    if (type == QEvent::KeyPress) {
+      RouteKey(static_cast<QKeyEvent*>(event));
+      return true;  // the panes are read-only: keys go on to the core
+    }
+    if (type == QEvent::MouseButtonDblClick) {
+      if (MenuItem* item = run_->Session().Window().menus.Find("PromptAtTop"); item && item->onClick) item->onClick();
+      Sync();
+      return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
+  // The icon pane and the mode panel send their mouse-downs as the drawing frame's.
+  if (type == QEvent::MouseButtonPress && (watched == iconHolder_ || watched->objectName() == "ModePanel")) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    DrawFrameMouseDown(watched, mouse->button(), mouse->position().toPoint());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- closing
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!run_ || run_->Closed()) {
+    event->accept();
+    return;
+  }
+  idle_.stop();
+  std::string error;
+  const bool ok = run_->Exit(error);
+  if (!run_->Closed()) {
+    // The save question was cancelled: the editor stays open.
+    closing_ = false;
+    idle_.start();
+    event->ignore();
+    return;
+  }
+  if (!ok) dialogs_.ShowError(AnsiString(error));
+  closing_ = true;
+  event->accept();
+}
+
+// ---- idle timer
 
 void TForm1::IdleTimer() {
   SystemImp& system = run_->System();
@@ -154,7 +679,16 @@ void TForm1::IdleTimer() {
   } else if (!system.CurrentCommand()) {
     idle_.setInterval(500);
   }
-  SyncTitle();
+  if (!closing_) Sync();
+}
+
+void TForm1::ShowStartForm() {
+  // The start form comes with its dialog; until then this step shows nothing.
+}
+
+void TForm1::OpenStartDocument(const AnsiString& path) {
+  if (IsExistingFile(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path.str())));
+  else dialogs_.ShowError("File file://" + path + " not found");
 }
 
 void TForm1::ReadCommandLine() {
@@ -175,20 +709,17 @@ void TForm1::ReadCommandLine() {
     SetPendingMacroFile(AnsiString());
   };
   host.emptyCommandLine = [this, &system] {
-    // The start form comes with the dialogs.
+    if (system.ShowStartForm || system.StartFormOption == 5) ShowStartForm();
     if (system.TipOfTheDay) dialogs_.ShowDailyTip(true);
     const char* command = nullptr;
     switch (system.StartFormOption) {
       case 0: command = "Macro"; break;
       case 2: command = "Open"; break;
       case 3:
-      case 4: {
-        const AnsiString path = JoinFolder(JoinFolder(VersionDataFolder(), DocumentationFolderName),
-                                           system.StartFormOption == 3 ? "New.html" : "QuickStartManual_Sartv7_5.pdf");
-        if (IsExistingFile(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path.str())));
-        else dialogs_.ShowError("File file://" + path + " not found");
+      case 4:
+        OpenStartDocument(JoinFolder(JoinFolder(VersionDataFolder(), DocumentationFolderName),
+                                     system.StartFormOption == 3 ? "New.html" : "QuickStartManual_Sartv7_5.pdf"));
         break;
-      }
       case 5:
         closing_ = true;
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
@@ -202,43 +733,4 @@ void TForm1::ReadCommandLine() {
     }
   };
   ServeStartCommandLine(system, host);
-}
-
-void TForm1::DrawFrameClick() {
-  if (TheMacroInterface().ResumeOnDrawingClick()) return;
-  run_->System().LeftButtonDown();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == frame_ && run_ && run_->System().Started) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress) {
-      const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-      double x = 0, y = 0;
-      frame_->Graphics().DeviceToWorld(p.x(), p.y(), x, y);
-      run_->System().MouseMove(x, y);
-      if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        DrawFrameClick();
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-  if (!run_ || run_->Closed()) {
-    event->accept();
-    return;
-  }
-  idle_.stop();
-  std::string error;
-  const bool ok = run_->Exit(error);
-  if (!run_->Closed()) {
-    // The save question was cancelled: the editor stays open.
-    closing_ = false;
-    idle_.start();
-    event->ignore();
-    return;
-  }
-  if (!ok) dialogs_.ShowError(AnsiString(error));
-  closing_ = true;
-  event->accept();
 }

@@ -1,5 +1,10 @@
-// The first main window of the editor (TForm1): the drawing frame, a prompt line and the idle
-// tick. The tick reads the command line once (on its second tick after the core has started),
+// The editor's main window (TForm1): the drawing frame between the two prompt panes, the menu
+// bar and the pop-up menus, the icon pane and the object panel (docks, left or right), the
+// status bar, and the idle timer. Every control is the Qt object of an item of the core's
+// window model, named as the item; Sync shows the model, and an event calls the model's
+// handler or the core operation the window forwards it to.
+//
+// The idle tick reads the command line once (on its second tick after the core has started),
 // replays a run file record by record, and serves the macro thread's requests; while a dialog
 // holds the mouse guard it serves nothing.
 //
@@ -12,15 +17,25 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/drive.h"
+#include "foundation/ansistring.h"
 #include "shell/baseform.h"
 
 class DialogImp;
 class DrawFrame;
 class JournalDrive;
-class QLabel;
+class MacroPictureForms;
+class MainMenus;
+class QAction;
+class QDockWidget;
+class QMenu;
+class QPlainTextEdit;
 class ShellServices;
+class StatusPanel;
+struct ToolButton;
+struct WindowControl;
 
 // What the program was started with.
 struct DeskOptions {
@@ -45,30 +60,104 @@ class TForm1 : public QMainWindow {
   // After the command line was read: no run file is being replayed.
   bool ReplayFinished() const { return stage_ == 3 && !replaying_; }
   TBaseForm& Base() { return base_; }
+  MainMenus& Menus() { return *menus_; }
+  // The menu of that name (the main menu's, a submenu or a pop-up), or its item's action.
+  QMenu* Menu(const std::string& name) const;
+  QAction* MenuAction(const std::string& name) const;
+  StatusPanel& Status() { return *status_; }
+  QDockWidget* IconPane() const { return iconPane_; }
+  QDockWidget* ObjectPanel() const { return objectPanel_; }
+  QPlainTextEdit* PromptPane(bool top) const { return top ? promptTop_ : promptBottom_; }
+
+  // The forms of the picture requests (kinds 7 and 11); the base answers as a cancel. Not
+  // owned; none: the base again.
+  MacroPictureForms& PictureForms();
+  void SetPictureForms(MacroPictureForms* forms);
+
+  // Shows the model: menus, status bar, panels, prompt panes, pop-ups, title.
+  void Sync();
+
+  // ---- handlers
+  // A tool button: its macro through the command "Macro" when it has one, else its command.
+  void StartFunction(const ToolButton& button);
+  // A click on a tool button: its own handler (snap, zoom, pan, help, accelerator key), else
+  // StartFunction; the buttons without a handler do nothing.
+  void ToolButtonClick(const ToolButton& button);
+  // A button's accelerator key as a typed key.
+  void AccelClick(const ToolButton& button);
+  // The right button in the drawing frame (or the form, the icon pane or the mode panel):
+  // the running command's escape, then a move to the point. Point in the sender's pixels;
+  // the form's own are made relative to the drawing frame.
+  void DrawFrameMouseDown(QObject* sender, Qt::MouseButton button, QPoint point);
+  void DrawFrameMouseMove(QObject* sender, QPoint point);
+  // A click in the drawing frame: the point a macro waits for, else the core's left button.
+  void DrawFrameClick();
+  void FormKeyPress(char key);
+  // Page Up zooms out, Page Down in (key codes 33, 34).
+  void FormKeyDown(int keyCode);
+  // Angle delta in eighths of a degree; every 120 of them one zoom step (finer wheels add up).
+  void FormMouseWheel(int delta);
+  // A dock dropped at x (form pixels): left when x is below half the form's width, else right.
+  void FormDockDrop(QDockWidget* dock, int x);
+  void DoneClick();
+  void HelpAccelClick();
+  // Opens the documentation folder.
+  void ManualsClick();
 
   // One tick of the idle timer.
   void IdleTimer();
-  // A click in the drawing frame: the point a macro waits for, else the core's left button.
-  void DrawFrameClick();
+
+  // The start steps that come with their forms; skipped until then.
+  void ShowStartForm();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
-  void ReadCommandLine();
+  void BuildPromptPanes(QWidget* central);
+  void BuildObjectPanel();
+  void BuildIconPane();
+  // A key event: shortcuts of the menus, then Page Up and Page Down, then typed text; true
+  // when it was used.
+  bool RouteKey(QKeyEvent* event);
+  void SyncPromptPanes();
+  void SyncObjectPanel();
   void SyncTitle();
+  void ReadCommandLine();
+  void OpenStartDocument(const AnsiString& path);
 
   TBaseForm base_{this};
   DialogImp& dialogs_;
   ShellServices& services_;
   std::unique_ptr<DriveRun> run_;
   std::unique_ptr<JournalDrive> journal_;
+  std::unique_ptr<MainMenus> menus_;
+  MacroPictureForms* pictureForms_ = nullptr;
   DrawFrame* frame_ = nullptr;
-  QLabel* prompt_ = nullptr;
+  QPlainTextEdit* promptTop_ = nullptr;
+  QPlainTextEdit* promptBottom_ = nullptr;
+  QWidget* topSplit_ = nullptr;
+  QWidget* bottomSplit_ = nullptr;
+  StatusPanel* status_ = nullptr;
+  QDockWidget* iconPane_ = nullptr;
+  QDockWidget* objectPanel_ = nullptr;
+  QWidget* iconHolder_ = nullptr;
+  // The model's controls shown by the object panel's widgets.
+  struct PanelField {
+    QWidget* widget;
+    WindowControl* control;
+  };
+  std::vector<PanelField> panelFields_;
   QTimer idle_;
+  std::size_t promptLines_ = 0;
+  std::string promptLast_;
+  int wheelDelta_ = 0;
   int stage_ = 0;
   bool replaying_ = false;
   bool closing_ = false;
   bool started_ = false;
+  bool leftDown_ = false;
 };

@@ -118,7 +118,9 @@ int Parse(int argc, char** argv, Options& o) {
     };
     std::string v;
     bool takesValue = false;
-    if (IsPrintShotOption(a, takesValue)) {
+    // A registered form takes its own options, whatever their names.
+    const bool ownOptions = !positional.empty() && formshot::Find(positional[0]);
+    if (IsPrintShotOption(a, takesValue) && !ownOptions) {
       if (takesValue && !value(v)) return Usage(a + " needs a value");
       o.printOptions.emplace_back(a, v);
     } else if (a == "--mif") {
@@ -157,7 +159,7 @@ int Parse(int argc, char** argv, Options& o) {
       o.width = static_cast<int>(n[0]);
       o.height = static_cast<int>(n[1]);
       o.sized = true;
-    } else if (a == "--kind") {
+    } else if (a == "--kind" && !ownOptions) {
       std::vector<double> n;
       if (!value(v) || !ParseNumbers(v, ',', n) || n.size() != 1) return Usage(a + " needs a number");
       o.dxfKind = static_cast<int>(n[0]);

@@ -1,0 +1,70 @@
+// formshot with the file history in the main window's File menu and with the file browser:
+// the history's items in the tree, and a save through the browser that leaves the note file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "qt_environment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFormshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
+
+// Runs formshot with a home of its own below the test folder; its standard output.
+int Formshot(const std::string& args, std::string& out) {
+  const std::string home = ShellTestFolder() + "/files_home";
+  fs::create_directories(home);
+  const std::string outFile = ShellTestFolder() + "/files_form.out";
+  const int status = std::system(("HOME='" + home + "' XDG_DOCUMENTS_DIR= timeout 120 " + kFormshot + " " + args + " > " +
+                                  outFile + " 2>/dev/null")
+                                     .c_str());
+  std::ifstream in(outFile);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FilesFormshot, HistoryItemsAfterTheHistoryBar) {
+  const std::string dir = ShellTestFolder() + "/files_history";
+  fs::create_directories(dir);
+  for (const char* f : {"a.pat", "b.pat", "c.pat"}) std::ofstream(dir + "/" + f) << "x";
+  std::string out;
+  ASSERT_EQ(Formshot("TForm1 " + dir + "/m.png --tree --history-max 2 --current " + dir + "/a.pat --current " + dir +
+                         "/b.pat --current " + dir + "/c.pat --current " + dir + "/a.pat",
+                     out),
+            0)
+      << out;
+  // The tree lists a menu's own actions in the order they were made: the history's come last.
+  const std::string items = "      Quit TMenuItem - visible,enabled \"E&xit\"\n"
+                            "      - QAction - visible,enabled \"&1 " + dir + "/c.pat\"\n"
+                            "      - QAction - visible,enabled \"&2 " + dir + "/b.pat\"\n"
+                            "    Draw TMenuItem ";
+  EXPECT_NE(out.find(items), std::string::npos) << out;
+  EXPECT_EQ(Formshot("TForm1 " + dir + "/m.png --history-max many", out), 1);
+}
+
+TEST(FilesFormshot, SaveThroughTheBrowser) {
+  const std::string t = ShellTestFolder() + "/files_save/T";
+  fs::create_directories(t);
+  std::string out;
+  ASSERT_EQ(Formshot("TFileDialogForm " + t + "/../b.png --kind PatternDir --mode save --folder " + t +
+                         " --text NameBox=sub/x.foo --click SaveButton",
+                     out),
+            0)
+      << out;
+  EXPECT_EQ(out, "result: 1\nanswer: file \"" + t + "/sub/x.pat\"\n");
+  ASSERT_TRUE(fs::exists(t + "/sub/x.txt"));
+  EXPECT_EQ(fs::file_size(t + "/sub/x.txt"), 0u);
+  EXPECT_TRUE(fs::exists(t + "/../b.png"));
+  // Cancelled: an empty answer; an unknown record is refused.
+  ASSERT_EQ(Formshot("TFileDialogForm " + t + "/../c.png --folder " + t + " --click CancelButton", out), 0);
+  EXPECT_EQ(out, "result: 0\nanswer: file \"\"\n");
+  EXPECT_EQ(Formshot("TFileDialogForm " + t + "/../c.png --kind NoDir", out), 2);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// formshot TFileDialogForm: the file browser on a folder record of a started core.
+// Options: --kind RECORD (the record's name, e.g. PatternDir; default PatternDir), --mode open|save
+// (default open), --folder DIR (the record's current folder), --name TEXT (the proposed name),
+// --note TEXT (the caller's note). When the form closes it prints `answer: file "PATH"` (empty
+// when cancelled).
+#include <QDir>
+#include <ostream>
+
+#include "core/drive.h"
+#include "core/systemimp.h"
+#include "formshot.h"
+#include "foundation/datafolders.h"
+#include "shell/filedialogform.h"
+
+namespace {
+
+int RecordIndex(const std::string& name) {
+  static const char* const names[] = {"DxfDir",      "HpglDir",           "PatternDir",    "GarmentDir", "OpenAnyDir",
+                                      "MeasurePictureDir", "MasterMeasDir", "MeasureDir", "GradeDir",   "LibraryDir",
+                                      "MacroDir",    "MacroInfoDir",      "HotkeyDir",     "PictureDir"};
+  static_assert(sizeof names / sizeof names[0] == FolderRecordCount);
+  for (int i = 0; i < FolderRecordCount; ++i)
+    if (name == names[i]) return i;
+  return -1;
+}
+
+std::unique_ptr<QWidget> MakeFileDialog(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
+  std::string kind = "PatternDir", mode = "open", folder, name, note;
+  const bool taken = formshot::TakeValues(
+      options,
+      [&](const std::string& o) {
+        return o == "--kind"     ? &kind
+               : o == "--mode"   ? &mode
+               : o == "--folder" ? &folder
+               : o == "--name"   ? &name
+               : o == "--note"   ? &note
+                                 : nullptr;
+      },
+      error);
+  if (!taken) return nullptr;
+  const int record = RecordIndex(kind);
+  if (record < 0) {
+    error = "unknown option --kind " + kind;
+    return nullptr;
+  }
+  if (mode != "open" && mode != "save") {
+    error = "unknown option --mode " + mode;
+    return nullptr;
+  }
+  SystemImp& system = host.Core().System();
+  PatDirType& r = system.FolderRecords[record];
+  if (!folder.empty()) r.folder = AnsiString(QDir(QString::fromStdString(folder)).absolutePath().toStdString() + "/");
+  return std::make_unique<TFileDialogForm>(nullptr, AnsiString(note), AnsiString(name), r, mode == "open");
+}
+
+void Answers(QWidget& form, int result, std::ostream& out) {
+  auto& browser = static_cast<TFileDialogForm&>(form);
+  const std::string path = result == QDialog::Accepted ? browser.ResultPath().str() : std::string();
+  out << "answer: file \"" << path << "\"\n";
+}
+
+}  // namespace
+
+FORMSHOT_FORM("TFileDialogForm", (formshot::Form{MakeFileDialog, Answers}));
