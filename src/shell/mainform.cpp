@@ -353,6 +353,8 @@ void TForm1::SetPictureForms(MacroPictureForms* forms) { pictureForms_ = forms; 
 void TForm1::Sync() {
   if (!started_) return;
   WindowModel& window = run_->Session().Window();
+  // The item's check mark is the prompt pane's place.
+  if (MenuItem* atTop = window.menus.Find("PromptAtTop")) atTop->checked = window.layout.promptAtTopChecked;
   menus_->Sync();
   status_->Sync();
   SyncPromptPanes();

@@ -153,6 +153,9 @@ StatusPanel::~StatusPanel() {
 QWidget* StatusPanel::AddPanel(const std::string& name, QWidget* content) {
   const std::string base = name.substr(0, name.size() - 5);  // without "Panel"
   auto* row = static_cast<QHBoxLayout*>(layout());
+  // The panels give way when the window is narrow.
+  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  content->setMinimumWidth(0);
   QWidget* panel = content;
   if (name != "ColorPanel") {
     panel = new QWidget(this);
@@ -162,6 +165,7 @@ QWidget* StatusPanel::AddPanel(const std::string& name, QWidget* content) {
     inner->setContentsMargins(1, 1, 1, 1);
     content->setParent(panel);
     inner->addWidget(content);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
   panels_.push_back(panel);
   row->addWidget(panel, name == "CommandPanel" ? 1 : 0);
@@ -181,6 +185,8 @@ void StatusPanel::AddCombo(const std::string& panel, QComboBox* combo, WindowCon
   combo->setObjectName(QString::fromStdString(control.name));
   SetVclClass(combo, "TComboBox");
   combo->setFocusPolicy(Qt::ClickFocus);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo->setMinimumContentsLength(1);
   combo->installEventFilter(this);
   AddPanel(panel, combo);
   combos_.push_back(Bound{combo, &control, change});
