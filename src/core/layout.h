@@ -46,6 +46,17 @@ class IconImp : public AbstractIcon {
   explicit IconImp(ToolButton& button);
   void SetVisible(bool on) override;
   ToolButton& Button() const { return button_; }
+  void Unhide() override { button_.Hide = false; }
+  void ResetHide() override { button_.Hide = false; }
+  bool IsHidden() const override { return button_.Hide; }
+  bool IsEnabled() const override { return button_.Enabled; }
+  int Width() const override { return button_.Width; }
+  int Height() const override { return button_.Height; }
+  void SetLeft(int left) override { button_.Left = left; }
+  void SetTop(int top) override { button_.Top = top; }
+  char AccelKey() const override { return button_.AccelKey; }
+  int SortOrder() const override { return button_.SortOrder; }
+  AnsiString Command() const override { return button_.Command; }
 
  private:
   ToolButton& button_;

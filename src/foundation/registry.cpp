@@ -1,6 +1,8 @@
 #include "foundation/registry.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -125,58 +127,125 @@ AnsiString RegistryFilePath(RegistryRoot root) {
   return folder.IsEmpty() ? AnsiString() : CombineFullPath(folder, "registry.ini");
 }
 
-AnsiString ReadRegistryString(const AnsiString& name, const AnsiString& def, RegistryRoot root) {
+namespace {
+
+bool ValidKeyName(const AnsiString& key) { return key.str().find_first_of("\r\n") == std::string::npos; }
+
+// The keys of a root's file; false when the file cannot be read (a missing file reads as empty).
+bool LoadKeys(RegistryRoot root, std::vector<Key>& keys) {
   AnsiString path = RegistryFilePath(root);
-  if (path.IsEmpty()) return def;
+  if (path.IsEmpty()) return false;
   std::string text;
   {
     std::lock_guard<std::mutex> lock(registryMutex);
     try {
       text = ReadTextFile(path).str();
     } catch (const std::exception&) {
-      return def;  // a key that cannot be opened reads as missing
+      return false;
     }
   }
-  for (const Key& key : Parse(text)) {
-    if (key.name != ProductRegistryKey) continue;
-    for (const auto& [n, v] : key.values)
-      if (n == name.str()) return v.empty() ? def : AnsiString(v);
-    break;
-  }
-  return def;
+  keys = Parse(text);
+  return true;
 }
 
-void WriteRegistryString(const AnsiString& name, const AnsiString& value, RegistryRoot root) {
+const Key* FindKey(const std::vector<Key>& keys, const AnsiString& key) {
+  for (const Key& k : keys)
+    if (k.name == key.str()) return &k;
+  return nullptr;
+}
+
+// Reads the current user's file, lets edit change its keys and writes it back when edit says so.
+void EditKeys(const AnsiString& keyName, const AnsiString& valueName, RegistryRoot root,
+              const std::function<bool(std::vector<Key>&)>& edit) {
   if (root == RegistryRoot::LocalMachine)
-    throw ERegistryException(std::string("Failed to create key ") + ProductRegistryKey +
-                             ": the machine-wide values are read-only");
+    throw ERegistryException("Failed to create key " + keyName.str() + ": the machine-wide values are read-only");
+  if (!ValidKeyName(keyName)) throw ERegistryException("Failed to create key " + keyName.str() + ": invalid key name");
   AnsiString path = RegistryFilePath(root);
   if (path.IsEmpty())
-    throw ERegistryException(std::string("Failed to create key ") + ProductRegistryKey +
-                             ": no configuration folder (HOME is not set)");
+    throw ERegistryException("Failed to create key " + keyName.str() + ": no configuration folder (HOME is not set)");
   std::lock_guard<std::mutex> lock(registryMutex);
   std::string text;
   try {
     text = ReadTextFile(path).str();
   } catch (const std::exception& e) {
-    throw ERegistryException(std::string("Failed to open key ") + ProductRegistryKey + ": " + e.what());
+    throw ERegistryException("Failed to open key " + keyName.str() + ": " + e.what());
   }
   std::vector<Key> keys = Parse(text);
-  Key* key = nullptr;
-  for (Key& k : keys)
-    if (k.name == ProductRegistryKey) key = &k;
-  if (!key) {
-    keys.push_back(Key{ProductRegistryKey, {}});
-    key = &keys.back();
-  }
-  bool found = false;
-  for (auto& v : key->values)
-    if (v.first == name.str()) {
-      v.second = value.str();
-      found = true;
-    }
-  if (!found) key->values.emplace_back(name.str(), value.str());
+  if (!edit(keys)) return;
   std::string error;
   if (!WriteFileAtomically(path, Format(keys), true, &error))
-    throw ERegistryException("Failed to set data for '" + name.str() + "': " + error);
+    throw ERegistryException("Failed to set data for '" + valueName.str() + "': " + error);
+}
+
+}  // namespace
+
+bool RegistryKeyExists(const AnsiString& key, RegistryRoot root) {
+  std::vector<Key> keys;
+  return ValidKeyName(key) && LoadKeys(root, keys) && FindKey(keys, key);
+}
+
+bool RegistryKeyIsEmpty(const AnsiString& key, RegistryRoot root) {
+  std::vector<Key> keys;
+  if (!ValidKeyName(key) || !LoadKeys(root, keys)) return false;
+  const Key* k = FindKey(keys, key);
+  return k && k->values.empty();
+}
+
+std::optional<AnsiString> ReadRegistryValue(const AnsiString& key, const AnsiString& name, RegistryRoot root) {
+  std::vector<Key> keys;
+  if (!ValidKeyName(key) || !LoadKeys(root, keys)) return std::nullopt;
+  if (const Key* k = FindKey(keys, key))
+    for (const auto& [n, v] : k->values)
+      if (n == name.str()) return AnsiString(v);
+  return std::nullopt;
+}
+
+void WriteRegistryValue(const AnsiString& key, const AnsiString& name, const AnsiString& value, RegistryRoot root) {
+  EditKeys(key, name, root, [&](std::vector<Key>& keys) {
+    Key* k = nullptr;
+    for (Key& each : keys)
+      if (each.name == key.str()) k = &each;
+    if (!k) {
+      keys.push_back(Key{key.str(), {}});
+      k = &keys.back();
+    }
+    for (auto& v : k->values)
+      if (v.first == name.str()) {
+        v.second = value.str();
+        return true;
+      }
+    k->values.emplace_back(name.str(), value.str());
+    return true;
+  });
+}
+
+void DeleteRegistryValue(const AnsiString& key, const AnsiString& name, RegistryRoot root) {
+  EditKeys(key, name, root, [&](std::vector<Key>& keys) {
+    bool changed = false;
+    for (Key& k : keys) {
+      if (k.name != key.str()) continue;
+      const auto end = std::remove_if(k.values.begin(), k.values.end(), [&](const auto& v) { return v.first == name.str(); });
+      changed = changed || end != k.values.end();
+      k.values.erase(end, k.values.end());
+    }
+    return changed;
+  });
+}
+
+void DeleteRegistryKey(const AnsiString& key, RegistryRoot root) {
+  EditKeys(key, key, root, [&](std::vector<Key>& keys) {
+    const auto end = std::remove_if(keys.begin(), keys.end(), [&](const Key& k) { return k.name == key.str(); });
+    const bool changed = end != keys.end();
+    keys.erase(end, keys.end());
+    return changed;
+  });
+}
+
+AnsiString ReadRegistryString(const AnsiString& name, const AnsiString& def, RegistryRoot root) {
+  std::optional<AnsiString> value = ReadRegistryValue(ProductRegistryKey, name, root);
+  return value && !value->IsEmpty() ? *value : def;
+}
+
+void WriteRegistryString(const AnsiString& name, const AnsiString& value, RegistryRoot root) {
+  WriteRegistryValue(ProductRegistryKey, name, value, root);
 }

@@ -5,6 +5,7 @@
 // "\\", a line feed "\n", a carriage return "\r" and, in names, "=" as "\=" and a leading "[" as "\[".
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 
 #include "foundation/ansistring.h"
@@ -28,3 +29,17 @@ void WriteRegistryString(const AnsiString& name, const AnsiString& value, Regist
 
 // The file that holds the values of a root.
 AnsiString RegistryFilePath(RegistryRoot root);
+
+// Values of any key of a root, named by the key's full path ("Software\\Sartova\\Buttons"). A key
+// name holds no line break. The machine root is read-only here.
+bool RegistryKeyExists(const AnsiString& key, RegistryRoot root);
+// True when the key exists and holds no value.
+bool RegistryKeyIsEmpty(const AnsiString& key, RegistryRoot root);
+// The value of name under key; none when the key or the value is missing (an empty value is "").
+std::optional<AnsiString> ReadRegistryValue(const AnsiString& key, const AnsiString& name, RegistryRoot root);
+// Writes the value at once, creating the key when missing; raises ERegistryException on failure.
+void WriteRegistryValue(const AnsiString& key, const AnsiString& name, const AnsiString& value, RegistryRoot root);
+// Removes a value, or a key with all its values; a missing one is no error. Raises
+// ERegistryException when the file cannot be written.
+void DeleteRegistryValue(const AnsiString& key, const AnsiString& name, RegistryRoot root);
+void DeleteRegistryKey(const AnsiString& key, RegistryRoot root);
