@@ -41,6 +41,7 @@
 #include "shell/drawframe.h"
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
+#include "shell/patbutton.h"
 #include "shell/statuspanel.h"
 
 namespace {
@@ -358,6 +359,7 @@ void TForm1::Sync() {
   menus_->Sync();
   status_->Sync();
   SyncPromptPanes();
+  SyncIconPane();
   SyncObjectPanel();
   SyncTitle();
   const MainWindowLayout& layout = window.layout;
@@ -390,6 +392,37 @@ void TForm1::SyncPromptPanes() {
   }
   promptLines_ = count;
   promptLast_ = last;
+}
+
+TPatButton* TForm1::Button(const std::string& name) const {
+  for (TPatButton* b : buttons_)
+    if (b->Model().Name.str() == name) return b;
+  return nullptr;
+}
+
+void TForm1::SyncIconPane() {
+  MainWindowLayout& layout = run_->Session().Window().layout;
+  for (std::size_t i = buttons_.size(); i < layout.buttons.size(); ++i) {
+    auto* button = new TPatButton(iconHolder_, *layout.buttons[i]);
+    ToolButton* record = layout.buttons[i].get();
+    connect(button, &QToolButton::clicked, this, [this, record] { ToolButtonClick(*record); });
+    buttons_.push_back(button);
+  }
+  int width = layout.iconPaneWidth;
+  int height = 0;
+  for (TPatButton* button : buttons_) {
+    button->ApplyModel();
+    // Without a picture the button shows the start of its hint.
+    if (button->icon().isNull()) {
+      const QString text = AnsiToQString(button->Model().Hint.str()).left(3);
+      if (button->text() != text) button->setText(text);
+    }
+    if (button->Model().Visible) {
+      width = std::max(width, button->Model().Left + button->Model().Width);
+      height = std::max(height, button->Model().Top + button->Model().Height);
+    }
+  }
+  iconHolder_->setMinimumSize(width, height);
 }
 
 void TForm1::SyncObjectPanel() {
@@ -616,6 +649,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     return QMainWindow::eventFilter(watched, event);
+  }
+  // A resized icon pane is laid out again once the core has laid it out.
+  if (watched == iconHolder_ && type == QEvent::Resize && run_->System().IconListsReady) {
+    run_->System().LayoutIconPane();
+    SyncIconPane();
   }
   // The icon pane and the mode panel send their mouse-downs as the drawing frame's.
   if (type == QEvent::MouseButtonPress && (watched == iconHolder_ || watched->objectName() == "ModePanel")) {

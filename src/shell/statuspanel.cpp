@@ -89,6 +89,16 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   OwnerDrawCombo* combo_;
 };
 
+// A status-bar panel: as wide as its model asks, narrower when the window is.
+template <class Base>
+class PanelOf : public Base {
+ public:
+  explicit PanelOf(QWidget* parent) : Base(parent) {}
+  int width = 80;
+  QSize sizeHint() const override { return QSize(width, Base::sizeHint().height()); }
+  QSize minimumSizeHint() const override { return QSize(0, Base::minimumSizeHint().height()); }
+};
+
 }  // namespace
 
 OwnerDrawCombo::OwnerDrawCombo(QWidget* parent, DrawItem draw) : QComboBox(parent), draw_(std::move(draw)) {
@@ -154,18 +164,16 @@ QWidget* StatusPanel::AddPanel(const std::string& name, QWidget* content) {
   const std::string base = name.substr(0, name.size() - 5);  // without "Panel"
   auto* row = static_cast<QHBoxLayout*>(layout());
   // The panels give way when the window is narrow.
-  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  content->setMinimumWidth(0);
+  if (name != "ColorPanel") content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QWidget* panel = content;
   if (name != "ColorPanel") {
-    panel = new QWidget(this);
+    panel = new PanelOf<QWidget>(this);
     panel->setObjectName(QString::fromStdString(name));
     SetVclClass(panel, "TPanel");
     auto* inner = new QHBoxLayout(panel);
     inner->setContentsMargins(1, 1, 1, 1);
     content->setParent(panel);
     inner->addWidget(content);
-    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
   panels_.push_back(panel);
   row->addWidget(panel, name == "CommandPanel" ? 1 : 0);
@@ -196,7 +204,7 @@ void StatusPanel::AddCombo(const std::string& panel, QComboBox* combo, WindowCon
 }
 
 QLabel* StatusPanel::AddLabel(const std::string& panel, WindowControl& control, const char* vclClass) {
-  auto* label = new QLabel(this);
+  QLabel* label = panel == control.name ? new PanelOf<QLabel>(this) : new QLabel(this);
   label->setObjectName(QString::fromStdString(control.name));
   SetVclClass(label, vclClass);
   label->setAutoFillBackground(true);
@@ -253,7 +261,10 @@ void StatusPanel::Sync() {
     const StatusPanelModel* model = window_.layout.FindPanel(panel->objectName().toStdString());
     if (!model) continue;
     panel->setVisible(model->visible && model->enabled);
-    if (model->name != "CommandPanel") panel->setMaximumWidth(model->width);
+    if (model->name == "CommandPanel") continue;
+    panel->setMaximumWidth(model->width);
+    if (auto* box = dynamic_cast<PanelOf<QWidget>*>(panel)) box->width = model->width;
+    else if (auto* label = dynamic_cast<PanelOf<QLabel>*>(panel)) label->width = model->width;
   }
   for (QWidget* split : splitters_)
     if (const SplitterModel* model = window_.layout.FindSplitter(split->objectName().toStdString()))
