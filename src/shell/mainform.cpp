@@ -409,7 +409,6 @@ void TForm1::SyncIconPane() {
     buttons_.push_back(button);
   }
   int width = layout.iconPaneWidth;
-  int height = 0;
   for (TPatButton* button : buttons_) {
     button->ApplyModel();
     // Without a picture the button shows the start of its hint.
@@ -417,12 +416,10 @@ void TForm1::SyncIconPane() {
       const QString text = AnsiToQString(button->Model().Hint.str()).left(3);
       if (button->text() != text) button->setText(text);
     }
-    if (button->Model().Visible) {
-      width = std::max(width, button->Model().Left + button->Model().Width);
-      height = std::max(height, button->Model().Top + button->Model().Height);
-    }
+    if (button->Model().Visible) width = std::max(width, button->Model().Left + button->Model().Width);
   }
-  iconHolder_->setMinimumSize(width, height);
+  // Buttons below the pane's height are cut off: the pane never makes the window taller.
+  iconHolder_->setMinimumWidth(width);
 }
 
 void TForm1::SyncObjectPanel() {

@@ -41,6 +41,7 @@
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
+#include "shell/patbutton.h"
 #include "shell/statuspanel.h"
 
 namespace {
@@ -118,6 +119,15 @@ class MainWindow : public ::testing::Test {
     for (int i = 0; i < n; ++i) window->IdleTimer();
   }
   SystemImp& System() { return window->Run().System(); }
+  // Ends the running commands as the command menu's Cancel does.
+  void EndCommands() {
+    SystemImp& s = System();
+    for (int i = 0; i < 5 && s.CurrentCommand(); ++i) {
+      s.CurrentCommand()->FState = StateError;
+      s.StepCommand(0);
+    }
+    ASSERT_EQ(s.CurrentCommand(), nullptr);
+  }
   // A request of the macro thread, made from a thread of the test.
   std::thread Post(int kind, std::function<void()> fields = nullptr) {
     MacroInterface& rec = TheMacroInterface();
@@ -252,20 +262,20 @@ TEST_F(MainWindow, StartFunctionOfButtonsAndMenuItems) {
   s.LastCommand = "Line";
   s.RunCommand("Insert", false);
   ASSERT_EQ(s.LastCommand.str(), "Line");
-  while (s.CurrentCommand()) s.Escape();
+  EndCommands();
   // The menu item and the button clear it first.
   window->Run().Session().Window().menus.Find("Insert")->enabled = true;
   window->Sync();
   window->MenuAction("Insert")->trigger();
   EXPECT_TRUE(s.LastCommand.IsEmpty());
-  while (s.CurrentCommand()) s.Escape();
+  EndCommands();
   s.LastCommand = "Line";
   ToolButton button;
   button.Name = "InsertButton";
   button.Command = "Insert";
   window->StartFunction(button);
   EXPECT_TRUE(s.LastCommand.IsEmpty());
-  while (s.CurrentCommand()) s.Escape();
+  EndCommands();
 
   // A button with a macro runs "Macro" with it, not its command.
   WriteAll(folder_ + "/m.mac", "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n"
@@ -290,6 +300,40 @@ TEST_F(MainWindow, StartFunctionOfButtonsAndMenuItems) {
   window->StartFunction(button);
   EXPECT_EQ(s.CurrentCommand(), nullptr);
   EXPECT_EQ(window->Run().Session().Window().pane.Lines().size(), lines);
+}
+
+TEST_F(MainWindow, IconPaneButtonsRunTheirCommandsOrHandlers) {
+  Open();
+  SystemImp& s = System();
+  // The pane shows the layout's buttons; a click runs the command or the button's own handler.
+  TPatButton* line = window->Button("LineButton");
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->isVisibleTo(window.get()));
+  EXPECT_EQ(line->Command().str(), "Line");
+  line->click();
+  ASSERT_NE(s.CurrentCommand(), nullptr);
+  EXPECT_EQ(s.CurrentCommand()->Name.UpperCase().str(), "LINE");
+  EndCommands();
+  struct Case {
+    const char* button;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"SnapGridButton", [&s] { return s.Snap && s.Snap->Id() == 2; }},
+      {"SnapEndButton", [&s] { return s.Snap && s.Snap->Id() == 3; }},
+      {"NoSnapButton", [&s] { return s.Snap && s.Snap->Id() == 1; }},
+      {"ZoomInButton", [&s, scale = s.GetViewScale()] { return s.GetViewScale() > scale; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ToolButton* record = window->Run().Session().Window().layout.FindButton(c.button);
+    ASSERT_NE(record, nullptr);
+    window->ToolButtonClick(*record);
+    EXPECT_TRUE(c.holds());
+    EXPECT_EQ(s.CurrentCommand(), nullptr);
+  }
+  // A button without a handler does nothing.
+  window->ToolButtonClick(*window->Run().Session().Window().layout.FindButton("ZoomWindow"));
+  EXPECT_EQ(s.CurrentCommand(), nullptr);
 }
 
 TEST_F(MainWindow, KeysWheelAndMouseReachTheCore) {
@@ -660,7 +704,7 @@ TEST_F(MainWindow, StartActionsWithAMissingDocument) {
     // Action 5 closes the window before any request is served.
     QApplication::processEvents();
     EXPECT_EQ(window->isVisible(), c.action != 5);
-    while (System().CurrentCommand()) System().Escape();
+    EndCommands();
   }
 }
 
