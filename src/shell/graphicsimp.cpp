@@ -16,8 +16,6 @@ int ColourNameToRGB(const AnsiString& name) {
   return PackRGB(c.red, c.green, c.blue);
 }
 
-namespace {
-
 Qt::PenStyle PenStyleOf(int lineStyle) {
   switch (lineStyle) {
     case 1: return Qt::DashLine;
@@ -40,8 +38,6 @@ Qt::BrushStyle BrushStyleOf(int fillIndex) {
     default: return Qt::NoBrush;  // "NONE", "PICTURE"
   }
 }
-
-}  // namespace
 
 // ---- pen
 

@@ -17,6 +17,7 @@
 #include "model/graphics.h"
 #include "model/snap.h"
 #include "shell/baseform.h"
+#include "shell/graphicsimp.h"
 
 namespace {
 
@@ -47,29 +48,8 @@ QColor CurrentDisplayColour() {
   return ToQColor(screen ? screen->DisplayColour(c) : c);
 }
 
-Qt::BrushStyle FillBrush(int index) {
-  switch (index) {
-    case 1:
-    case 8: return Qt::SolidPattern;
-    case 2: return Qt::BDiagPattern;
-    case 3: return Qt::CrossPattern;
-    case 4: return Qt::DiagCrossPattern;
-    case 5: return Qt::FDiagPattern;
-    case 6: return Qt::HorPattern;
-    case 7: return Qt::VerPattern;
-    default: return Qt::NoBrush;
-  }
-}
-
-Qt::PenStyle LinePen(int index) {
-  switch (index) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-  }
-}
+// The fill box's brush: the canvas's, the picture fill drawn solid.
+Qt::BrushStyle FillBrush(int index) { return index == 8 ? Qt::SolidPattern : BrushStyleOf(index); }
 
 class OwnerDrawDelegate : public QStyledItemDelegate {
  public:
@@ -407,7 +387,7 @@ void StatusPanel::DrawLineItem(QPainter& painter, const QRect& rect, int index) 
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(rect.adjusted(0, 0, -1, -1));
   QPen line(CurrentDisplayColour());
-  line.setStyle(LinePen(index));
+  line.setStyle(PenStyleOf(index));
   painter.setPen(line);
   const int middle = rect.top() + rect.height() / 2;
   painter.drawLine(rect.left() + 2, middle, rect.right() - 2, middle);

@@ -502,6 +502,11 @@ TEST_F(MainWindow, DocksPanelsAndClose) {
   window->MenuAction("PromptAtTop")->trigger();
   EXPECT_TRUE(window->PromptPane(true)->isVisible());
   EXPECT_FALSE(window->PromptPane(false)->isVisible());
+  EXPECT_TRUE(window->MenuAction("PromptAtTop")->isChecked());
+  // ... and back (the item's check mark is the pane's place).
+  window->MenuAction("PromptAtTop")->trigger();
+  EXPECT_FALSE(window->PromptPane(true)->isVisible());
+  EXPECT_TRUE(window->PromptPane(false)->isVisible());
 
   // Closing with a changed drawing asks; Cancel keeps the window open.
   System().RunCommand("Line", false);
