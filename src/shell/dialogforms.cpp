@@ -1,19 +1,23 @@
 #include "shell/dialogforms.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+
+double RoundTwoDecimals(double x) { return std::trunc((x >= 0 ? x + 0.005 : x - 0.005) * 100) / 100; }
 
 AnsiString EntryNumberText(double value) {
   if (!std::isfinite(value)) return AnsiString("0");
-  const double shifted = value >= 0 ? value + 0.005 : value - 0.005;
-  const double rounded = std::trunc(shifted * 100) / 100;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
-  std::string text = buffer;
+  const double rounded = RoundTwoDecimals(value);
+  char buffer[400];
+  const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2);
+  std::string text(buffer, end.ptr);
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   if (text == "-0") text = "0";
@@ -88,12 +92,33 @@ void TDialogForm::FitToFields() {
   resize(width(), lastTop + base_.DesignHeight() - tenthTop);
 }
 
+void TDialogForm::WriteBack() {
+  bool failed = false;
+  for (int i = 0; i < count_; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const AnsiString text(QStringToAnsi(edits_[k]->text()));
+    if (texts_[k]) {
+      *texts_[k] = text;
+      continue;
+    }
+    double* number = numbers_[k];
+    if (!number || failed) continue;
+    double value = 0;
+    if (!TryStrToFloat(text.str(), value)) {
+      failed = true;  // this field and every later number field keep their values
+      continue;
+    }
+    const double old = *number;
+    if (old == 0 || std::fabs(value - old) > 0.001 * std::fabs(old)) *number = value;
+  }
+}
+
 TListDialog::TListDialog(QWidget* owner) : QDialog(owner) {
   setObjectName("ListDialog");
   setModal(true);
   setWindowTitle("Select a Symbol");
   list_ = new QListWidget(this);
-  list_->setObjectName("ListBox1");
+  list_->setObjectName("ListBox");
   SetVclClass(list_, "TListBox");
   list_->setGeometry(8, 8, 264, 200);
   auto* ok = new QPushButton("OK", this);
@@ -113,4 +138,136 @@ TListDialog::TListDialog(QWidget* owner) : QDialog(owner) {
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { accept(); });
   resize(280, 252);
   base_.Created();
+}
+
+int TListDialog::Choice(int modalResult) const {
+  if (modalResult != QDialog::Accepted) return 0;
+  for (int i = 0; i < list_->count(); ++i)
+    if (list_->item(i)->isSelected()) return i + 1;
+  return 0;
+}
+
+// ---- the order dialog
+
+namespace {
+
+// The order dialog's list: mouse down is reported to the form; only drops from the list itself
+// are accepted, and the form moves the item.
+class OrderList : public QListWidget {
+ public:
+  OrderList(QWidget* parent, TOrderListBoxForm& form) : QListWidget(parent), form_(form) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    // A copy, so the list does not remove the dragged item itself after the drop.
+    setDefaultDropAction(Qt::CopyAction);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    form_.MouseDownAt(event->position().toPoint());
+    QListWidget::mousePressEvent(event);
+  }
+  void dragEnterEvent(QDragEnterEvent* event) override { Accept(event); }
+  void dragMoveEvent(QDragMoveEvent* event) override { Accept(event); }
+  void dropEvent(QDropEvent* event) override {
+    if (event->source() != this) {
+      event->ignore();
+      return;
+    }
+    form_.DropAt(event->position().toPoint());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  }
+
+ private:
+  void Accept(QDragMoveEvent* event) {
+    if (event->source() == this) {
+      event->setDropAction(Qt::CopyAction);
+      event->accept();
+    } else {
+      event->ignore();
+    }
+  }
+  TOrderListBoxForm& form_;
+};
+
+int SelectedRow(const QListWidget& list) {
+  const QListWidgetItem* item = list.currentItem();
+  return item && item->isSelected() ? list.currentRow() : -1;
+}
+
+}  // namespace
+
+TOrderListBoxForm::TOrderListBoxForm(QWidget* owner) : QDialog(owner) {
+  setObjectName("OrderListBoxForm");
+  setModal(true);
+  list_ = new OrderList(this, *this);
+  list_->setObjectName("ListBox");
+  SetVclClass(list_, "TListBox");
+  list_->setGeometry(8, 8, 220, 240);
+  up_ = MakeControl<QPushButton>(this, "UpButton", "TButton", 236, 8, 80, 28);
+  up_->setText("Up");
+  down_ = MakeControl<QPushButton>(this, "DownButton", "TButton", 236, 44, 80, 28);
+  down_->setText("Down");
+  ok_ = MakeControl<QPushButton>(this, "OkButton", "TButton", 236, 184, 80, 28);
+  ok_->setText("Ok");
+  ok_->setDefault(true);
+  cancel_ = MakeControl<QPushButton>(this, "CancelButton", "TButton", 236, 220, 80, 28);
+  cancel_->setText("Cancel");
+  connect(up_, &QPushButton::clicked, this, [this] { UpClick(); });
+  connect(down_, &QPushButton::clicked, this, [this] { DownClick(); });
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] { SetButtonStates(); });
+  resize(324, 256);
+  SetButtonStates();
+  list_->setCurrentRow(0);  // the list is still empty: no item is selected
+  base_.Created();
+}
+
+void TOrderListBoxForm::AddItem(const AnsiString& text) { list_->addItem(AnsiToQString(text.str())); }
+
+std::vector<AnsiString> TOrderListBoxForm::Items() const {
+  std::vector<AnsiString> items;
+  for (int i = 0; i < list_->count(); ++i) items.emplace_back(QStringToAnsi(list_->item(i)->text()));
+  return items;
+}
+
+void TOrderListBoxForm::SetButtonStates() {
+  const int i = SelectedRow(*list_), n = list_->count();
+  down_->setEnabled(i + 1 != n);
+  up_->setEnabled(i != 0);
+}
+
+void TOrderListBoxForm::MoveItem(int from, int to) {
+  QListWidgetItem* item = list_->takeItem(from);
+  list_->insertItem(to, item);
+  list_->setCurrentRow(to);
+  SetButtonStates();
+}
+
+void TOrderListBoxForm::UpClick() {
+  const int i = SelectedRow(*list_);
+  if (i > 0) MoveItem(i, i - 1);
+  SetButtonStates();
+}
+
+void TOrderListBoxForm::DownClick() {
+  const int i = SelectedRow(*list_);
+  if (i >= 0 && i + 1 < list_->count()) MoveItem(i, i + 1);
+  SetButtonStates();
+}
+
+void TOrderListBoxForm::MouseDownAt(const QPoint& point) {
+  pressedX_ = point.x();
+  pressedY_ = point.y();
+}
+
+void TOrderListBoxForm::DropAt(const QPoint& point) {
+  const QListWidgetItem* from = list_->itemAt(QPoint(pressedX_, pressedY_));
+  const QListWidgetItem* to = list_->itemAt(point);
+  if (from && to && from != to) MoveItem(list_->row(from), list_->row(to));
+  SetButtonStates();
 }

@@ -1,6 +1,7 @@
-// The two small forms the dialog service fills, shows and reads back: the entry dialog
-// (TDialogForm: ten label/edit pairs in two columns, OK and Cancel) and the list dialog
-// (TListDialog: one choice from a list; a click reports the item, a double click is OK).
+// The three small forms the dialog service fills, shows and reads back: the entry dialog
+// (TDialogForm: ten label/edit pairs in two columns, OK and Cancel), the list dialog
+// (TListDialog: one choice from a list; a click reports the item, a double click is OK) and the
+// order dialog (TOrderListBoxForm: texts put in a new order with Up, Down or by dragging).
 #pragma once
 
 #include <QDialog>
@@ -14,6 +15,21 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QPoint;
+
+// A control of a form: its component name, its kind for the translation rules, its geometry.
+template <class W>
+W* MakeControl(QWidget* parent, const char* name, const char* vclClass, int x, int y, int w, int h) {
+  auto* widget = new W(parent);
+  widget->setObjectName(name);
+  SetVclClass(widget, vclClass);
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+// x rounded half away from zero to two decimals (x + 0.005 for positive x, x - 0.005 otherwise,
+// times 100, whole part, divided by 100).
+double RoundTwoDecimals(double x);
 
 // The text of a number field: rounded half away from zero to two decimals, "%g"-like without
 // trailing zeros ("2.35", "-2.35", "12").
@@ -30,6 +46,11 @@ class TDialogForm : public QDialog {
   int Count() const { return count_; }
   // Moves OK and Cancel below the last visible edit and shrinks the form to it.
   void FitToFields();
+  // After the form was accepted: each text field takes its edit's text; a number field takes
+  // its edit's number when the old value is 0 or the new one differs from it by more than 0.001
+  // of it (a value shown rounded and left untouched keeps its precision). From the first number
+  // that does not convert on, the number fields keep their values.
+  void WriteBack();
 
   QLabel* Label(int i) const { return labels_[static_cast<std::size_t>(i)]; }
   QLineEdit* Edit(int i) const { return edits_[static_cast<std::size_t>(i)]; }
@@ -54,10 +75,50 @@ class TListDialog : public QDialog {
   explicit TListDialog(QWidget* owner = nullptr);
 
   QListWidget* List() const { return list_; }
+  // The 1-based number of the first selected item once the form closed with the modal result:
+  // 0 unless accepted with an item selected.
+  int Choice(int modalResult) const;
   // Called with the 1-based item number when an item is clicked.
   std::function<void(int number)> callback;
 
  private:
   TBaseForm base_{this};
   QListWidget* list_ = nullptr;
+};
+
+class TOrderListBoxForm : public QDialog {
+ public:
+  explicit TOrderListBoxForm(QWidget* owner = nullptr);
+
+  void AddItem(const AnsiString& text);
+  // The texts in their current order.
+  std::vector<AnsiString> Items() const;
+
+  // Down is disabled exactly when the selected item is the last, Up when it is the first (no
+  // selection enables both).
+  void SetButtonStates();
+  // Move the selected item one place up or down, keeping it selected; nothing without one.
+  void UpClick();
+  void DownClick();
+  // Mouse down in the list remembers the point; a drop moves the item under that point to the
+  // place of the item under the drop point (points in the list's viewport).
+  void MouseDownAt(const QPoint& point);
+  void DropAt(const QPoint& point);
+
+  QListWidget* List() const { return list_; }
+  QPushButton* UpButton() const { return up_; }
+  QPushButton* DownButton() const { return down_; }
+  QPushButton* OkButton() const { return ok_; }
+  QPushButton* CancelButton() const { return cancel_; }
+
+ private:
+  void MoveItem(int from, int to);
+
+  TBaseForm base_{this};
+  QListWidget* list_ = nullptr;
+  QPushButton* up_ = nullptr;
+  QPushButton* down_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  int pressedX_ = 0, pressedY_ = 0;
 };

@@ -28,7 +28,9 @@
 #include "model/systemabs.h"
 #include "shell/baseform.h"
 #include "shell/dialogforms.h"
+#include "shell/pleats.h"
 #include "shell/printform.h"
+#include "shell/seamform.h"
 
 AnsiString YamlNodeText(const YamlNode* node) { return node ? node->Text().Trim() : AnsiString(); }
 
@@ -181,9 +183,7 @@ int DialogImp::ShowList() {
     return -1;
   };
   if (dialog->callback && firstSelected() >= 0) dialog->callback(firstSelected() + 1);
-  const int result = ExecModal(*dialog);
-  const int selected = firstSelected();
-  return result == QDialog::Accepted && selected >= 0 ? selected + 1 : 0;
+  return dialog->Choice(ExecModal(*dialog));
 }
 
 // ---- the entry dialog
@@ -226,24 +226,7 @@ bool DialogImp::ShowEntryDialog() {
     return true;
   }
   if (ExecModal(*form) == QDialog::Rejected) return false;
-  std::vector<AnsiString> texts(fields.size());
-  for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = A(form->Edit(static_cast<int>(i))->text());
-  bool failed = false;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const EntryField& f = fields[i];
-    if (f.text) {
-      *f.text = texts[i];
-      continue;
-    }
-    if (!f.number || failed) continue;
-    double value = 0;
-    if (!TryStrToFloat(texts[i].str(), value)) {
-      failed = true;  // this field and every later number field keep their values
-      continue;
-    }
-    const double old = *f.number;
-    if (old == 0 || std::fabs(value - old) > 0.001 * std::fabs(old)) *f.number = value;
-  }
+  form->WriteBack();
   // The journal records the values the fields took, so a replay gives them in full precision.
   LogEntryAnswer(fields);
   return true;
@@ -282,20 +265,38 @@ bool DialogImp::AskYesNo(const AnsiString& text) { return AskYesNoOrClose(text) 
 void DialogImp::RunCalculator() { ::RunCalculator(); }
 
 bool DialogImp::AskPleatDepth(double& depth) {
-  QInputDialog dialog(mainWindow);
-  dialog.setObjectName("PleatForm");
-  dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setWindowTitle(Q(Translated("Pleat")));
-  dialog.setLabelText(Q(Translated("Depth")));
-  dialog.setTextValue(Q(FloatToStr(depth)));
-  if (ExecModal(dialog) != QDialog::Accepted) return false;
-  const AnsiString text = A(dialog.textValue());
-  double value = 0;
-  if (!TryStrToFloat(text.str(), value)) {
-    ShowError("'" + text + "' is not a valid floating point value");
+  TPleatForm form(mainWindow);
+  form.SetDepth(depth);
+  if (ExecModal(form) != QDialog::Accepted) return false;
+  if (!form.ReadDepth(depth)) {
+    ShowError("'" + A(form.DepthEdit()->text()) + "' is not a valid floating point value");
     return false;
   }
-  depth = value;
+  return true;
+}
+
+int DialogImp::AskSeamAllowance(double& distance) {
+  TSeamAllowance form(mainWindow);
+  form.ShowDistance(distance);
+  const int result = ExecModal(form);
+  return form.Answer(result, distance);
+}
+
+// ---- the order dialog
+
+void DialogImp::BeginOrderList(const AnsiString& caption) {
+  order_ = std::make_unique<TOrderListBoxForm>(mainWindow);
+  order_->setWindowTitle(Q(Translated(caption)));
+}
+
+void DialogImp::AddOrderListItem(const AnsiString& text) {
+  if (order_) order_->AddItem(text);
+}
+
+bool DialogImp::ShowOrderList(std::vector<AnsiString>& items) {
+  std::unique_ptr<TOrderListBoxForm> form = std::move(order_);
+  if (!form || ExecModal(*form) != QDialog::Accepted) return false;
+  items = form->Items();
   return true;
 }
 

@@ -17,6 +17,7 @@ class QDialog;
 class QWidget;
 class TDialogForm;
 class TListDialog;
+class TOrderListBoxForm;
 
 // The text of a YAML node without the characters below 33 at both ends; empty for none.
 AnsiString YamlNodeText(const YamlNode* node);
@@ -59,7 +60,14 @@ class DialogImp : public DialogAbs {
   bool AskYesNo(const AnsiString& text) override;
   int AskYesNoOrClose(const AnsiString& text) override;
   void RunCalculator() override;
+  // TPleatForm; a depth that is not a number is refused with the conversion message.
   bool AskPleatDepth(double& depth) override;
+  // TSeamAllowance.
+  int AskSeamAllowance(double& distance) override;
+  // The order dialog TOrderListBoxForm.
+  void BeginOrderList(const AnsiString& caption) override;
+  void AddOrderListItem(const AnsiString& text) override;
+  bool ShowOrderList(std::vector<AnsiString>& items) override;
   ColorType AskColor(ColorType colour, bool allowLayerColour) override;
   int QueryValue() override { return 0; }
   // TPrintForm in the mode with the rectangle, shown modally.
@@ -82,4 +90,5 @@ class DialogImp : public DialogAbs {
  private:
   std::unique_ptr<TListDialog> list_;
   std::unique_ptr<TDialogForm> entry_;
+  std::unique_ptr<TOrderListBoxForm> order_;
 };

@@ -42,6 +42,7 @@
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/patbutton.h"
+#include "shell/pictureforms.h"
 #include "shell/statuspanel.h"
 
 namespace {
@@ -52,9 +53,9 @@ std::ostream& Discard() {
   return discard;
 }
 
-// The picture forms come with the dialogs; until then they answer as a user who cancels.
-MacroPictureForms& BasePictureForms() {
-  static MacroPictureForms forms;
+// The picture forms of macro requests on the shell's forms.
+ShellPictureForms& BasePictureForms() {
+  static ShellPictureForms forms;
   return forms;
 }
 
@@ -134,6 +135,7 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   BuildCommandModules(run_->Modules());
   AddMacroCommands(run_->Modules().basic);
   dialogs_.mainWindow = this;
+  BasePictureForms().owner = this;
   WindowModel& window = run_->Session().Window();
 
   menus_ = std::make_unique<MainMenus>(*this, window.menus);
@@ -336,6 +338,7 @@ TForm1::~TForm1() {
   services_.Uninstall();
   if (TheDialog == &dialogs_) TheDialog = nullptr;
   dialogs_.mainWindow = nullptr;
+  BasePictureForms().owner = nullptr;
   delete frame_;
   frame_ = nullptr;
   run_.reset();

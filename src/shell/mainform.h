@@ -72,8 +72,8 @@ class TForm1 : public QMainWindow {
   // The icon pane's button of that name; none when there is none.
   TPatButton* Button(const std::string& name) const;
 
-  // The forms of the picture requests (kinds 7 and 11); the base answers as a cancel. Not
-  // owned; none: the base again.
+  // The forms of the picture requests (kinds 7 and 11): the shell's picture forms, or others
+  // set here (not owned; none: the shell's again).
   MacroPictureForms& PictureForms();
   void SetPictureForms(MacroPictureForms* forms);
 

@@ -25,6 +25,7 @@
 #include "qt_environment.h"
 #include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
+#include "shell/pleats.h"
 
 namespace {
 
@@ -318,20 +319,27 @@ TEST_F(DialogImpTest, PleatDepthThatIsNoNumberIsRefused) {
     const char* typed;
     bool ok;
     double depth;
-  } cases[] = {{"2.5", true, 2.5}, {"abc", false, 1.25}, {"", false, 1.25}};
+  } cases[] = {{"2.5", true, 2.5}, {"abc", false, 1.25}, {"", false, 1.25}, {nullptr, false, 1.25}};
   for (const Case& c : cases) {
     double depth = 1.25;
     answers.boxes.clear();
     answers.form = [&c](QDialog& d) {
-      auto* input = qobject_cast<QInputDialog*>(&d);
-      ASSERT_NE(input, nullptr);
-      EXPECT_EQ(input->textValue(), "1.25");
-      input->setTextValue(c.typed);
-      input->accept();
+      auto* form = dynamic_cast<TPleatForm*>(&d);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), "Pleats");
+      EXPECT_EQ(form->DepthEdit()->text(), "1.25");
+      if (!c.typed) {  // cancelled
+        form->CancelButton()->click();
+        return;
+      }
+      form->DepthEdit()->setText(c.typed);
+      form->OkButton()->click();
     };
-    EXPECT_EQ(dialogs.AskPleatDepth(depth), c.ok) << c.typed;
-    EXPECT_EQ(depth, c.depth) << c.typed;
-    if (!c.ok) {
+    EXPECT_EQ(dialogs.AskPleatDepth(depth), c.ok) << (c.typed ? c.typed : "cancelled");
+    EXPECT_EQ(depth, c.depth);
+    if (!c.typed) {
+      EXPECT_TRUE(answers.boxes.empty());
+    } else if (!c.ok) {
       ASSERT_EQ(answers.boxes.size(), 1u);
       EXPECT_EQ(answers.boxes[0], "Error|'" + std::string(c.typed) + "' is not a valid floating point value");
     }

@@ -1,0 +1,32 @@
+// The pleat form TPleatForm "Pleats": asks for a pleat depth, with a picture that explains it.
+#pragma once
+
+#include <QDialog>
+
+#include "shell/baseform.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TPleatForm : public QDialog {
+ public:
+  explicit TPleatForm(QWidget* owner = nullptr);
+
+  // The edit shows the depth as a plain number.
+  void SetDepth(double depth);
+  // The edit's number; false (depth unchanged) when the text is not a number.
+  bool ReadDepth(double& depth) const;
+
+  QLineEdit* DepthEdit() const { return edit_; }
+  QLabel* Image() const { return image_; }
+  QPushButton* OkButton() const { return ok_; }
+  QPushButton* CancelButton() const { return cancel_; }
+
+ private:
+  TBaseForm base_{this};
+  QLineEdit* edit_ = nullptr;
+  QLabel* image_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
