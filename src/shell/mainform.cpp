@@ -560,6 +560,16 @@ void TForm1::FormDockDrop(QDockWidget* dock, int x) {
   }
 }
 
+void TForm1::WinTabDigitizerMove(double x, double y) {
+  run_->System().DigitizerMove(x, y);
+  Sync();
+}
+
+void TForm1::WinTabDigitizerButtonUp(int button) {
+  run_->System().DigitizerButton(button);
+  Sync();
+}
+
 void TForm1::DoneClick() {
   run_->System().RunCommand("IdObject", false);
   Sync();

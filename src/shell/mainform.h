@@ -102,6 +102,9 @@ class TForm1 : public QMainWindow {
   void FormMouseWheel(int delta);
   // A dock dropped at x (form pixels): left when x is below half the form's width, else right.
   void FormDockDrop(QDockWidget* dock, int x);
+  // The tablet's move (world units) and button release, for the core.
+  void WinTabDigitizerMove(double x, double y);
+  void WinTabDigitizerButtonUp(int button);
   void DoneClick();
   void HelpAccelClick();
   // Opens the documentation folder.

@@ -366,6 +366,10 @@ TEST_F(MainWindow, KeysWheelAndMouseReachTheCore) {
   EXPECT_EQ(CurrentDrawing()->firstObject->lastPoint->x, 3);
   EXPECT_EQ(CurrentDrawing()->firstObject->lastPoint->y, 4);
 
+  // A tablet move is a pointer move of the core.
+  window->WinTabDigitizerMove(2.5, 3.5);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseX, 2.5, 1e-9);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseY, 3.5, 1e-9);
   // A move shows the pointer position; two left clicks draw a line.
   Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(50, 60));
   EXPECT_FALSE(window->Status().Label("MouseText")->text().isEmpty());
