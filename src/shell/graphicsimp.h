@@ -17,6 +17,10 @@
 constexpr int PackRGB(int red, int green, int blue) {
   return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
+// The painter's pen style of a line style (0 solid, 1 dash, 2 dot, 3 dash-dot, 4
+// dash-dot-dot) and brush style of a fill pattern index (1 solid, 2 to 7 hatches, else none).
+Qt::PenStyle PenStyleOf(int lineStyle);
+Qt::BrushStyle BrushStyleOf(int fillIndex);
 // PackRGB of a palette colour by name.
 int ColourNameToRGB(const AnsiString& name);
 // The canvas's pen style of a line style 0..4 (solid, dashed, dotted, dash-dot, dash-dot-dot;

@@ -42,6 +42,7 @@
 #include "shell/drawframe.h"
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
+#include "shell/patbutton.h"
 #include "shell/pictureforms.h"
 #include "shell/statuspanel.h"
 
@@ -135,6 +136,7 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   BuildCommandModules(run_->Modules());
   AddMacroCommands(run_->Modules().basic);
   dialogs_.mainWindow = this;
+  BasePictureForms().owner = this;
   WindowModel& window = run_->Session().Window();
 
   menus_ = std::make_unique<MainMenus>(*this, window.menus);
@@ -344,6 +346,7 @@ TForm1::~TForm1() {
   services_.Uninstall();
   if (TheDialog == &dialogs_) TheDialog = nullptr;
   dialogs_.mainWindow = nullptr;
+  BasePictureForms().owner = nullptr;
   delete frame_;
   frame_ = nullptr;
   run_.reset();
@@ -362,9 +365,12 @@ void TForm1::SetPictureForms(MacroPictureForms* forms) { pictureForms_ = forms; 
 void TForm1::Sync() {
   if (!started_) return;
   WindowModel& window = run_->Session().Window();
+  // The item's check mark is the prompt pane's place.
+  if (MenuItem* atTop = window.menus.Find("PromptAtTop")) atTop->checked = window.layout.promptAtTopChecked;
   menus_->Sync();
   status_->Sync();
   SyncPromptPanes();
+  SyncIconPane();
   SyncObjectPanel();
   SyncTitle();
   const MainWindowLayout& layout = window.layout;
@@ -397,6 +403,34 @@ void TForm1::SyncPromptPanes() {
   }
   promptLines_ = count;
   promptLast_ = last;
+}
+
+TPatButton* TForm1::Button(const std::string& name) const {
+  for (TPatButton* b : buttons_)
+    if (b->Model().Name.str() == name) return b;
+  return nullptr;
+}
+
+void TForm1::SyncIconPane() {
+  MainWindowLayout& layout = run_->Session().Window().layout;
+  for (std::size_t i = buttons_.size(); i < layout.buttons.size(); ++i) {
+    auto* button = new TPatButton(iconHolder_, *layout.buttons[i]);
+    ToolButton* record = layout.buttons[i].get();
+    connect(button, &QToolButton::clicked, this, [this, record] { ToolButtonClick(*record); });
+    buttons_.push_back(button);
+  }
+  int width = layout.iconPaneWidth;
+  for (TPatButton* button : buttons_) {
+    button->ApplyModel();
+    // Without a picture the button shows the start of its hint.
+    if (button->icon().isNull()) {
+      const QString text = AnsiToQString(button->Model().Hint.str()).left(3);
+      if (button->text() != text) button->setText(text);
+    }
+    if (button->Model().Visible) width = std::max(width, button->Model().Left + button->Model().Width);
+  }
+  // Buttons below the pane's height are cut off: the pane never makes the window taller.
+  iconHolder_->setMinimumWidth(width);
 }
 
 void TForm1::SyncObjectPanel() {
@@ -534,6 +568,16 @@ void TForm1::FormDockDrop(QDockWidget* dock, int x) {
   }
 }
 
+void TForm1::WinTabDigitizerMove(double x, double y) {
+  run_->System().DigitizerMove(x, y);
+  Sync();
+}
+
+void TForm1::WinTabDigitizerButtonUp(int button) {
+  run_->System().DigitizerButton(button);
+  Sync();
+}
+
 void TForm1::DoneClick() {
   run_->System().RunCommand("IdObject", false);
   Sync();
@@ -623,6 +667,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     return QMainWindow::eventFilter(watched, event);
+  }
+  // A resized icon pane is laid out again once the core has laid it out.
+  if (watched == iconHolder_ && type == QEvent::Resize && run_->System().IconListsReady) {
+    run_->System().LayoutIconPane();
+    SyncIconPane();
   }
   // The icon pane and the mode panel send their mouse-downs as the drawing frame's.
   if (type == QEvent::MouseButtonPress && (watched == iconHolder_ || watched->objectName() == "ModePanel")) {

@@ -34,6 +34,7 @@ class QMenu;
 class QPlainTextEdit;
 class ShellServices;
 class StatusPanel;
+class TPatButton;
 struct ToolButton;
 struct WindowControl;
 
@@ -68,9 +69,11 @@ class TForm1 : public QMainWindow {
   QDockWidget* IconPane() const { return iconPane_; }
   QDockWidget* ObjectPanel() const { return objectPanel_; }
   QPlainTextEdit* PromptPane(bool top) const { return top ? promptTop_ : promptBottom_; }
+  // The icon pane's button of that name; none when there is none.
+  TPatButton* Button(const std::string& name) const;
 
-  // The forms of the picture requests (kinds 7 and 11); the base answers as a cancel. Not
-  // owned; none: the base again.
+  // The forms of the picture requests (kinds 7 and 11): the shell's picture forms, or others
+  // set here (not owned; none: the shell's again).
   MacroPictureForms& PictureForms();
   void SetPictureForms(MacroPictureForms* forms);
 
@@ -99,6 +102,9 @@ class TForm1 : public QMainWindow {
   void FormMouseWheel(int delta);
   // A dock dropped at x (form pixels): left when x is below half the form's width, else right.
   void FormDockDrop(QDockWidget* dock, int x);
+  // The tablet's move (world units) and button release, for the core.
+  void WinTabDigitizerMove(double x, double y);
+  void WinTabDigitizerButtonUp(int button);
   void DoneClick();
   void HelpAccelClick();
   // Opens the documentation folder.
@@ -124,6 +130,8 @@ class TForm1 : public QMainWindow {
   // when it was used.
   bool RouteKey(QKeyEvent* event);
   void SyncPromptPanes();
+  // Makes the buttons the layout has and the pane lacks, and shows the records.
+  void SyncIconPane();
   void SyncObjectPanel();
   void SyncTitle();
   void ReadCommandLine();
@@ -145,6 +153,7 @@ class TForm1 : public QMainWindow {
   QDockWidget* iconPane_ = nullptr;
   QDockWidget* objectPanel_ = nullptr;
   QWidget* iconHolder_ = nullptr;
+  std::vector<TPatButton*> buttons_;
   // The model's controls shown by the object panel's widgets.
   struct PanelField {
     QWidget* widget;

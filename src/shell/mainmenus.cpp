@@ -106,8 +106,10 @@ void MainMenus::AddItems(QMenu* menu, MenuItem& parent) {
     // one); in the open menu they act as usual.
     action->setShortcutContext(Qt::WidgetShortcut);
     MenuItem* leaf = &item;
-    QObject::connect(action, &QAction::triggered, action, [leaf] {
-      if (leaf->onClick) leaf->onClick();
+    QObject::connect(action, &QAction::triggered, action, [this, leaf] {
+      if (!leaf->onClick) return;
+      leaf->onClick();
+      if (clicked) clicked();
     });
     menu->addAction(action);
     entries_.push_back(Entry{&item, action, nullptr});

@@ -17,6 +17,7 @@
 #include "model/graphics.h"
 #include "model/snap.h"
 #include "shell/baseform.h"
+#include "shell/graphicsimp.h"
 
 namespace {
 
@@ -47,29 +48,8 @@ QColor CurrentDisplayColour() {
   return ToQColor(screen ? screen->DisplayColour(c) : c);
 }
 
-Qt::BrushStyle FillBrush(int index) {
-  switch (index) {
-    case 1:
-    case 8: return Qt::SolidPattern;
-    case 2: return Qt::BDiagPattern;
-    case 3: return Qt::CrossPattern;
-    case 4: return Qt::DiagCrossPattern;
-    case 5: return Qt::FDiagPattern;
-    case 6: return Qt::HorPattern;
-    case 7: return Qt::VerPattern;
-    default: return Qt::NoBrush;
-  }
-}
-
-Qt::PenStyle LinePen(int index) {
-  switch (index) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-  }
-}
+// The fill box's brush: the canvas's, the picture fill drawn solid.
+Qt::BrushStyle FillBrush(int index) { return index == 8 ? Qt::SolidPattern : BrushStyleOf(index); }
 
 class OwnerDrawDelegate : public QStyledItemDelegate {
  public:
@@ -87,6 +67,16 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
 
  private:
   OwnerDrawCombo* combo_;
+};
+
+// A status-bar panel: as wide as its model asks, narrower when the window is.
+template <class Base>
+class PanelOf : public Base {
+ public:
+  explicit PanelOf(QWidget* parent) : Base(parent) {}
+  int width = 80;
+  QSize sizeHint() const override { return QSize(width, Base::sizeHint().height()); }
+  QSize minimumSizeHint() const override { return QSize(0, Base::minimumSizeHint().height()); }
 };
 
 }  // namespace
@@ -153,9 +143,11 @@ StatusPanel::~StatusPanel() {
 QWidget* StatusPanel::AddPanel(const std::string& name, QWidget* content) {
   const std::string base = name.substr(0, name.size() - 5);  // without "Panel"
   auto* row = static_cast<QHBoxLayout*>(layout());
+  // The panels give way when the window is narrow.
+  if (name != "ColorPanel") content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QWidget* panel = content;
   if (name != "ColorPanel") {
-    panel = new QWidget(this);
+    panel = new PanelOf<QWidget>(this);
     panel->setObjectName(QString::fromStdString(name));
     SetVclClass(panel, "TPanel");
     auto* inner = new QHBoxLayout(panel);
@@ -181,6 +173,8 @@ void StatusPanel::AddCombo(const std::string& panel, QComboBox* combo, WindowCon
   combo->setObjectName(QString::fromStdString(control.name));
   SetVclClass(combo, "TComboBox");
   combo->setFocusPolicy(Qt::ClickFocus);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo->setMinimumContentsLength(1);
   combo->installEventFilter(this);
   AddPanel(panel, combo);
   combos_.push_back(Bound{combo, &control, change});
@@ -190,7 +184,7 @@ void StatusPanel::AddCombo(const std::string& panel, QComboBox* combo, WindowCon
 }
 
 QLabel* StatusPanel::AddLabel(const std::string& panel, WindowControl& control, const char* vclClass) {
-  auto* label = new QLabel(this);
+  QLabel* label = panel == control.name ? new PanelOf<QLabel>(this) : new QLabel(this);
   label->setObjectName(QString::fromStdString(control.name));
   SetVclClass(label, vclClass);
   label->setAutoFillBackground(true);
@@ -247,7 +241,10 @@ void StatusPanel::Sync() {
     const StatusPanelModel* model = window_.layout.FindPanel(panel->objectName().toStdString());
     if (!model) continue;
     panel->setVisible(model->visible && model->enabled);
-    if (model->name != "CommandPanel") panel->setMaximumWidth(model->width);
+    if (model->name == "CommandPanel") continue;
+    panel->setMaximumWidth(model->width);
+    if (auto* box = dynamic_cast<PanelOf<QWidget>*>(panel)) box->width = model->width;
+    else if (auto* label = dynamic_cast<PanelOf<QLabel>*>(panel)) label->width = model->width;
   }
   for (QWidget* split : splitters_)
     if (const SplitterModel* model = window_.layout.FindSplitter(split->objectName().toStdString()))
@@ -390,7 +387,7 @@ void StatusPanel::DrawLineItem(QPainter& painter, const QRect& rect, int index) 
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(rect.adjusted(0, 0, -1, -1));
   QPen line(CurrentDisplayColour());
-  line.setStyle(LinePen(index));
+  line.setStyle(PenStyleOf(index));
   painter.setPen(line);
   const int middle = rect.top() + rect.height() / 2;
   painter.drawLine(rect.left() + 2, middle, rect.right() - 2, middle);

@@ -1,7 +1,8 @@
 // The editor program against the headless driver: `sartcheck cmdline` reads command lines as the
 // first start-up tick does, and for journals recorded here (each ending with Quit)
 // `sartdesk -RunFile=J -SaveDrawing=A -DontSaveOnExit=1`, offscreen with a private home, writes
-// the same document as `sartcheck drive` with `replay J` and `yaml B`.
+// the same document as `sartcheck drive` with `replay J` and `yaml B`. Also a pattern file on
+// the command line run in test mode, and a journal whose macro queues a selection for Erase.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "program_run.h"
 #include "qt_environment.h"
 
 namespace {
@@ -71,17 +73,18 @@ class DeskReplay : public ::testing::Test {
         << ReadAll(folder_ + "/record.out");
     ASSERT_NE(ReadAll(folder_ + "/j.yaml").find("- Command: Quit"), std::string::npos);
   }
+  // sartdesk with the arguments in the test's folder; its exit status.
+  int Desk(const std::string& args) {
+    const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
+                            "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
+    return Shell("cd '" + folder_ + "' && " + env + " timeout 60 " + kSartdesk + " " + args + " > desk.out 2>&1");
+  }
   // Replays it both ways; the two documents.
   void Replay(std::string& a, std::string& b) {
     WriteAll(folder_ + "/replay.txt", "replay j.yaml\nyaml B.yaml\n");
     ASSERT_EQ(Shell("cd '" + folder_ + "' && timeout 60 " + kSartcheck + " drive replay.txt > replay.out 2>&1"), 0)
         << ReadAll(folder_ + "/replay.out");
-    const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
-                            "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
-    ASSERT_EQ(Shell("cd '" + folder_ + "' && " + env + " timeout 60 " + kSartdesk +
-                  " -RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1 > desk.out 2>&1"),
-              0)
-        << ReadAll(folder_ + "/desk.out");
+    ASSERT_EQ(Desk("-RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
     a = ReadAll(folder_ + "/A.yaml");
     b = ReadAll(folder_ + "/B.yaml");
   }
@@ -131,6 +134,53 @@ TEST_F(DeskReplay, UnreadableRunFileEndsNothingAndTheWindowStaysUsable) {
   const int code = Shell("cd '" + folder_ + "' && " + env + " timeout -s INT 5 " + kSartdesk +
                        " -RunFile=missing.yaml > desk.out 2>&1");
   EXPECT_EQ(code, 124) << ReadAll(folder_ + "/desk.out");  // still running when the time was up
+}
+
+// The points of each object of a drawing document, "x,y;x,y|..." (an independent reader).
+std::string Points(const std::string& document) {
+  const std::string script =
+      "/usr/bin/python3 -c 'import yaml,sys\n"
+      "d = yaml.safe_load(open(sys.argv[1]))\n"
+      "print(\"|\".join(\";\".join(\"%g,%g\" % (p[\"X\"], p[\"Y\"]) for p in o[\"Points\"]) for o in d[\"Objects\"] or []))' '" +
+      document + "'";
+  std::string out = sarttest::RunProgram(script).out;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+TEST_F(DeskReplay, PatternFileInTestModeDrawsItsLinesAndQuits) {
+  WriteAll(folder_ + "/g.pat",
+           "main() {\n  object o;\n  point p;\n"
+           "  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n  p = addpoint(4, 0, \"open\");\n"
+           "  o = newobject(\"poly\");\n  p = addpoint(0, 1, \"line\");\n  p = addpoint(4, 2, \"open\");\n"
+           "  o = newobject(\"poly\");\n  p = addpoint(0, 3, \"line\");\n  p = addpoint(1, 5, \"open\");\n"
+           "  run_command(\"Quit\");\n}\n");
+  ASSERT_EQ(Desk("-DontSaveOnExit=1 -SaveDrawing=out.yaml -Test g.pat"), 0) << ReadAll(folder_ + "/desk.out");
+  EXPECT_EQ(Points(folder_ + "/out.yaml"), "0,0;4,0|0,1;4,2|0,3;1,5");
+  // Open lines: each ends on an open point.
+  const std::string document = ReadAll(folder_ + "/out.yaml");
+  std::size_t open = 0;
+  for (std::size_t at = document.find("PointType: Open"); at != std::string::npos;
+       at = document.find("PointType: Open", at + 1))
+    ++open;
+  EXPECT_EQ(open, 3u);
+}
+
+TEST_F(DeskReplay, JournalMacroQueuesASelectionForErase) {
+  WriteAll(folder_ + "/two.mac",
+           "main() {\n  object a;\n  object b;\n  point p;\n  selection s;\n"
+           "  a = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n  p = addpoint(3, 0, \"line\");\n"
+           "  p = addpoint(3, 2, \"line\");\n"
+           "  b = newobject(\"poly\");\n  p = addpoint(5, 5, \"line\");\n  p = addpoint(8, 5, \"line\");\n"
+           "  p = addpoint(8, 9, \"line\");\n"
+           "  s = newselection(\"object\");\n  select(s, a);\n  sel_push(s);\n  run_command(\"Erase\");\n}\n");
+  WriteAll(folder_ + "/j.yaml",
+           "- Command: Macro\n  Inputs: \n  - Type: Macro File\n    FileName: two.mac\n- Command: Quit\n");
+  std::string a, b;
+  Replay(a, b);
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(Points(folder_ + "/A.yaml"), "5,5;8,5;8,9");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <QImage>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -21,14 +22,20 @@ TEST(FormshotForm, MainWindowReplaysTheDemoAndListsItsTree) {
   ASSERT_EQ(Formshot("TForm1 " + png + " --size 500x400 --tree --run-file demo.yaml --save-drawing " + doc, out), 0)
       << out;
   EXPECT_EQ(out.rfind("Form1 TForm1 0,0,500,400 visible,enabled \"Sartova\"\n", 0), 0u) << out;
-  EXPECT_NE(out.find("\n  DrawFrame QWidget 0,0,500,"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n  PromptPane TPanel 0,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n  DrawFrame TPaintBox "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n  PromptPaneBottom TMemo "), std::string::npos) << out;
   QImage shot(QString::fromStdString(png));
   ASSERT_EQ(shot.size(), QSize(500, 400));
   // The drawing is there: the frame is not a plain background.
+  const std::size_t at = out.find("\n  DrawFrame TPaintBox ");
+  ASSERT_NE(at, std::string::npos);
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "\n  DrawFrame TPaintBox %d,%d,%d,%d", &fx, &fy, &fw, &fh), 4);
+  ASSERT_GT(fw, 100);
+  ASSERT_GT(fh, 100);
   int coloured = 0;
-  for (int y = 0; y < 300; y += 2)
-    for (int x = 0; x < 500; x += 2) coloured += (shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu;
+  for (int y = fy; y < fy + fh; y += 2)
+    for (int x = fx; x < fx + fw; x += 2) coloured += (shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu;
   EXPECT_GT(coloured, 20);
   std::ifstream in(doc);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

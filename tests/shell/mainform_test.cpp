@@ -1,0 +1,720 @@
+// The main window TForm1 in the test process, offscreen, with its own settings store: the menus
+// and pop-ups as the core's model has them, the routing of keys, wheel and mouse, the paint
+// order of the drawing frame, the status bar's handlers, closing, and the idle timer (the
+// command line, the intervals, the macro requests and the start actions). Dialogs are answered
+// by the modal hook; the picture forms by a scripted subclass.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/function.h"
+#include "core/layout.h"
+#include "core/stopmouse.h"
+#include "core/systemimp.h"
+#include "macro/macroforms.h"
+#include "macro/macrointerface.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "model/undo.h"
+#include "model/graphics_recorder.h"
+#include "model/object.h"
+#include "model/snap.h"
+#include "qt_environment.h"
+#include "shell/dialogimp.h"
+#include "shell/drawframe.h"
+#include "shell/mainform.h"
+#include "shell/mainmenus.h"
+#include "shell/modelservices.h"
+#include "shell/patbutton.h"
+#include "shell/statuspanel.h"
+
+namespace {
+
+void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+int ObjectCount() {
+  int n = 0;
+  for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) ++n;
+  return n;
+}
+
+// Picture forms that answer from a script and count their calls.
+class ScriptedPictureForms : public MacroPictureForms {
+ public:
+  bool RunMeasurementForm(const AnsiString&, const AnsiString&, std::vector<MeasurementFormRow>& rows) override {
+    ++measurements;
+    for (MeasurementFormRow& row : rows) row.valueText = "2.5";
+    return true;
+  }
+  int RunStyleForm(const AnsiString&, const AnsiString&, const std::vector<StyleFormEntry>&, bool, const AnsiString&,
+                   const AnsiString&, int& selected) override {
+    ++choices;
+    selected = 1;
+    return 0;
+  }
+  int measurements = 0;
+  int choices = 0;
+};
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = ShellTestFolder() + "/mainform_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder_);
+    WriteAll(folder_ + "/SV.cfg", "SARTOVA:\n  Units: 1\n");
+    SetModalHook([this](QDialog& d) {
+      if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+        boxes.push_back(QStringToAnsi(box->text()));
+        if (boxButton != QMessageBox::NoButton && box->button(boxButton)) box->button(boxButton)->click();
+        else box->defaultButton() ? box->defaultButton()->click() : box->reject();
+        return;
+      }
+      dialogs.push_back(d.metaObject()->className());
+      if (form) form(d);
+      else d.reject();
+    });
+    services_ = std::make_unique<ShellServices>();
+  }
+  void TearDown() override {
+    window.reset();
+    services_.reset();
+    SetModalHook(nullptr);
+  }
+  // A new window started with the command line (by default a DXF name: nothing is loaded),
+  // its timer stopped: the tests tick it.
+  void Open(const std::string& commandLine = "x.dxf") {
+    window.reset();
+    // Each window starts on an empty drawing.
+    UndoData().ClearHistory();
+    CurrentDrawing()->DeleteAllObjects();
+    CurrentDrawing()->Reset();
+    window = std::make_unique<TForm1>(dialogImp_, *services_);
+    DeskOptions options;
+    options.settingsFile = folder_ + "/SV.cfg";
+    options.commandLine = commandLine;
+    window->Start(options);
+    window->Idle().stop();
+    System().QuickMenu = false;  // the right button and Esc cancel rather than ask
+    window->resize(800, 600);
+    window->show();
+    QApplication::processEvents();
+  }
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) window->IdleTimer();
+  }
+  SystemImp& System() { return window->Run().System(); }
+  // Ends the running commands as the command menu's Cancel does.
+  void EndCommands() {
+    SystemImp& s = System();
+    for (int i = 0; i < 5 && s.CurrentCommand(); ++i) {
+      s.CurrentCommand()->FState = StateError;
+      s.StepCommand(0);
+    }
+    ASSERT_EQ(s.CurrentCommand(), nullptr);
+  }
+  // A request of the macro thread, made from a thread of the test.
+  std::thread Post(int kind, std::function<void()> fields = nullptr) {
+    MacroInterface& rec = TheMacroInterface();
+    const unsigned long serial = rec.RequestSerial();
+    std::thread thread([&rec, kind, fields] {
+      try {
+        if (fields) fields();
+        rec.Suspend(kind);
+      } catch (const MacroRunAborted&) {
+      }
+    });
+    while (rec.RequestSerial() == serial) std::this_thread::yield();
+    return thread;
+  }
+  // The request was answered (at most a few ticks more); a request left waiting is aborted.
+  void Answered(std::thread& thread, int ticks = 0) {
+    MacroInterface& rec = TheMacroInterface();
+    for (int i = 0; i < ticks && rec.WaitKind() != kWaitNone; ++i) Tick();
+    EXPECT_EQ(rec.WaitKind(), kWaitNone);
+    if (rec.WaitKind() != kWaitNone) rec.AbortRun();
+    thread.join();
+  }
+  std::string LastPrompt() {
+    const PromptPane& pane = window->Run().Session().Window().pane;
+    return pane.Lines().empty() ? std::string() : pane.Printable(pane.Lines().size() - 1);
+  }
+  void Key(QWidget* to, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(to, &event);
+  }
+  void Type(QWidget* to, const std::string& text) {
+    for (char c : text) Key(to, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, QString(QChar(c)));
+    Key(to, Qt::Key_Return, "\r");
+  }
+  void Mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    QMouseEvent event(type, at, window->Frame().mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(&window->Frame(), &event);
+  }
+  void Wheel(int delta) {
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.get(), &event);
+  }
+
+  std::string folder_;
+  std::vector<std::string> boxes;
+  std::vector<std::string> dialogs;
+  QMessageBox::StandardButton boxButton = QMessageBox::NoButton;
+  std::function<void(QDialog&)> form;
+  DialogImp dialogImp_;
+  std::unique_ptr<ShellServices> services_;
+  std::unique_ptr<TForm1> window;
+};
+
+TEST(MenuCaptionText, CutsAtTheParenthesisAndDropsAmpersands) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Arc (&X)", "Arc "},       {"&Buttonhole (&5)", "Buttonhole "}, {"Me&rge...", "Merge..."},
+      {"Se&t/(x)", "Set/"},       {"&&Both", "Both"},                   {"", ""},
+      {"(&Z) first", ""},         {"Plain", "Plain"},
+  };
+  for (const auto& [caption, text] : cases) EXPECT_EQ(MenuCaptionText(caption), text) << caption;
+}
+
+TEST(ShortCutKeys, QtKeysAndShortCutCodesMapBothWays) {
+  const std::pair<QKeyCombination, std::string> cases[] = {
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_N), "Ctrl+N"},
+      {QKeyCombination(Qt::NoModifier, Qt::Key_F5), "F5"},
+      {QKeyCombination(Qt::ShiftModifier | Qt::AltModifier, Qt::Key_PageDown), "Shift+Alt+PgDn"},
+      {QKeyCombination(Qt::NoModifier, Qt::Key_Delete), "Del"},
+      {QKeyCombination(Qt::NoModifier, Qt::Key_7), "7"},
+  };
+  for (const auto& [keys, text] : cases) {
+    const int code = ShortCutOfKey(keys.key(), keys.keyboardModifiers());
+    EXPECT_EQ(ShortCutToText(code), text);
+    EXPECT_EQ(KeyOfShortCut(code), keys) << text;
+  }
+  EXPECT_EQ(ShortCutOfKey(Qt::Key_Menu, Qt::NoModifier), 0);
+  EXPECT_EQ(KeyOfShortCut(0), QKeyCombination());
+}
+
+TEST_F(MainWindow, MenusFollowTheModelAndClicksRunItsHandlers) {
+  Open();
+  QMenuBar* bar = window->Menus().Bar();
+  QStringList titles;
+  for (QAction* a : bar->actions()) titles << a->text();
+  EXPECT_EQ(titles.join("|").toStdString(),
+            "&File|&Draw|&Edit|&Points|&View|&Symbol|&Grade|&Marker|Se&ttings|&Help|HotKeys");
+  EXPECT_FALSE(window->Menu("HotKeys1")->menuAction()->isVisible());
+  // The file history's place: the separator after Save As.
+  QMenu* file = window->Menu("pFile");
+  ASSERT_NE(file, nullptr);
+  QAction* history = window->MenuAction("HistoryBar");
+  ASSERT_NE(history, nullptr);
+  EXPECT_TRUE(history->isSeparator());
+  const QList<QAction*> items = file->actions();
+  const qsizetype at = items.indexOf(history);
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(items[at - 1]->objectName(), "SaveAs");
+  EXPECT_EQ(items[at + 1]->objectName(), "PrintSetup");
+
+  // A model change shows; a click runs the item's handler (here its command).
+  MenuBar& model = window->Run().Session().Window().menus;
+  model.Find("Merge")->visible = false;
+  window->Sync();
+  EXPECT_FALSE(window->MenuAction("Merge")->isVisible());
+  EXPECT_FALSE(CurrentDrawing()->GetGrid());
+  window->MenuAction("ToggleGrid")->trigger();
+  EXPECT_TRUE(CurrentDrawing()->GetGrid());
+  // Check marks follow the model.
+  model.Find("ToggleGrid")->checked = true;
+  window->Sync();
+  EXPECT_TRUE(window->MenuAction("ToggleGrid")->isChecked());
+  // A shortcut the model carries (F5 shows the vertices) from a key in the drawing frame.
+  EXPECT_EQ(window->MenuAction("ShowVertex")->shortcut(), QKeySequence(Qt::Key_F5));
+  const bool vertices = CurrentDrawing()->GetShowVertices();
+  Key(&window->Frame(), Qt::Key_F5);
+  EXPECT_NE(CurrentDrawing()->GetShowVertices(), vertices);
+  // A pop-up the core asks for opens at its point of the frame.
+  WindowModel& model2 = window->Run().Session().Window();
+  model2.popupMenu = "CommandMenu";
+  window->Sync();
+  EXPECT_TRUE(model2.popupMenu.empty());
+  EXPECT_TRUE(window->Menu("CommandMenu")->isVisible());
+  window->Menu("CommandMenu")->close();
+}
+
+TEST_F(MainWindow, StartFunctionOfButtonsAndMenuItems) {
+  Open();
+  SystemImp& s = System();
+  // Run on its own, Insert keeps the last command.
+  s.LastCommand = "Line";
+  s.RunCommand("Insert", false);
+  ASSERT_EQ(s.LastCommand.str(), "Line");
+  EndCommands();
+  // The menu item and the button clear it first.
+  window->Run().Session().Window().menus.Find("Insert")->enabled = true;
+  window->Sync();
+  window->MenuAction("Insert")->trigger();
+  EXPECT_TRUE(s.LastCommand.IsEmpty());
+  EndCommands();
+  s.LastCommand = "Line";
+  ToolButton button;
+  button.Name = "InsertButton";
+  button.Command = "Insert";
+  window->StartFunction(button);
+  EXPECT_TRUE(s.LastCommand.IsEmpty());
+  EndCommands();
+
+  // A button with a macro runs "Macro" with it, not its command.
+  WriteAll(folder_ + "/m.mac", "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n"
+                               "  p = addpoint(1, 1, \"line\");\n  p = addpoint(2, 2, \"open\");\n}\n");
+  button.Command = "Line";
+  button.Macro = AnsiString(folder_ + "/m.mac");
+  window->StartFunction(button);
+  ASSERT_NE(s.CurrentCommand(), nullptr);
+  EXPECT_EQ(s.CurrentCommand()->Name.UpperCase().str(), "MACRO");
+  for (int i = 0; i < 5000 && (TheMacroInterface().RunActive() || s.CurrentCommand()); ++i) {
+    Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(s.CurrentCommand(), nullptr);
+  EXPECT_EQ(ObjectCount(), 1);
+  EXPECT_TRUE(s.CommandLine.IsEmpty());
+
+  // An unknown name runs nothing.
+  const std::size_t lines = window->Run().Session().Window().pane.Lines().size();
+  button.Macro = AnsiString();
+  button.Command = "NoSuchCommand";
+  window->StartFunction(button);
+  EXPECT_EQ(s.CurrentCommand(), nullptr);
+  EXPECT_EQ(window->Run().Session().Window().pane.Lines().size(), lines);
+}
+
+TEST_F(MainWindow, IconPaneButtonsRunTheirCommandsOrHandlers) {
+  Open();
+  SystemImp& s = System();
+  // The pane shows the layout's buttons; a click runs the command or the button's own handler.
+  TPatButton* line = window->Button("LineButton");
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->isVisibleTo(window.get()));
+  EXPECT_EQ(line->Command().str(), "Line");
+  line->click();
+  ASSERT_NE(s.CurrentCommand(), nullptr);
+  EXPECT_EQ(s.CurrentCommand()->Name.UpperCase().str(), "LINE");
+  EndCommands();
+  struct Case {
+    const char* button;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"SnapGridButton", [&s] { return s.Snap && s.Snap->Id() == 2; }},
+      {"SnapEndButton", [&s] { return s.Snap && s.Snap->Id() == 3; }},
+      {"NoSnapButton", [&s] { return s.Snap && s.Snap->Id() == 1; }},
+      {"ZoomInButton", [&s, scale = s.GetViewScale()] { return s.GetViewScale() > scale; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ToolButton* record = window->Run().Session().Window().layout.FindButton(c.button);
+    ASSERT_NE(record, nullptr);
+    window->ToolButtonClick(*record);
+    EXPECT_TRUE(c.holds());
+    EXPECT_EQ(s.CurrentCommand(), nullptr);
+  }
+  // A button without a handler does nothing.
+  window->ToolButtonClick(*window->Run().Session().Window().layout.FindButton("ZoomWindow"));
+  EXPECT_EQ(s.CurrentCommand(), nullptr);
+}
+
+TEST_F(MainWindow, KeysWheelAndMouseReachTheCore) {
+  Open();
+  SystemImp& s = System();
+  // The wheel: 1.1 per 120 units, finer steps added up.
+  const double scale = s.GetViewScale();
+  Wheel(120);
+  EXPECT_NEAR(s.GetViewScale(), scale * 1.1, 1e-9);
+  Wheel(60);
+  EXPECT_NEAR(s.GetViewScale(), scale * 1.1, 1e-9);
+  Wheel(60);
+  EXPECT_NEAR(s.GetViewScale(), scale * 1.21, 1e-9);
+  Wheel(-120);
+  Wheel(-120);
+  EXPECT_NEAR(s.GetViewScale(), scale, 1e-9);
+  // Page Up zooms out, Page Down in.
+  Key(&window->Frame(), Qt::Key_PageUp);
+  EXPECT_LT(s.GetViewScale(), scale);
+  Key(&window->Frame(), Qt::Key_PageDown);
+  EXPECT_NEAR(s.GetViewScale(), scale, 1e-9);
+
+  // Typed points with Enter, through the frame and through a prompt pane; Esc ends.
+  s.RunCommand("Line", false);
+  Type(&window->Frame(), "0,0");
+  Type(window->PromptPane(false), "3,4");
+  Key(&window->Frame(), Qt::Key_Escape, "\x1b");
+  EXPECT_EQ(s.CurrentCommand(), nullptr);
+  ASSERT_EQ(ObjectCount(), 1);
+  EXPECT_EQ(CurrentDrawing()->firstObject->lastPoint->x, 3);
+  EXPECT_EQ(CurrentDrawing()->firstObject->lastPoint->y, 4);
+
+  // A tablet move is a pointer move of the core.
+  window->WinTabDigitizerMove(2.5, 3.5);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseX, 2.5, 1e-9);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseY, 3.5, 1e-9);
+  // A move shows the pointer position; two left clicks draw a line.
+  Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(50, 60));
+  EXPECT_FALSE(window->Status().Label("MouseText")->text().isEmpty());
+  s.RunCommand("Line", false);
+  for (QPoint p : {QPoint(100, 100), QPoint(200, 150)}) {
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, p);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, p);
+  }
+  EXPECT_EQ(ObjectCount(), 2);
+  // The right button: the command's escape, then a move to the point.
+  s.RunCommand("Line", false);
+  ASSERT_NE(s.CurrentCommand(), nullptr);
+  Mouse(QEvent::MouseButtonPress, Qt::RightButton, QPoint(300, 200));
+  EXPECT_EQ(s.CurrentCommand(), nullptr);
+  double x = 0, y = 0;
+  window->Frame().Graphics().DeviceToWorld(300, 200, x, y);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseX, x, 1e-9);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseY, y, 1e-9);
+}
+
+TEST_F(MainWindow, PaintOrderAndNothingWhileOutputIsSuspended) {
+  Open();
+  ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+  o->AddPoint(1, 1, PointLine);
+  o->AddPoint(5, 4, PointOpen);
+  CurrentDrawing()->showGrid = 1;
+
+  RecordingGraphics recorder(400, 300);
+  std::vector<std::string> order;
+  ASSERT_TRUE(DrawFramePaint(recorder, 280, [&] { order.push_back("background " + std::to_string(recorder.records.size())); }));
+  EXPECT_EQ(recorder.deviceHeight, 280);
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.front(), "background 0");  // before any drawing
+  EXPECT_FALSE(recorder.records.empty());
+
+  RecordingGraphics suspended(400, 300);
+  suspended.suspended = true;
+  order.clear();
+  EXPECT_FALSE(DrawFramePaint(suspended, 250, [&] { order.push_back("background"); }));
+  EXPECT_EQ(suspended.deviceHeight, 250);
+  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(suspended.records.empty());
+
+  // The frame itself keeps its picture while a macro builds the drawing.
+  DrawFrame& frame = window->Frame();
+  const QImage before = frame.grab().toImage();
+  System().MacroLoading = true;
+  ObjectClass* more = CurrentDrawing()->NewObject(ObjectPoly);
+  more->AddPoint(2, 8, PointLine);
+  more->AddPoint(20, 15, PointOpen);
+  frame.Invalidate();
+  EXPECT_EQ(frame.grab().toImage(), before);
+  System().MacroLoading = false;
+  frame.Invalidate();
+  EXPECT_NE(frame.grab().toImage(), before);
+}
+
+TEST_F(MainWindow, StatusBarBoxesRunTheirHandlers) {
+  Open();
+  StatusPanel& status = window->Status();
+  DrawingData* d = CurrentDrawing();
+  struct Case {
+    const char* combo;
+    int index;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"FillCombo", 3, [d] { return d->currentPattern.Index() == 3; }},
+      {"LineCombo", 2, [d] { return d->currentLineStyle.style == 2; }},
+      {"LayerCombo", 5, [d] { return d->currentLayer == 5; }},
+      {"WidthCombo", 4, [d] { return d->currentLineWidth == 5; }},
+      {"ModeCombo", 1, [this] { return System().MarkerMode; }},
+      {"ModeCombo", 0, [this] { return !System().MarkerMode; }},
+      {"SnapCombo", 1, [this] { return System().Snap && System().Snap->Id() == 2; }},
+      {"FontCombo", 0, [d, &status] { return d->textFont.name.str() == status.Combo("FontCombo")->itemText(0).toStdString(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.combo) + " " + std::to_string(c.index));
+    QComboBox* combo = status.Combo(c.combo);
+    ASSERT_NE(combo, nullptr);
+    emit combo->activated(c.index);
+    EXPECT_TRUE(c.holds());
+  }
+  // The boxes show the model again.
+  EXPECT_EQ(status.Combo("LayerCombo")->currentIndex(), 5);
+  EXPECT_EQ(status.Combo("SnapCombo")->currentIndex(), 1);
+  EXPECT_EQ(status.Combo("SnapCombo")->currentText(), "GRID");
+  // The snap box's status text: " *Snap to " + name + "* -", trimmed.
+  auto endsWith = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+  // (appended to the prompt line; the trimmed text has no blank before it).
+  EXPECT_TRUE(endsWith(LastPrompt(), "*Snap to " + System().Snap->Name().str() + "* -")) << LastPrompt();
+  status.SnapComboChange(0);
+  EXPECT_TRUE(endsWith(LastPrompt(), "* -*Snap to Off* -")) << LastPrompt();
+  EXPECT_EQ(status.Combo("SnapCombo")->currentText(), "SNAP OFF");
+}
+
+TEST_F(MainWindow, CommandLabelHintsAndClick) {
+  Open();
+  SystemImp& s = System();
+  StatusPanel& status = window->Status();
+  s.LastCommand = AnsiString();
+  EXPECT_EQ(status.CommandEditHint().toStdString(), "Command");
+  s.RunCommand("Line", false);
+  window->Sync();
+  EXPECT_EQ(status.CommandEditHint().toStdString(),
+            "Currently running command " + status.Label("CommandEdit")->text().toStdString());
+  s.Escape();
+  window->Sync();
+  EXPECT_EQ(status.CommandEditHint().toStdString(), "Click to repeat last command (Line)");
+  // A click on the label repeats the last command.
+  status.CommandEditChange();
+  ASSERT_NE(s.CurrentCommand(), nullptr);
+  EXPECT_EQ(s.CurrentCommand()->Name.UpperCase().str(), "LINE");
+}
+
+TEST_F(MainWindow, DocksPanelsAndClose) {
+  Open();
+  // A dock dropped on the left half goes left, on the right half right.
+  window->FormDockDrop(window->IconPane(), window->width() - 10);
+  EXPECT_EQ(window->dockWidgetArea(window->IconPane()), Qt::RightDockWidgetArea);
+  window->FormDockDrop(window->IconPane(), 10);
+  EXPECT_EQ(window->dockWidgetArea(window->IconPane()), Qt::LeftDockWidgetArea);
+  // The object panel shows when the core shows it; Close toggles it off.
+  ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+  o->AddPoint(0, 0, PointLine);
+  o->AddPoint(1, 1, PointOpen);
+  System().ShowObjectPanel(true);
+  window->Sync();
+  EXPECT_TRUE(window->ObjectPanel()->isVisible());
+  window->DoneClick();
+  EXPECT_FALSE(window->ObjectPanel()->isVisible());
+  // The prompt pane goes to the top with the menu item.
+  window->MenuAction("PromptAtTop")->trigger();
+  EXPECT_TRUE(window->PromptPane(true)->isVisible());
+  EXPECT_FALSE(window->PromptPane(false)->isVisible());
+  EXPECT_TRUE(window->MenuAction("PromptAtTop")->isChecked());
+  // ... and back (the item's check mark is the pane's place).
+  window->MenuAction("PromptAtTop")->trigger();
+  EXPECT_FALSE(window->PromptPane(true)->isVisible());
+  EXPECT_TRUE(window->PromptPane(false)->isVisible());
+
+  // Closing with a changed drawing asks; Cancel keeps the window open.
+  System().RunCommand("Line", false);
+  Type(&window->Frame(), "0,0");
+  Type(&window->Frame(), "2,2");
+  Key(&window->Frame(), Qt::Key_Escape, "\x1b");
+  ASSERT_EQ(ObjectCount(), 2);
+  boxButton = QMessageBox::Cancel;
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->Run().Closed());
+  boxButton = QMessageBox::No;
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(window->Run().Closed());
+}
+
+// ---- idle timer
+
+TEST_F(MainWindow, CommandLineIsReadOnceOnTheSecondTick) {
+  Open("-TitleBar=Hello x.dxf");
+  SystemImp& s = System();
+  EXPECT_EQ(window->Stage(), 0);
+  Tick();
+  EXPECT_EQ(window->Stage(), 2);
+  EXPECT_NE(window->windowTitle(), "Hello");
+  EXPECT_NE(s.FileName.str(), "x.dxf");
+  Tick();
+  EXPECT_EQ(window->Stage(), 3);
+  EXPECT_EQ(window->windowTitle(), "Hello");
+  EXPECT_EQ(s.FileName.str(), "x.dxf");
+  s.SetFileName("other.pat");
+  Tick(3);
+  EXPECT_EQ(s.FileName.str(), "other.pat");
+}
+
+TEST_F(MainWindow, IntervalIsOneMillisecondWhileWorkingAndHalfASecondIdle) {
+  Open();
+  Tick(2);
+  EXPECT_EQ(window->Idle().interval(), 500);
+  System().RunCommand("Line", false);
+  Tick();
+  EXPECT_EQ(window->Idle().interval(), 1);
+  Tick();
+  EXPECT_EQ(window->Idle().interval(), 1);
+  System().Escape();
+  Tick();
+  EXPECT_EQ(window->Idle().interval(), 500);
+}
+
+TEST_F(MainWindow, EachRequestKindIsServedOnce) {
+  Open();
+  Tick(2);
+  ScriptedPictureForms pictures;
+  window->SetPictureForms(&pictures);
+  MacroInterface& rec = TheMacroInterface();
+  std::vector<AnsiString> labels;
+  std::vector<AnsiString> values;
+  for (int i = 0; i < 12; ++i) {
+    labels.push_back(AnsiString("F" + std::to_string(i)));
+    values.push_back(AnsiString("v" + std::to_string(i)));
+  }
+  int entryFields = 0;
+  struct Case {
+    int kind;
+    std::function<void()> check;
+  } cases[] = {
+      {kWaitPrompt, [this] { EXPECT_EQ(LastPrompt(), "hello"); }},
+      {kWaitMessage, [this] { EXPECT_EQ(boxes.back(), "hello"); }},
+      {kWaitRefresh, [] {}},
+      {kWaitListChoice, [&rec] { EXPECT_EQ(rec.result, -1); }},
+      {kWaitInputFields,
+       [&] {
+         // The entry dialog holds ten fields: the ten first values come back, the rest stay.
+         EXPECT_EQ(entryFields, 10);
+         EXPECT_EQ(rec.result, 1);
+         EXPECT_EQ(values[9].str(), "new");
+         EXPECT_EQ(values[10].str(), "v10");
+       }},
+      {kWaitPictureChoice, [&] {
+         EXPECT_EQ(pictures.choices, 1);
+         EXPECT_EQ(rec.chosenPicture, 1);
+       }},
+      {kWaitPictureInput, [&] {
+         EXPECT_EQ(pictures.measurements, 1);
+         EXPECT_EQ(rec.result, 1);
+       }},
+  };
+  form = [&entryFields](QDialog& d) {
+    entryFields = 0;
+    for (QLineEdit* edit : d.findChildren<QLineEdit*>())
+      if (edit->isVisibleTo(&d)) {
+        ++entryFields;
+        edit->setText("new");
+      }
+    d.accept();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::thread thread = Post(c.kind, [&] {
+      rec.prompt = "hello";
+      rec.title = "hello";
+      rec.items = &labels;
+      rec.values = &values;
+      rec.pictures = nullptr;
+    });
+    Tick();
+    Answered(thread);
+    c.check();
+    // Served once: the next tick finds nothing.
+    const std::size_t shown = boxes.size() + dialogs.size();
+    Tick();
+    EXPECT_EQ(boxes.size() + dialogs.size(), shown);
+  }
+  EXPECT_EQ(pictures.choices, 1);
+  EXPECT_EQ(pictures.measurements, 1);
+  rec.items = nullptr;
+  rec.values = nullptr;
+  window->SetPictureForms(nullptr);
+}
+
+TEST_F(MainWindow, RequestsWaitWhileAFormIsOpenAndAreServedAfterIt) {
+  Open();
+  Tick(2);
+  MacroInterface& rec = TheMacroInterface();
+  auto guard = std::make_unique<StopMouseEvent>();
+  std::thread thread = Post(kWaitPrompt, [&rec] { rec.prompt = "later"; });
+  Tick(3);
+  EXPECT_EQ(rec.WaitKind(), kWaitPrompt);
+  guard.reset();
+  Tick();
+  Answered(thread);
+  EXPECT_EQ(LastPrompt(), "later");
+}
+
+TEST_F(MainWindow, CommandRequestsWithoutACurrentCommandNeitherHangNorCrash) {
+  Open();
+  Tick(2);
+  MacroInterface& rec = TheMacroInterface();
+  ASSERT_EQ(System().CurrentCommand(), nullptr);
+  // A command that does not exist: nothing runs, the macro goes on at the next tick.
+  std::thread thread = Post(kWaitRunCommand, [&rec] { rec.command = "NoSuchCommand"; });
+  Tick();
+  EXPECT_EQ(rec.WaitKind(), kWaitCommandEnd);
+  Tick();
+  Answered(thread);
+  // A command that runs: the macro waits until it has ended.
+  std::thread second = Post(kWaitRunCommand, [&rec] { rec.command = "Line"; });
+  Tick(3);
+  EXPECT_EQ(rec.WaitKind(), kWaitCommandEnd);
+  System().MacroLoading = false;
+  System().Escape();
+  Tick();
+  Answered(second);
+  // The end of a run with no command current.
+  rec.EndRun(AnsiString());
+  Tick();
+  EXPECT_EQ(rec.WaitKind(), kWaitNone);
+  EXPECT_FALSE(rec.RunActive());
+  // A point request waits for the click in the frame.
+  std::thread point = Post(kWaitPoint, [&rec] { rec.prompt = "Pick"; });
+  Tick(2);
+  EXPECT_EQ(rec.WaitKind(), kWaitClick);
+  Mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(40, 40));
+  Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(40, 40));
+  Answered(point);
+}
+
+TEST_F(MainWindow, StartActionsWithAMissingDocument) {
+  struct Case {
+    int action;
+    bool asksFile;   // a file dialog is asked (the commands Macro and Open)
+    const char* box;     // the end of the box text, "" for none
+  } cases[] = {
+      {0, true, ""},
+      {1, false, ""},
+      {2, true, ""},
+      {3, false, "/Documentation/New.html not found"},
+      {4, false, "/Documentation/QuickStartManual_Sartv7_5.pdf not found"},
+      {5, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    Open("");
+    boxes.clear();
+    dialogs.clear();
+    System().StartFormOption = c.action;
+    System().TipOfTheDay = false;
+    System().ShowStartForm = false;
+    Tick(2);
+    EXPECT_EQ(dialogs.size(), c.asksFile ? 1u : 0u);
+    if (*c.box) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].rfind("File file://", 0), 0u) << boxes[0];
+      const std::string end = c.box;
+      EXPECT_EQ(boxes[0].substr(boxes[0].size() - end.size()), end);
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    // Action 5 closes the window before any request is served.
+    QApplication::processEvents();
+    EXPECT_EQ(window->isVisible(), c.action != 5);
+    EndCommands();
+  }
+}
+
+}  // namespace
