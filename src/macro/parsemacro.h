@@ -331,7 +331,7 @@ class ParseMacro {
   class NodeInfoMap {
    public:
     NodeInfo& Get(Symbol* s) {
-      if (s->note != 0 && s->Parent()) return At(s->note - 1);
+      if (s->Note() != 0 && s->Parent()) return At(s->Note() - 1);
       return Find(s);
     }
     // Keeps a string literal's text while the program lives.

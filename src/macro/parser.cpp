@@ -40,7 +40,7 @@ ParseNode* ParseState::Make(int kind, ParseNode* a, ParseNode* b, ParseNode* c, 
   n.kind = kind;
   n.first = a;
   n.second = b;
-  if (c || d) {
+  if ((c || d) && !n.Leaf()) {
     n.more = static_cast<ParseNode**>(nodes.Allocate(2 * sizeof(ParseNode*), alignof(ParseNode*)));
     n.more[0] = c;
     n.more[1] = d;
@@ -62,6 +62,7 @@ ParseNode* ParseState::MakeText(int kind, const std::string& text) {
 }
 
 void ParseState::SetFourth(ParseNode* node, ParseNode* fourth) {
+  if (node->Leaf()) return;
   if (!node->more) {
     node->more = static_cast<ParseNode**>(nodes.Allocate(2 * sizeof(ParseNode*), alignof(ParseNode*)));
     node->more[0] = nullptr;
