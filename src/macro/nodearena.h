@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -50,12 +51,41 @@ class NodeArena {
     return p;
   }
 
+  // Forgets everything handed out; keeps the newest block for what comes next.
+  void Reset() {
+    if (!blocks_) return;
+    while (Block* old = blocks_->next) {
+      blocks_->next = old->next;
+      std::free(old);
+    }
+    cur_ = reinterpret_cast<char*>(blocks_) + sizeof(Block);
+  }
+
+  // Frees the blocks made before the one that holds p, when p is in this arena: a builder that
+  // reads the arena's objects in the order they were made gives back what it has read.
+  void ReleaseBefore(const void* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    if (at >= keptFrom_ && at < keptTo_) return;  // the blocks before it are gone already
+    for (Block* b = blocks_; b; b = b->next) {
+      const auto from = reinterpret_cast<std::uintptr_t>(b);
+      if (at < from || at >= from + b->size) continue;
+      while (Block* old = b->next) {
+        b->next = old->next;
+        std::free(old);
+      }
+      keptFrom_ = from;
+      keptTo_ = from + b->size;
+      return;
+    }
+  }
+
   // Bytes taken from the system so far.
   std::size_t Reserved() const { return reserved_; }
 
  private:
   struct Block {
     Block* next;
+    std::size_t size;
   };
   static constexpr std::size_t kFirstBlock = 4096;
   // Blocks grow to the size of a large page: a big tree costs few page faults.
@@ -77,6 +107,7 @@ class NodeArena {
     if (!p) throw std::bad_alloc();
     auto* b = static_cast<Block*>(p);
     b->next = blocks_;
+    b->size = size;
     blocks_ = b;
     reserved_ += size;
     cur_ = reinterpret_cast<char*>(b) + sizeof(Block);
@@ -88,4 +119,5 @@ class NodeArena {
   char* end_ = nullptr;
   std::size_t next_ = kFirstBlock;
   std::size_t reserved_ = 0;
+  std::uintptr_t keptFrom_ = 0, keptTo_ = 0;  // the oldest block left by ReleaseBefore
 };

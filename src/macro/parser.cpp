@@ -117,7 +117,7 @@ std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool
     if (state.failed) ReportParseError(AnsiString(state.message));
     // The items completed before an error are built as well.
     if (useWorkStack)
-      Tokenizer(state.head, root.get());
+      Tokenizer(state.head, root.get(), &state.nodes);
     else
       BuildSymbolTree(state.head, root.get());
     // Every parse node of this parse, an unfinished construct's included, is freed with state.
