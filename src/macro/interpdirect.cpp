@@ -510,23 +510,19 @@ void P::EvalAssign(MacroCodeNode* c, GenericVarType&) {
 
 bool P::SimpleStatement(Symbol* stm) {
   if (!stm || stm->id != SYM_NORMAL_STM || !directEvaluation) return false;
-  NodeInfo& info = nodeInfo_.Get(stm);
-  if (info.simple != 0) return info.simple > 0;
-  bool simple = false;
+  // Nothing is kept for the statement itself (a straight-line program has many): its
+  // expression keeps whether it compiles.
   Symbol* c0 = Child(stm, 0);
-  if (c0) {
-    switch (c0->id) {
-      case SYM_SEMI: simple = true; break;
-      case SYM_ERROR:
-      case SYM_DO:
-      case SYM_RETURN:
-      case SYM_BLOCK:
-      case SYM_EXPR: simple = false; break;
-      default: simple = Symbol::ChildCount(stm) == 2 && Compilable(c0); break;
-    }
+  if (!c0) return false;
+  switch (c0->id) {
+    case SYM_SEMI: return true;
+    case SYM_ERROR:
+    case SYM_DO:
+    case SYM_RETURN:
+    case SYM_BLOCK:
+    case SYM_EXPR: return false;
+    default: return Symbol::ChildCount(stm) == 2 && Compilable(c0);
   }
-  nodeInfo_.Get(stm).simple = simple ? 1 : -1;
-  return simple;
 }
 
 bool P::SimpleList(Symbol* list) {

@@ -309,8 +309,10 @@ class ParseMacro {
  private:
   // What the interpreter remembers of one tree node between its visits.
   struct NodeInfo {
-    double number = 0;                  // literal read
-    const AnsiString* text = nullptr;   // string literal read
+    union {                             // a node is a number or a string literal
+      double number = 0;                // literal read
+      const AnsiString* text;           // string literal read; null (all bits 0) when not
+    };
     FuncListItem* function = nullptr;   // function a call node calls
     MacroCodeNode* code = nullptr;      // the expression compiled for direct evaluation
     int atom = -1;                      // name of the variable a node names
@@ -320,7 +322,6 @@ class ParseMacro {
     // 0 not tried, 1 compiled (code kept), -1 needs steps, 2 compiles (code not kept), 3 the
     // same after its first run
     signed char compiled = 0;
-    signed char simple = 0;             // statement (list): 1 runs directly, -1 needs steps
   };
   // A loop whose body, condition and step clause call nothing: one iteration per step.
   struct LoopPlan {

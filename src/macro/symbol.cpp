@@ -52,7 +52,7 @@ Symbol* Symbol::AddChild(NodeArena& arena, Symbol* parent, int id, const char* t
   s->link_ = reinterpret_cast<std::uintptr_t>(parent);
   s->id = static_cast<std::uint8_t>(id);
   s->line = line;
-  if (s->terminal) s->text_ = staticText ? text : arena.CopyText(text, std::strlen(text));
+  if (s->terminal) s->text_ = staticText ? text : arena.ShareText(text, std::strlen(text));
   if (parent->last_) {
     s->SetNext(parent->last_->Next());
     parent->last_->SetNext(s);
