@@ -114,6 +114,7 @@ std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool
     }
     g_parseError.line = lexer->Line();
     g_parseError.column = lexer->Column();
+    lexer.reset();  // its copy of the text is not needed to build the tree
     if (state.failed) ReportParseError(AnsiString(state.message));
     // The items completed before an error are built as well.
     if (useWorkStack)
