@@ -36,17 +36,30 @@ GenericVarType* P::Scratch(int typeCode) {
   return t;
 }
 
-MacroCodeNode* P::Compiled(Symbol* expr) {
-  if (!expr || !directEvaluation) return nullptr;
-  NodeInfo& info = nodeInfo_.Get(expr);
-  if (info.compiled == 0) {
-    MacroCodeNode* code = nullptr;
+MacroCodeNode* P::CompileExpression(Symbol* expr, NodeArena& arena) {
+  NodeArena* kept = codeArena_;
+  codeArena_ = &arena;
+  MacroCodeNode* code = nullptr;
+  try {
     if (expr->id == SYM_EXPR) {
-      code = code_.New<MacroCodeNode>();
+      code = arena.New<MacroCodeNode>();
       code->node = expr;
     } else {
       code = Compile(expr, 0, 0);
     }
+  } catch (...) {
+    codeArena_ = kept;
+    throw;
+  }
+  codeArena_ = kept;
+  return code;
+}
+
+MacroCodeNode* P::Compiled(Symbol* expr) {
+  if (!expr || !directEvaluation) return nullptr;
+  NodeInfo& info = nodeInfo_.Get(expr);
+  if (info.compiled != 1 && info.compiled != -1) {
+    MacroCodeNode* code = CompileExpression(expr, code_);
     NodeInfo& again = nodeInfo_.Get(expr);
     again.code = code;
     again.compiled = code ? 1 : -1;
@@ -55,12 +68,38 @@ MacroCodeNode* P::Compiled(Symbol* expr) {
   return info.code;
 }
 
+MacroCodeNode* P::CompileTransient(Symbol* expr) {
+  pendingExpr_ = nullptr;
+  transientCode_.Reset();
+  MacroCodeNode* code = CompileExpression(expr, transientCode_);
+  if (code) pendingExpr_ = expr;
+  pendingCode_ = code;
+  return code;
+}
+
+bool P::Compilable(Symbol* expr) {
+  if (!expr || !directEvaluation) return false;
+  if (nodeInfo_.Get(expr).compiled == 0) {
+    MacroCodeNode* code = CompileTransient(expr);
+    nodeInfo_.Get(expr).compiled = code ? 2 : -1;
+  }
+  return nodeInfo_.Get(expr).compiled != -1;
+}
+
+MacroCodeNode* P::CodeToRun(Symbol* expr) {
+  NodeInfo& info = nodeInfo_.Get(expr);
+  if (info.compiled != 2) return Compiled(expr);
+  // Its first run: the code is made again (and kept) only when it runs again.
+  info.compiled = 3;
+  return pendingExpr_ == expr ? pendingCode_ : CompileTransient(expr);
+}
+
 MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
   if (!node || depth > kMaxDepth) return nullptr;
   int k = LevelRank(node->id);
   int h = k >= rank ? k : 9;
   auto make = [&](C::Kind kind) {
-    C* c = code_.New<C>();
+    C* c = codeArena_->New<C>();
     c->kind = kind;
     c->node = node;
     return c;
@@ -471,23 +510,19 @@ void P::EvalAssign(MacroCodeNode* c, GenericVarType&) {
 
 bool P::SimpleStatement(Symbol* stm) {
   if (!stm || stm->id != SYM_NORMAL_STM || !directEvaluation) return false;
-  NodeInfo& info = nodeInfo_.Get(stm);
-  if (info.simple != 0) return info.simple > 0;
-  bool simple = false;
+  // Nothing is kept for the statement itself (a straight-line program has many): its
+  // expression keeps whether it compiles.
   Symbol* c0 = Child(stm, 0);
-  if (c0) {
-    switch (c0->id) {
-      case SYM_SEMI: simple = true; break;
-      case SYM_ERROR:
-      case SYM_DO:
-      case SYM_RETURN:
-      case SYM_BLOCK:
-      case SYM_EXPR: simple = false; break;
-      default: simple = Symbol::ChildCount(stm) == 2 && Compiled(c0) != nullptr; break;
-    }
+  if (!c0) return false;
+  switch (c0->id) {
+    case SYM_SEMI: return true;
+    case SYM_ERROR:
+    case SYM_DO:
+    case SYM_RETURN:
+    case SYM_BLOCK:
+    case SYM_EXPR: return false;
+    default: return Symbol::ChildCount(stm) == 2 && Compilable(c0);
   }
-  nodeInfo_.Get(stm).simple = simple ? 1 : -1;
-  return simple;
 }
 
 bool P::SimpleList(Symbol* list) {
@@ -506,7 +541,7 @@ bool P::SimpleList(Symbol* list) {
 void P::RunSimpleList(Symbol* list, GenericVarType& v) {
   auto run = [&](Symbol* stm) {
     Symbol* c0 = Child(stm, 0);
-    if (c0->id != SYM_SEMI) RunCompiled(Compiled(c0), v);
+    if (c0->id != SYM_SEMI) RunCompiled(CodeToRun(c0), v);
   };
   if (list->id == SYM_NORMAL_STM) {
     run(list);

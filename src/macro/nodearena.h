@@ -5,11 +5,23 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NODE_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NODE_ARENA_ASAN 1
+#endif
+#endif
+#ifndef NODE_ARENA_ASAN
+#define NODE_ARENA_ASAN 0
+#endif
 
 class NodeArena {
  public:
@@ -17,7 +29,7 @@ class NodeArena {
   ~NodeArena() {
     while (blocks_) {
       Block* next = blocks_->next;
-      std::free(blocks_);
+      FreeBlock(blocks_);
       blocks_ = next;
     }
   }
@@ -50,16 +62,88 @@ class NodeArena {
     return p;
   }
 
+  // Forgets everything handed out; keeps the newest block for what comes next.
+  void Reset() {
+    if (!blocks_) return;
+    while (Block* old = blocks_->next) {
+      blocks_->next = old->next;
+      FreeBlock(old);
+    }
+    cur_ = reinterpret_cast<char*>(blocks_) + sizeof(Block);
+    shared_ = nullptr;
+  }
+
+  // Frees the blocks made before the one that holds p, when p is in this arena: a builder that
+  // reads the arena's objects in the order they were made gives back what it has read.
+  void ReleaseBefore(const void* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    if (at >= keptFrom_ && at < keptTo_) return;  // the blocks before it are gone already
+    for (Block* b = blocks_; b; b = b->next) {
+      const auto from = reinterpret_cast<std::uintptr_t>(b);
+      if (at < from || at >= from + b->size) continue;
+      while (Block* old = b->next) {
+        b->next = old->next;
+        FreeBlock(old);
+      }
+      shared_ = nullptr;  // its texts may have gone
+      keptFrom_ = from;
+      keptTo_ = from + b->size;
+      return;
+    }
+  }
+
+  // The same for a text, shared with an earlier copy of it when one is at hand: the names and
+  // numbers of a program repeat.
+  const char* ShareText(const char* s, std::size_t n) {
+    if (n > kShortText) return CopyText(s, n);
+    if (!shared_) {
+      shared_ = static_cast<const char**>(Allocate(kSharedSlots * sizeof(const char*), alignof(const char*)));
+      for (std::size_t i = 0; i < kSharedSlots; ++i) shared_[i] = nullptr;
+    }
+    std::size_t h = n;
+    for (std::size_t i = 0; i < n; ++i) h = h * 31 + static_cast<unsigned char>(s[i]);
+    const char*& slot = shared_[h % kSharedSlots];
+    if (slot && std::strncmp(slot, s, n) == 0 && slot[n] == '\0') return slot;
+    return slot = CopyText(s, n);
+  }
+
   // Bytes taken from the system so far.
   std::size_t Reserved() const { return reserved_; }
 
  private:
   struct Block {
     Block* next;
+    std::size_t size;
   };
   static constexpr std::size_t kFirstBlock = 4096;
+  static constexpr std::size_t kShortText = 15;    // longest text ShareText shares
+  static constexpr std::size_t kSharedSlots = 64;
   // Blocks grow to the size of a large page: a big tree costs few page faults.
   static constexpr std::size_t kLargestBlock = std::size_t{2} << 20;
+
+#if NODE_ARENA_ASAN
+  // Under AddressSanitizer blocks come from malloc, so that it sees reads of released blocks.
+  static void* MapLargeBlock() { return std::aligned_alloc(kLargestBlock, kLargestBlock); }
+  static void FreeBlock(Block* b) { std::free(b); }
+#else
+  // Large blocks are mapped: a released one goes back to the system at once.
+  static void* MapLargeBlock() {
+    void* p = mmap(nullptr, 2 * kLargestBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t from = (at + kLargestBlock - 1) & ~(kLargestBlock - 1);
+    if (from > at) munmap(p, from - at);
+    if (from + kLargestBlock < at + 2 * kLargestBlock)
+      munmap(reinterpret_cast<void*>(from + kLargestBlock), at + 2 * kLargestBlock - from - kLargestBlock);
+    return reinterpret_cast<void*>(from);
+  }
+  static void FreeBlock(Block* b) {
+    if (b->size == kLargestBlock)
+      munmap(b, kLargestBlock);
+    else
+      std::free(b);
+  }
+#endif
 
   void NewBlock(std::size_t atLeast) {
     std::size_t size = next_;
@@ -67,7 +151,7 @@ class NodeArena {
     if (size < atLeast + sizeof(Block)) size = atLeast + sizeof(Block);
     void* p = nullptr;
     if (size == kLargestBlock) {
-      p = std::aligned_alloc(kLargestBlock, size);
+      p = MapLargeBlock();
 #ifdef MADV_HUGEPAGE
       if (p) madvise(p, size, MADV_HUGEPAGE);
 #endif
@@ -77,6 +161,7 @@ class NodeArena {
     if (!p) throw std::bad_alloc();
     auto* b = static_cast<Block*>(p);
     b->next = blocks_;
+    b->size = size;
     blocks_ = b;
     reserved_ += size;
     cur_ = reinterpret_cast<char*>(b) + sizeof(Block);
@@ -88,4 +173,6 @@ class NodeArena {
   char* end_ = nullptr;
   std::size_t next_ = kFirstBlock;
   std::size_t reserved_ = 0;
+  std::uintptr_t keptFrom_ = 0, keptTo_ = 0;  // the oldest block left by ReleaseBefore
+  const char** shared_ = nullptr;             // recent short texts by hash, in the arena
 };

@@ -147,7 +147,7 @@ ParseMacro::NodeInfo& ParseMacro::NodeInfoMap::Find(Symbol* s) {
     return At(it->second);
   }
   NodeInfo& info = Append();
-  s->note = static_cast<std::uint32_t>(count_);
+  s->SetNote(static_cast<std::uint32_t>(count_));
   return info;
 }
 

@@ -309,16 +309,19 @@ class ParseMacro {
  private:
   // What the interpreter remembers of one tree node between its visits.
   struct NodeInfo {
-    double number = 0;                  // literal read
-    const AnsiString* text = nullptr;   // string literal read
+    union {                             // a node is a number or a string literal
+      double number = 0;                // literal read
+      const AnsiString* text;           // string literal read; null (all bits 0) when not
+    };
     FuncListItem* function = nullptr;   // function a call node calls
     MacroCodeNode* code = nullptr;      // the expression compiled for direct evaluation
     int atom = -1;                      // name of the variable a node names
     unsigned functionRun = 0;           // the run the function was looked up in
     int plan = 0;                       // loop body: index + 1 of its plan, -1 needs steps
     bool hasNumber = false;
-    signed char compiled = 0;           // 0 not tried, 1 compiled, -1 needs steps
-    signed char simple = 0;             // statement (list): 1 runs directly, -1 needs steps
+    // 0 not tried, 1 compiled (code kept), -1 needs steps, 2 compiles (code not kept), 3 the
+    // same after its first run
+    signed char compiled = 0;
   };
   // A loop whose body, condition and step clause call nothing: one iteration per step.
   struct LoopPlan {
@@ -331,7 +334,7 @@ class ParseMacro {
   class NodeInfoMap {
    public:
     NodeInfo& Get(Symbol* s) {
-      if (s->note != 0 && s->Parent()) return At(s->note - 1);
+      if (s->Note() != 0 && s->Parent()) return At(s->Note() - 1);
       return Find(s);
     }
     // Keeps a string literal's text while the program lives.
@@ -397,6 +400,12 @@ class ParseMacro {
   // Direct evaluation of expressions without calls: the same operations in the same order as
   // their steps, within one step (see interpdirect.cpp).
   MacroCodeNode* Compiled(Symbol* expr);
+  MacroCodeNode* CompileExpression(Symbol* expr, NodeArena& arena);
+  // A statement of straight-line code mostly runs once: its code is made in a scratch arena
+  // for the first run and kept only from the second on.
+  MacroCodeNode* CompileTransient(Symbol* expr);  // valid until the next call
+  bool Compilable(Symbol* expr);                   // compiles without keeping the code
+  MacroCodeNode* CodeToRun(Symbol* expr);
   MacroCodeNode* Compile(Symbol* node, int rank, int depth);
   void RunCompiled(MacroCodeNode* c, GenericVarType& v);
   void Eval(MacroCodeNode* c, GenericVarType& v);
@@ -438,6 +447,10 @@ class ParseMacro {
   std::unordered_map<std::string, int> atoms_;
   NodeInfoMap nodeInfo_;
   NodeArena code_;                                        // compiled expressions
+  NodeArena transientCode_;                               // code of a first run
+  NodeArena* codeArena_ = &code_;                         // where Compile puts its nodes
+  Symbol* pendingExpr_ = nullptr;                         // expression compiled last in transientCode_
+  MacroCodeNode* pendingCode_ = nullptr;
   std::vector<std::unique_ptr<GenericVarType>> scratch_;  // temporaries of direct evaluation
   std::size_t scratchTop_ = 0;
   std::vector<LoopPlan> plans_;

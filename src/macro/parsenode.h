@@ -6,19 +6,22 @@
 #include "macro/nodearena.h"
 
 // Most nodes have at most two children; the third and fourth of the others are kept aside.
+// Leaves (constants, strings, identifiers) have no children and keep their value instead.
 struct ParseNode {
   ParseNode* first = nullptr;
   ParseNode* second = nullptr;
-  ParseNode** more = nullptr;  // third and fourth child; none when both are absent
   union {
-    double number = 0;         // kind 0
-    const char* text;          // kinds 1 and 31, in the parse's arena
+    ParseNode** more = nullptr;  // third and fourth child; none when both are absent
+    double number;               // kind 0
+    const char* text;            // kinds 1 and 31, in the parse's arena
   };
-  int line = 0;                // node line counter when the node was made
-  int kind = 0;                // 0-60
+  int line = 0;                  // node line counter when the node was made
+  int kind = 0;                  // 0-60
 
-  ParseNode* third() const { return more ? more[0] : nullptr; }
-  ParseNode* fourth() const { return more ? more[1] : nullptr; }  // next top-level item for kinds 32 and 57
+  bool Leaf() const { return kind == 0 || kind == 1 || kind == 31; }
+  ParseNode* third() const { return !Leaf() && more ? more[0] : nullptr; }
+  // The next top-level item for kinds 32 and 57.
+  ParseNode* fourth() const { return !Leaf() && more ? more[1] : nullptr; }
   // The text of kinds 1 and 31; "" when none was set.
   const char* Text() const { return kind == 1 || kind == 31 ? (text ? text : "") : ""; }
 };

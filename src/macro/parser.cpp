@@ -40,7 +40,7 @@ ParseNode* ParseState::Make(int kind, ParseNode* a, ParseNode* b, ParseNode* c, 
   n.kind = kind;
   n.first = a;
   n.second = b;
-  if (c || d) {
+  if ((c || d) && !n.Leaf()) {
     n.more = static_cast<ParseNode**>(nodes.Allocate(2 * sizeof(ParseNode*), alignof(ParseNode*)));
     n.more[0] = c;
     n.more[1] = d;
@@ -62,6 +62,7 @@ ParseNode* ParseState::MakeText(int kind, const std::string& text) {
 }
 
 void ParseState::SetFourth(ParseNode* node, ParseNode* fourth) {
+  if (node->Leaf()) return;
   if (!node->more) {
     node->more = static_cast<ParseNode**>(nodes.Allocate(2 * sizeof(ParseNode*), alignof(ParseNode*)));
     node->more[0] = nullptr;
@@ -113,10 +114,11 @@ std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool
     }
     g_parseError.line = lexer->Line();
     g_parseError.column = lexer->Column();
+    lexer.reset();  // its copy of the text is not needed to build the tree
     if (state.failed) ReportParseError(AnsiString(state.message));
     // The items completed before an error are built as well.
     if (useWorkStack)
-      Tokenizer(state.head, root.get());
+      Tokenizer(state.head, root.get(), &state.nodes);
     else
       BuildSymbolTree(state.head, root.get());
     // Every parse node of this parse, an unfinished construct's included, is freed with state.

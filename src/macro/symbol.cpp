@@ -34,29 +34,30 @@ AnsiString GrammarSymbolName(int id) {
 }
 
 Symbol::~Symbol() {
-  if (link_ & kArenaTag) delete reinterpret_cast<NodeArena*>(link_ & ~kArenaTag);
+  delete OwnArena();
 }
 
 NodeArena& Symbol::ArenaOf(Symbol* s) {
   while (Symbol* p = s->Parent()) s = p;
-  if (!(s->link_ & kArenaTag)) s->link_ = reinterpret_cast<std::uintptr_t>(new NodeArena) | kArenaTag;
-  return *reinterpret_cast<NodeArena*>(s->link_ & ~kArenaTag);
+  if (!s->OwnArena()) s->link_ = reinterpret_cast<std::uintptr_t>(new NodeArena) | kArenaTag;
+  return *s->OwnArena();
 }
 
 Symbol* Symbol::AddChild(NodeArena& arena, Symbol* parent, int id, const char* text, int line,
                          bool staticText) {
-  static_assert(sizeof(Symbol) <= 40, "the tree's size is mostly its nodes");
+  static_assert(sizeof(Symbol) <= 32, "the tree's size is mostly its nodes");
   if (parent->terminal) return nullptr;
   auto* s = new (arena.Allocate(sizeof(Symbol), alignof(Symbol))) Symbol(*text ? 1 : 0);
+  if (reinterpret_cast<std::uintptr_t>(s) & ~kAddressMask) throw std::bad_alloc();  // no room for the note
   s->link_ = reinterpret_cast<std::uintptr_t>(parent);
   s->id = static_cast<std::uint8_t>(id);
   s->line = line;
-  if (s->terminal) s->text_ = staticText ? text : arena.CopyText(text, std::strlen(text));
+  if (s->terminal) s->text_ = staticText ? text : arena.ShareText(text, std::strlen(text));
   if (parent->last_) {
-    s->next_ = parent->last_->next_;
-    parent->last_->next_ = s;
+    s->SetNext(parent->last_->Next());
+    parent->last_->SetNext(s);
   } else {
-    s->next_ = s;
+    s->SetNext(s);
   }
   parent->last_ = s;
   return s;

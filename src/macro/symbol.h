@@ -135,12 +135,14 @@ class Symbol {
   // Child at a 0-based index of a nonterminal; none for a terminal or an index out of range.
   static Symbol* GetChild(const Symbol* s, int index);
 
-  Symbol* Parent() const { return (link_ & kArenaTag) ? nullptr : reinterpret_cast<Symbol*>(link_); }
+  Symbol* Parent() const {
+    return (link_ & kArenaTag) ? nullptr : reinterpret_cast<Symbol*>(link_ & kAddressMask);
+  }
   // Children in order: FirstChild, then NextSibling until none.
-  Symbol* FirstChild() const { return HasChildren() ? last_->next_ : nullptr; }
+  Symbol* FirstChild() const { return HasChildren() ? last_->Next() : nullptr; }
   Symbol* NextSibling() const {
     Symbol* p = Parent();
-    return p && p->last_ != this ? next_ : nullptr;
+    return p && p->last_ != this ? Next() : nullptr;
   }
   bool HasChildren() const { return !terminal && last_ != nullptr; }
   // Grammar-symbol name of the id.
@@ -148,23 +150,40 @@ class Symbol {
   // Token text; "" for a nonterminal.
   const char* Text() const { return terminal ? text_ : ""; }
 
+  // Number + 1 of the interpreter's record of this node in the program that owns the tree;
+  // 0 for none. Kept in the unused top bits of the two links: a node takes 32 bytes.
+  std::uint32_t Note() const {
+    return static_cast<std::uint32_t>((link_ >> kAddressBits) << 16 | next_ >> kAddressBits);
+  }
+  void SetNote(std::uint32_t note) {
+    link_ = (link_ & kAddressMask) | std::uintptr_t{note >> 16} << kAddressBits;
+    next_ = (next_ & kAddressMask) | std::uintptr_t{note & 0xffffu} << kAddressBits;
+  }
+
   std::int32_t line = 0;
   std::uint16_t column = 0;
   std::uint8_t id = 0;
   std::uint8_t terminal = 0;
-  // Number + 1 of the interpreter's record of this node in the program that owns the tree;
-  // 0 for none.
-  std::uint32_t note = 0;
 
  private:
   static constexpr std::uintptr_t kArenaTag = 1;
+  // User-space addresses fit in 48 bits; the 16 above them hold half of the note each.
+  static constexpr int kAddressBits = 48;
+  static constexpr std::uintptr_t kAddressMask = (std::uintptr_t{1} << kAddressBits) - 1;
+  static_assert(sizeof(std::uintptr_t) == 8, "the note is kept in the top bits of 64-bit links");
+  Symbol* Next() const { return reinterpret_cast<Symbol*>(next_ & kAddressMask); }
+  void SetNext(Symbol* s) { next_ = (next_ & ~kAddressMask) | reinterpret_cast<std::uintptr_t>(s); }
+  NodeArena* OwnArena() const {
+    return (link_ & kArenaTag) ? reinterpret_cast<NodeArena*>(link_ & kAddressMask & ~kArenaTag) : nullptr;
+  }
+
   // The parent, or for a root the arena it owns, tagged with kArenaTag.
   std::uintptr_t link_ = 0;
   union {
     Symbol* last_;      // nonterminal: last child
     const char* text_;  // terminal: token text
   };
-  Symbol* next_ = nullptr;
+  std::uintptr_t next_ = 0;  // next sibling; the last child links back to the first
 
   friend std::unique_ptr<Symbol> NewRootSymbol(int id, const AnsiString& text, int line, int column);
 };

@@ -37,6 +37,11 @@ class Steps {
     if (!node && rule != R_BODY_BLOCK) return;
     Push({Token::BUILD, rule, node, parent, 0, line, nullptr});
   }
+  // The same, run after the statement done is built: the parse nodes made before it are read.
+  void BuildAfter(const ParseNode* done, const ParseNode* node, Symbol* parent) {
+    if (!node) return;
+    Push({Token::BUILD, R_KIND, node, parent, 0, 0, nullptr, done});
+  }
   void Term(Symbol* parent, int id, const char* text, int line) {
     Push({Token::TERMINAL, 0, nullptr, parent, id, line, text});
   }
@@ -332,7 +337,7 @@ void Expand(const Token& t, Steps& out) {
       Symbol* list = out.Add(p, SYM_STM_LIST, ln);
       out.Build(n, list, R_STMT);
       if (n->second)
-        out.Build(n->second, list);
+        out.BuildAfter(n->first, n->second, list);
       else
         out.Open(list, SYM_STM_LIST, ln, nullptr, R_KIND);
       break;
@@ -420,10 +425,12 @@ void Perform(const Token& t, Steps& out) {
   }
 }
 
-void RunStack(std::vector<Token>& stack, NodeArena& arena) {
+void RunStack(std::vector<Token>& stack, NodeArena& arena, NodeArena* parseNodes = nullptr) {
   while (!stack.empty()) {
     Token t = stack.back();
     stack.pop_back();
+    // Every parse node made before that statement is built: the text before it is.
+    if (parseNodes && t.done) parseNodes->ReleaseBefore(t.done);
     Steps steps(arena);
     Perform(t, steps);
     for (int i = steps.size() - 1; i >= 0; --i) stack.push_back(steps[i]);
@@ -443,10 +450,10 @@ void BuildRecursive(const Token& t, int depth, NodeArena& arena) {
 
 }  // namespace
 
-Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent) {
+Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent, NodeArena* parseNodes) {
   if (!head || !parent) return;
   stack_.push_back({Token::BUILD, R_KIND, head, parent, 0, head->line, nullptr});
-  RunStack(stack_, Symbol::ArenaOf(parent));
+  RunStack(stack_, Symbol::ArenaOf(parent), parseNodes);
 }
 
 Tokenizer::~Tokenizer() = default;

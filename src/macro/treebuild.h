@@ -17,13 +17,16 @@ struct Token {
   int id = 0;                        // TERMINAL, OPEN: grammar-symbol id
   int line = 0;                      // line of the Symbols this record makes
   const char* text = nullptr;        // TERMINAL: fixed token text
+  const ParseNode* done = nullptr;   // BUILD: a statement whose tree is complete when this runs
 };
 
 // Builds the tree of the top-level list starting at head under parent, keeping all pending
 // work on a heap stack: the machine stack does not grow with the depth of the tree.
 class Tokenizer {
  public:
-  Tokenizer(const ParseNode* head, Symbol* parent);
+  // Given the arena of the parse nodes, gives its blocks back as soon as the statements in
+  // them are built (the parser makes nodes in text order, and they are built in that order).
+  Tokenizer(const ParseNode* head, Symbol* parent, NodeArena* parseNodes = nullptr);
   ~Tokenizer();
   Tokenizer(const Tokenizer&) = delete;
   Tokenizer& operator=(const Tokenizer&) = delete;

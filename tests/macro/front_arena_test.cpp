@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,25 @@ TEST(NodeArena, TextCopiesEndWithNul) {
   const std::string big(100000, 'x');
   copies.emplace_back(arena.CopyText(big.data(), big.size()), big);
   for (const auto& [copy, original] : copies) EXPECT_EQ(std::string(copy), original);
+}
+
+TEST(NodeArena, ReleaseAndResetKeepTheNewestBlocks) {
+  NodeArena arena;
+  std::vector<std::pair<char*, char>> pieces;
+  for (int i = 0; i < 20000; ++i) {
+    auto* p = static_cast<char*>(arena.Allocate(1000, 8));
+    std::memset(p, 'a' + i % 26, 1000);
+    pieces.emplace_back(p, static_cast<char>('a' + i % 26));
+  }
+  // Everything from the piece given on stays readable (ASan checks the blocks before it).
+  for (std::size_t from : {std::size_t{5000}, std::size_t{5000}, std::size_t{15000}}) {
+    arena.ReleaseBefore(pieces[from].first);
+    for (std::size_t i = from; i < pieces.size(); ++i) ASSERT_EQ(pieces[i].first[999], pieces[i].second) << i;
+  }
+  arena.ReleaseBefore(&pieces);  // not in the arena: nothing happens
+  EXPECT_EQ(pieces.back().first[0], pieces.back().second);
+  arena.Reset();
+  for (int i = 0; i < 5000; ++i) std::memset(arena.Allocate(1000, 8), 'z', 1000);
 }
 
 }  // namespace

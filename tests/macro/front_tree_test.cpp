@@ -37,6 +37,35 @@ TEST(FrontTree, BuildersGiveIdenticalTreesAndLines) {
     EXPECT_EQ(front::Parse(text, true, true), front::Parse(text, false, true)) << "text: " << text;
 }
 
+// Programs whose parse nodes fill many arena blocks: the work-stack builder gives blocks back
+// while it builds, and must build the same tree as the recursive one (ASan sees any node read
+// after its block went back).
+TEST(FrontTree, BigProgramsBuildTheSameTreeWhileParseNodesAreGivenBack) {
+  const char* const pieces[] = {
+      "x = x + 1;\n",
+      "if (x > 2) { y = y - 1; z = \"t\"; } else { y = 2; if (y) { } }\n",
+      "while (x < 3) { x = x + 1; { w = -w; } }\n",
+      "do { q(1, f(2, 3)[0]); } while (x < 0)\n",
+      "for (i = 0; i < 2; i++) { a[i] = !i; }\n",
+      "{ double w = 1, v[2]; { w = 2; ; } }\n",
+  };
+  std::string body;
+  for (int i = 0; i < 6000; ++i) body += pieces[i % 6];
+  const std::string texts[] = {
+      "double a[3];\nmain() {\n" + body + "}\nf(double p) {\n" + body + "return p;\n}\n",
+      "main() { if (a) {\n" + body + "} else {\n" + body + "} }\ng() { x = 1; }\n",
+      "main() {\n" + body + "}\nbroken() {\n" + body + "x = ;\n}\n",  // syntax error late
+  };
+  for (const std::string& text : texts) {
+    const std::string tree = front::Parse(text, true, true);
+    EXPECT_NE(tree, "BUILDERS DIFFER");
+    if (&text == &texts[2])
+      EXPECT_EQ(tree.rfind("ERROR", 0), 0u);
+    else
+      EXPECT_GT(tree.size(), text.size());
+  }
+}
+
 TEST(FrontTree, SampleProgramShapes) {
   bool error = false;
   auto root = ParseMacroText(AnsiString(kPrograms[2]), error, true);
