@@ -85,7 +85,11 @@ void TFileHistory::Rebuild() {
   if (at < 0) return;
   QAction* before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
   for (std::size_t j = 0; j < files_.size(); ++j) {
-    auto* item = new QAction(AnsiToQString("&" + std::to_string(j + 1) + " " + files_[j].str()), menu_);
+    std::string caption = "&";  // appended piecewise: "&" + ... trips a false -Wrestrict at -O2
+    caption += std::to_string(j + 1);
+    caption += ' ';
+    caption += files_[j].str();
+    auto* item = new QAction(AnsiToQString(caption), menu_);
     QObject::connect(item, &QAction::triggered, item, [this, item] { Clicked(item); });
     menu_->insertAction(before, item);
   }

@@ -248,7 +248,10 @@ std::string CreatedText(const std::string& buildDate) {
     while (i < buildDate.size() && buildDate[i] == ' ') ++i;
     const std::size_t b = i;
     while (i < buildDate.size() && buildDate[i] != ' ') ++i;
-    if (i > b) out += " " + buildDate.substr(b, i - b);
+    if (i > b) {
+      out += ' ';
+      out.append(buildDate, b, i - b);
+    }
   }
   return out;
 }
