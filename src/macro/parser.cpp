@@ -61,6 +61,12 @@ ParseNode* ParseState::MakeText(int kind, const std::string& text) {
   return n;
 }
 
+ParseNode* ParseState::LinkStatement(ParseNode* statement, ParseNode* rest) {
+  statement->second = rest;
+  statement->line = lexer.NodeLine();
+  return statement;
+}
+
 void ParseState::SetFourth(ParseNode* node, ParseNode* fourth) {
   if (node->Leaf()) return;
   if (!node->more) {
