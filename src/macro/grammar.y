@@ -34,12 +34,12 @@ static void macro_error(ParseState& state, const char* message);
 %token BREAK 304 RETURN 305
 
 %type <node> decl func_decl param_list param func_id var_decl var array var_list type
-%type <node> stm then_stm normal_stm arg block stm_list expr op_assign op_or op_and
+%type <node> stm stm_item then_stm normal_stm arg block stm_list expr op_assign op_or op_and
 %type <node> op_equate op_compare op_add op_mult op_unary op_array value id
 
 /* A prefix operator's operand takes a following "++" or "--" first. The one remaining
    (reduce/reduce) conflict, a statement followed by "}", is settled by the earlier rule:
-   the list ends by "stm_list: stm", not by an empty list. */
+   the list ends by "stm_list: stm_item", not by an empty list. */
 %precedence PREFIX
 %precedence INC_OP DEC_OP
 
@@ -141,9 +141,15 @@ block
   ;
 
 stm_list
-  : stm stm_list                        { $$ = ps.Make(PN_STATEMENT, $1, $2); }
-  | stm                                 { $$ = ps.Make(PN_STATEMENT, $1); }
+  : stm_item stm_list                   { $$ = ps.LinkStatement($1, $2); }
+  | stm_item                            { $$ = ps.LinkStatement($1, nullptr); }
   | %empty                              { $$ = ps.Make(PN_NULL); }
+  ;
+
+// The link of a statement is made right after it, beside its nodes: the tree builder gives
+// back the parse nodes of a long list block by block as it goes.
+stm_item
+  : stm                                 { $$ = ps.Make(PN_STATEMENT, $1); }
   ;
 
 expr

@@ -62,6 +62,8 @@ struct ParseState {
   ParseNode* MakeNumber(double value);
   ParseNode* MakeText(int kind, const std::string& text);
   void SetFourth(ParseNode* node, ParseNode* fourth);
+  // Links a statement's node to the rest of its list; it takes the line a node made now has.
+  ParseNode* LinkStatement(ParseNode* statement, ParseNode* rest);
   void LinkTopLevelItem(ParseNode* node);
   void Report(const char* msg);
 };

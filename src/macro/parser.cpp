@@ -1,4 +1,6 @@
 // Parse driver: scanner, parser and tree builder over one program text.
+#include <malloc.h>
+
 #include <new>
 
 #include "macro/lexer.h"
@@ -61,6 +63,12 @@ ParseNode* ParseState::MakeText(int kind, const std::string& text) {
   return n;
 }
 
+ParseNode* ParseState::LinkStatement(ParseNode* statement, ParseNode* rest) {
+  statement->second = rest;
+  statement->line = lexer.NodeLine();
+  return statement;
+}
+
 void ParseState::SetFourth(ParseNode* node, ParseNode* fourth) {
   if (node->Leaf()) return;
   if (!node->more) {
@@ -94,6 +102,10 @@ const char* ParseErrorMessage() { return g_parseError.message.c_str(); }
 int ParseErrorLine() { return g_parseError.line; }
 int ParseErrorColumn() { return g_parseError.column; }
 
+namespace {
+constexpr std::size_t kTrimFrom = std::size_t{256} << 10;  // text length that makes a parse trim the heap
+}  // namespace
+
 std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool useWorkStack) {
   g_parseError = ParseErrorState{};
   auto root = NewRootSymbol(SYM_DECLS, AnsiString(), 0, 0);
@@ -115,6 +127,11 @@ std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool
     g_parseError.line = lexer->Line();
     g_parseError.column = lexer->Column();
     lexer.reset();  // its copy of the text is not needed to build the tree
+#ifdef __GLIBC__
+    // The copy of a long text and the parser's stack may sit in the heap's free lists: the
+    // tree about to be built would come on top of them.
+    if (text.str().size() >= kTrimFrom) malloc_trim(0);
+#endif
     if (state.failed) ReportParseError(AnsiString(state.message));
     // The items completed before an error are built as well.
     if (useWorkStack)

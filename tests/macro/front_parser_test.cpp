@@ -228,6 +228,10 @@ TEST(FrontParser, NodeLines) {
             "Decls@0{Func Decl@2{Func ID@2{m@1} (@1 )@1 Block@2{{@2 Stm List@2{Normal Stm@2{Op Assign@2{"
             "Value@1{x@1} =@2 Value@2{\"a\nb\"@2}} ;@2} Stm List@2{Normal Stm@2{Op Assign@2{Value@2{y@2} =@2 "
             "Value@2{1@2}} ;@2} Stm List@2{}}} }@2}} Decls@2{}}");
+  // The links of a statement list take the line where the list ends, not their statement's.
+  EXPECT_EQ(Parse("m(){\n a;\n b;\n}\n", true, true),
+            "Decls@0{Func Decl@4{Func ID@4{m@1} (@1 )@1 Block@4{{@4 Stm List@4{Normal Stm@2{Value@2{a@2} ;@2} "
+            "Stm List@4{Normal Stm@3{Value@3{b@3} ;@3} Stm List@4{}}} }@4}} Decls@4{}}");
 }
 
 }  // namespace
