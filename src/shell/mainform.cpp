@@ -38,13 +38,16 @@
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "shell/dialogimp.h"
+#include "shell/digconf.h"
 #include "shell/filehistory.h"
 #include "shell/drawframe.h"
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/patbutton.h"
 #include "shell/pictureforms.h"
+#include "shell/startforms.h"
 #include "shell/statuspanel.h"
+#include "shell/wintab.h"
 
 namespace {
 
@@ -163,6 +166,14 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   frame_->stretchBackground = [] { return CurrentDrawing()->backgroundStretched != 0; };
   window.closeRequest = [this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); };
   dialogs_.polyMenu = [this](int x, int y) { menus_->Popup("PolyMenu", frame_, x, y); };
+  // The tablet lies over the drawing frame; the core opens it at start-up, the digitizer set-up
+  // edits it, and its events go to the set-up while it is shown, else to the core.
+  tablet_ = new TWinTab(frame_);
+  tablet_->hide();
+  tablet_->OnDigitizerMove = [this](TWinTab&, double x, double y) { WinTabDigitizerMove(x, y); };
+  tablet_->OnDigitizerButtonUp = [this](TWinTab&, int button) { WinTabDigitizerButtonUp(button); };
+  dialogs_.tablet = tablet_;
+  window.layout.openDigitizer = [this] { tablet_->OpenDigitizer(); };
   services_.select.frame = frame_;
   services_.select.selectMenu = menus_->Menu("SelectMenu");
   services_.select.segmentMenu = menus_->Menu("SelectSegmentMenu");
@@ -331,6 +342,7 @@ TForm1::~TForm1() {
     window.pane.onFinished = nullptr;
     window.closeRequest = nullptr;
     window.frame = nullptr;
+    window.layout.openDigitizer = nullptr;
     if (MenuItem* manuals = window.menus.Find("Manuals")) manuals->onClick = [] {};
     // Stored while the core and the menu still live (the core's shut-down has done it already).
     window.layout.recentFiles.reset();
@@ -346,7 +358,9 @@ TForm1::~TForm1() {
   services_.Uninstall();
   if (TheDialog == &dialogs_) TheDialog = nullptr;
   dialogs_.mainWindow = nullptr;
+  if (dialogs_.tablet == tablet_) dialogs_.tablet = nullptr;
   BasePictureForms().owner = nullptr;
+  tablet_ = nullptr;  // goes with the frame
   delete frame_;
   frame_ = nullptr;
   run_.reset();
@@ -569,12 +583,12 @@ void TForm1::FormDockDrop(QDockWidget* dock, int x) {
 }
 
 void TForm1::WinTabDigitizerMove(double x, double y) {
-  run_->System().DigitizerMove(x, y);
+  RouteDigitizerMove(run_->System(), x, y);
   Sync();
 }
 
 void TForm1::WinTabDigitizerButtonUp(int button) {
-  run_->System().DigitizerButton(button);
+  RouteDigitizerButtonUp(run_->System(), button);
   Sync();
 }
 
@@ -731,9 +745,7 @@ void TForm1::IdleTimer() {
   if (!closing_) Sync();
 }
 
-void TForm1::ShowStartForm() {
-  // The start form comes with its dialog; until then this step shows nothing.
-}
+void TForm1::ShowStartForm() { RunStartForm(this); }
 
 void TForm1::OpenStartDocument(const AnsiString& path) {
   if (IsExistingFile(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path.str())));

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
@@ -37,12 +38,15 @@
 #include "model/snap.h"
 #include "qt_environment.h"
 #include "shell/dialogimp.h"
+#include "shell/digconf.h"
 #include "shell/drawframe.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/patbutton.h"
+#include "shell/startforms.h"
 #include "shell/statuspanel.h"
+#include "shell/wintab.h"
 
 namespace {
 
@@ -684,13 +688,14 @@ TEST_F(MainWindow, StartActionsWithAMissingDocument) {
     int action;
     bool asksFile;   // a file dialog is asked (the commands Macro and Open)
     const char* box;     // the end of the box text, "" for none
+    bool startForm;  // the start form is shown first (Exit shows it even with its flag off)
   } cases[] = {
-      {0, true, ""},
-      {1, false, ""},
-      {2, true, ""},
-      {3, false, "/Documentation/New.html not found"},
-      {4, false, "/Documentation/QuickStartManual_Sartv7_5.pdf not found"},
-      {5, false, ""},
+      {0, true, "", false},
+      {1, false, "", false},
+      {2, true, "", false},
+      {3, false, "/Documentation/New.html not found", false},
+      {4, false, "/Documentation/QuickStartManual_Sartv7_5.pdf not found", false},
+      {5, false, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -700,8 +705,14 @@ TEST_F(MainWindow, StartActionsWithAMissingDocument) {
     System().StartFormOption = c.action;
     System().TipOfTheDay = false;
     System().ShowStartForm = false;
+    int startForms = 0;
+    form = [&startForms](QDialog& d) {
+      if (dynamic_cast<TStartForm*>(&d)) ++startForms;
+      d.reject();
+    };
     Tick(2);
-    EXPECT_EQ(dialogs.size(), c.asksFile ? 1u : 0u);
+    EXPECT_EQ(startForms, c.startForm ? 1 : 0);
+    EXPECT_EQ(dialogs.size(), (c.asksFile ? 1u : 0u) + startForms);
     if (*c.box) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].rfind("File file://", 0), 0u) << boxes[0];
@@ -715,6 +726,79 @@ TEST_F(MainWindow, StartActionsWithAMissingDocument) {
     EXPECT_EQ(window->isVisible(), c.action != 5);
     EndCommands();
   }
+}
+
+TEST_F(MainWindow, StartFormComesBeforeTheTipAndItsChoiceIsTheAction) {
+  Open("");
+  System().ShowStartForm = true;
+  System().TipOfTheDay = true;
+  System().StartFormOption = 2;  // Open, changed in the form to Nothing
+  std::vector<std::string> shown;
+  form = [&shown](QDialog& d) {
+    if (auto* start = dynamic_cast<TStartForm*>(&d)) {
+      shown.push_back("start");
+      start->SelectItem(1)->setChecked(true);
+      start->OkButton()->click();
+      return;
+    }
+    shown.push_back(dynamic_cast<TDailyTipForm*>(&d) ? "tip" : "other");
+    d.reject();
+  };
+  Tick(2);
+  EXPECT_EQ(shown, (std::vector<std::string>{"start", "tip"}));
+  EXPECT_EQ(System().StartFormOption, 1);
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
+
+  // A command line (a test run, a replay) never shows the start form nor the tip.
+  for (const char* line : {"-Test x.dxf", "-RunFile=none.yaml -DontSaveOnExit=1"}) {
+    SCOPED_TRACE(line);
+    Open(line);
+    System().ShowStartForm = true;
+    System().TipOfTheDay = true;
+    System().StartFormOption = 5;
+    dialogs.clear();
+    Tick(3);
+    EXPECT_TRUE(dialogs.empty());
+    EndCommands();
+  }
+}
+
+TEST_F(MainWindow, TabletOverTheFrameFeedsTheCoreOrTheDigitizerSetUp) {
+  Open();
+  TWinTab& tablet = window->Tablet();
+  EXPECT_EQ(tablet.parentWidget(), &window->Frame());
+  EXPECT_EQ(dialogImp_.tablet, &tablet);
+  EXPECT_FALSE(tablet.Present());  // no tablet driver here: the core opened it and found none
+
+  // A packet moves the core's pointer.
+  tablet.Scale = 1;
+  tablet.ProcessPacket({0, 2500, 3500});
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseX, 2.5, 1e-9);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseY, 3.5, 1e-9);
+
+  // While the digitizer set-up is shown, moves and releases go to it.
+  QString coordinates;
+  int chosen = -1;
+  form = [&](QDialog& d) {
+    auto* setUp = dynamic_cast<TConfigDigitizer*>(&d);
+    ASSERT_NE(setUp, nullptr);
+    tablet.ProcessPacket({0, 1000, 1000});
+    tablet.ProcessPacket({(TabletButtonPressed << 16) | 3, 1000, 1000});
+    tablet.ProcessPacket({(TabletButtonReleased << 16) | 3, 1000, 1000});
+    coordinates = setUp->CoordLabel()->text();
+    chosen = setUp->DigitizerButton()->currentIndex();
+    d.reject();
+  };
+  bool cancelled = false;
+  dialogImp_.ConfigureDigitizer(cancelled);
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(coordinates.startsWith("Digitizer Coordinates ")) << coordinates.toStdString();
+  EXPECT_EQ(chosen, 3);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseX, 2.5, 1e-9);
+
+  // The window gone, the dialog service has no tablet.
+  window.reset();
+  EXPECT_EQ(dialogImp_.tablet, nullptr);
 }
 
 }  // namespace
