@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <stdexcept>
@@ -174,6 +175,9 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   tablet_->OnDigitizerButtonUp = [this](TWinTab&, int button) { WinTabDigitizerButtonUp(button); };
   dialogs_.tablet = tablet_;
   window.layout.openDigitizer = [this] { tablet_->OpenDigitizer(); };
+  // The options form makes and removes user buttons: the pane follows the records.
+  window.layout.buttonAdded = [this](ToolButton& record) { AddPaneButton(record); };
+  window.layout.buttonRemoved = [this](ToolButton& record) { DropPaneButton(record); };
   services_.select.frame = frame_;
   services_.select.selectMenu = menus_->Menu("SelectMenu");
   services_.select.segmentMenu = menus_->Menu("SelectSegmentMenu");
@@ -343,6 +347,8 @@ TForm1::~TForm1() {
     window.closeRequest = nullptr;
     window.frame = nullptr;
     window.layout.openDigitizer = nullptr;
+    window.layout.buttonAdded = nullptr;
+    window.layout.buttonRemoved = nullptr;
     if (MenuItem* manuals = window.menus.Find("Manuals")) manuals->onClick = [] {};
     // Stored while the core and the menu still live (the core's shut-down has done it already).
     window.layout.recentFiles.reset();
@@ -425,14 +431,31 @@ TPatButton* TForm1::Button(const std::string& name) const {
   return nullptr;
 }
 
+void TForm1::AddPaneButton(ToolButton& record) {
+  for (TPatButton* b : buttons_)
+    if (&b->Model() == &record) return;
+  auto* button = new TPatButton(iconHolder_, record);
+  connect(button, &QToolButton::clicked, this, [this, &record] { ToolButtonClick(record); });
+  buttons_.push_back(button);
+}
+
+void TForm1::DropPaneButton(ToolButton& record) {
+  auto it = std::find_if(buttons_.begin(), buttons_.end(), [&record](TPatButton* b) { return &b->Model() == &record; });
+  if (it == buttons_.end()) return;
+  TPatButton* button = *it;
+  buttons_.erase(it);
+  // The record goes next: the widget leaves the pane at once and is deleted later, since its
+  // own click may be what is running now.
+  disconnect(button, nullptr, this, nullptr);
+  button->hide();
+  button->setParent(nullptr);
+  button->deleteLater();
+}
+
 void TForm1::SyncIconPane() {
   MainWindowLayout& layout = run_->Session().Window().layout;
-  for (std::size_t i = buttons_.size(); i < layout.buttons.size(); ++i) {
-    auto* button = new TPatButton(iconHolder_, *layout.buttons[i]);
-    ToolButton* record = layout.buttons[i].get();
-    connect(button, &QToolButton::clicked, this, [this, record] { ToolButtonClick(*record); });
-    buttons_.push_back(button);
-  }
+  if (buttons_.size() != layout.buttons.size())
+    for (auto& record : layout.buttons) AddPaneButton(*record);
   int width = layout.iconPaneWidth;
   for (TPatButton* button : buttons_) {
     button->ApplyModel();

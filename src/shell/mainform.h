@@ -135,6 +135,9 @@ class TForm1 : public QMainWindow {
   void SyncPromptPanes();
   // Makes the buttons the layout has and the pane lacks, and shows the records.
   void SyncIconPane();
+  // The pane's widget of a record: made (unless there is one), or dropped before the record goes.
+  void AddPaneButton(ToolButton& record);
+  void DropPaneButton(ToolButton& record);
   void SyncObjectPanel();
   void SyncTitle();
   void ReadCommandLine();

@@ -37,6 +37,7 @@
 #include "model/object.h"
 #include "model/snap.h"
 #include "qt_environment.h"
+#include "shell/configureform.h"
 #include "shell/dialogimp.h"
 #include "shell/digconf.h"
 #include "shell/drawframe.h"
@@ -799,6 +800,54 @@ TEST_F(MainWindow, TabletOverTheFrameFeedsTheCoreOrTheDigitizerSetUp) {
   // The window gone, the dialog service has no tablet.
   window.reset();
   EXPECT_EQ(dialogImp_.tablet, nullptr);
+}
+
+TEST_F(MainWindow, IconPaneFollowsTheButtonsTheOptionsFormMakesAndRemoves) {
+  Open();
+  MainWindowLayout& layout = window->Run().Session().Window().layout;
+  // Each record has exactly one widget in the pane and each widget shows a live record.
+  auto paneMatchesLayout = [&] {
+    std::vector<const ToolButton*> shown, records;
+    for (TPatButton* b : window->IconPane()->findChildren<TPatButton*>()) shown.push_back(&b->Model());
+    for (auto& r : layout.buttons) records.push_back(r.get());
+    std::sort(shown.begin(), shown.end());
+    std::sort(records.begin(), records.end());
+    return shown == records;
+  };
+  ASSERT_TRUE(paneMatchesLayout());
+  const std::size_t before = layout.buttons.size();
+  {
+    TConfigureForm form(window.get(), false);
+    form.AddButtonClick();
+    form.Row(0).Command->setEditText("Line");
+    form.ApplyNowClick();
+  }
+  ASSERT_EQ(layout.buttons.size(), before + 1);
+  TPatButton* made = window->Button("TestButton0");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Model().Command, "Line");
+  EXPECT_TRUE(paneMatchesLayout());
+  window->Sync();
+
+  // Apply again: the user's button is removed and made anew; then deleted in the form.
+  {
+    TConfigureForm form(window.get(), false);
+    form.ApplyNowClick();
+    EXPECT_TRUE(paneMatchesLayout());
+    ASSERT_NE(window->Button("TestButton0"), nullptr);
+    ASSERT_TRUE(form.Row(0).Entry && form.Row(0).Entry->Button);
+    ASSERT_EQ(form.Row(0).Entry->Button->Name, "TestButton0");
+    form.DeleteRow(0);
+    form.ApplyNowClick();
+  }
+  EXPECT_EQ(layout.buttons.size(), before);
+  EXPECT_EQ(window->Button("TestButton0"), nullptr);
+  EXPECT_TRUE(paneMatchesLayout());
+  // The dropped widgets are gone without touching their records; the pane shows the rest.
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->Sync();
+  window->IconPane()->grab();
 }
 
 }  // namespace
