@@ -850,4 +850,17 @@ TEST_F(MainWindow, IconPaneFollowsTheButtonsTheOptionsFormMakesAndRemoves) {
   window->IconPane()->grab();
 }
 
+TEST_F(MainWindow, OptionsFormSetsTheSnapThroughTheStatusBarsSnapBox) {
+  Open();
+  QComboBox* box = window->Status().Combo("SnapCombo");
+  ASSERT_NE(box, nullptr);
+  TConfigureForm form(window.get(), false);
+  form.SnapCombo()->setCurrentIndex(3);
+  emit form.SnapCombo()->activated(3);
+  ASSERT_NE(System().Snap, nullptr);
+  EXPECT_EQ(System().Snap->Id(), 4);
+  // The box's handler ran: it shows the mode at once.
+  EXPECT_EQ(box->currentIndex(), 3);
+}
+
 }  // namespace
