@@ -69,6 +69,8 @@ std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::s
   DeskOptions desk;
   if (!runFile.empty()) desk.commandLine = "\"-RunFile=" + runFile + "\" -DontSaveOnExit=1";
   window->Start(desk);
+  // Without a run file the idle tick never runs here: no start form, tip or start action.
+  if (runFile.empty()) window->Idle().stop();
   host.LoadLanguage();
   window->Base().Translate();
   // The drawing runs in the window's core, as the editor runs a macro file.
