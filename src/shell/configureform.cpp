@@ -105,15 +105,11 @@ void SelectInMainCombo(WindowControl& box, int index, const std::function<void()
   else if (effect) effect();
 }
 
-// The snap mode setter of the core (protected there).
-struct SnapAccess : SystemAbstract {
-  using SystemAbstract::SetSnap;
-};
-
-void InstallSnap(SystemAbstract& system, int id) {
+// The snap mode when the main window's snap box has no handler.
+void InstallSnap(SystemImp& system, int id) {
   SnapType* mode = SystemAbstract::CreateSnapType(id, false);
   if (!mode) return;
-  (system.*(&SnapAccess::SetSnap))(mode);
+  system.ReplaceSnap(mode);
   system.ShowStatusF("%s", AnsiString(" *Snap to " + mode->Name() + "* -").Trim().c_str());
   system.UpdateStatusBar(false);
 }

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <stdexcept>
@@ -38,13 +39,16 @@
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "shell/dialogimp.h"
+#include "shell/digconf.h"
 #include "shell/filehistory.h"
 #include "shell/drawframe.h"
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/patbutton.h"
 #include "shell/pictureforms.h"
+#include "shell/startforms.h"
 #include "shell/statuspanel.h"
+#include "shell/wintab.h"
 
 namespace {
 
@@ -163,6 +167,17 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   frame_->stretchBackground = [] { return CurrentDrawing()->backgroundStretched != 0; };
   window.closeRequest = [this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); };
   dialogs_.polyMenu = [this](int x, int y) { menus_->Popup("PolyMenu", frame_, x, y); };
+  // The tablet lies over the drawing frame; the core opens it at start-up, the digitizer set-up
+  // edits it, and its events go to the set-up while it is shown, else to the core.
+  tablet_ = new TWinTab(frame_);
+  tablet_->hide();
+  tablet_->OnDigitizerMove = [this](TWinTab&, double x, double y) { WinTabDigitizerMove(x, y); };
+  tablet_->OnDigitizerButtonUp = [this](TWinTab&, int button) { WinTabDigitizerButtonUp(button); };
+  dialogs_.tablet = tablet_;
+  window.layout.openDigitizer = [this] { tablet_->OpenDigitizer(); };
+  // The options form makes and removes user buttons: the pane follows the records.
+  window.layout.buttonAdded = [this](ToolButton& record) { AddPaneButton(record); };
+  window.layout.buttonRemoved = [this](ToolButton& record) { DropPaneButton(record); };
   services_.select.frame = frame_;
   services_.select.selectMenu = menus_->Menu("SelectMenu");
   services_.select.segmentMenu = menus_->Menu("SelectSegmentMenu");
@@ -331,6 +346,9 @@ TForm1::~TForm1() {
     window.pane.onFinished = nullptr;
     window.closeRequest = nullptr;
     window.frame = nullptr;
+    window.layout.openDigitizer = nullptr;
+    window.layout.buttonAdded = nullptr;
+    window.layout.buttonRemoved = nullptr;
     if (MenuItem* manuals = window.menus.Find("Manuals")) manuals->onClick = [] {};
     // Stored while the core and the menu still live (the core's shut-down has done it already).
     window.layout.recentFiles.reset();
@@ -346,7 +364,9 @@ TForm1::~TForm1() {
   services_.Uninstall();
   if (TheDialog == &dialogs_) TheDialog = nullptr;
   dialogs_.mainWindow = nullptr;
+  if (dialogs_.tablet == tablet_) dialogs_.tablet = nullptr;
   BasePictureForms().owner = nullptr;
+  tablet_ = nullptr;  // goes with the frame
   delete frame_;
   frame_ = nullptr;
   run_.reset();
@@ -411,14 +431,31 @@ TPatButton* TForm1::Button(const std::string& name) const {
   return nullptr;
 }
 
+void TForm1::AddPaneButton(ToolButton& record) {
+  for (TPatButton* b : buttons_)
+    if (&b->Model() == &record) return;
+  auto* button = new TPatButton(iconHolder_, record);
+  connect(button, &QToolButton::clicked, this, [this, &record] { ToolButtonClick(record); });
+  buttons_.push_back(button);
+}
+
+void TForm1::DropPaneButton(ToolButton& record) {
+  auto it = std::find_if(buttons_.begin(), buttons_.end(), [&record](TPatButton* b) { return &b->Model() == &record; });
+  if (it == buttons_.end()) return;
+  TPatButton* button = *it;
+  buttons_.erase(it);
+  // The record goes next: the widget leaves the pane at once and is deleted later, since its
+  // own click may be what is running now.
+  disconnect(button, nullptr, this, nullptr);
+  button->hide();
+  button->setParent(nullptr);
+  button->deleteLater();
+}
+
 void TForm1::SyncIconPane() {
   MainWindowLayout& layout = run_->Session().Window().layout;
-  for (std::size_t i = buttons_.size(); i < layout.buttons.size(); ++i) {
-    auto* button = new TPatButton(iconHolder_, *layout.buttons[i]);
-    ToolButton* record = layout.buttons[i].get();
-    connect(button, &QToolButton::clicked, this, [this, record] { ToolButtonClick(*record); });
-    buttons_.push_back(button);
-  }
+  if (buttons_.size() != layout.buttons.size())
+    for (auto& record : layout.buttons) AddPaneButton(*record);
   int width = layout.iconPaneWidth;
   for (TPatButton* button : buttons_) {
     button->ApplyModel();
@@ -569,12 +606,12 @@ void TForm1::FormDockDrop(QDockWidget* dock, int x) {
 }
 
 void TForm1::WinTabDigitizerMove(double x, double y) {
-  run_->System().DigitizerMove(x, y);
+  RouteDigitizerMove(run_->System(), x, y);
   Sync();
 }
 
 void TForm1::WinTabDigitizerButtonUp(int button) {
-  run_->System().DigitizerButton(button);
+  RouteDigitizerButtonUp(run_->System(), button);
   Sync();
 }
 
@@ -731,9 +768,7 @@ void TForm1::IdleTimer() {
   if (!closing_) Sync();
 }
 
-void TForm1::ShowStartForm() {
-  // The start form comes with its dialog; until then this step shows nothing.
-}
+void TForm1::ShowStartForm() { RunStartForm(this); }
 
 void TForm1::OpenStartDocument(const AnsiString& path) {
   if (IsExistingFile(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path.str())));

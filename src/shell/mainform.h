@@ -35,6 +35,7 @@ class QPlainTextEdit;
 class ShellServices;
 class StatusPanel;
 class TPatButton;
+class TWinTab;
 struct ToolButton;
 struct WindowControl;
 
@@ -55,6 +56,7 @@ class TForm1 : public QMainWindow {
 
   DriveRun& Run() { return *run_; }
   DrawFrame& Frame() { return *frame_; }
+  TWinTab& Tablet() { return *tablet_; }
   QTimer& Idle() { return idle_; }
   // The start-up stage of the idle tick: 0, 2, 3.
   int Stage() const { return stage_; }
@@ -102,7 +104,8 @@ class TForm1 : public QMainWindow {
   void FormMouseWheel(int delta);
   // A dock dropped at x (form pixels): left when x is below half the form's width, else right.
   void FormDockDrop(QDockWidget* dock, int x);
-  // The tablet's move (world units) and button release, for the core.
+  // The tablet's move (world units) and button release: to the digitizer set-up while it is
+  // shown, else to the core.
   void WinTabDigitizerMove(double x, double y);
   void WinTabDigitizerButtonUp(int button);
   void DoneClick();
@@ -113,7 +116,7 @@ class TForm1 : public QMainWindow {
   // One tick of the idle timer.
   void IdleTimer();
 
-  // The start steps that come with their forms; skipped until then.
+  // The start form, modal (the empty command line's start-up, before the tip).
   void ShowStartForm();
 
  protected:
@@ -132,6 +135,9 @@ class TForm1 : public QMainWindow {
   void SyncPromptPanes();
   // Makes the buttons the layout has and the pane lacks, and shows the records.
   void SyncIconPane();
+  // The pane's widget of a record: made (unless there is one), or dropped before the record goes.
+  void AddPaneButton(ToolButton& record);
+  void DropPaneButton(ToolButton& record);
   void SyncObjectPanel();
   void SyncTitle();
   void ReadCommandLine();
@@ -145,6 +151,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<MainMenus> menus_;
   MacroPictureForms* pictureForms_ = nullptr;
   DrawFrame* frame_ = nullptr;
+  TWinTab* tablet_ = nullptr;
   QPlainTextEdit* promptTop_ = nullptr;
   QPlainTextEdit* promptBottom_ = nullptr;
   QWidget* topSplit_ = nullptr;

@@ -39,12 +39,13 @@ TEST(FilesFormshot, HistoryItemsAfterTheHistoryBar) {
                      out),
             0)
       << out;
-  // The tree lists a menu's own actions in the order they were made: the history's come last.
-  const std::string items = "      Quit TMenuItem - visible,enabled \"E&xit\"\n"
+  // The tree lists a menu's items in menu order: the history's stand at the history bar.
+  const std::string items = "      SaveAs TMenuItem - visible,enabled \"Save &As...\"\n"
                             "      - QAction - visible,enabled \"&1 " + dir + "/c.pat\"\n"
                             "      - QAction - visible,enabled \"&2 " + dir + "/b.pat\"\n"
-                            "    Draw TMenuItem ";
+                            "      PrintSetup TMenuItem ";
   EXPECT_NE(out.find(items), std::string::npos) << out;
+  EXPECT_NE(out.find("      Quit TMenuItem - visible,enabled \"E&xit\"\n    Draw TMenuItem "), std::string::npos) << out;
   EXPECT_EQ(Formshot("TForm1 " + dir + "/m.png --history-max many", out), 1);
 }
 

@@ -56,4 +56,28 @@ TEST(FormshotForm, LanguageFileAndRefusals) {
   EXPECT_EQ(Formshot("TNoSuchForm " + png, out), 2);
 }
 
+// --drawing runs in the window's own core and --view sets its drawing frame's view: the
+// "LIGHTRED" rectangle (1, 1)-(4, 3) at 20 pixels per inch has its left edge 20 pixels into the
+// frame and its bottom edge 20 pixels above the frame's bottom.
+TEST(FormshotForm, MainWindowShowsTheDrawingInTheView) {
+  const std::string mac = ShellTestFolder() + "/main_rect.mac";
+  std::ofstream(mac) << "main() { object o; o = newobject(\"Poly\", \"LIGHTRED\"); "
+                        "addpoint(1, 1, \"line\"); addpoint(4, 1, \"line\"); "
+                        "addpoint(4, 3, \"line\"); addpoint(1, 3, \"line\"); }\n";
+  const std::string png = ShellTestFolder() + "/main_rect.png";
+  std::string out;
+  ASSERT_EQ(Formshot("TForm1 " + png + " --size 640x480 --tree --drawing " + mac + " --view 0,0,20", out), 0) << out;
+  const std::size_t at = out.find("DrawFrame TPaintBox ");
+  ASSERT_NE(at, std::string::npos) << out;
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "DrawFrame TPaintBox %d,%d,%d,%d", &x, &y, &w, &h), 4);
+  ASSERT_GT(h, 60);
+  QImage shot(QString::fromStdString(png));
+  ASSERT_EQ(shot.size(), QSize(640, 480));
+  EXPECT_EQ(shot.pixel(x + 20, y + h - 40) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(shot.pixel(x + 50, y + h - 20) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(shot.pixel(x + 50, y + h - 40) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(Formshot("TForm1 " + png + " --drawing " + ShellTestFolder() + "/no_such.mac", out), 1);
+}
+
 }  // namespace

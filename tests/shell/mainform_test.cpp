@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
@@ -36,13 +37,17 @@
 #include "model/object.h"
 #include "model/snap.h"
 #include "qt_environment.h"
+#include "shell/configureform.h"
 #include "shell/dialogimp.h"
+#include "shell/digconf.h"
 #include "shell/drawframe.h"
 #include "shell/mainform.h"
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/patbutton.h"
+#include "shell/startforms.h"
 #include "shell/statuspanel.h"
+#include "shell/wintab.h"
 
 namespace {
 
@@ -684,13 +689,14 @@ TEST_F(MainWindow, StartActionsWithAMissingDocument) {
     int action;
     bool asksFile;   // a file dialog is asked (the commands Macro and Open)
     const char* box;     // the end of the box text, "" for none
+    bool startForm;  // the start form is shown first (Exit shows it even with its flag off)
   } cases[] = {
-      {0, true, ""},
-      {1, false, ""},
-      {2, true, ""},
-      {3, false, "/Documentation/New.html not found"},
-      {4, false, "/Documentation/QuickStartManual_Sartv7_5.pdf not found"},
-      {5, false, ""},
+      {0, true, "", false},
+      {1, false, "", false},
+      {2, true, "", false},
+      {3, false, "/Documentation/New.html not found", false},
+      {4, false, "/Documentation/QuickStartManual_Sartv7_5.pdf not found", false},
+      {5, false, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -700,8 +706,14 @@ TEST_F(MainWindow, StartActionsWithAMissingDocument) {
     System().StartFormOption = c.action;
     System().TipOfTheDay = false;
     System().ShowStartForm = false;
+    int startForms = 0;
+    form = [&startForms](QDialog& d) {
+      if (dynamic_cast<TStartForm*>(&d)) ++startForms;
+      d.reject();
+    };
     Tick(2);
-    EXPECT_EQ(dialogs.size(), c.asksFile ? 1u : 0u);
+    EXPECT_EQ(startForms, c.startForm ? 1 : 0);
+    EXPECT_EQ(dialogs.size(), (c.asksFile ? 1u : 0u) + startForms);
     if (*c.box) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].rfind("File file://", 0), 0u) << boxes[0];
@@ -715,6 +727,140 @@ TEST_F(MainWindow, StartActionsWithAMissingDocument) {
     EXPECT_EQ(window->isVisible(), c.action != 5);
     EndCommands();
   }
+}
+
+TEST_F(MainWindow, StartFormComesBeforeTheTipAndItsChoiceIsTheAction) {
+  Open("");
+  System().ShowStartForm = true;
+  System().TipOfTheDay = true;
+  System().StartFormOption = 2;  // Open, changed in the form to Nothing
+  std::vector<std::string> shown;
+  form = [&shown](QDialog& d) {
+    if (auto* start = dynamic_cast<TStartForm*>(&d)) {
+      shown.push_back("start");
+      start->SelectItem(1)->setChecked(true);
+      start->OkButton()->click();
+      return;
+    }
+    shown.push_back(dynamic_cast<TDailyTipForm*>(&d) ? "tip" : "other");
+    d.reject();
+  };
+  Tick(2);
+  EXPECT_EQ(shown, (std::vector<std::string>{"start", "tip"}));
+  EXPECT_EQ(System().StartFormOption, 1);
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
+
+  // A command line (a test run, a replay) never shows the start form nor the tip.
+  for (const char* line : {"-Test x.dxf", "-RunFile=none.yaml -DontSaveOnExit=1"}) {
+    SCOPED_TRACE(line);
+    Open(line);
+    System().ShowStartForm = true;
+    System().TipOfTheDay = true;
+    System().StartFormOption = 5;
+    dialogs.clear();
+    Tick(3);
+    EXPECT_TRUE(dialogs.empty());
+    EndCommands();
+  }
+}
+
+TEST_F(MainWindow, TabletOverTheFrameFeedsTheCoreOrTheDigitizerSetUp) {
+  Open();
+  TWinTab& tablet = window->Tablet();
+  EXPECT_EQ(tablet.parentWidget(), &window->Frame());
+  EXPECT_EQ(dialogImp_.tablet, &tablet);
+  EXPECT_FALSE(tablet.Present());  // no tablet driver here: the core opened it and found none
+
+  // A packet moves the core's pointer.
+  tablet.Scale = 1;
+  tablet.ProcessPacket({0, 2500, 3500});
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseX, 2.5, 1e-9);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseY, 3.5, 1e-9);
+
+  // While the digitizer set-up is shown, moves and releases go to it.
+  QString coordinates;
+  int chosen = -1;
+  form = [&](QDialog& d) {
+    auto* setUp = dynamic_cast<TConfigDigitizer*>(&d);
+    ASSERT_NE(setUp, nullptr);
+    tablet.ProcessPacket({0, 1000, 1000});
+    tablet.ProcessPacket({(TabletButtonPressed << 16) | 3, 1000, 1000});
+    tablet.ProcessPacket({(TabletButtonReleased << 16) | 3, 1000, 1000});
+    coordinates = setUp->CoordLabel()->text();
+    chosen = setUp->DigitizerButton()->currentIndex();
+    d.reject();
+  };
+  bool cancelled = false;
+  dialogImp_.ConfigureDigitizer(cancelled);
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(coordinates.startsWith("Digitizer Coordinates ")) << coordinates.toStdString();
+  EXPECT_EQ(chosen, 3);
+  EXPECT_NEAR(AbstractGraphics::Screen()->mouseX, 2.5, 1e-9);
+
+  // The window gone, the dialog service has no tablet.
+  window.reset();
+  EXPECT_EQ(dialogImp_.tablet, nullptr);
+}
+
+TEST_F(MainWindow, IconPaneFollowsTheButtonsTheOptionsFormMakesAndRemoves) {
+  Open();
+  MainWindowLayout& layout = window->Run().Session().Window().layout;
+  // Each record has exactly one widget in the pane and each widget shows a live record.
+  auto paneMatchesLayout = [&] {
+    std::vector<const ToolButton*> shown, records;
+    for (TPatButton* b : window->IconPane()->findChildren<TPatButton*>()) shown.push_back(&b->Model());
+    for (auto& r : layout.buttons) records.push_back(r.get());
+    std::sort(shown.begin(), shown.end());
+    std::sort(records.begin(), records.end());
+    return shown == records;
+  };
+  ASSERT_TRUE(paneMatchesLayout());
+  const std::size_t before = layout.buttons.size();
+  {
+    TConfigureForm form(window.get(), false);
+    form.AddButtonClick();
+    form.Row(0).Command->setEditText("Line");
+    form.ApplyNowClick();
+  }
+  ASSERT_EQ(layout.buttons.size(), before + 1);
+  TPatButton* made = window->Button("TestButton0");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Model().Command, "Line");
+  EXPECT_TRUE(paneMatchesLayout());
+  window->Sync();
+
+  // Apply again: the user's button is removed and made anew; then deleted in the form.
+  {
+    TConfigureForm form(window.get(), false);
+    form.ApplyNowClick();
+    EXPECT_TRUE(paneMatchesLayout());
+    ASSERT_NE(window->Button("TestButton0"), nullptr);
+    ASSERT_TRUE(form.Row(0).Entry && form.Row(0).Entry->Button);
+    ASSERT_EQ(form.Row(0).Entry->Button->Name, "TestButton0");
+    form.DeleteRow(0);
+    form.ApplyNowClick();
+  }
+  EXPECT_EQ(layout.buttons.size(), before);
+  EXPECT_EQ(window->Button("TestButton0"), nullptr);
+  EXPECT_TRUE(paneMatchesLayout());
+  // The dropped widgets are gone without touching their records; the pane shows the rest.
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->Sync();
+  window->IconPane()->grab();
+}
+
+TEST_F(MainWindow, OptionsFormSetsTheSnapThroughTheStatusBarsSnapBox) {
+  Open();
+  QComboBox* box = window->Status().Combo("SnapCombo");
+  ASSERT_NE(box, nullptr);
+  TConfigureForm form(window.get(), false);
+  form.SnapCombo()->setCurrentIndex(3);
+  emit form.SnapCombo()->activated(3);
+  ASSERT_NE(System().Snap, nullptr);
+  EXPECT_EQ(System().Snap->Id(), 4);
+  // The box's handler ran: it shows the mode at once.
+  EXPECT_EQ(box->currentIndex(), 3);
 }
 
 }  // namespace

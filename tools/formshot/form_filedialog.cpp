@@ -8,6 +8,7 @@
 
 #include "core/drive.h"
 #include "core/systemimp.h"
+#include "formoptions.h"
 #include "formshot.h"
 #include "foundation/datafolders.h"
 #include "shell/filedialogform.h"
@@ -26,18 +27,15 @@ int RecordIndex(const std::string& name) {
 
 std::unique_ptr<QWidget> MakeFileDialog(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
   std::string kind = "PatternDir", mode = "open", folder, name, note;
-  const bool taken = formshot::TakeValues(
-      options,
-      [&](const std::string& o) {
-        return o == "--kind"     ? &kind
-               : o == "--mode"   ? &mode
-               : o == "--folder" ? &folder
-               : o == "--name"   ? &name
-               : o == "--note"   ? &note
-                                 : nullptr;
-      },
-      error);
-  if (!taken) return nullptr;
+  formshot::OptionList values;
+  if (!formshot::TakeOptions(options, {"--kind", "--mode", "--folder", "--name", "--note"}, values, error))
+    return nullptr;
+  for (const auto& [option, value] : values)
+    (option == "--kind"     ? kind
+     : option == "--mode"   ? mode
+     : option == "--folder" ? folder
+     : option == "--name"   ? name
+                            : note) = value;
   const int record = RecordIndex(kind);
   if (record < 0) {
     error = "unknown option --kind " + kind;

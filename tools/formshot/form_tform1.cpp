@@ -2,39 +2,47 @@
 // Options: --run-file J replays the run file J first (the window stays open when the journal
 // ends with Quit; at most 60 seconds); --save-drawing PATH then writes the drawing document;
 // --history-max N sets the file history's maximum for the run and --current FILE (repeatable)
-// makes FILE the current file of the history, in order. The history is stored when the window
-// goes, as at exit.
+// makes FILE the current file of the history, in order; --drawing FILE runs that macro file in
+// the window's core first and --view X,Y,PPI sets the drawing frame's view. The history is
+// stored when the window goes, as at exit.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/systemimp.h"
 #include "files/journaldrive.h"
 #include "foundation/files.h"
+#include "formoptions.h"
 #include "formshot.h"
 #include "model/drawing.h"
 #include "model/yamldoc.h"
 #include "shell/filehistory.h"
+#include "shell/drawframe.h"
+#include "shell/graphicsimp.h"
 #include "shell/mainform.h"
+#include "verb_macro_host.h"
 
 namespace {
 
 std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::string>& options, std::string& error) {
-  std::string runFile, saveDrawing, historyMax;
+  formshot::OptionList values;
+  if (!formshot::TakeOptions(options,
+                             {"--run-file", "--save-drawing", "--history-max", "--current", "--drawing", "--view"},
+                             values, error))
+    return nullptr;
+  std::string runFile, saveDrawing, historyMax, drawing, view;
   std::vector<std::string> current;  // --current, in order
-  const bool taken = formshot::TakeValues(
-      options,
-      [&](const std::string& o) {
-        return o == "--run-file"       ? &runFile
-               : o == "--save-drawing" ? &saveDrawing
-               : o == "--history-max"  ? &historyMax
-               : o == "--current"      ? &current.emplace_back()
-                                       : nullptr;
-      },
-      error);
-  if (!taken) return nullptr;
+  for (const auto& [option, value] : values) {
+    if (option == "--current") current.push_back(value);
+    else (option == "--run-file"       ? runFile
+          : option == "--save-drawing" ? saveDrawing
+          : option == "--history-max"  ? historyMax
+          : option == "--drawing"      ? drawing
+                                       : view) = value;
+  }
   int maxFiles = -1;
   if (!historyMax.empty()) {
     char* end = nullptr;
@@ -45,12 +53,32 @@ std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::s
     }
     maxFiles = static_cast<int>(n);
   }
+  double viewX = 0, viewY = 0, viewScale = 0;
+  if (!view.empty()) {
+    std::vector<std::string> parts;
+    std::stringstream in(view);
+    for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+    if (parts.size() != 3 || !formshot::NumberOption("--view", parts[0], viewX, error) ||
+        !formshot::NumberOption("--view", parts[1], viewY, error) ||
+        !formshot::NumberOption("--view", parts[2], viewScale, error) || viewScale <= 0) {
+      error = "--view needs X,Y,PPI";
+      return nullptr;
+    }
+  }
   auto window = std::make_unique<TForm1>(host.Dialogs(), host.Services());
   DeskOptions desk;
   if (!runFile.empty()) desk.commandLine = "\"-RunFile=" + runFile + "\" -DontSaveOnExit=1";
   window->Start(desk);
+  // Without a run file the idle tick never runs here: no start form, tip or start action.
+  if (runFile.empty()) window->Idle().stop();
   host.LoadLanguage();
   window->Base().Translate();
+  // The drawing runs in the window's core, as the editor runs a macro file.
+  if (!drawing.empty()) {
+    bool failed = false;
+    if (!RunMacroThroughCore(window->Run(), drawing, failed) || failed)
+      throw std::runtime_error("the drawing " + drawing + " did not run");
+  }
   // The file history: the maximum for this run, then the files made current in order.
   SystemImp& system = window->Run().System();
   if (auto* history = dynamic_cast<TFileHistory*>(system.Window().layout.recentFiles.get())) {
@@ -74,6 +102,13 @@ std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::s
     window->Run().Session().Window().closeRequest = nullptr;
   }
   window->Idle().stop();
+  if (!view.empty()) {
+    GraphicsTabData& shown = window->Frame().Graphics().View();
+    shown.originX = viewX;
+    shown.originY = viewY;
+    shown.scale = viewScale;
+    window->Frame().Invalidate();
+  }
   if (!saveDrawing.empty() &&
       !WriteTextFile(AnsiString(saveDrawing), DrawingToYaml(*CurrentDrawing(), false)->ToText()))
     throw std::runtime_error("cannot write " + saveDrawing);

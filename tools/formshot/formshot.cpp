@@ -24,7 +24,7 @@
 // --glyph draws the strokes of each character of TEXT side by side and prints for each
 // "U+XXXX contours N strokes M advance A".
 //
-// A registered form gets --drawing FILE among its own options.
+// A registered form gets --drawing FILE and --view X,Y,PPI among its own options.
 //
 // formshot TDxfForm OUT.png [--kind N] [--scale S] shows the DXF units form opened with that
 // units kind and scale, presses its OK and prints "answer: kind N scale S ask 0|1".
@@ -73,6 +73,7 @@ struct Options {
   bool black = false;
   bool hasView = false;
   double viewX = 0, viewY = 0, viewScale = 0;
+  std::string viewText;  // --view as given, for the registered forms
   int width = 640, height = 480;
   int precision = 8;
   int dxfKind = 0;
@@ -148,6 +149,7 @@ int Parse(int argc, char** argv, Options& o) {
       if (!value(v) || !ParseNumbers(v, ',', n) || n.size() != 3 || n[2] <= 0)
         return Usage("--view needs X,Y,PPI");
       o.hasView = true;
+      o.viewText = v;
       o.viewX = n[0];
       o.viewY = n[1];
       o.viewScale = n[2];
@@ -363,6 +365,10 @@ int Show(const Options& options) {
   if (!options.drawing.empty()) {
     run.formOptions.push_back("--drawing");
     run.formOptions.push_back(options.drawing);
+  }
+  if (options.hasView) {
+    run.formOptions.push_back("--view");
+    run.formOptions.push_back(options.viewText);
   }
   if (!options.saveDrawing.empty()) {
     run.formOptions.push_back("--save-drawing");

@@ -41,12 +41,6 @@ struct Form {
 // Registers a form under its class name ("TForm1").
 bool Register(const char* name, Form form);
 
-// Takes a form's "--NAME VALUE" options: into(NAME) is where the value goes, null for an option
-// the form does not know. False with error set ("unknown option NAME", "NAME needs a value");
-// options is emptied when all went through.
-bool TakeValues(std::vector<std::string>& options, const std::function<std::string*(const std::string&)>& into,
-                std::string& error);
-
 }  // namespace formshot
 
 #define FORMSHOT_CONCAT2(a, b) a##b

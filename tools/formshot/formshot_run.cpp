@@ -207,9 +207,14 @@ void Tree(QWidget& form, QObject* o, int level, std::ostream& out, bool menuActi
       o == &form || ((o->isWidgetType() || qobject_cast<QAction*>(o)) && (Named(o) || menuAction));
   if (listed) TreeLine(form, o, level, out);
   const int next = listed ? level + 1 : level;
-  if (auto* menu = qobject_cast<QMenu*>(o)) {
-    for (QAction* a : menu->actions())
-      if (!a->isSeparator() && a->parent() != menu && !a->menu()) Tree(form, a, next, out, true);
+  // A menu's items in menu order (an item inserted later among them stands where it is shown).
+  auto* menu = qobject_cast<QMenu*>(o);
+  if (menu) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      if (a->menu()) Tree(form, a->menu(), next, out);
+      else Tree(form, a, next, out, true);
+    }
   }
   if (auto* bar = qobject_cast<QMenuBar*>(o)) {
     for (QAction* a : bar->actions()) {
@@ -219,7 +224,9 @@ void Tree(QWidget& form, QObject* o, int level, std::ostream& out, bool menuActi
   }
   for (QObject* child : o->children()) {
     if (qobject_cast<QMenu*>(child) && qobject_cast<QMenuBar*>(o)) continue;  // listed above
-    const bool inMenu = qobject_cast<QMenu*>(o) && qobject_cast<QAction*>(child);
+    if (auto* sub = qobject_cast<QMenu*>(child); sub && menu && menu->actions().contains(sub->menuAction())) continue;
+    const bool inMenu = menu && qobject_cast<QAction*>(child);
+    if (inMenu && menu->actions().contains(static_cast<QAction*>(child))) continue;  // listed above
     if (inMenu && static_cast<QAction*>(child)->isSeparator()) continue;
     if (inMenu && static_cast<QAction*>(child)->menu() == o) continue;  // the menu's own action
     if (auto* a = qobject_cast<QAction*>(child); a && !inMenu) {
@@ -345,25 +352,6 @@ bool Act(QWidget& form, const std::string& action, const std::string& argument, 
 
 bool Register(const char* name, Form form) {
   Forms()[name] = std::move(form);
-  return true;
-}
-
-bool TakeValues(std::vector<std::string>& options, const std::function<std::string*(const std::string&)>& into,
-                std::string& error) {
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const std::string& o = options[i];
-    std::string* value = into(o);
-    if (!value) {
-      error = "unknown option " + o;
-      return false;
-    }
-    if (i + 1 >= options.size()) {
-      error = o + " needs a value";
-      return false;
-    }
-    *value = options[++i];
-  }
-  options.clear();
   return true;
 }
 
