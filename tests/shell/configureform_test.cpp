@@ -448,15 +448,9 @@ TEST_F(ConfigureFormTest, ShowConfigureTellsACancelAndHotKeysFileIsPersonal) {
 
 // formshot's options form in defaults mode: the title, "Apply Now", and the answer on Cancel.
 TEST(ConfigureFormShot, DefaultsFormShowsApplyNowAndAnswersCancelled) {
-  const std::string formshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
   const std::string png = ShellTestFolder() + "/configure.png";
-  const std::string outFile = ShellTestFolder() + "/configure.out";
   auto run = [&](const std::string& args, std::string& text) {
-    const int status =
-        std::system(("timeout 120 " + formshot + " TConfigureForm " + png + " " + args + " > " + outFile + " 2>/dev/null").c_str());
-    std::ifstream in(outFile);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunFormshot("TConfigureForm " + png + " " + args, text, {ShellTestFolder(), ""});
   };
   std::string text;
   ASSERT_EQ(run("--defaults --tree", text), 0) << text;

@@ -14,19 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFormshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
 
 // Runs formshot with a home of its own below the test folder; its standard output.
 int Formshot(const std::string& args, std::string& out) {
   const std::string home = ShellTestFolder() + "/files_home";
   fs::create_directories(home);
-  const std::string outFile = ShellTestFolder() + "/files_form.out";
-  const int status = std::system(("HOME='" + home + "' XDG_DOCUMENTS_DIR= timeout 120 " + kFormshot + " " + args + " > " +
-                                  outFile + " 2>/dev/null")
-                                     .c_str());
-  std::ifstream in(outFile);
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunFormshot(args, out, {ShellTestFolder(), "HOME='" + home + "' XDG_DOCUMENTS_DIR="});
 }
 
 TEST(FilesFormshot, HistoryItemsAfterTheHistoryBar) {

@@ -12,18 +12,12 @@
 
 namespace {
 
-const std::string kFormshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
 
 class FormshotMeasure : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
   int Run(const std::string& args, std::string& out) const {
-    const std::string outFile = Path("run.out");
-    const int status =
-        std::system(("timeout 120 " + kFormshot + " " + args + " > " + outFile + " 2>/dev/null").c_str());
-    std::ifstream in(outFile);
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunFormshot(args, out, {dir.path().toStdString(), ""});
   }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,17 +12,8 @@
 
 namespace {
 
-const std::string kFormshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
 
-int RunFormshot(const std::string& args, std::string& out) {
-  const std::string outFile = ShellTestFolder() + "/pickers.out";
-  const int status = std::system(("cd '" + ShellTestFolder() + "' && timeout 120 " + kFormshot + " " + args + " > " +
-                                  outFile + " 2>/dev/null")
-                                     .c_str());
-  std::ifstream in(outFile);
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunHere(const std::string& args, std::string& out) { return RunFormshot(args, out, {ShellTestFolder(), ""}); }
 
 TEST(FormshotPickers, Answers) {
   const struct {
@@ -43,7 +34,7 @@ TEST(FormshotPickers, Answers) {
   };
   for (const auto& c : cases) {
     std::string out;
-    EXPECT_EQ(RunFormshot(c.args, out), 0) << c.args;
+    EXPECT_EQ(RunHere(c.args, out), 0) << c.args;
     EXPECT_EQ(out, c.out) << c.args;
   }
   const QImage shot(QString::fromStdString(ShellTestFolder() + "/c.png"));
@@ -52,7 +43,7 @@ TEST(FormshotPickers, Answers) {
 
 TEST(FormshotPickers, LayerFormTreeAndAnswers) {
   std::string out;
-  ASSERT_EQ(RunFormshot("TLayerForms l.png --tree", out), 0);
+  ASSERT_EQ(RunHere("TLayerForms l.png --tree", out), 0);
   EXPECT_EQ(out.rfind("LayerForms QDialog ", 0), 0u) << out;
   // The six headings, each on its label's line.
   const char* headings[] = {"Lock", "Current", "Name", "Color", "On", "Ratio"};
@@ -68,7 +59,7 @@ TEST(FormshotPickers, LayerFormTreeAndAnswers) {
   EXPECT_NE(out.find("\n  AllOffButton TButton "), std::string::npos) << out;
   EXPECT_NE(out.find(" \"All Off \"\n"), std::string::npos) << out;
 
-  ASSERT_EQ(RunFormshot("TLayerForms l.png --scroll 15 --text Name1=Waist --click Lock2 --click On3 --click Current9 "
+  ASSERT_EQ(RunHere("TLayerForms l.png --scroll 15 --text Name1=Waist --click Lock2 --click On3 --click Current9 "
                 "--click OkButton",
                 out),
             0);
@@ -78,10 +69,10 @@ TEST(FormshotPickers, LayerFormTreeAndAnswers) {
   EXPECT_NE(out.find("\nanswer: layer 15 \"Waist\" on 1 lock 0 ratio 1 "), std::string::npos) << out;
   EXPECT_NE(out.find("\nanswer: layer 16 \"Layer16\" on 1 lock 1 ratio 1 "), std::string::npos) << out;
   EXPECT_NE(out.find("\nanswer: layer 17 \"Layer17\" on 0 lock 0 ratio 1 "), std::string::npos) << out;
-  EXPECT_EQ(RunFormshot("TLayerForms l.png --scroll 16", out), 1);
-  EXPECT_EQ(RunFormshot("TLineForms l.png --style 5", out), 1);
-  EXPECT_EQ(RunFormshot("TColorForm c.png --colour PURPLE", out), 1);
-  EXPECT_EQ(RunFormshot("TColorForm c.png --fill LINE", out), 2);
+  EXPECT_EQ(RunHere("TLayerForms l.png --scroll 16", out), 1);
+  EXPECT_EQ(RunHere("TLineForms l.png --style 5", out), 1);
+  EXPECT_EQ(RunHere("TColorForm c.png --colour PURPLE", out), 1);
+  EXPECT_EQ(RunHere("TColorForm c.png --fill LINE", out), 2);
 }
 
 }  // namespace

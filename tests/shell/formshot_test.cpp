@@ -10,16 +10,8 @@
 
 namespace {
 
-std::string Formshot() { return std::string(SART_BINARY_DIR) + "/tools/formshot/formshot"; }
-
-// Runs formshot with the arguments; its stdout in out.
-int RunFormshot(const std::string& args, std::string& out) {
-  const std::string outFile = ShellTestFolder() + "/formshot.out";
-  const int status = std::system((Formshot() + " " + args + " > " + outFile + " 2>/dev/null").c_str());
-  std::ifstream in(outFile);
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Runs formshot with the arguments in the test folder; its stdout in out.
+int RunHere(const std::string& args, std::string& out) { return RunFormshot(args, out, {ShellTestFolder(), ""}); }
 
 std::string Write(const std::string& name, const std::string& text) {
   const std::string path = ShellTestFolder() + "/" + name;
@@ -37,7 +29,7 @@ TEST(FormshotTest, DrawFrameShowsTheDrawing) {
   const std::string png = ShellTestFolder() + "/f.png";
   const std::string saved = ShellTestFolder() + "/f.yaml";
   std::string out;
-  ASSERT_EQ(RunFormshot("DrawFrame " + png + " --drawing " + mac + " --size 200x150 --view 0,0,20 --save-drawing " + saved, out), 0);
+  ASSERT_EQ(RunHere("DrawFrame " + png + " --drawing " + mac + " --size 200x150 --view 0,0,20 --save-drawing " + saved, out), 0);
   QImage shot(QString::fromStdString(png));
   ASSERT_EQ(shot.size(), QSize(200, 150));
   EXPECT_EQ(shot.pixel(20, 110) & 0xFFFFFF, 0xFF0000u);
@@ -47,7 +39,7 @@ TEST(FormshotTest, DrawFrameShowsTheDrawing) {
   const std::string text((std::istreambuf_iterator<char>(doc)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("LIGHTRED"), std::string::npos);
 
-  ASSERT_EQ(RunFormshot("DrawFrame " + png + " --drawing " + mac + " --size 200x150 --view 0,0,20 --black", out), 0);
+  ASSERT_EQ(RunHere("DrawFrame " + png + " --drawing " + mac + " --size 200x150 --view 0,0,20 --black", out), 0);
   shot = QImage(QString::fromStdString(png));
   EXPECT_EQ(shot.pixel(20, 110) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shot.pixel(50, 110) & 0xFFFFFF, 0x000000u);
@@ -56,13 +48,13 @@ TEST(FormshotTest, DrawFrameShowsTheDrawing) {
 TEST(FormshotTest, GlyphListing) {
   const std::string png = ShellTestFolder() + "/g.png";
   std::string out;
-  ASSERT_EQ(RunFormshot("--glyph 'o ' " + png, out), 0);
+  ASSERT_EQ(RunHere("--glyph 'o ' " + png, out), 0);
   EXPECT_EQ(out.rfind("U+006F contours 2 strokes ", 0), 0u) << out;
   EXPECT_NE(out.find("\nU+0020 contours 0 strokes 0 advance "), std::string::npos) << out;
   EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
-  ASSERT_EQ(RunFormshot("--glyph o " + png + " --precision 1", out), 0);
+  ASSERT_EQ(RunHere("--glyph o " + png + " --precision 1", out), 0);
   const std::string one = out;
-  ASSERT_EQ(RunFormshot("--glyph o " + png + " --precision 8", out), 0);
+  ASSERT_EQ(RunHere("--glyph o " + png + " --precision 8", out), 0);
   EXPECT_NE(one, out);
 }
 
@@ -82,8 +74,8 @@ TEST(FormshotTest, ExitCodes) {
       {"DrawFrame " + png + " --save-drawing " + Write("plain.txt", "a file") + "/x.yaml", 1},
   };
   std::string out;
-  for (const Case& c : cases) EXPECT_EQ(RunFormshot(c.args, out), c.code) << c.args;
-  ASSERT_EQ(RunFormshot("DrawFrame " + png + " --drawing " + Write("bad.mac", "main() { this is not a macro"), out), 1);
+  for (const Case& c : cases) EXPECT_EQ(RunHere(c.args, out), c.code) << c.args;
+  ASSERT_EQ(RunHere("DrawFrame " + png + " --drawing " + Write("bad.mac", "main() { this is not a macro"), out), 1);
 }
 
 }  // namespace

@@ -55,12 +55,14 @@ class QtEnvironment : public ::testing::Environment {
 
 const std::string& ShellTestFolder() { return Folder(); }
 
-int RunFormshot(const std::string& args, std::string& out) {
+int RunFormshot(const std::string& args, std::string& out, const FormshotPlace& place) {
   const std::string formshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
-  const std::string samples = std::string(SART_SOURCE_DIR) + "/resources/samples";
+  const std::string folder =
+      place.folder.empty() ? std::string(SART_SOURCE_DIR) + "/resources/samples" : place.folder;
   const std::string outFile = Folder() + "/form.out";
-  const int status = std::system(
-      ("cd '" + samples + "' && timeout 120 " + formshot + " " + args + " > " + outFile + " 2>/dev/null").c_str());
+  const int status = std::system(("cd '" + folder + "' && " + place.environment + " timeout 120 " + formshot + " " +
+                                  args + " > " + outFile + " 2>/dev/null")
+                                     .c_str());
   std::ifstream in(outFile);
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

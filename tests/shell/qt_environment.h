@@ -7,6 +7,13 @@
 // The folder of the test program's files (the runtime folder's parent is not used).
 const std::string& ShellTestFolder();
 
-// Runs formshot with the arguments in the samples folder; what it printed on standard output
-// goes into out. The exit code, -1 when it did not exit.
-int RunFormshot(const std::string& args, std::string& out);
+// Where formshot runs: its working folder (empty: the samples folder) and assignments put before
+// the command ("HOME='/x'").
+struct FormshotPlace {
+  std::string folder;
+  std::string environment;
+};
+
+// Runs formshot with the arguments; what it printed on standard output goes into out. The exit
+// code, -1 when it did not exit.
+int RunFormshot(const std::string& args, std::string& out, const FormshotPlace& place = {});

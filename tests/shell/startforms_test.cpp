@@ -258,17 +258,8 @@ TEST_F(StartFormsTest, AboutBoxShowsTheBuildAndOpensTheWebPage) {
 
 // ---- formshot
 
-const std::string kFormshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
 
-int Formshot(const std::string& args, std::string& out) {
-  const std::string outFile = ShellTestFolder() + "/startforms.out";
-  const int status = std::system(("cd '" + ShellTestFolder() + "' && timeout 120 " + kFormshot + " " + args + " > " +
-                                  outFile + " 2>/dev/null")
-                                     .c_str());
-  std::ifstream in(outFile);
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Formshot(const std::string& args, std::string& out) { return RunFormshot(args, out, {ShellTestFolder(), ""}); }
 
 TEST(FormshotStartForms, TipFormShowsTheSecondEligibleTipAfterNextTip) {
   WriteFile("tips.txt", "1>First tip\n----------\n3>Advanced tip\n----------\n2>Second tip\n----------\n");
