@@ -41,6 +41,7 @@
 #include "model/undo.h"
 #include "shell/dialogimp.h"
 #include "shell/patbutton.h"
+#include "shell/mainmenus.h"
 
 namespace {
 
@@ -155,38 +156,7 @@ AnsiString PersonalFilePath(const AnsiString& folder, const AnsiString& file) {
 
 int ShortCutOfKeySequence(const QKeySequence& keys) {
   if (keys.isEmpty()) return 0;
-  const QKeyCombination combination = keys[0];
-  const int key = combination.key();
-  int code = 0;
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) code = 'A' + (key - Qt::Key_A);
-  else if (key >= Qt::Key_0 && key <= Qt::Key_9) code = '0' + (key - Qt::Key_0);
-  else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) code = 0x70 + (key - Qt::Key_F1);
-  else {
-    switch (key) {
-      case Qt::Key_Backspace: code = 8; break;
-      case Qt::Key_Tab: code = 9; break;
-      case Qt::Key_Escape: code = 27; break;
-      case Qt::Key_Return:
-      case Qt::Key_Enter: code = 13; break;
-      case Qt::Key_Space: code = 32; break;
-      case Qt::Key_PageUp: code = 33; break;
-      case Qt::Key_PageDown: code = 34; break;
-      case Qt::Key_End: code = 35; break;
-      case Qt::Key_Home: code = 36; break;
-      case Qt::Key_Left: code = 37; break;
-      case Qt::Key_Up: code = 38; break;
-      case Qt::Key_Right: code = 39; break;
-      case Qt::Key_Down: code = 40; break;
-      case Qt::Key_Insert: code = 45; break;
-      case Qt::Key_Delete: code = 46; break;
-      default: return 0;
-    }
-  }
-  const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
-  if (mods & Qt::ShiftModifier) code |= ShortCutShift;
-  if (mods & Qt::ControlModifier) code |= ShortCutCtrl;
-  if (mods & Qt::AltModifier) code |= ShortCutAlt;
-  return code;
+  return ShortCutOfKey(keys[0].key(), keys[0].keyboardModifiers());
 }
 
 // ---- building
