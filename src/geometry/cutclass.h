@@ -31,8 +31,8 @@ struct CutPoint {
 // x and y each NearlyEqual with digits 0.
 bool CutPointsEqual(const CutPoint& a, const CutPoint& b);
 
-// The engine's points in insertion order; owns them. Lookups by equality go through an index
-// on x, giving the first equal point in list order.
+// The engine's points in insertion order; owns them. Lookups by equality go through a hash of
+// cells a few tolerances wide, giving the first equal point in list order.
 class CutPointList {
  public:
   CutPointList();
@@ -44,15 +44,22 @@ class CutPointList {
   // The first point equal to p, or none.
   CutPoint* Find(const CutPoint& p) const;
   CutPoint* FindOrAdd(const CutPoint& p);
-  // Moves every point of other to the end of this list (other is left empty).
+  // Room for more points without growing.
+  void Reserve(std::size_t more);
+  // Moves every point of other to the end of this list (other is left empty); the points keep
+  // their addresses.
   void MoveAllFrom(CutPointList& other);
   int Count() const { return static_cast<int>(items.size()); }
-  CutPoint* At(int i) const { return items[static_cast<std::size_t>(i)].get(); }
+  CutPoint* At(int i) const { return items[static_cast<std::size_t>(i)]; }
 
  private:
   struct Index;
+  CutPoint* NewPoint();
   void IndexPoint(CutPoint* p);
-  std::vector<std::unique_ptr<CutPoint>> items;
+  std::vector<CutPoint*> items;
+  std::vector<std::unique_ptr<CutPoint[]>> chunks;
+  std::size_t chunkUsed = 0;
+  std::size_t chunkCap = 0;
   std::unique_ptr<Index> index;
 };
 
@@ -238,7 +245,7 @@ class CutClass {
   std::unique_ptr<CutObject> A;
   std::unique_ptr<CutObject> B;
   std::vector<std::unique_ptr<CutObject>> faces;  // newest first
-  std::vector<std::unique_ptr<CutSegment>> segments;
+  std::vector<CutSegment*> segments;  // owned by the engine's store
 
  private:
   void AddFaceFront(std::unique_ptr<CutObject> face);
@@ -254,6 +261,8 @@ class CutClass {
   CutContext* context = nullptr;
   int mode = 1;
   std::uint64_t nextSeq = 0;
+  std::vector<std::unique_ptr<CutSegment[]>> segmentStore;
+  std::size_t storeUsed = 0, storeCap = 0;
   struct Searches;
   std::unique_ptr<Searches> searches;
 };

@@ -78,6 +78,53 @@ class Grid {
   std::vector<std::vector<int>> cells;
 };
 
+// Cells over a fixed area holding chains of ids in flat arrays (no list per cell); items outside
+// the area land in the border cells.
+class ChainGrid {
+ public:
+  ChainGrid(const CutBox& area, std::size_t expected) : box(area) {
+    const double w = std::max(box.maxX - box.minX, 1e-12), h = std::max(box.maxY - box.minY, 1e-12);
+    const double n = static_cast<double>(std::max<std::size_t>(expected, 1));
+    const double side = std::sqrt(w * h / n);
+    nx = Grid::GridSide(std::ceil(w / side));
+    ny = Grid::GridSide(std::ceil(h / side));
+    cw = w / nx;
+    ch = h / ny;
+    head.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), -1);
+    entries.reserve(2 * expected);
+  }
+  void Insert(int id, const CutBox& b) {
+    for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
+      for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i) {
+        int& h = head[Index(i, j)];
+        entries.push_back(Entry{id, h});
+        h = static_cast<int>(entries.size()) - 1;
+      }
+  }
+  template <class F>
+  void Query(const CutBox& b, F f) const {
+    for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
+      for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i)
+        for (int e = head[Index(i, j)]; e >= 0; e = entries[static_cast<std::size_t>(e)].next)
+          f(entries[static_cast<std::size_t>(e)].id);
+  }
+
+ private:
+  struct Entry {
+    int id, next;
+  };
+  int CellX(double x) const { return Grid::CellOf(std::floor((x - box.minX) / cw), nx); }
+  int CellY(double y) const { return Grid::CellOf(std::floor((y - box.minY) / ch), ny); }
+  std::size_t Index(int i, int j) const {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
+  }
+  CutBox box;
+  int nx = 1, ny = 1;
+  double cw = 1, ch = 1;
+  std::vector<int> head;
+  std::vector<Entry> entries;
+};
+
 CutBox BoxOf(const CutSegment& s) {
   CutBox b{s.start->x, s.start->y, s.start->x, s.start->y};
   b.Add(s.end->x, s.end->y);
@@ -164,6 +211,7 @@ class GridNearest final : public NearestIndex {
 
 class IndexedSearch final : public CutSearch {
  public:
+  bool SimpleRing(const CutObject& ring, const CutClass& engine) const override;
   void SplitAll(CutClass& engine) const override;
   void Around(const CutClass& engine, std::vector<std::vector<CutSegment*>>& around) const override;
   bool SharePoint(const CutObject& a, const CutObject& b) const override;
@@ -187,10 +235,13 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     area.Add(b.minX, b.minY);
     area.Add(b.maxX, b.maxY);
   }
-  Grid grid(area, 4 * segs.size());
+  ChainGrid grid(area, 2 * segs.size());
   std::vector<CutSegment*> byId;  // grid ids
   std::vector<CutBox> boxes;
   std::vector<int> seen;
+  byId.reserve(segs.size() * 5 / 4);
+  boxes.reserve(segs.size() * 5 / 4);
+  seen.reserve(segs.size() * 5 / 4);
   int stamp = 0;
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
   // meanwhile is dropped when it comes up.
@@ -225,7 +276,7 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     slot(s->seq) = s;
     grid.Insert(id, b);
   };
-  for (std::size_t i = 0; i < segs.size(); ++i) add(segs[i].get());
+  for (std::size_t i = 0; i < segs.size(); ++i) add(segs[i]);
 
   while (!pairs.empty()) {
     const auto [q1, q2] = pairs.top();
@@ -237,9 +288,55 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     if (engine.SplitTouching(s1, s2) == 0) engine.SplitCrossing(s1, s2);
     engine.RemoveSegment(s1);
     engine.RemoveSegment(s2);
-    for (std::size_t i = before; i < segs.size(); ++i) add(segs[i].get());
+    for (std::size_t i = before; i < segs.size(); ++i) add(segs[i]);
   }
   engine.Compact();
+}
+
+bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) const {
+  if (!ring.Closed() || ring.points.size() < 4) return false;
+  const std::size_t n = ring.points.size() - 1;
+  // Distinct points (the last is the first again).
+  std::vector<std::size_t> byX(n);
+  for (std::size_t i = 0; i < n; ++i) byX[i] = i;
+  std::sort(byX.begin(), byX.end(),
+            [&](std::size_t a, std::size_t b) { return ring.points[a].x < ring.points[b].x; });
+  for (std::size_t i = 0; i < n; ++i) {
+    const CutPoint& p = ring.points[byX[i]];
+    const double w = std::fabs(p.x) * 2e-13 + 2e-13;
+    for (std::size_t j = i + 1; j < n && ring.points[byX[j]].x <= p.x + w; ++j)
+      if (CutPointsEqual(p, ring.points[byX[j]])) return false;
+  }
+  // The segments as the engine would build them, the ring closed on its first point.
+  std::vector<CutPoint> pts(ring.points.begin(), ring.points.begin() + static_cast<std::ptrdiff_t>(n));
+  for (std::size_t i = 0; i < n; ++i) pts[i].order = static_cast<int>(i);
+  std::vector<CutSegment> segs(n);
+  std::vector<CutBox> boxes(n);
+  CutBox area{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (std::size_t i = 0; i < n; ++i) {
+    segs[i].start = &pts[i];
+    segs[i].end = &pts[(i + 1) % n];
+    boxes[i] = BoxOf(segs[i]);
+    area.Add(boxes[i].minX, boxes[i].minY);
+    area.Add(boxes[i].maxX, boxes[i].maxY);
+  }
+  ChainGrid grid(area, n);
+  for (std::size_t i = 0; i < n; ++i) grid.Insert(static_cast<int>(i), boxes[i]);
+  auto splits = [&](CutSegment* s1, CutSegment* s2) {
+    const int k = engine.SplitKind(s1, s2);
+    return k != 0 && k != CutSharedEnd;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const CutBox& b = boxes[i];
+    bool simple = true;
+    grid.Query(b, [&](int id) {
+      const auto j = static_cast<std::size_t>(id);
+      if (!simple || j >= i || !b.Meets(boxes[j])) return;
+      if (splits(&segs[j], &segs[i]) || splits(&segs[i], &segs[j])) simple = false;
+    });
+    if (!simple) return false;
+  }
+  return true;
 }
 
 void IndexedSearch::Around(const CutClass& engine,
@@ -247,8 +344,8 @@ void IndexedSearch::Around(const CutClass& engine,
   around.assign(static_cast<std::size_t>(engine.points.Count()), {});
   for (const auto& s : engine.segments) {
     if (!s->alive) continue;
-    around[static_cast<std::size_t>(s->start->order)].push_back(s.get());
-    if (s->end != s->start) around[static_cast<std::size_t>(s->end->order)].push_back(s.get());
+    around[static_cast<std::size_t>(s->start->order)].push_back(s);
+    if (s->end != s->start) around[static_cast<std::size_t>(s->end->order)].push_back(s);
   }
   std::vector<std::pair<double, CutSegment*>> keyed;
   for (int i = 0; i < engine.points.Count(); ++i) {
@@ -305,6 +402,8 @@ void IndexedSearch::CandidatePairs(const std::vector<CutBox>& a, const std::vect
 }
 
 }  // namespace
+
+bool CutSearch::SimpleRing(const CutObject&, const CutClass&) const { return false; }
 
 const CutSearch& IndexedCutSearch() {
   static const IndexedSearch search;

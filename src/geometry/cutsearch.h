@@ -50,6 +50,11 @@ class CutSearch {
   virtual void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
                               std::vector<std::pair<int, int>>& out) const = 0;
   virtual std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> points) const = 0;
+  // The closed outline touches itself nowhere: its points are distinct and no two of its
+  // segments would be split against each other (in either order; the engine judges pairs).
+  // Such an outline resolves into itself. The default says no, and the loops are resolved by
+  // splitting and tracing.
+  virtual bool SimpleRing(const CutObject& ring, const CutClass& engine) const;
 };
 
 const CutSearch& IndexedCutSearch();

@@ -2,8 +2,8 @@
 // meet only at shared end points.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <map>
 
 #include "foundation/mathcommon.h"
 #include "geometry/cutclass.h"
@@ -21,33 +21,143 @@ double EqualWindow(double x) { return std::fabs(x) * 2e-13 + 2e-13; }
 
 // ---- CutPointList
 
+// Cells of width 4e-13 (bound + 1) keyed by their column and row in an open-address
+// table; the points of one cell are chained newest first. Every indexed coordinate lies within
+// +-bound, so the window of any point that can be equal to one of them spans at most three cells
+// a side. Points with a coordinate that is not finite equal nothing and are not indexed.
 struct CutPointList::Index {
-  std::multimap<double, CutPoint*> byX;
+  explicit Index(const std::vector<CutPoint*>& list) : items(list) {}
+  struct Slot {
+    std::uint32_t tag = 0;
+    int head = -1;  // the newest point of the cell; -1: a free slot
+  };
+  const std::vector<CutPoint*>& items;
+  double bound = 0;
+  double inverse = 1;  // 1 / cell width
+  std::vector<Slot> slots;
+  std::size_t used = 0;
+  std::vector<int> next;  // by point order
+
+  static std::uint64_t Hash(std::int64_t ix, std::int64_t iy) {
+    std::uint64_t h = static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(iy);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+  }
+  std::int64_t Key(double v) const { return static_cast<std::int64_t>(std::floor(v * inverse)); }
+  bool InCell(int order, std::int64_t ix, std::int64_t iy) const {
+    const CutPoint* p = items[static_cast<std::size_t>(order)];
+    return Key(p->x) == ix && Key(p->y) == iy;
+  }
+  // The slot of a cell; a free slot for it when add, else none.
+  Slot* Lookup(std::int64_t ix, std::int64_t iy, bool add) {
+    if (slots.empty()) return nullptr;
+    const std::uint64_t h = Hash(ix, iy);
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots[i];
+      if (slot.head < 0) {
+        if (!add) return nullptr;
+        slot.tag = tag;
+        ++used;
+        return &slot;
+      }
+      if (slot.tag == tag && InCell(slot.head, ix, iy)) return &slot;
+    }
+  }
+  void Put(const CutPoint& p) {
+    if (2 * (used + 1) > slots.size()) Grow();
+    Slot* slot = Lookup(Key(p.x), Key(p.y), true);
+    next[static_cast<std::size_t>(p.order)] = slot->head;
+    slot->head = p.order;
+  }
+  void Grow(std::size_t atLeast = 0) {
+    std::vector<Slot> old = std::move(slots);
+    std::size_t size = std::max<std::size_t>(64, old.size() * 2);
+    while (size < atLeast) size *= 2;
+    slots.assign(size, Slot{});
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& o : old) {
+      if (o.head < 0) continue;
+      const CutPoint* p = items[static_cast<std::size_t>(o.head)];
+      std::size_t i = static_cast<std::size_t>(Hash(Key(p->x), Key(p->y))) & mask;
+      while (slots[i].head >= 0) i = (i + 1) & mask;
+      slots[i] = o;
+    }
+  }
 };
 
-CutPointList::CutPointList() : index(std::make_unique<Index>()) {}
+namespace {
+bool Finite(const CutPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+constexpr std::size_t FirstChunk = 32, LastChunk = 4096;
+}  // namespace
+
+CutPointList::CutPointList() : index(std::make_unique<Index>(items)) {}
 CutPointList::~CutPointList() = default;
 
-void CutPointList::IndexPoint(CutPoint* p) { index->byX.emplace(p->x, p); }
+CutPoint* CutPointList::NewPoint() {
+  if (chunkUsed >= chunkCap) {
+    chunkCap = chunkCap == 0 ? FirstChunk : std::min(LastChunk, 2 * chunkCap);
+    chunks.push_back(std::make_unique<CutPoint[]>(chunkCap));
+    chunkUsed = 0;
+  }
+  return &chunks.back()[chunkUsed++];
+}
+
+void CutPointList::IndexPoint(CutPoint* p) {
+  Index& ix = *index;
+  ix.next.push_back(-1);
+  if (!Finite(*p)) return;
+  const double m = std::max(std::fabs(p->x), std::fabs(p->y));
+  if (m > ix.bound) {
+    // A wider range: wider cells, every point again.
+    ix.bound = std::max({2 * ix.bound, 2 * m, 1.0});
+    ix.inverse = 1 / (4e-13 * (ix.bound + 1));
+    std::fill(ix.slots.begin(), ix.slots.end(), Index::Slot{});
+    ix.used = 0;
+    for (CutPoint* q : items)
+      if (Finite(*q)) ix.Put(*q);
+    return;
+  }
+  ix.Put(*p);
+}
+
+void CutPointList::Reserve(std::size_t more) {
+  items.reserve(items.size() + more);
+  index->next.reserve(index->next.size() + more);
+  const std::size_t want = 2 * (index->used + more);
+  if (index->slots.size() < want) index->Grow(want);
+}
 
 CutPoint* CutPointList::Append(double x, double y) {
-  auto p = std::make_unique<CutPoint>();
+  CutPoint* p = NewPoint();
   p->x = x;
   p->y = y;
   p->order = Count();
-  CutPoint* raw = p.get();
-  items.push_back(std::move(p));
-  IndexPoint(raw);
-  return raw;
+  items.push_back(p);
+  IndexPoint(p);
+  return p;
 }
 
 CutPoint* CutPointList::Find(const CutPoint& p) const {
-  const double w = EqualWindow(p.x);
+  const Index& ix = *index;
+  if (ix.used == 0 || !Finite(p)) return nullptr;
+  // Beyond twice the bound nothing indexed can be equal.
+  if (std::max(std::fabs(p.x), std::fabs(p.y)) > 2 * ix.bound) return nullptr;
+  const double wx = EqualWindow(p.x), wy = EqualWindow(p.y);
+  const std::int64_t x0 = ix.Key(p.x - wx), x1 = ix.Key(p.x + wx);
+  const std::int64_t y0 = ix.Key(p.y - wy), y1 = ix.Key(p.y + wy);
   CutPoint* best = nullptr;
-  for (auto it = index->byX.lower_bound(p.x - w); it != index->byX.end() && it->first <= p.x + w;
-       ++it) {
-    if (CutPointsEqual(*it->second, p) && (!best || it->second->order < best->order))
-      best = it->second;
+  for (std::int64_t i = x0; i <= x1; ++i) {
+    for (std::int64_t j = y0; j <= y1; ++j) {
+      const Index::Slot* slot = const_cast<Index&>(ix).Lookup(i, j, false);
+      if (!slot) continue;
+      for (int k = slot->head; k >= 0; k = ix.next[static_cast<std::size_t>(k)]) {
+        CutPoint* q = items[static_cast<std::size_t>(k)];
+        if ((!best || q->order < best->order) && CutPointsEqual(*q, p)) best = q;
+      }
+    }
   }
   return best;
 }
@@ -58,13 +168,16 @@ CutPoint* CutPointList::FindOrAdd(const CutPoint& p) {
 }
 
 void CutPointList::MoveAllFrom(CutPointList& other) {
-  for (auto& p : other.items) {
+  for (CutPoint* p : other.items) {
     p->order = Count();
-    IndexPoint(p.get());
-    items.push_back(std::move(p));
+    items.push_back(p);
+    IndexPoint(p);
   }
+  for (auto& c : other.chunks) chunks.insert(chunks.begin(), std::move(c));
   other.items.clear();
-  other.index->byX.clear();
+  other.chunks.clear();
+  other.chunkUsed = other.chunkCap = 0;
+  other.index = std::make_unique<Index>(other.items);
 }
 
 // ---- CutObject
@@ -123,8 +236,21 @@ ObjectClass* CutObject::BuildObject() const {
 
 // ---- segments
 
+namespace {
+// v lies clearly below lo: not even nearly equal to it.
+bool ClearlyBelow(double v, double lo) {
+  return v < lo - ((std::fabs(lo) + std::fabs(v)) * 1.5e-13 + 1.5e-13);
+}
+// v lies clearly outside [min(a, b), max(a, b)].
+bool ClearlyOutside(double v, double a, double b) {
+  return ClearlyBelow(v, std::min(a, b)) || ClearlyBelow(-v, -std::max(a, b));
+}
+}  // namespace
+
 bool CutSegment::HasInside(const CutPoint* p) const {
   if (p == start || p == end) return false;
+  // Collinearity also asks the point to lie between the ends.
+  if (ClearlyOutside(p->x, start->x, end->x) || ClearlyOutside(p->y, start->y, end->y)) return false;
   return AreCollinear(start->x, start->y, end->x, end->y, p->x, p->y);
 }
 
@@ -175,19 +301,24 @@ bool CutContext::IsCrossingPoint(double x, double y) const {
 
 CutSegment* CutClass::AddSegment(CutPoint* start, CutPoint* end, std::uint8_t first,
                                  std::uint8_t second) {
-  auto s = std::make_unique<CutSegment>();
+  if (storeUsed >= storeCap) {
+    storeCap = storeCap == 0 ? 16 : std::min<std::size_t>(512, 2 * storeCap);
+    segmentStore.push_back(std::make_unique<CutSegment[]>(storeCap));
+    storeUsed = 0;
+  }
+  CutSegment* s = &segmentStore.back()[storeUsed++];
   s->start = start;
   s->end = end;
   s->first = first;
   s->second = second;
   s->seq = nextSeq++;
-  segments.push_back(std::move(s));
-  return segments.back().get();
+  segments.push_back(s);
+  return s;
 }
 
 void CutClass::Compact() {
   segments.erase(std::remove_if(segments.begin(), segments.end(),
-                                [](const auto& s) { return !s->alive; }),
+                                [](const CutSegment* s) { return !s->alive; }),
                  segments.end());
 }
 
@@ -199,6 +330,8 @@ void CutClass::BuildOperand(const CutObject& operand, std::uint8_t bit) {
   if (operand.points.empty()) return;
   const bool inside = operand.SignedArea() > 0;
   const std::uint8_t f = inside ? bit : 0, s = inside ? 0 : bit;
+  points.Reserve(operand.points.size());
+  segments.reserve(segments.size() + operand.points.size());
   CutPoint* c = points.FindOrAdd(operand.points.front());
   for (std::size_t i = 1; i < operand.points.size(); ++i) {
     CutPoint* d = points.FindOrAdd(operand.points[i]);
@@ -251,7 +384,10 @@ IntersectionReport Report(double x, double y, int kind, const CutSegment& s1, co
 }  // namespace
 
 int CutClass::Touching(CutSegment* s1, CutSegment* s2, bool apply) {
-  const CutSegment a = *s1, b = *s2;  // the pair as it was (pieces may grow the list)
+  // The pair as it was (pieces may grow the list); only read when nothing is applied.
+  CutSegment copyA, copyB;
+  const CutSegment& a = apply ? (copyA = *s1) : *s1;
+  const CutSegment& b = apply ? (copyB = *s2) : *s2;
   auto report = [&](const CutPoint* p, int kind) {
     context->Add(Report(p->x, p->y, kind, a, b));
   };

@@ -14,7 +14,7 @@ void CutClass::SegmentsAtPoint(const CutPoint* p, std::vector<CutSegment*>& out)
     const double a = SegmentAngleAt(*s, p);
     std::size_t at = 0;
     while (at < out.size() && !(angles[at] > a)) ++at;
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), s.get());
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), s);
     angles.insert(angles.begin() + static_cast<std::ptrdiff_t>(at), a);
   }
 }
@@ -46,7 +46,7 @@ void CutClass::TraceContours() {
   std::size_t steps = 0;
   const std::size_t limit = 2 * segments.size() + 2;
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    CutSegment* S = segments[i].get();
+    CutSegment* S = segments[i];
     if (!S->alive) continue;
     for (const bool secondSide : {true, false}) {
       if (secondSide ? S->walkedSecond : S->walkedFirst) continue;
@@ -80,6 +80,23 @@ void CutClass::SplitLinkTrace() {
 }
 
 void CutClass::ResolveLoops(const CutObject& outline, std::vector<std::unique_ptr<CutObject>>& out) {
+  // A closed outline that touches itself nowhere resolves into itself, running clockwise: as
+  // given when it already does, else backwards from its last point.
+  if (Search().SimpleRing(outline, *this)) {
+    const double area = outline.SignedArea();
+    if (area != 0) {
+      const std::size_t n = outline.points.size() - 1;
+      auto loop = std::make_unique<CutObject>();
+      loop->points.reserve(n + 1);
+      for (std::size_t i = 0; i < n; ++i) {
+        const CutPoint& p = outline.points[area < 0 ? i : n - 1 - i];
+        loop->points.push_back(CutPoint{p.x, p.y, 0});
+      }
+      loop->points.push_back(loop->points.front());
+      out.push_back(std::move(loop));
+      return;
+    }
+  }
   CutClass scratch(*this);
   scratch.A = std::make_unique<CutObject>(outline);
   scratch.B = std::make_unique<CutObject>(outline);
@@ -119,6 +136,11 @@ void CutClass::ClosedFaces(bool cut) {
   ResolveLoops(*B, loopsB);
   CutClass scratch(*this);
   for (const auto& loop : loopsA) {
+    // Each loop of A has its own points; the first is built in place, where no other is yet.
+    if (scratch.points.Count() == 0 && scratch.segments.empty()) {
+      scratch.BuildOperand(*loop, 1);
+      continue;
+    }
     CutClass one(*this);
     one.BuildOperand(*loop, 1);
     scratch.points.MoveAllFrom(one.points);
@@ -165,7 +187,7 @@ void CutClass::CutOpen() {
     scratch.nextSeq = scratch.segments.size();
     scratch.SplitAll();
     for (auto& s : scratch.segments)
-      if (((s->first | s->second) & 1) == 0) scratch.RemoveSegment(s.get());
+      if (((s->first | s->second) & 1) == 0) scratch.RemoveSegment(s);
     scratch.Compact();
     if (isBreak || !piece) startPiece();
     piece->points.push_back(CutPoint{P->x, P->y, 0});
@@ -174,7 +196,7 @@ void CutClass::CutOpen() {
     const CutSegment* current = nullptr;
     for (auto& s : scratch.segments)
       if (s->Touches(at)) {
-        current = s.get();
+        current = s;
         break;
       }
     std::size_t guard = scratch.segments.size() + 1;
@@ -182,8 +204,8 @@ void CutClass::CutOpen() {
       const CutPoint* E = current->OtherEnd(at);
       const CutSegment* other = nullptr;
       for (auto& s : scratch.segments)
-        if (s.get() != current && s->Touches(E)) {
-          other = s.get();
+        if (s != current && s->Touches(E)) {
+          other = s;
           break;
         }
       piece->points.push_back(CutPoint{E->x, E->y, 0});

@@ -112,4 +112,76 @@ TEST_P(CutDifferential, IndexedEngineGivesTheLiteralResults) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CutDifferential, ::testing::Values(36u, 37u, 38u, 39u));
 
+// A star-shaped outline of n points at sorted random angles, clockwise or not, starting at any
+// of its points; some runs of three points lie on one line.
+std::vector<PointXY> StarOutline(std::mt19937& rng, int n, double cx, double cy) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<double> angles;
+  for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2 * Pi);
+  std::sort(angles.begin(), angles.end());
+  std::vector<PointXY> p;
+  for (const double t : angles) {
+    const double r = 2 + 3 * unit(rng);
+    p.push_back(PointXY{cx + r * std::cos(t), cy + r * std::sin(t)});
+  }
+  for (std::size_t i = 1; i + 1 < p.size(); i += 7) {  // the middle of its neighbours
+    p[i].x = (p[i - 1].x + p[i + 1].x) / 2;
+    p[i].y = (p[i - 1].y + p[i + 1].y) / 2;
+  }
+  if (unit(rng) < 0.5) std::reverse(p.begin(), p.end());
+  std::rotate(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(unit(rng) * n), p.end());
+  return p;
+}
+
+// Outlines that touch themselves nowhere skip the loop resolution's split and trace; the loop
+// must be the one the split and trace give.
+TEST(CutDifferentialSimple, SimpleOutlinesResolveAsTheLiteralEngineDoes) {
+  const LiteralCutSearch literal;
+  std::mt19937 rng(41);
+  int simple = 0;
+  for (int n = 0; n < 400; ++n) {
+    const int count = 3 + n % 60;
+    CutObject outline;
+    for (const PointXY& q : StarOutline(rng, count, 0, 0)) outline.points.push_back(CutPoint{q.x, q.y, 0});
+    outline.points.push_back(outline.points.front());
+    std::vector<std::unique_ptr<CutObject>> fast, reference;
+    CutClass indexedEngine(1), literalEngine(1, &literal);
+    indexedEngine.ResolveLoops(outline, fast);
+    literalEngine.ResolveLoops(outline, reference);
+    ASSERT_EQ(fast.size(), reference.size()) << "case " << n;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      ASSERT_EQ(fast[i]->faceFlags, reference[i]->faceFlags) << "case " << n;
+      ASSERT_EQ(fast[i]->points.size(), reference[i]->points.size()) << "case " << n;
+      for (std::size_t k = 0; k < fast[i]->points.size(); ++k) {
+        ASSERT_EQ(fast[i]->points[k].x, reference[i]->points[k].x) << "case " << n << " point " << k;
+        ASSERT_EQ(fast[i]->points[k].y, reference[i]->points[k].y) << "case " << n << " point " << k;
+      }
+    }
+    simple += IndexedCutSearch().SimpleRing(outline, indexedEngine) ? 1 : 0;
+  }
+  // Most star shapes are simple, so the shortcut is what is being compared.
+  EXPECT_GT(simple, 300);
+}
+
+// Whole cuts and joins of such outlines, crossing each other, against the literal engine.
+TEST(CutDifferentialSimple, CutsAndJoinsOfSimpleOutlinesAreTheLiteralOnes) {
+  const int saved = CurveSteps();
+  SetCurveSteps(DefaultCurveSteps);
+  const LiteralCutSearch literal;
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<double> shift(-3, 3);
+  for (int n = 0; n < 150; ++n) {
+    Case c;
+    c.a = StarOutline(rng, 3 + n % 40, 0, 0);
+    c.b = StarOutline(rng, 3 + (n * 7) % 40, shift(rng), shift(rng));
+    c.cut = n % 2 == 0;
+    const Outcome indexed = RunCase(c, nullptr);
+    const Outcome reference = RunCase(c, &literal);
+    ASSERT_EQ(indexed.error, reference.error) << "case " << n;
+    ASSERT_EQ(indexed.objects, reference.objects) << "case " << n;
+    ASSERT_EQ(indexed.report, reference.report) << "case " << n;
+  }
+  SetCurveSteps(saved);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "geometry/cutclass.h"
 #include "geometry/cutsearch.h"
@@ -106,6 +107,50 @@ TEST(CutSplitAll, PointsWithinTheToleranceAreOne) {
   engine.BuildSegments();
   EXPECT_EQ(engine.points.Count(), 3);
   EXPECT_EQ(SegmentsOf(engine), "1,1>2,1:0/1 2,1>2,2:0/1 2,2>1,1:0/1");
+}
+
+// The hashed lookup against a scan for the first equal point: clusters of points a few
+// tolerances apart at many magnitudes (the cells widen as larger points arrive), zero and
+// values just off it, and coordinates that are not finite (equal to nothing).
+TEST(CutPointListFind, GivesTheFirstEqualPointAsAScanDoes) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> step(-4, 4), pick(0, 9);
+  const double bases[] = {0, 1e-14, 3e-13, 1, -2.5, 1e3, 7.77e6, -1e12, 1e300};
+  CutPointList list;
+  std::vector<CutPoint> probes;
+  for (const double base : bases) {
+    for (int k = 0; k < 200; ++k) {
+      const double unit = (std::fabs(base) + 1) * 0.4e-13;
+      const CutPoint p{base + step(rng) * unit, -base + step(rng) * unit, 0};
+      probes.push_back(p);
+      if (pick(rng) < 6) list.FindOrAdd(p);
+    }
+  }
+  list.Append(std::nan(""), 1);
+  list.Append(INFINITY, 1);
+  probes.push_back(CutPoint{std::nan(""), 1, 0});
+  probes.push_back(CutPoint{INFINITY, 1, 0});
+  auto check = [&](const CutPointList& l) {
+    for (const CutPoint& p : probes) {
+      const CutPoint* scan = nullptr;
+      for (int i = 0; i < l.Count() && !scan; ++i)
+        if (CutPointsEqual(*l.At(i), p)) scan = l.At(i);
+      ASSERT_EQ(l.Find(p), scan) << p.x << "," << p.y;
+    }
+  };
+  check(list);
+  // Moving keeps the points where they are and numbers them on.
+  CutPointList other;
+  CutPoint* kept = other.Append(5, 5);
+  const CutPoint* moved = list.At(0);
+  const int count = list.Count();
+  other.MoveAllFrom(list);
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_EQ(other.Count(), count + 1);
+  EXPECT_EQ(other.At(0), kept);
+  EXPECT_EQ(other.At(1), moved);
+  for (int i = 0; i < other.Count(); ++i) EXPECT_EQ(other.At(i)->order, i);
+  check(other);
 }
 
 TEST(CutTrace, EqualAnglesKeepListOrder) {

@@ -11,8 +11,8 @@ void LiteralCutSearch::SplitAll(CutClass& engine) const {
     bool split = false;
     for (std::size_t i = 0; i < segs.size() && !split; ++i) {
       for (std::size_t j = i + 1; j < segs.size() && !split; ++j) {
-        CutSegment* s1 = segs[i].get();
-        CutSegment* s2 = segs[j].get();
+        CutSegment* s1 = segs[i];
+        CutSegment* s2 = segs[j];
         int k = engine.SplitTouching(s1, s2);
         if (k == 0) k = engine.SplitCrossing(s1, s2);
         if (k != 0 && k != CutSharedEnd) {
