@@ -213,7 +213,7 @@ class IndexedSearch final : public CutSearch {
  public:
   bool SimpleRing(const CutObject& ring, const CutClass& engine) const override;
   void SplitAll(CutClass& engine) const override;
-  void Around(const CutClass& engine, std::vector<std::vector<CutSegment*>>& around) const override;
+  void Around(const CutClass& engine, CutAround& around) const override;
   bool SharePoint(const CutObject& a, const CutObject& b) const override;
   void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
                       std::vector<std::pair<int, int>>& out) const override;
@@ -235,7 +235,7 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     area.Add(b.minX, b.minY);
     area.Add(b.maxX, b.maxY);
   }
-  ChainGrid grid(area, 2 * segs.size());
+  ChainGrid grid(area, 4 * segs.size());
   std::vector<CutSegment*> byId;  // grid ids
   std::vector<CutBox> boxes;
   std::vector<int> seen;
@@ -244,46 +244,36 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   seen.reserve(segs.size() * 5 / 4);
   int stamp = 0;
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
-  // meanwhile is dropped when it comes up.
-  using Pair = std::pair<std::uint64_t, std::uint64_t>;
+  // meanwhile is dropped when it comes up. Grid ids follow the list order (pieces come last).
+  using Pair = std::pair<int, int>;
   std::priority_queue<Pair, std::vector<Pair>, std::greater<Pair>> pairs;
-  const std::uint64_t base = segs.front()->seq;
-  std::vector<CutSegment*> bySeq;
-  auto slot = [&](std::uint64_t seq) -> CutSegment*& {
-    const std::size_t i = static_cast<std::size_t>(seq - base);
-    if (i >= bySeq.size()) bySeq.resize(i + 1, nullptr);
-    return bySeq[i];
-  };
 
   auto add = [&](CutSegment* s) {
     const CutBox b = BoxOf(*s);
-    ++stamp;
-    grid.Query(b, [&](int id) {
-      if (seen[static_cast<std::size_t>(id)] == stamp) return;
-      seen[static_cast<std::size_t>(id)] = stamp;
-      CutSegment* o = byId[static_cast<std::size_t>(id)];
-      if (!o->alive || o == s || !b.Meets(boxes[static_cast<std::size_t>(id)])) return;
-      CutSegment* s1 = o->seq < s->seq ? o : s;
-      CutSegment* s2 = o->seq < s->seq ? s : o;
-      const int k = engine.SplitKind(s1, s2);
-      if (k == 0 || k == CutSharedEnd) return;
-      pairs.emplace(s1->seq, s2->seq);
-    });
     const int id = static_cast<int>(byId.size());
+    ++stamp;
+    grid.Query(b, [&](int other) {
+      if (seen[static_cast<std::size_t>(other)] == stamp) return;
+      seen[static_cast<std::size_t>(other)] = stamp;
+      CutSegment* o = byId[static_cast<std::size_t>(other)];
+      if (!o->alive || !b.Meets(boxes[static_cast<std::size_t>(other)])) return;
+      const int k = engine.SplitKind(o, s);
+      if (k == 0 || k == CutSharedEnd) return;
+      pairs.emplace(other, id);
+    });
     byId.push_back(s);
     boxes.push_back(b);
     seen.push_back(0);
-    slot(s->seq) = s;
     grid.Insert(id, b);
   };
   for (std::size_t i = 0; i < segs.size(); ++i) add(segs[i]);
 
   while (!pairs.empty()) {
-    const auto [q1, q2] = pairs.top();
+    const auto [id1, id2] = pairs.top();
     pairs.pop();
-    CutSegment* s1 = slot(q1);
-    CutSegment* s2 = slot(q2);
-    if (!s1 || !s2 || !s1->alive || !s2->alive) continue;
+    CutSegment* s1 = byId[static_cast<std::size_t>(id1)];
+    CutSegment* s2 = byId[static_cast<std::size_t>(id2)];
+    if (!s1->alive || !s2->alive) continue;
     const std::size_t before = segs.size();
     if (engine.SplitTouching(s1, s2) == 0) engine.SplitCrossing(s1, s2);
     engine.RemoveSegment(s1);
@@ -307,56 +297,73 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
     for (std::size_t j = i + 1; j < n && ring.points[byX[j]].x <= p.x + w; ++j)
       if (CutPointsEqual(p, ring.points[byX[j]])) return false;
   }
-  // The segments as the engine would build them, the ring closed on its first point.
-  std::vector<CutPoint> pts(ring.points.begin(), ring.points.begin() + static_cast<std::ptrdiff_t>(n));
-  for (std::size_t i = 0; i < n; ++i) pts[i].order = static_cast<int>(i);
-  std::vector<CutSegment> segs(n);
-  std::vector<CutBox> boxes(n);
-  CutBox area{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-  for (std::size_t i = 0; i < n; ++i) {
-    segs[i].start = &pts[i];
-    segs[i].end = &pts[(i + 1) % n];
-    boxes[i] = BoxOf(segs[i]);
-    area.Add(boxes[i].minX, boxes[i].minY);
-    area.Add(boxes[i].maxX, boxes[i].maxY);
+  // The segments as the engine would build them, the ring closed on its first point; made
+  // only for the pairs whose boxes meet.
+  // The engine only compares the points and reads them.
+  auto* pts = const_cast<CutPoint*>(ring.points.data());
+  auto box = [&](std::size_t i) {
+    const CutPoint &a = pts[i], &b = pts[(i + 1) % n];
+    CutBox r{a.x, a.y, a.x, a.y};
+    r.Add(b.x, b.y);
+    r.Pad();
+    return r;
+  };
+  CutBox area = box(0);
+  for (std::size_t i = 1; i < n; ++i) {
+    const CutBox b = box(i);
+    area.Add(b.minX, b.minY);
+    area.Add(b.maxX, b.maxY);
   }
-  ChainGrid grid(area, n);
-  for (std::size_t i = 0; i < n; ++i) grid.Insert(static_cast<int>(i), boxes[i]);
+  ChainGrid grid(area, 4 * n);
+  for (std::size_t i = 0; i < n; ++i) grid.Insert(static_cast<int>(i), box(i));
+  CutSegment si, sj;
   auto splits = [&](CutSegment* s1, CutSegment* s2) {
     const int k = engine.SplitKind(s1, s2);
     return k != 0 && k != CutSharedEnd;
   };
   for (std::size_t i = 0; i < n; ++i) {
-    const CutBox& b = boxes[i];
+    const CutBox b = box(i);
+    si.start = &pts[i];
+    si.end = &pts[(i + 1) % n];
     bool simple = true;
     grid.Query(b, [&](int id) {
       const auto j = static_cast<std::size_t>(id);
-      if (!simple || j >= i || !b.Meets(boxes[j])) return;
-      if (splits(&segs[j], &segs[i]) || splits(&segs[i], &segs[j])) simple = false;
+      if (!simple || j >= i || !b.Meets(box(j))) return;
+      sj.start = &pts[j];
+      sj.end = &pts[(j + 1) % n];
+      if (splits(&sj, &si) || splits(&si, &sj)) simple = false;
     });
     if (!simple) return false;
   }
   return true;
 }
 
-void IndexedSearch::Around(const CutClass& engine,
-                           std::vector<std::vector<CutSegment*>>& around) const {
-  around.assign(static_cast<std::size_t>(engine.points.Count()), {});
-  for (const auto& s : engine.segments) {
+void IndexedSearch::Around(const CutClass& engine, CutAround& around) const {
+  const auto count = static_cast<std::size_t>(engine.points.Count());
+  around.first.assign(count + 1, 0);
+  for (const CutSegment* s : engine.segments) {
     if (!s->alive) continue;
-    around[static_cast<std::size_t>(s->start->order)].push_back(s);
-    if (s->end != s->start) around[static_cast<std::size_t>(s->end->order)].push_back(s);
+    ++around.first[static_cast<std::size_t>(s->start->order) + 1];
+    if (s->end != s->start) ++around.first[static_cast<std::size_t>(s->end->order) + 1];
+  }
+  for (std::size_t i = 0; i < count; ++i) around.first[i + 1] += around.first[i];
+  around.items.assign(around.first[count], nullptr);
+  std::vector<std::size_t> fill(around.first.begin(), around.first.end() - 1);
+  for (CutSegment* s : engine.segments) {
+    if (!s->alive) continue;
+    around.items[fill[static_cast<std::size_t>(s->start->order)]++] = s;
+    if (s->end != s->start) around.items[fill[static_cast<std::size_t>(s->end->order)]++] = s;
   }
   std::vector<std::pair<double, CutSegment*>> keyed;
-  for (int i = 0; i < engine.points.Count(); ++i) {
-    auto& list = around[static_cast<std::size_t>(i)];
-    if (list.size() < 2) continue;
-    const CutPoint* p = engine.points.At(i);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t from = around.first[i], to = around.first[i + 1];
+    if (to - from < 3) continue;
+    const CutPoint* p = engine.points.At(static_cast<int>(i));
     keyed.clear();
-    for (CutSegment* s : list) keyed.emplace_back(SegmentAngleAt(*s, p), s);
+    for (std::size_t j = from; j < to; ++j) keyed.emplace_back(SegmentAngleAt(*around.items[j], p), around.items[j]);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t j = 0; j < list.size(); ++j) list[j] = keyed[j].second;
+    for (std::size_t j = from; j < to; ++j) around.items[j] = keyed[j - from].second;
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,17 @@ class NearestIndex {
   virtual void Within(double x, double y, double r, std::vector<int>& out) const = 0;
 };
 
+// The segments at each point of an engine, flat: those at the point of order i are
+// items[first[i]] up to items[first[i + 1]].
+struct CutAround {
+  std::vector<std::size_t> first;
+  std::vector<CutSegment*> items;
+  std::span<CutSegment* const> At(int i) const {
+    const auto k = static_cast<std::size_t>(i);
+    return {items.data() + first[k], first[k + 1] - first[k]};
+  }
+};
+
 class CutSearch {
  public:
   virtual ~CutSearch() = default;
@@ -42,9 +54,9 @@ class CutSearch {
   // that has a partner after it, with its first partner.
   virtual void SplitAll(CutClass& engine) const = 0;
   // For every point of the engine's list (by its order) the segments at it, in increasing
-  // angle order, list order on equal angles.
-  virtual void Around(const CutClass& engine,
-                      std::vector<std::vector<CutSegment*>>& around) const = 0;
+  // angle order, list order on equal angles. Two segments at a point may come in either order:
+  // each is the other's neighbour both ways, so their links are the same.
+  virtual void Around(const CutClass& engine, CutAround& around) const = 0;
   virtual bool SharePoint(const CutObject& a, const CutObject& b) const = 0;
   // Every pair (i, j) whose boxes may meet, ordered by i, then j; pairs left out never meet.
   virtual void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,

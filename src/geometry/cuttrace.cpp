@@ -20,11 +20,11 @@ void CutClass::SegmentsAtPoint(const CutPoint* p, std::vector<CutSegment*>& out)
 }
 
 void CutClass::JoinSegments() {
-  std::vector<std::vector<CutSegment*>> around;
+  CutAround around;
   Search().Around(*this, around);
   for (int i = 0; i < points.Count(); ++i) {
     const CutPoint* p = points.At(i);
-    const auto& list = around[static_cast<std::size_t>(i)];
+    const auto list = around.At(i);
     for (std::size_t j = 0; j < list.size(); ++j) {
       CutSegment* s = list[j];
       CutSegment* n = list[(j + 1) % list.size()];

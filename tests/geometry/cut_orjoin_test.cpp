@@ -255,7 +255,7 @@ TEST_F(CutOrJoinTest, LinkErrorsLeaveTheCutLineAsItWas) {
     void SplitAll(CutClass&) const override {
       throw CutLinkError("loose this segment in CutClass::JoinSegments()");
     }
-    void Around(const CutClass& e, std::vector<std::vector<CutSegment*>>& o) const override {
+    void Around(const CutClass& e, CutAround& o) const override {
       IndexedCutSearch().Around(e, o);
     }
     bool SharePoint(const CutObject& a, const CutObject& b) const override {

@@ -165,9 +165,10 @@ TEST(CutTrace, EqualAnglesKeepListOrder) {
   std::vector<CutSegment*> got;
   engine.SegmentsAtPoint(p, got);
   EXPECT_EQ(got, want);
-  std::vector<std::vector<CutSegment*>> around;
+  CutAround around;
   IndexedCutSearch().Around(engine, around);
-  EXPECT_EQ(around[static_cast<std::size_t>(p->order)], want);
+  const auto listed = around.At(p->order);
+  EXPECT_EQ(std::vector<CutSegment*>(listed.begin(), listed.end()), want);
 }
 
 std::vector<std::string> FacesOf(const CutClass& engine) {

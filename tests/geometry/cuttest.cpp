@@ -26,11 +26,15 @@ void LiteralCutSearch::SplitAll(CutClass& engine) const {
   }
 }
 
-void LiteralCutSearch::Around(const CutClass& engine,
-                              std::vector<std::vector<CutSegment*>>& around) const {
-  around.assign(static_cast<std::size_t>(engine.points.Count()), {});
-  for (int i = 0; i < engine.points.Count(); ++i)
-    engine.SegmentsAtPoint(engine.points.At(i), around[static_cast<std::size_t>(i)]);
+void LiteralCutSearch::Around(const CutClass& engine, CutAround& around) const {
+  around.first.assign(1, 0);
+  around.items.clear();
+  std::vector<CutSegment*> list;
+  for (int i = 0; i < engine.points.Count(); ++i) {
+    engine.SegmentsAtPoint(engine.points.At(i), list);
+    around.items.insert(around.items.end(), list.begin(), list.end());
+    around.first.push_back(around.items.size());
+  }
 }
 
 bool LiteralCutSearch::SharePoint(const CutObject& a, const CutObject& b) const {

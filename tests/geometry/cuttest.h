@@ -15,7 +15,7 @@
 class LiteralCutSearch final : public CutSearch {
  public:
   void SplitAll(CutClass& engine) const override;
-  void Around(const CutClass& engine, std::vector<std::vector<CutSegment*>>& around) const override;
+  void Around(const CutClass& engine, CutAround& around) const override;
   bool SharePoint(const CutObject& a, const CutObject& b) const override;
   void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
                       std::vector<std::pair<int, int>>& out) const override;
