@@ -4,9 +4,13 @@
 // union for the join.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/mathcommon.h"
@@ -146,11 +150,30 @@ void BM_GeosUnion(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SplitSegments)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeosIntersectionAndDifference)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinObjects)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeosUnion)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CutOrJoin)->Args({500, 1})->Args({5000, 1})->Args({500, 0})->Args({5000, 0})
-    ->Unit(benchmark::kMillisecond);
+// The fastest of repeated runs shows the cost best on a busy machine.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_SplitSegments)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_GeosIntersectionAndDifference)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_JoinObjects)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_GeosUnion)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CutOrJoin)->Args({500, 1})->Args({5000, 1})->Args({500, 0})->Args({5000, 0})
+    ->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// SART_BENCH_KEEP_MEMORY=1 keeps freed memory in the process (for both peers), so that the runs
+// measure the work rather than the kernel's page faults after the heap was trimmed.
+int main(int argc, char** argv) {
+  if (const char* keep = std::getenv("SART_BENCH_KEEP_MEMORY"); keep && std::string(keep) == "1") {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -78,51 +78,123 @@ class Grid {
   std::vector<std::vector<int>> cells;
 };
 
-// Cells over a fixed area holding chains of ids in flat arrays (no list per cell); items outside
-// the area land in the border cells.
+// Square cells of a given side, only those in use stored (hashed by column and row), each with
+// a chain of ids in flat arrays. A box over more than a few cells goes to a list that every
+// query visits, and a query over more than a few cells visits every id: both are rare when the
+// side suits the boxes.
 class ChainGrid {
  public:
-  ChainGrid(const CutBox& area, std::size_t expected) : box(area) {
-    const double w = std::max(box.maxX - box.minX, 1e-12), h = std::max(box.maxY - box.minY, 1e-12);
-    const double n = static_cast<double>(std::max<std::size_t>(expected, 1));
-    const double side = std::sqrt(w * h / n);
-    nx = Grid::GridSide(std::ceil(w / side));
-    ny = Grid::GridSide(std::ceil(h / side));
-    cw = w / nx;
-    ch = h / ny;
-    head.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), -1);
+  explicit ChainGrid(double side, std::size_t expected)
+      : inverse(side > 0 && std::isfinite(side) ? 1 / side : 0) {
+    std::size_t size = 64;
+    while (size < expected) size *= 2;
+    slots.assign(size, Slot{});
     entries.reserve(2 * expected);
   }
+  // The boxes' mean extent (mean of width plus height).
+  static double MeanExtent(const std::vector<CutBox>& boxes) {
+    double sum = 0;
+    for (const CutBox& b : boxes) sum += (b.maxX - b.minX) + (b.maxY - b.minY);
+    return boxes.empty() ? 1 : sum / static_cast<double>(boxes.size());
+  }
   void Insert(int id, const CutBox& b) {
-    for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
-      for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i) {
-        int& h = head[Index(i, j)];
-        entries.push_back(Entry{id, h});
-        h = static_cast<int>(entries.size()) - 1;
+    Range r;
+    ++count;
+    if (!RangeOf(b, r)) {
+      big.push_back(id);
+      return;
+    }
+    for (std::int64_t j = r.y0; j <= r.y1; ++j)
+      for (std::int64_t i = r.x0; i <= r.x1; ++i) {
+        int& head = Find(i, j, true)->head;
+        entries.push_back(Entry{id, head});
+        head = static_cast<int>(entries.size()) - 1;
       }
   }
+  // Every id whose box may meet b (some more than once).
   template <class F>
   void Query(const CutBox& b, F f) const {
-    for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
-      for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i)
-        for (int e = head[Index(i, j)]; e >= 0; e = entries[static_cast<std::size_t>(e)].next)
+    for (int id : big) f(id);
+    Range r;
+    if (!RangeOf(b, r)) {
+      for (int id = 0; id < count; ++id) f(id);
+      return;
+    }
+    for (std::int64_t j = r.y0; j <= r.y1; ++j)
+      for (std::int64_t i = r.x0; i <= r.x1; ++i) {
+        const Slot* slot = Lookup(i, j);
+        if (!slot) continue;
+        for (int e = slot->head; e >= 0; e = entries[static_cast<std::size_t>(e)].next)
           f(entries[static_cast<std::size_t>(e)].id);
+      }
   }
 
  private:
   struct Entry {
     int id, next;
   };
-  int CellX(double x) const { return Grid::CellOf(std::floor((x - box.minX) / cw), nx); }
-  int CellY(double y) const { return Grid::CellOf(std::floor((y - box.minY) / ch), ny); }
-  std::size_t Index(int i, int j) const {
-    return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
+  struct Slot {
+    std::int32_t x = 0, y = 0;
+    int head = -1;
+  };
+  struct Range {
+    std::int64_t x0, y0, x1, y1;
+  };
+  static constexpr double Limit = 1e9;  // cell numbers kept well inside 32 bits
+  static constexpr std::int64_t MostCells = 16;
+  bool RangeOf(const CutBox& b, Range& r) const {
+    const double x0 = std::floor(b.minX * inverse), x1 = std::floor(b.maxX * inverse);
+    const double y0 = std::floor(b.minY * inverse), y1 = std::floor(b.maxY * inverse);
+    if (!(std::fabs(x0) < Limit && std::fabs(x1) < Limit && std::fabs(y0) < Limit && std::fabs(y1) < Limit))
+      return false;
+    r = Range{static_cast<std::int64_t>(x0), static_cast<std::int64_t>(y0), static_cast<std::int64_t>(x1),
+              static_cast<std::int64_t>(y1)};
+    return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) <= MostCells;
   }
-  CutBox box;
-  int nx = 1, ny = 1;
-  double cw = 1, ch = 1;
-  std::vector<int> head;
+  static std::size_t Hash(std::int64_t i, std::int64_t j) {
+    std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(j);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+  // Slot heads: -1 free, -2 claimed without entries yet, else the newest entry.
+  Slot* Find(std::int64_t i, std::int64_t j, bool add) {
+    if (add && 2 * (used + 1) > slots.size()) Grow();
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t k = Hash(i, j) & mask;; k = (k + 1) & mask) {
+      Slot& slot = slots[k];
+      if (slot.head == -1) {
+        if (!add) return nullptr;
+        slot.x = static_cast<std::int32_t>(i);
+        slot.y = static_cast<std::int32_t>(j);
+        slot.head = -2;
+        ++used;
+        return &slot;
+      }
+      if (slot.x == i && slot.y == j) return &slot;
+    }
+  }
+  const Slot* Lookup(std::int64_t i, std::int64_t j) const {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t k = Hash(i, j) & mask;; k = (k + 1) & mask) {
+      const Slot& slot = slots[k];
+      if (slot.head == -1) return nullptr;
+      if (slot.x == i && slot.y == j) return &slot;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots);
+    slots.assign(old.size() * 2, Slot{});
+    used = 0;
+    for (const Slot& o : old)
+      if (o.head != -1) Find(o.x, o.y, true)->head = o.head;
+  }
+
+  double inverse;
+  std::vector<Slot> slots;
+  std::size_t used = 0;
   std::vector<Entry> entries;
+  std::vector<int> big;
+  int count = 0;
 };
 
 CutBox BoxOf(const CutSegment& s) {
@@ -229,19 +301,15 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   engine.Compact();
   auto& segs = engine.segments;
   if (segs.size() < 2) return;
-  CutBox area = BoxOf(*segs.front());
-  for (const auto& s : segs) {
-    const CutBox b = BoxOf(*s);
-    area.Add(b.minX, b.minY);
-    area.Add(b.maxX, b.maxY);
-  }
-  ChainGrid grid(area, 4 * segs.size());
   std::vector<CutSegment*> byId;  // grid ids
   std::vector<CutBox> boxes;
   std::vector<int> seen;
   byId.reserve(segs.size() * 5 / 4);
   boxes.reserve(segs.size() * 5 / 4);
   seen.reserve(segs.size() * 5 / 4);
+  for (const CutSegment* s : segs) boxes.push_back(BoxOf(*s));
+  ChainGrid grid(2 * ChainGrid::MeanExtent(boxes), segs.size());
+  boxes.clear();
   int stamp = 0;
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
   // meanwhile is dropped when it comes up. Grid ids follow the list order (pieces come last).
@@ -308,27 +376,23 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
     r.Pad();
     return r;
   };
-  CutBox area = box(0);
-  for (std::size_t i = 1; i < n; ++i) {
-    const CutBox b = box(i);
-    area.Add(b.minX, b.minY);
-    area.Add(b.maxX, b.maxY);
-  }
-  ChainGrid grid(area, 4 * n);
-  for (std::size_t i = 0; i < n; ++i) grid.Insert(static_cast<int>(i), box(i));
+  std::vector<CutBox> boxes(n);
+  for (std::size_t i = 0; i < n; ++i) boxes[i] = box(i);
+  ChainGrid grid(2 * ChainGrid::MeanExtent(boxes), n);
+  for (std::size_t i = 0; i < n; ++i) grid.Insert(static_cast<int>(i), boxes[i]);
   CutSegment si, sj;
   auto splits = [&](CutSegment* s1, CutSegment* s2) {
     const int k = engine.SplitKind(s1, s2);
     return k != 0 && k != CutSharedEnd;
   };
   for (std::size_t i = 0; i < n; ++i) {
-    const CutBox b = box(i);
+    const CutBox& b = boxes[i];
     si.start = &pts[i];
     si.end = &pts[(i + 1) % n];
     bool simple = true;
     grid.Query(b, [&](int id) {
       const auto j = static_cast<std::size_t>(id);
-      if (!simple || j >= i || !b.Meets(box(j))) return;
+      if (!simple || j >= i || !b.Meets(boxes[j])) return;
       sj.start = &pts[j];
       sj.end = &pts[(j + 1) % n];
       if (splits(&sj, &si) || splits(&si, &sj)) simple = false;
