@@ -82,6 +82,8 @@ class CutObject {
   std::vector<CutPoint> points;
   std::uint8_t faceFlags = 0;
   double tolerance = 0.001;
+  // Closed, with points that are all distinct (an outline that resolved into itself).
+  bool distinct = false;
 };
 
 struct CutSegment;

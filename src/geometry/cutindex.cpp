@@ -355,15 +355,14 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
   if (!ring.Closed() || ring.points.size() < 4) return false;
   const std::size_t n = ring.points.size() - 1;
   // Distinct points (the last is the first again).
-  std::vector<std::size_t> byX(n);
-  for (std::size_t i = 0; i < n; ++i) byX[i] = i;
-  std::sort(byX.begin(), byX.end(),
-            [&](std::size_t a, std::size_t b) { return ring.points[a].x < ring.points[b].x; });
+  std::vector<std::pair<double, std::size_t>> byX(n);
+  for (std::size_t i = 0; i < n; ++i) byX[i] = {ring.points[i].x, i};
+  std::sort(byX.begin(), byX.end());
   for (std::size_t i = 0; i < n; ++i) {
-    const CutPoint& p = ring.points[byX[i]];
+    const CutPoint& p = ring.points[byX[i].second];
     const double w = std::fabs(p.x) * 2e-13 + 2e-13;
-    for (std::size_t j = i + 1; j < n && ring.points[byX[j]].x <= p.x + w; ++j)
-      if (CutPointsEqual(p, ring.points[byX[j]])) return false;
+    for (std::size_t j = i + 1; j < n && byX[j].first <= p.x + w; ++j)
+      if (CutPointsEqual(p, ring.points[byX[j].second])) return false;
   }
   // The segments as the engine would build them, the ring closed on its first point; made
   // only for the pairs whose boxes meet.

@@ -93,6 +93,7 @@ void CutClass::ResolveLoops(const CutObject& outline, std::vector<std::unique_pt
         loop->points.push_back(CutPoint{p.x, p.y, 0});
       }
       loop->points.push_back(loop->points.front());
+      loop->distinct = true;
       out.push_back(std::move(loop));
       return;
     }
@@ -146,12 +147,35 @@ void CutClass::ClosedFaces(bool cut) {
     scratch.points.MoveAllFrom(one.points);
     for (auto& s : one.segments) scratch.AddSegment(s->start, s->end, s->first, s->second);
   }
+  // The loops of B share the points of A. A point's first equal never changes once found, so
+  // each point of a loop is looked up once.
+  std::vector<CutPoint*> at;
   for (const auto& loop : loopsB) {
+    if (loop->distinct) {
+      // Its own points are the loop's, in order; its segments join them round.
+      const std::size_t n = loop->points.size() - 1;
+      const bool inside = loop->SignedArea() > 0;
+      at.resize(n);
+      scratch.points.Reserve(n);
+      for (std::size_t i = 0; i < n; ++i) at[i] = scratch.points.FindOrAdd(loop->points[i]);
+      for (std::size_t i = 0; i < n; ++i) {
+        CutPoint* a = at[i];
+        CutPoint* b = at[(i + 1) % n];
+        if (a != b) scratch.AddSegment(a, b, inside ? 2 : 0, inside ? 0 : 2);
+      }
+      continue;
+    }
     CutClass one(*this);
     one.BuildOperand(*loop, 2);
+    at.assign(static_cast<std::size_t>(one.points.Count()), nullptr);
+    auto map = [&](const CutPoint* p) {
+      CutPoint*& q = at[static_cast<std::size_t>(p->order)];
+      if (!q) q = scratch.points.FindOrAdd(*p);
+      return q;
+    };
     for (auto& s : one.segments) {
-      CutPoint* a = scratch.points.FindOrAdd(*s->start);
-      CutPoint* b = scratch.points.FindOrAdd(*s->end);
+      CutPoint* a = map(s->start);
+      CutPoint* b = map(s->end);
       if (a != b) scratch.AddSegment(a, b, s->first, s->second);
     }
   }
