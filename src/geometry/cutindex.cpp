@@ -354,16 +354,6 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
 bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) const {
   if (!ring.Closed() || ring.points.size() < 4) return false;
   const std::size_t n = ring.points.size() - 1;
-  // Distinct points (the last is the first again).
-  std::vector<std::pair<double, std::size_t>> byX(n);
-  for (std::size_t i = 0; i < n; ++i) byX[i] = {ring.points[i].x, i};
-  std::sort(byX.begin(), byX.end());
-  for (std::size_t i = 0; i < n; ++i) {
-    const CutPoint& p = ring.points[byX[i].second];
-    const double w = std::fabs(p.x) * 2e-13 + 2e-13;
-    for (std::size_t j = i + 1; j < n && byX[j].first <= p.x + w; ++j)
-      if (CutPointsEqual(p, ring.points[byX[j].second])) return false;
-  }
   // The segments as the engine would build them, the ring closed on its first point; made
   // only for the pairs whose boxes meet.
   // The engine only compares the points and reads them.
@@ -384,17 +374,26 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
     const int k = engine.SplitKind(s1, s2);
     return k != 0 && k != CutSharedEnd;
   };
+  // Two equal points of the ring (the last is the first again) start segments whose boxes meet,
+  // so the pairs below see them.
+  auto samePoint = [&](const CutSegment& a, const CutSegment& b) {
+    for (const CutPoint* p : {a.start, a.end})
+      for (const CutPoint* q : {b.start, b.end})
+        if (p != q && CutPointsEqual(*p, *q)) return true;
+    return false;
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const CutBox& b = boxes[i];
     si.start = &pts[i];
     si.end = &pts[(i + 1) % n];
+    if (CutPointsEqual(*si.start, *si.end)) return false;
     bool simple = true;
     grid.Query(b, [&](int id) {
       const auto j = static_cast<std::size_t>(id);
       if (!simple || j >= i || !b.Meets(boxes[j])) return;
       sj.start = &pts[j];
       sj.end = &pts[(j + 1) % n];
-      if (splits(&sj, &si) || splits(&si, &sj)) simple = false;
+      if (samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj)) simple = false;
     });
     if (!simple) return false;
   }

@@ -143,6 +143,12 @@ TEST(CutDifferentialSimple, SimpleOutlinesResolveAsTheLiteralEngineDoes) {
     const int count = 3 + n % 60;
     CutObject outline;
     for (const PointXY& q : StarOutline(rng, count, 0, 0)) outline.points.push_back(CutPoint{q.x, q.y, 0});
+    // Some touch themselves: a later point on an earlier one, or a point again within the
+    // engine's tolerance.
+    const std::size_t k = outline.points.size() / 2;
+    if (n % 8 == 6 && k >= 2) outline.points[k] = outline.points[0];
+    if (n % 8 == 7) outline.points.insert(outline.points.begin() + static_cast<std::ptrdiff_t>(k),
+                                          CutPoint{outline.points[k].x * (1 + 1e-14), outline.points[k].y, 0});
     outline.points.push_back(outline.points.front());
     std::vector<std::unique_ptr<CutObject>> fast, reference;
     CutClass indexedEngine(1), literalEngine(1, &literal);
@@ -160,7 +166,8 @@ TEST(CutDifferentialSimple, SimpleOutlinesResolveAsTheLiteralEngineDoes) {
     simple += IndexedCutSearch().SimpleRing(outline, indexedEngine) ? 1 : 0;
   }
   // Most star shapes are simple, so the shortcut is what is being compared.
-  EXPECT_GT(simple, 300);
+  EXPECT_GT(simple, 250);
+  EXPECT_LT(simple, 360);
 }
 
 // Whole cuts and joins of such outlines, crossing each other, against the literal engine.
