@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-bool NearlyEqual(double a, double b, double digits) {
+bool NearlyEqualDigits(double a, double b, double digits) {
   const double t = digits == 0.0 ? 1e13 : std::pow(10.0, digits);
   const double m = std::max(std::fabs(a), std::fabs(b));
   if (m < 1.0 / t && (a == 0.0 || b == 0.0)) return true;

@@ -2,6 +2,9 @@
 // from the positive x axis, y up. All functions are pure.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 constexpr double Pi = 3.141592653589793;
 constexpr double InchesPerMetre = 39.37;
 constexpr double CutTolerance = 0.001;
@@ -15,7 +18,13 @@ struct PointXY {
 // Tolerances.
 // Relative comparison: |a - b| <= max(|a|,|b|) / 10^digits (digits 0 means 1e13); a value
 // compared with exact zero is equal only when below 1 / 10^digits in magnitude.
-bool NearlyEqual(double a, double b, double digits = 0);
+bool NearlyEqualDigits(double a, double b, double digits);
+inline bool NearlyEqual(double a, double b, double digits = 0) {
+  if (digits != 0.0) return NearlyEqualDigits(a, b, digits);
+  const double m = std::max(std::fabs(a), std::fabs(b));
+  if (m < 1.0 / 1e13 && (a == 0.0 || b == 0.0)) return true;
+  return std::fabs(a - b) <= m / 1e13;
+}
 bool LessOrNearlyEqual(double a, double b, double digits = 0);
 bool IsBetween(double bound1, double bound2, double value);
 bool IsStrictlyBetween(double bound1, double bound2, double value);

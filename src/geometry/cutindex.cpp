@@ -143,12 +143,11 @@ class ChainGrid {
   static constexpr double Limit = 1e9;  // cell numbers kept well inside 32 bits
   static constexpr std::int64_t MostCells = 16;
   bool RangeOf(const CutBox& b, Range& r) const {
-    const double x0 = std::floor(b.minX * inverse), x1 = std::floor(b.maxX * inverse);
-    const double y0 = std::floor(b.minY * inverse), y1 = std::floor(b.maxY * inverse);
+    const double x0 = b.minX * inverse, x1 = b.maxX * inverse;
+    const double y0 = b.minY * inverse, y1 = b.maxY * inverse;
     if (!(std::fabs(x0) < Limit && std::fabs(x1) < Limit && std::fabs(y0) < Limit && std::fabs(y1) < Limit))
       return false;
-    r = Range{static_cast<std::int64_t>(x0), static_cast<std::int64_t>(y0), static_cast<std::int64_t>(x1),
-              static_cast<std::int64_t>(y1)};
+    r = Range{FloorInt(x0), FloorInt(y0), FloorInt(x1), FloorInt(y1)};
     return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) <= MostCells;
   }
   static std::size_t Hash(std::int64_t i, std::int64_t j) {

@@ -3,6 +3,7 @@
 // a scan of every pair or every point would.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -14,6 +15,12 @@ class CutClass;
 class CutObject;
 struct CutSegment;
 struct CutPoint;
+
+// floor(v) for |v| well inside the int64 range, without a library call.
+inline std::int64_t FloorInt(double v) {
+  const auto t = static_cast<std::int64_t>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
+}
 
 struct CutBox {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;

@@ -44,7 +44,8 @@ struct CutPointList::Index {
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
     return h ^ (h >> 31);
   }
-  std::int64_t Key(double v) const { return static_cast<std::int64_t>(std::floor(v * inverse)); }
+  // Indexed and looked-up coordinates lie within twice the bound: some 1e13 cells at most.
+  std::int64_t Key(double v) const { return FloorInt(v * inverse); }
   bool InCell(int order, std::int64_t ix, std::int64_t iy) const {
     const CutPoint* p = items[static_cast<std::size_t>(order)];
     return Key(p->x) == ix && Key(p->y) == iy;
