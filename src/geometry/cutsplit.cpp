@@ -246,13 +246,27 @@ bool ClearlyBelow(double v, double lo) {
 bool ClearlyOutside(double v, double a, double b) {
   return ClearlyBelow(v, std::min(a, b)) || ClearlyBelow(-v, -std::max(a, b));
 }
+// P lies on the segment AB: AreCollinear, or, within AB's box, the two line values it compares
+// differ by no more than their rounding. AreCollinear's tolerance is relative to the line values
+// themselves, which vanish for a line through (or near) the origin: there it falls below the
+// rounding of the products, and a point on the line passes or fails with the end the values are
+// taken from, so that one copy of a segment is split at a crossing and its reverse is not.
+bool OnCutSegment(double ax, double ay, double bx, double by, double px, double py) {
+  if (AreCollinear(ax, ay, bx, by, px, py)) return true;
+  if (!IsBetween(ax, bx, px) || !IsBetween(ay, by, py)) return false;
+  const double dy = ay - by, dx = bx - ax;
+  const double terms =
+      std::fabs(dy * px) + std::fabs(dx * py) + std::fabs(dy * ax) + std::fabs(dx * ay);
+  const double rounding = 16 * std::numeric_limits<double>::epsilon() * terms;
+  return std::fabs((dy * px + dx * py) - (dy * ax + dx * ay)) <= rounding;
+}
 }  // namespace
 
 bool CutSegment::HasInside(const CutPoint* p) const {
   if (p == start || p == end) return false;
-  // Collinearity also asks the point to lie between the ends.
+  // Lying on the segment also asks the point to lie between the ends.
   if (ClearlyOutside(p->x, start->x, end->x) || ClearlyOutside(p->y, start->y, end->y)) return false;
-  return AreCollinear(start->x, start->y, end->x, end->y, p->x, p->y);
+  return OnCutSegment(start->x, start->y, end->x, end->y, p->x, p->y);
 }
 
 bool SameDirection(const CutSegment& s1, const CutSegment& s2) {
@@ -552,8 +566,11 @@ namespace {
 // place" is far coarser and would drop real crossings next to the vertices of dense outlines.)
 bool Crossing(const CutSegment& s1, const CutSegment& s2, const CutPointList& points, double& x,
               double& y) {
-  if (!SegmentIntersection(s1.start->x, s1.start->y, s1.end->x, s1.end->y, s2.start->x,
-                           s2.start->y, s2.end->x, s2.end->y, x, y, true))
+  // SegmentIntersection with touching ends counted, its test on the segments that of HasInside.
+  if (!IntersectLinesXY(s1.start->x, s1.start->y, s1.end->x, s1.end->y, s2.start->x, s2.start->y,
+                        s2.end->x, s2.end->y, x, y) ||
+      !OnCutSegment(s1.start->x, s1.start->y, s1.end->x, s1.end->y, x, y) ||
+      !OnCutSegment(s2.start->x, s2.start->y, s2.end->x, s2.end->y, x, y))
     return false;
   const CutPoint probe{x, y, 0};
   for (const CutPoint* e : {s1.start, s1.end})

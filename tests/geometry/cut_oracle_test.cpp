@@ -114,10 +114,9 @@ TEST(CutOracle, PiecesMatchShapely) {
   std::vector<std::string> failing;
   for (std::size_t p = output.find("fail "); p != std::string::npos; p = output.find("fail ", p + 1))
     failing.push_back(output.substr(p + 5, output.find(' ', p + 5) - p - 5));
-  // Known: case 394 (a star outline cut by a three-point line) loses its lower piece and keeps
-  // the outside walk instead; the literal build of the engine does the same. Kept listed so
-  // that a fix shows here.
-  EXPECT_EQ(failing, std::vector<std::string>{"394"}) << output;
+  // Every case matches; case 394 (a star cut by a line that passes near the origin) once lost
+  // its lower piece when the line's way back was not split where it crosses the star.
+  EXPECT_EQ(failing, std::vector<std::string>{}) << output;
   EXPECT_EQ(status, failing.empty() ? 0 : 256) << output;
   EXPECT_GT(written, 300);
   EXPECT_GT(checked, written * 9 / 10) << output;

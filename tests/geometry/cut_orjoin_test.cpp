@@ -122,6 +122,36 @@ TEST_F(CutOrJoinTest, OpenLineCutByZigzagGivesFourOpenPieces) {
   EXPECT_EQ(Objects().back(), b);
 }
 
+// B's second leg lies on a line that passes 0.0075 from the origin, where a point's test against
+// the line values has a tolerance below their rounding: the leg's way back (B's loop runs out
+// and back) must still be split where the leg crosses A, or the lower piece is lost.
+TEST_F(CutOrJoinTest, LineNearTheOriginCutsAStarIntoTwoPieces) {
+  const std::vector<PointXY> star = {
+      {2.8269064089888589, 0.045771590475338755}, {3.5293547571087434, 1.3512756425635484},
+      {-1.0008547374873842, 4.425281009590929}, {-3.1476524019720284, -0.51466150798167598},
+      {-3.5383018629121836, -0.59578909068903185}, {-1.6581824364108977, -1.6007781853329963},
+      {-1.5940950716103299, -1.7325597724172885}, {-1.4987220798971745, -2.1328923838530671},
+      {-1.3537791668687902, -2.2875966599276358}, {0.33385642957357314, -4.608814988082564},
+      {2.3496633694571734, -2.7304193766249156}, {3.4028957980823922, -3.2378162357055498},
+      {2.4516275039694579, -2.0952483146206586}};
+  ObjectClass* a = Poly(star, true);
+  ObjectClass* b = Poly({{-8, 2.1178361951788469}, {-1.2728923232836931, 0.33790990961842615},
+                         {8, -2.1178361951788469}},
+                        false);
+  const double area = std::fabs(a->Area());
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
+  ASSERT_EQ(r.pieces.size(), 2u);
+  const auto areas = Areas(r.pieces);
+  EXPECT_NEAR(areas[0], 16.623474150924636, 1e-9);
+  EXPECT_NEAR(areas[1], 16.83501630257652, 1e-9);
+  EXPECT_NEAR(areas[0] + areas[1], area, 1e-9 * area);
+  for (ObjectClass* p : r.pieces) {
+    EXPECT_FALSE(HasPoint(*p, 8, -2.1178361951788469)) << Describe(*p);
+    EXPECT_TRUE(HasPoint(*p, -1.2728923232836931, 0.33790990961842615)) << Describe(*p);
+  }
+}
+
 TEST_F(CutOrJoinTest, JoinOfTwoOpenLinesPutsTheNearEndsTogether) {
   ObjectClass* a = Poly({{0, 0}, {2, 0}}, false);
   ObjectClass* b = Poly({{2.5, 0}, {4, 1}}, false);

@@ -99,6 +99,25 @@ TEST(CutSplitAll, DoubledLineKeepsNoBits) {
   EXPECT_EQ(SegmentsOf(engine), "0,0>2,0:0/0 2,0>5,0:0/0");
 }
 
+// A line out and back (an open cut line's loop) whose line passes 0.0075 from the origin: its
+// line values are too small for the relative test of a point on it, yet the way back must be
+// split where A's edge crosses it, as the way out was, so that the two merge and keep no bits.
+TEST(CutSplitAll, LineNearTheOriginSplitsBothWays) {
+  CutClass engine;
+  auto at = [&](double x, double y) { return engine.points.FindOrAdd(CutPoint{x, y, 0}); };
+  CutPoint* bend = at(-1.2728923232836931, 0.33790990961842615);
+  CutPoint* end = at(8, -2.1178361951788469);
+  engine.AddSegment(at(2.4516275039694579, -2.0952483146206586),
+                    at(2.8269064089888589, 0.045771590475338755), 0, 1);
+  engine.AddSegment(bend, end, 2, 0);
+  engine.AddSegment(end, bend, 2, 0);
+  engine.SplitAll();
+  EXPECT_EQ(SegmentsOf(engine),
+            "2.69397,-0.712637>2.82691,0.0457716:0/1 2.45163,-2.09525>2.69397,-0.712637:0/1 "
+            "-1.27289,0.33791>2.69397,-0.712637:0/0 2.69397,-0.712637>8,-2.11784:0/0");
+  EXPECT_EQ(engine.points.Count(), 5);
+}
+
 TEST(CutSplitAll, PointsWithinTheToleranceAreOne) {
   CutClass engine;
   engine.A = std::make_unique<CutObject>();
