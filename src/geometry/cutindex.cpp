@@ -308,16 +308,18 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   seen.reserve(segs.size() * 5 / 4);
   for (const CutSegment* s : segs) boxes.push_back(BoxOf(*s));
   ChainGrid grid(2 * ChainGrid::MeanExtent(boxes), segs.size());
-  boxes.clear();
   int stamp = 0;
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
   // meanwhile is dropped when it comes up. Grid ids follow the list order (pieces come last).
   using Pair = std::pair<int, int>;
   std::priority_queue<Pair, std::vector<Pair>, std::greater<Pair>> pairs;
 
+  // Segment id (the next in the list) is added; its box is boxes[id] already for the list as
+  // it was at the start.
   auto add = [&](CutSegment* s) {
-    const CutBox b = BoxOf(*s);
     const int id = static_cast<int>(byId.size());
+    if (boxes.size() <= static_cast<std::size_t>(id)) boxes.push_back(BoxOf(*s));
+    const CutBox b = boxes[static_cast<std::size_t>(id)];
     ++stamp;
     grid.Query(b, [&](int other) {
       if (seen[static_cast<std::size_t>(other)] == stamp) return;
@@ -329,7 +331,6 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
       pairs.emplace(other, id);
     });
     byId.push_back(s);
-    boxes.push_back(b);
     seen.push_back(0);
     grid.Insert(id, b);
   };

@@ -190,7 +190,7 @@ TEST_F(CutJoinCommandsTest, LinkErrorsShowTheirTextAndChangeNothing) {
   class Throwing final : public CutSearch {
    public:
     void SplitAll(CutClass& e) const override { IndexedCutSearch().SplitAll(e); }
-    void Around(const CutClass&, std::vector<std::vector<CutSegment*>>&) const override {
+    void Around(const CutClass&, CutAround&) const override {
       throw CutLinkError("loose next segment in CutClass::JoinSegments()");
     }
     bool SharePoint(const CutObject& a, const CutObject& b) const override {
