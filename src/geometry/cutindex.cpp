@@ -91,12 +91,8 @@ class ChainGrid {
     slots.assign(size, Slot{});
     entries.reserve(2 * expected);
   }
-  // The boxes' mean extent (mean of width plus height).
-  static double MeanExtent(const std::vector<CutBox>& boxes) {
-    double sum = 0;
-    for (const CutBox& b : boxes) sum += (b.maxX - b.minX) + (b.maxY - b.minY);
-    return boxes.empty() ? 1 : sum / static_cast<double>(boxes.size());
-  }
+  // Width plus height; the mean of it over the boxes, times Side, makes the cells' side.
+  static double Extent(const CutBox& b) { return (b.maxX - b.minX) + (b.maxY - b.minY); }
   void Insert(int id, const CutBox& b) {
     Range r;
     ++count;
@@ -195,6 +191,9 @@ class ChainGrid {
   std::vector<int> big;
   int count = 0;
 };
+
+// Cells of about twice the segments' mean width plus height.
+constexpr double Side = 2;
 
 CutBox BoxOf(const CutSegment& s) {
   CutBox b{s.start->x, s.start->y, s.start->x, s.start->y};
@@ -301,31 +300,27 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   auto& segs = engine.segments;
   if (segs.size() < 2) return;
   std::vector<CutSegment*> byId;  // grid ids
-  std::vector<CutBox> boxes;
   std::vector<int> seen;
   byId.reserve(segs.size() * 5 / 4);
-  boxes.reserve(segs.size() * 5 / 4);
   seen.reserve(segs.size() * 5 / 4);
-  for (const CutSegment* s : segs) boxes.push_back(BoxOf(*s));
-  ChainGrid grid(2 * ChainGrid::MeanExtent(boxes), segs.size());
+  double extent = 0;
+  for (const CutSegment* s : segs) extent += ChainGrid::Extent(BoxOf(*s));
+  ChainGrid grid(Side * extent / static_cast<double>(segs.size()), segs.size());
   int stamp = 0;
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
   // meanwhile is dropped when it comes up. Grid ids follow the list order (pieces come last).
   using Pair = std::pair<int, int>;
   std::priority_queue<Pair, std::vector<Pair>, std::greater<Pair>> pairs;
 
-  // Segment id (the next in the list) is added; its box is boxes[id] already for the list as
-  // it was at the start.
   auto add = [&](CutSegment* s) {
     const int id = static_cast<int>(byId.size());
-    if (boxes.size() <= static_cast<std::size_t>(id)) boxes.push_back(BoxOf(*s));
-    const CutBox b = boxes[static_cast<std::size_t>(id)];
+    const CutBox b = BoxOf(*s);
     ++stamp;
     grid.Query(b, [&](int other) {
       if (seen[static_cast<std::size_t>(other)] == stamp) return;
       seen[static_cast<std::size_t>(other)] = stamp;
       CutSegment* o = byId[static_cast<std::size_t>(other)];
-      if (!o->alive || !b.Meets(boxes[static_cast<std::size_t>(other)])) return;
+      if (!o->alive || !b.Meets(BoxOf(*o))) return;
       const int k = engine.SplitKind(o, s);
       if (k == 0 || k == CutSharedEnd) return;
       pairs.emplace(other, id);
@@ -367,7 +362,9 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
   };
   std::vector<CutBox> boxes(n);
   for (std::size_t i = 0; i < n; ++i) boxes[i] = box(i);
-  ChainGrid grid(2 * ChainGrid::MeanExtent(boxes), n);
+  double extent = 0;
+  for (const CutBox& b : boxes) extent += ChainGrid::Extent(b);
+  ChainGrid grid(Side * extent / static_cast<double>(n), n);
   for (std::size_t i = 0; i < n; ++i) grid.Insert(static_cast<int>(i), boxes[i]);
   CutSegment si, sj;
   auto splits = [&](CutSegment* s1, CutSegment* s2) {
