@@ -48,6 +48,10 @@ struct CutClass::Searches {
   const ObjectClass* sourceB = nullptr;
   std::vector<PointClass*> ptsA, ptsB;
   std::unique_ptr<NearestIndex> indexA, indexB;
+  double areaA = 0, areaB = 0;
+  // The segments of the operand of AddCrossingArrows.
+  const ObjectClass* snapSource = nullptr;
+  std::unique_ptr<SegmentNearestIndex> snap;
 };
 
 CutClass::CutClass(int m, const CutSearch* search)
@@ -242,15 +246,12 @@ void CutClass::NamePoints(ObjectClass& piece) {
 
 void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, const ObjectClass& b) {
   PrepareSearches();
-  const double pieceArea = piece.Area();
-  auto turned = [&](double area) {
-    return !((area < 0 && pieceArea < 0) || (area > 0 && pieceArea > 0));
-  };
-  const bool aTurned = turned(a.Area()), bTurned = turned(b.Area());
   Searches& q = *searches;
   if (q.sourceA != &a || q.sourceB != &b || !q.indexA) {
     q.sourceA = &a;
     q.sourceB = &b;
+    q.areaA = a.Area();
+    q.areaB = b.Area();
     q.ptsA.clear();
     q.ptsB.clear();
     std::vector<PointXY> xyA, xyB;
@@ -265,6 +266,11 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     q.indexA = Search().MakeNearest(std::move(xyA));
     q.indexB = Search().MakeNearest(std::move(xyB));
   }
+  const double pieceArea = piece.Area();
+  auto turned = [&](double area) {
+    return !((area < 0 && pieceArea < 0) || (area > 0 && pieceArea > 0));
+  };
+  const bool aTurned = turned(q.areaA), bTurned = turned(q.areaB);
   const std::vector<PointClass*>& ptsA = q.ptsA;
   const std::vector<PointClass*>& ptsB = q.ptsB;
   const auto& indexA = q.indexA;
@@ -397,14 +403,23 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
 }
 
 void CutClass::AddCrossingArrows(ObjectClass& piece, const ObjectClass& a) {
+  PrepareSearches();
+  Searches& q = *searches;
+  if (q.snapSource != &a || !q.snap) {
+    q.snapSource = &a;
+    q.snap = Search().MakeSegmentNearest(a);
+  }
+  // Without arrows the arrow walks stop at once, on the points they start from.
+  const bool arrows = a.CountArrows() > 0;
   for (PointClass* P = piece.firstPoint; P; P = P->next) {
     if (!IsCrossingPoint(*P)) continue;
     PointClass snapped;
     PointClass* start = nullptr;
-    snapped.SnapToObject(*P, a, start);
+    q.snap->Nearest(*P, snapped.x, snapped.y, start);
     if (!start) continue;
-    PointClass* before = a.PrevArrowPoint(start);
-    PointClass* after = a.NextArrowPoint(a.NextPoint(start));
+    PointClass* next = a.NextPoint(start);
+    PointClass* before = arrows ? a.PrevArrowPoint(start) : start;
+    PointClass* after = arrows ? a.NextArrowPoint(next) : next;
     P->ArrowFromNeighbours(before, after);
   }
 }

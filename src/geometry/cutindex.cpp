@@ -6,6 +6,9 @@
 
 #include "geometry/cutclass.h"
 #include "geometry/cutsearch.h"
+#include "model/object.h"
+#include "model/objectcurves.h"
+#include "model/outline.h"
 
 void CutBox::Add(double x, double y) {
   minX = std::min(minX, x);
@@ -65,6 +68,22 @@ class Grid {
     for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
       for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i) Cell(i, j).push_back(id);
   }
+  // A lower bound (before Slack) of the distance from (x, y), in the clamped cell (cx, cy), to
+  // anything in the cells of ring r (r >= 1) and beyond: the way out of the block of the inner
+  // rings, on the sides where cells lie beyond it.
+  double RingBound(double x, double y, int cx, int cy, int r) const {
+    double bound = std::numeric_limits<double>::infinity();
+    if (cx - r + 1 > 0) bound = std::min(bound, x - (box.minX + (cx - r + 1) * cw));
+    if (cx + r < nx) bound = std::min(bound, box.minX + (cx + r) * cw - x);
+    if (cy - r + 1 > 0) bound = std::min(bound, y - (box.minY + (cy - r + 1) * ch));
+    if (cy + r < ny) bound = std::min(bound, box.minY + (cy + r) * ch - y);
+    return bound;
+  }
+  // What a RingBound may be off by through the rounding of cell numbers and edges.
+  double Slack(double x, double y) const {
+    return 1e-12 * (1 + std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY),
+                                  std::fabs(box.maxY), std::fabs(x), std::fabs(y)}));
+  }
   template <class F>
   void Query(const CutBox& b, F f) const {
     for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
@@ -98,18 +117,14 @@ class GridNearest final : public NearestIndex {
     distance = 0;
     if (pts.empty()) return -1;
     const int cx = grid.CellX(x), cy = grid.CellY(y);
-    // Distance from (x, y) to its (clamped) cell: what the rings' bound must allow for.
-    const double x0 = grid.box.minX + cx * grid.cw, y0 = grid.box.minY + cy * grid.ch;
-    const double ox = std::max({x0 - x, 0.0, x - (x0 + grid.cw)});
-    const double oy = std::max({y0 - y, 0.0, y - (y0 + grid.ch)});
-    const double outside = std::hypot(ox, oy);
+    const double slack = grid.Slack(x, y);
     int best = -1;
     double bestD = std::numeric_limits<double>::infinity();
     double bound = bestD;
     const int maxRing = std::max({cx, cy, grid.nx - 1 - cx, grid.ny - 1 - cy});
     for (int r = 0; r <= maxRing; ++r) {
-      // Cells of ring r lie at least (r - 1) cells away from the query's cell.
-      if (best >= 0 && (r - 1) * std::min(grid.cw, grid.ch) - outside > bestD) break;
+      // Whatever lies in ring r and beyond is farther than the best: it can neither win nor tie.
+      if (best >= 0 && r > 0 && grid.RingBound(x, y, cx, cy, r) - slack > bestD) break;
       auto visit = [&](int i, int j) {
         if (i < 0 || j < 0 || i >= grid.nx || j >= grid.ny) return;
         for (int id : grid.Cell(i, j)) {
@@ -144,8 +159,12 @@ class GridNearest final : public NearestIndex {
   void Within(double x, double y, double r, std::vector<int>& out) const override {
     out.clear();
     CutBox b{x - r, y - r, x + r, y + r};
+    // Clearly farther than r: no need for the exact distance.
+    const double limit = r * r * (1 + 1e-9) + 1e-300;
     grid.Query(b, [&](int id) {
       const PointXY& q = pts[static_cast<std::size_t>(id)];
+      const double dx = q.x - x, dy = q.y - y;
+      if (dx * dx + dy * dy > limit) return;
       if (Distance(x, y, q.x, q.y) <= r) out.push_back(id);
     });
     std::sort(out.begin(), out.end());
@@ -172,6 +191,7 @@ class IndexedSearch final : public CutSearch {
   std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> points) const override {
     return std::make_unique<GridNearest>(std::move(points));
   }
+  std::unique_ptr<SegmentNearestIndex> MakeSegmentNearest(const ObjectClass& object) const override;
 };
 
 // Every splittable pair, ordered by the list order of its first and then its second segment;
@@ -310,3 +330,112 @@ const CutSearch& IndexedCutSearch() {
   static const IndexedSearch search;
   return search;
 }
+
+namespace {
+
+// The segments of an object in a grid by their boxes; arcs, whose nearest points come from
+// their curve steps, are weighed for every query.
+class GridSegmentNearest final : public SegmentNearestIndex {
+ public:
+  explicit GridSegmentNearest(const ObjectClass& o) : object(o) {
+    std::vector<CutBox> boxes;
+    std::vector<int> ids;
+    for (PointClass* p = o.firstPoint; p; p = p->next) {
+      const int id = static_cast<int>(starts.size());
+      starts.push_back(p);
+      if (p->kind == PointCorner || p->kind == PointOpen) continue;
+      if (p->kind == PointXarc) {
+        if (o.BaseKind() == ObjectPoly) always.push_back(id);
+        continue;
+      }
+      CutBox b{p->x, p->y, p->x, p->y};
+      if (p->kind == PointLine) {
+        const PointClass& n = CurveSuccessor(o, *p);
+        b.Add(n.x, n.y);
+      }
+      b.Pad();
+      boxes.push_back(b);
+      ids.push_back(id);
+    }
+    CutBox area{0, 0, 1, 1};
+    if (!boxes.empty()) {
+      area = boxes.front();
+      for (const CutBox& b : boxes) {
+        area.Add(b.minX, b.minY);
+        area.Add(b.maxX, b.maxY);
+      }
+    }
+    grid = std::make_unique<Grid>(area, 4 * boxes.size());
+    for (std::size_t k = 0; k < boxes.size(); ++k) grid->Insert(ids[k], boxes[k]);
+    seen.assign(starts.size(), 0);
+  }
+
+  double Nearest(const PointClass& P, double& x, double& y,
+                 PointClass*& segmentStart) const override {
+    const double none = 1e13;  // what the scan starts from: no farther segment wins
+    int best = -1;
+    double bestD = none, bestX = 0, bestY = 0;
+    auto consider = [&](int id) {
+      double d = 0, qx = 0, qy = 0;
+      if (!NearestPointOnSegment(P, object, *starts[static_cast<std::size_t>(id)], d, qx, qy)) return;
+      if (d < bestD || (best >= 0 && d == bestD && id < best)) {
+        best = id;
+        bestD = d;
+        bestX = qx;
+        bestY = qy;
+      }
+    };
+    for (int id : always) consider(id);
+    const Grid& g = *grid;
+    const int cx = g.CellX(P.x), cy = g.CellY(P.y);
+    const double slack = g.Slack(P.x, P.y);
+    const int maxRing = std::max({cx, cy, g.nx - 1 - cx, g.ny - 1 - cy});
+    if (++stamp == 0) {
+      std::fill(seen.begin(), seen.end(), 0);
+      stamp = 1;
+    }
+    auto visit = [&](int i, int j) {
+      if (i < 0 || j < 0 || i >= g.nx || j >= g.ny) return;
+      for (int id : g.Cell(i, j)) {
+        unsigned& mark = seen[static_cast<std::size_t>(id)];
+        if (mark == stamp) continue;
+        mark = stamp;
+        consider(id);
+      }
+    };
+    for (int r = 0; r <= maxRing; ++r) {
+      // Segments met first in ring r or beyond lie farther than the best: none wins or ties.
+      if (best >= 0 && r > 0 && g.RingBound(P.x, P.y, cx, cy, r) - slack > bestD) break;
+      if (r == 0) {
+        visit(cx, cy);
+        continue;
+      }
+      for (int i = cx - r; i <= cx + r; ++i) {
+        visit(i, cy - r);
+        visit(i, cy + r);
+      }
+      for (int j = cy - r + 1; j <= cy + r - 1; ++j) {
+        visit(cx - r, j);
+        visit(cx + r, j);
+      }
+    }
+    x = bestX;
+    y = bestY;
+    segmentStart = best >= 0 ? starts[static_cast<std::size_t>(best)] : nullptr;
+    return bestD;
+  }
+
+ private:
+  const ObjectClass& object;
+  std::vector<PointClass*> starts;  // every point in list order: the numbers of the segments
+  std::vector<int> always;
+  std::unique_ptr<Grid> grid;
+  mutable std::vector<unsigned> seen;
+  mutable unsigned stamp = 0;
+};
+
+std::unique_ptr<SegmentNearestIndex> IndexedSearch::MakeSegmentNearest(const ObjectClass& o) const {
+  return std::make_unique<GridSegmentNearest>(o);
+}
+
+}  // namespace

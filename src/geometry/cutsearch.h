@@ -11,6 +11,8 @@
 
 class CutClass;
 class CutObject;
+class ObjectClass;
+class PointClass;
 struct CutSegment;
 struct CutPoint;
 
@@ -35,6 +37,17 @@ class NearestIndex {
   virtual void Within(double x, double y, double r, std::vector<int>& out) const = 0;
 };
 
+// The segments of one drawing object, which must not change while the index is in use.
+class SegmentNearestIndex {
+ public:
+  virtual ~SegmentNearestIndex() = default;
+  // NearestPointOnObject of P on the object: the distance (1e13 when no segment offers a
+  // point), the nearest point into (x, y) and the point that starts the winning segment, the
+  // first in the object's order on equal distances.
+  virtual double Nearest(const PointClass& P, double& x, double& y,
+                         PointClass*& segmentStart) const = 0;
+};
+
 class CutSearch {
  public:
   virtual ~CutSearch() = default;
@@ -50,6 +63,7 @@ class CutSearch {
   virtual void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
                               std::vector<std::pair<int, int>>& out) const = 0;
   virtual std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> points) const = 0;
+  virtual std::unique_ptr<SegmentNearestIndex> MakeSegmentNearest(const ObjectClass& object) const = 0;
 };
 
 const CutSearch& IndexedCutSearch();
