@@ -1,5 +1,6 @@
 // The cut engine's finishing steps: intersection records, point names and attributes, arcs and
 // grading arrows of the pieces.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -286,7 +287,12 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     if (!chosen) {
       for (std::size_t j = 0; j < ptsB.size(); ++j) near.push_back(static_cast<int>(j));
     } else {
-      indexB->Within(P->x, P->y, d * (1 + 1e-9) + 1e-12, near);
+      // Once the scan has met B's nearest point its distance can only creep up along points
+      // nearly as near that carry arrows, so no point farther than that ends up chosen.
+      double r = d * (1 + 1e-9) + 1e-12, dB = 0;
+      if (indexB->Nearest(P->x, P->y, dB) >= 0)
+        r = std::min(r, dB * (1 + 1e-9 + 2e-13 * static_cast<double>(ptsB.size())) + 1e-12);
+      indexB->Within(P->x, P->y, r, near);
     }
     for (int j : near) {
       PointClass* q = ptsB[static_cast<std::size_t>(j)];
