@@ -35,10 +35,9 @@ double SegmentAngleAt(const CutSegment& s, const CutPoint* p) {
 
 namespace {
 
-// Cells over a fixed area; items outside it land in the border cells.
-class Grid {
- public:
-  Grid(const CutBox& area, std::size_t expected) : box(area) {
+// The cells of a fixed area; coordinates outside it fall in the border cells.
+struct GridFrame {
+  GridFrame(const CutBox& area, std::size_t expected) : box(area) {
     const double w = std::max(box.maxX - box.minX, 1e-12), h = std::max(box.maxY - box.minY, 1e-12);
     const double n = static_cast<double>(std::max<std::size_t>(expected, 1));
     const double side = std::sqrt(w * h / n);
@@ -46,7 +45,6 @@ class Grid {
     ny = GridSide(std::ceil(h / side));
     cw = w / nx;
     ch = h / ny;
-    cells.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
   }
   // Cells along a side: 1 to 2048 (1 for a side that is not a number).
   static int GridSide(double v) { return !(v >= 1) ? 1 : v >= 2048 ? 2048 : static_cast<int>(v); }
@@ -58,15 +56,9 @@ class Grid {
   }
   int CellX(double x) const { return CellOf(std::floor((x - box.minX) / cw), nx); }
   int CellY(double y) const { return CellOf(std::floor((y - box.minY) / ch), ny); }
-  std::vector<int>& Cell(int i, int j) {
-    return cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
-  }
-  const std::vector<int>& Cell(int i, int j) const {
-    return cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
-  }
-  void Insert(int id, const CutBox& b) {
-    for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
-      for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i) Cell(i, j).push_back(id);
+  std::size_t CellCount() const { return static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny); }
+  std::size_t CellIndex(int i, int j) const {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
   }
   // A lower bound (before Slack) of the distance from (x, y), in the clamped cell (cx, cy), to
   // anything in the cells of ring r (r >= 1) and beyond: the way out of the block of the inner
@@ -84,6 +76,54 @@ class Grid {
     return 1e-12 * (1 + std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY),
                                   std::fabs(box.maxY), std::fabs(x), std::fabs(y)}));
   }
+  // Visits the cells (i, j) around (x, y) ring by ring, nearest first, until done(bound) says
+  // that whatever lies in the rings left, all at least bound away, need not be looked at.
+  template <class Visit, class Done>
+  void Rings(double x, double y, Visit visit, Done done) const {
+    const int cx = CellX(x), cy = CellY(y);
+    const double slack = Slack(x, y);
+    const int maxRing = std::max({cx, cy, nx - 1 - cx, ny - 1 - cy});
+    auto cell = [&](int i, int j) {
+      if (i >= 0 && j >= 0 && i < nx && j < ny) visit(i, j);
+    };
+    for (int r = 0; r <= maxRing; ++r) {
+      if (r > 0 && done(RingBound(x, y, cx, cy, r) - slack)) break;
+      if (r == 0) {
+        visit(cx, cy);
+        continue;
+      }
+      for (int i = cx - r; i <= cx + r; ++i) {
+        cell(i, cy - r);
+        cell(i, cy + r);
+      }
+      for (int j = cy - r + 1; j <= cy + r - 1; ++j) {
+        cell(cx - r, j);
+        cell(cx + r, j);
+      }
+    }
+  }
+
+  CutBox box;
+  int nx = 1, ny = 1;
+  double cw = 1, ch = 1;
+};
+
+// Cells over a fixed area holding item numbers.
+class Grid : public GridFrame {
+ public:
+  Grid(const CutBox& area, std::size_t expected) : GridFrame(area, expected) {
+    cells.resize(CellCount());
+  }
+  std::vector<int>& Cell(int i, int j) {
+    return cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
+  }
+  const std::vector<int>& Cell(int i, int j) const {
+    return cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
+  }
+  void Insert(int id, const CutBox& b) {
+    for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
+      for (int i = CellX(b.minX); i <= CellX(b.maxX); ++i) Cell(i, j).push_back(id);
+  }
   template <class F>
   void Query(const CutBox& b, F f) const {
     for (int j = CellY(b.minY); j <= CellY(b.maxY); ++j)
@@ -91,9 +131,6 @@ class Grid {
         for (int id : Cell(i, j)) f(id);
   }
 
-  CutBox box;
-  int nx = 1, ny = 1;
-  double cw = 1, ch = 1;
   std::vector<std::vector<int>> cells;
 };
 
@@ -104,81 +141,84 @@ CutBox BoxOf(const CutSegment& s) {
   return b;
 }
 
+// Points in cells laid out flat, each cell's points in their order; the cells are finer than
+// for boxes since points of outlines crowd along lines.
 class GridNearest final : public NearestIndex {
  public:
-  explicit GridNearest(std::vector<PointXY> p)
-      : pts(std::move(p)), grid(Area(pts), 4 * pts.size()) {
-    for (int i = 0; i < static_cast<int>(pts.size()); ++i) {
-      const PointXY& q = pts[static_cast<std::size_t>(i)];
-      grid.Cell(grid.CellX(q.x), grid.CellY(q.y)).push_back(i);
+  explicit GridNearest(std::vector<PointXY> p) : frame(Area(p), 16 * p.size()) {
+    first.assign(frame.CellCount() + 1, 0);
+    std::vector<std::size_t> cellOf(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      cellOf[i] = frame.CellIndex(frame.CellX(p[i].x), frame.CellY(p[i].y));
+      ++first[cellOf[i] + 1];
     }
+    for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+    entries.resize(p.size());
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (std::size_t i = 0; i < p.size(); ++i)
+      entries[static_cast<std::size_t>(fill[cellOf[i]]++)] = Entry{p[i].x, p[i].y, static_cast<int>(i)};
   }
   int Nearest(double x, double y, double& distance) const override {
     distance = 0;
-    if (pts.empty()) return -1;
-    const int cx = grid.CellX(x), cy = grid.CellY(y);
-    const double slack = grid.Slack(x, y);
+    if (entries.empty()) return -1;
     int best = -1;
     double bestD = std::numeric_limits<double>::infinity();
     double bound = bestD;
-    const int maxRing = std::max({cx, cy, grid.nx - 1 - cx, grid.ny - 1 - cy});
-    for (int r = 0; r <= maxRing; ++r) {
-      // Whatever lies in ring r and beyond is farther than the best: it can neither win nor tie.
-      if (best >= 0 && r > 0 && grid.RingBound(x, y, cx, cy, r) - slack > bestD) break;
-      auto visit = [&](int i, int j) {
-        if (i < 0 || j < 0 || i >= grid.nx || j >= grid.ny) return;
-        for (int id : grid.Cell(i, j)) {
-          const PointXY& q = pts[static_cast<std::size_t>(id)];
-          // Clearly farther than the best so far: no need for the exact distance.
-          const double dx = q.x - x, dy = q.y - y;
-          if (best >= 0 && dx * dx + dy * dy > bound) continue;
-          const double d = Distance(x, y, q.x, q.y);
-          if (d < bestD || (d == bestD && id < best)) {
-            bestD = d;
-            best = id;
-            bound = bestD * bestD * (1 + 1e-9) + 1e-300;
+    frame.Rings(
+        x, y,
+        [&](int i, int j) {
+          const std::size_t c = frame.CellIndex(i, j);
+          for (int k = first[c]; k < first[c + 1]; ++k) {
+            const Entry& q = entries[static_cast<std::size_t>(k)];
+            // Clearly farther than the best so far: no need for the exact distance.
+            const double dx = q.x - x, dy = q.y - y;
+            if (best >= 0 && dx * dx + dy * dy > bound) continue;
+            const double d = Distance(x, y, q.x, q.y);
+            if (d < bestD || (d == bestD && q.id < best)) {
+              bestD = d;
+              best = q.id;
+              bound = bestD * bestD * (1 + 1e-9) + 1e-300;
+            }
           }
-        }
-      };
-      if (r == 0) {
-        visit(cx, cy);
-        continue;
-      }
-      for (int i = cx - r; i <= cx + r; ++i) {
-        visit(i, cy - r);
-        visit(i, cy + r);
-      }
-      for (int j = cy - r + 1; j <= cy + r - 1; ++j) {
-        visit(cx - r, j);
-        visit(cx + r, j);
-      }
-    }
+        },
+        // The rings left lie farther than the best: nothing there wins or ties.
+        [&](double ring) { return best >= 0 && ring > bestD; });
     distance = bestD;
     return best;
   }
   void Within(double x, double y, double r, std::vector<int>& out) const override {
     out.clear();
-    CutBox b{x - r, y - r, x + r, y + r};
     // Clearly farther than r: no need for the exact distance.
     const double limit = r * r * (1 + 1e-9) + 1e-300;
-    grid.Query(b, [&](int id) {
-      const PointXY& q = pts[static_cast<std::size_t>(id)];
-      const double dx = q.x - x, dy = q.y - y;
-      if (dx * dx + dy * dy > limit) return;
-      if (Distance(x, y, q.x, q.y) <= r) out.push_back(id);
-    });
-    std::sort(out.begin(), out.end());
+    const int i0 = frame.CellX(x - r), i1 = frame.CellX(x + r);
+    const int j0 = frame.CellY(y - r), j1 = frame.CellY(y + r);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) {
+        const std::size_t c = frame.CellIndex(i, j);
+        for (int k = first[c]; k < first[c + 1]; ++k) {
+          const Entry& q = entries[static_cast<std::size_t>(k)];
+          const double dx = q.x - x, dy = q.y - y;
+          if (dx * dx + dy * dy > limit) continue;
+          if (Distance(x, y, q.x, q.y) <= r) out.push_back(q.id);
+        }
+      }
+    if (i0 != i1 || j0 != j1) std::sort(out.begin(), out.end());
   }
 
  private:
+  struct Entry {
+    double x, y;
+    int id;
+  };
   static CutBox Area(const std::vector<PointXY>& p) {
     if (p.empty()) return CutBox{0, 0, 1, 1};
     CutBox b{p[0].x, p[0].y, p[0].x, p[0].y};
     for (const PointXY& q : p) b.Add(q.x, q.y);
     return b;
   }
-  std::vector<PointXY> pts;
-  Grid grid;
+  GridFrame frame;
+  std::vector<int> first;  // where each cell's entries begin, and the end
+  std::vector<Entry> entries;
 };
 
 class IndexedSearch final : public CutSearch {
@@ -387,38 +427,22 @@ class GridSegmentNearest final : public SegmentNearestIndex {
     };
     for (int id : always) consider(id);
     const Grid& g = *grid;
-    const int cx = g.CellX(P.x), cy = g.CellY(P.y);
-    const double slack = g.Slack(P.x, P.y);
-    const int maxRing = std::max({cx, cy, g.nx - 1 - cx, g.ny - 1 - cy});
     if (++stamp == 0) {
       std::fill(seen.begin(), seen.end(), 0);
       stamp = 1;
     }
-    auto visit = [&](int i, int j) {
-      if (i < 0 || j < 0 || i >= g.nx || j >= g.ny) return;
-      for (int id : g.Cell(i, j)) {
-        unsigned& mark = seen[static_cast<std::size_t>(id)];
-        if (mark == stamp) continue;
-        mark = stamp;
-        consider(id);
-      }
-    };
-    for (int r = 0; r <= maxRing; ++r) {
-      // Segments met first in ring r or beyond lie farther than the best: none wins or ties.
-      if (best >= 0 && r > 0 && g.RingBound(P.x, P.y, cx, cy, r) - slack > bestD) break;
-      if (r == 0) {
-        visit(cx, cy);
-        continue;
-      }
-      for (int i = cx - r; i <= cx + r; ++i) {
-        visit(i, cy - r);
-        visit(i, cy + r);
-      }
-      for (int j = cy - r + 1; j <= cy + r - 1; ++j) {
-        visit(cx - r, j);
-        visit(cx + r, j);
-      }
-    }
+    g.Rings(
+        P.x, P.y,
+        [&](int i, int j) {
+          for (int id : g.Cell(i, j)) {
+            unsigned& mark = seen[static_cast<std::size_t>(id)];
+            if (mark == stamp) continue;
+            mark = stamp;
+            consider(id);
+          }
+        },
+        // Segments met first in the rings left lie farther than the best: none wins or ties.
+        [&](double ring) { return best >= 0 && ring > bestD; });
     x = bestX;
     y = bestY;
     segmentStart = best >= 0 ? starts[static_cast<std::size_t>(best)] : nullptr;
