@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/mathcommon.h"
 #include "geometry/cutclass.h"
@@ -129,12 +130,15 @@ void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
   const auto indexA = engine.Search().MakeNearest(std::move(xyA));
   const auto indexB = engine.Search().MakeNearest(std::move(xyB));
   const auto indexC = engine.Search().MakeNearest(std::move(xyC));
+  // The last place of each corner in the list.
+  std::unordered_map<const PointClass*, int> cornerPlace;
+  for (std::size_t k = 0; k < corners.size(); ++k)
+    cornerPlace[corners[k]->corner] = static_cast<int>(k);
+  // Each piece an item holding the key Points and its sequence of point maps.
+  YamlStringList item;
+  item.AddKeyValueAfter("- ", "  ", "Points", AnsiString());
+  const AnsiString pieceLine = item.PeekHead();
   report.AddKeyValue("Cut Objects", AnsiString());
-  YamlStringList map;  // one point's lines
-  map.AddKeyValue("Points", AnsiString());
-  const AnsiString pieceLine = AnsiString("- ") + map.PeekHead();
-  map.Clear();
-  const AnsiString firstIndent("  - "), restIndent("    ");
   for (const ObjectClass* piece : pieces) {
     report.AddLine(pieceLine);
     for (const PointClass* P = piece->firstPoint; P; P = P->next) {
@@ -144,32 +148,28 @@ void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
       indexC->Nearest(P->x, P->y, dC);
       int usedIndex = -1, which = 0;
       const bool anyUsed = engine.NearestUsedIntersection(P->x, P->y, dI, usedIndex, which);
-      map.AddKeyValue("X", AnsiString(P->x));
-      map.AddKeyValue("Y", AnsiString(P->y));
+      auto put = [&](const char* key, const AnsiString& value) {
+        report.AddKeyValueAfter("    ", "    ", key, value);
+      };
+      report.AddKeyValueAfter("  - ", "    ", "X", AnsiString(P->x));
+      put("Y", AnsiString(P->y));
       if (P->kind == PointCorner && !corners.empty() && LessOrNearlyEqual(dC, dB) &&
           LessOrNearlyEqual(dC, dA) && LessOrNearlyEqual(dC, dI)) {
-        int position = -1;
-        for (std::size_t k = 0; k < corners.size(); ++k)
-          if (corners[k]->corner == P) position = static_cast<int>(k);
-        map.AddKeyValue("Type", "Corner");
-        map.AddKeyValue("Position", AnsiString(position));
+        const auto place = cornerPlace.find(P);
+        const int position = place == cornerPlace.end() ? -1 : place->second;
+        put("Type", "Corner");
+        put("Position", AnsiString(position));
       } else if (anyUsed && dI < dB && dI < dA) {
-        map.AddKeyValue("Type", "Intersection");
-        map.AddKeyValue("Position", AnsiString(usedIndex));
-        map.AddKeyValue("Placement", PlacementName(which));
+        put("Type", "Intersection");
+        put("Position", AnsiString(usedIndex));
+        put("Placement", PlacementName(which));
       } else if (dB < dA) {
-        map.AddKeyValue("Type", "With Object");
-        map.AddKeyValue("Position", AnsiString(ib));
+        put("Type", "With Object");
+        put("Position", AnsiString(ib));
       } else {
-        map.AddKeyValue("Type", "Cut Object");
-        map.AddKeyValue("Position", AnsiString(ia));
+        put("Type", "Cut Object");
+        put("Position", AnsiString(ia));
       }
-      bool first = true;
-      for (const AnsiString& line : map) {
-        report.AddAtTail((first ? firstIndent : restIndent) + line);
-        first = false;
-      }
-      map.Clear();
     }
   }
 }
