@@ -50,6 +50,8 @@ struct CutClass::Searches {
   std::vector<PointClass*> ptsA, ptsB;
   std::unique_ptr<NearestIndex> indexA, indexB;
   double areaA = 0, areaB = 0;
+  // The arc starts of the sources of RestoreArcs, in their order.
+  std::vector<std::pair<const ObjectClass*, std::vector<PointClass*>>> arcStarts;
   // The segments of the operand of AddCrossingArrows.
   const ObjectClass* snapSource = nullptr;
   std::unique_ptr<SegmentNearestIndex> snap;
@@ -330,8 +332,17 @@ PointClass* NearStep(const ObjectClass& piece, const PointClass& S, const PointC
 
 void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCornerList* corners) {
   const int n = CurveSteps();
-  for (PointClass* S = source.firstPoint; S; S = S->next) {
-    if (S->kind != PointXarc) continue;
+  PrepareSearches();
+  auto& cached = searches->arcStarts;
+  auto known = std::find_if(cached.begin(), cached.end(), [&](const auto& c) { return c.first == &source; });
+  if (known == cached.end()) {
+    std::vector<PointClass*> starts;
+    for (PointClass* S = source.firstPoint; S; S = S->next)
+      if (S->kind == PointXarc) starts.push_back(S);
+    cached.emplace_back(&source, std::move(starts));
+    known = cached.end() - 1;
+  }
+  for (PointClass* S : known->second) {
     PointClass* K = source.NextPoint(S);
     PointClass* E = source.NextPoint(K);
     for (const bool forward : {true, false}) {
