@@ -145,18 +145,18 @@ CutBox BoxOf(const CutSegment& s) {
 // for boxes since points of outlines crowd along lines.
 class GridNearest final : public NearestIndex {
  public:
-  explicit GridNearest(std::vector<PointXY> p) : frame(Area(p), 16 * p.size()) {
+  explicit GridNearest(std::vector<PointXY> p) : frame(Area(p), 8 * p.size()) {
+    // Counted into the cell after each point's and summed: each cell's start. Filling moves
+    // each start to its cell's end, the start of the next; a shift by one puts them back.
     first.assign(frame.CellCount() + 1, 0);
-    std::vector<std::size_t> cellOf(p.size());
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      cellOf[i] = frame.CellIndex(frame.CellX(p[i].x), frame.CellY(p[i].y));
-      ++first[cellOf[i] + 1];
-    }
+    auto cellOf = [&](const PointXY& q) { return frame.CellIndex(frame.CellX(q.x), frame.CellY(q.y)); };
+    for (const PointXY& q : p) ++first[cellOf(q) + 1];
     for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
     entries.resize(p.size());
-    std::vector<int> fill(first.begin(), first.end() - 1);
     for (std::size_t i = 0; i < p.size(); ++i)
-      entries[static_cast<std::size_t>(fill[cellOf[i]]++)] = Entry{p[i].x, p[i].y, static_cast<int>(i)};
+      entries[static_cast<std::size_t>(first[cellOf(p[i])]++)] = Entry{p[i].x, p[i].y, static_cast<int>(i)};
+    std::copy_backward(first.begin(), first.end() - 2, first.end() - 1);
+    first[0] = 0;
   }
   int Nearest(double x, double y, double& distance) const override {
     distance = 0;
