@@ -289,12 +289,11 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     if (!chosen) {
       for (std::size_t j = 0; j < ptsB.size(); ++j) near.push_back(static_cast<int>(j));
     } else {
-      // Once the scan has met B's nearest point its distance can only creep up along points
-      // nearly as near that carry arrows, so no point farther than that ends up chosen.
-      double r = d * (1 + 1e-9) + 1e-12, dB = 0;
-      if (indexB->Nearest(P->x, P->y, dB) >= 0)
-        r = std::min(r, dB * (1 + 1e-9 + 2e-13 * static_cast<double>(ptsB.size())) + 1e-12);
-      indexB->Within(P->x, P->y, r, near);
+      // Once the scan has met B's nearest point its distance can only creep up, by a factor
+      // of at most 1 + 1e-13 a step, along points as near that carry arrows: no point farther
+      // than that ends up chosen.
+      indexB->WithinReach(P->x, P->y, d * (1 + 1e-9) + 1e-12,
+                          1e-9 + 2e-13 * static_cast<double>(ptsB.size()), near);
     }
     for (int j : near) {
       PointClass* q = ptsB[static_cast<std::size_t>(j)];

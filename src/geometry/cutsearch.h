@@ -3,6 +3,7 @@
 // a scan of every pair or every point would.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -35,6 +36,14 @@ class NearestIndex {
   virtual int Nearest(double x, double y, double& distance) const = 0;
   // The numbers, ascending, of the points within distance r (ends included).
   virtual void Within(double x, double y, double r, std::vector<int>& out) const = 0;
+  // Within, r first cut down to the nearest point's distance grown by the factor 1 + grow and
+  // by 1e-12: all that a scan which keeps the nearest point so far, and lets it give way to one
+  // nearly as near, can still pick.
+  void WithinReach(double x, double y, double r, double grow, std::vector<int>& out) const {
+    double nearest = 0;
+    if (Nearest(x, y, nearest) >= 0) r = std::min(r, nearest * (1 + grow) + 1e-12);
+    Within(x, y, r, out);
+  }
 };
 
 // The segments of one drawing object, which must not change while the index is in use.
