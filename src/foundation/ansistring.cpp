@@ -144,44 +144,49 @@ std::string FloatToStrGeneral(double v, int digits) {
   if (v == 0) return "0";
   if (digits < 1) digits = 1;
   if (digits > 17) digits = 17;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
-  std::string sci(buf, res.ptr);
+  char sci[64];
+  const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, digits - 1).ptr;
   // sci: [-]d[.ddd]e[+-]XX
-  bool neg = sci[0] == '-';
-  if (neg) sci.erase(0, 1);
-  auto epos = sci.find('e');
-  int exp = std::atoi(sci.c_str() + epos + 1);
-  std::string mant;
-  for (std::size_t i = 0; i < epos; ++i)
-    if (sci[i] != '.') mant += sci[i];
-  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
-  std::string out = neg ? "-" : "";
+  const char* p = sci;
+  const bool neg = *p == '-';
+  if (neg) ++p;
+  // The digits without the point, then the trailing zeros dropped; all in place, no strings.
+  char mant[24];
+  int m = 0;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') mant[m++] = *p;
+  int exp = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exp);
+  while (m > 1 && mant[m - 1] == '0') --m;
+  char out[64];
+  int o = 0;
+  if (neg) out[o++] = '-';
   if (exp < -5 || exp >= digits) {
-    out += mant[0];
-    if (mant.size() > 1) {
-      out += '.';
-      out.append(mant, 1, std::string::npos);
+    out[o++] = mant[0];
+    if (m > 1) {
+      out[o++] = '.';
+      for (int i = 1; i < m; ++i) out[o++] = mant[i];
     }
-    out += 'E';
-    if (exp < 0) out += '-';
-    out += std::to_string(std::abs(exp));
+    out[o++] = 'E';
+    if (exp < 0) out[o++] = '-';
+    o = static_cast<int>(std::to_chars(out + o, out + sizeof out, exp < 0 ? -exp : exp).ptr - out);
   } else if (exp < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exp - 1), '0');
-    out += mant;
+    out[o++] = '0';
+    out[o++] = '.';
+    for (int i = 0; i < -exp - 1; ++i) out[o++] = '0';
+    for (int i = 0; i < m; ++i) out[o++] = mant[i];
   } else {
-    std::size_t intDigits = static_cast<std::size_t>(exp) + 1;
-    if (mant.size() <= intDigits) {
-      out += mant;
-      out.append(intDigits - mant.size(), '0');
+    const int intDigits = exp + 1;
+    if (m <= intDigits) {
+      for (int i = 0; i < m; ++i) out[o++] = mant[i];
+      for (int i = m; i < intDigits; ++i) out[o++] = '0';
     } else {
-      out.append(mant, 0, intDigits);
-      out += '.';
-      out.append(mant, intDigits, std::string::npos);
+      for (int i = 0; i < intDigits; ++i) out[o++] = mant[i];
+      out[o++] = '.';
+      for (int i = intDigits; i < m; ++i) out[o++] = mant[i];
     }
   }
-  return out;
+  return std::string(out, static_cast<std::size_t>(o));
 }
 
 bool TryStrToFloat(std::string_view text, double& out) {

@@ -50,6 +50,10 @@ class YamlStringList : public TIDoubleListImp<AnsiString> {
   // written as a "|-" literal block (multi-line) or in double quotes, where a double quote and
   // a backslash follow a backslash and control bytes are written \xHH.
   void AddKeyValue(const AnsiString& key, const AnsiString& value);
+  // The lines of AddKeyValue, the first after first and every further one after rest: a map
+  // written straight into an enclosing list item ("- " then blanks) without a nested list.
+  void AddKeyValueAfter(const char* first, const char* rest, const AnsiString& key,
+                        const AnsiString& value);
   // key + ": " + text, for texts (names, words typed by users, texts read from files): the
   // text is plain only when every reader reads it back as the same string, so a text that
   // looks like a number, a flag or null is quoted too.

@@ -254,6 +254,16 @@ void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value)
                 [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
+void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, const AnsiString& key,
+                                      const AnsiString& value) {
+  const char* prefix = first;
+  KeyValueLines(key.str(), value.str(), ValueForm(value.str()), [&](std::string&& line) {
+    line.insert(0, prefix);
+    AddAtTail(AnsiString(std::move(line)));
+    prefix = rest;
+  });
+}
+
 void YamlStringList::AddKeyText(const AnsiString& key, const AnsiString& text) {
   KeyValueLines(key.str(), text.str(), TextForm(text.str()),
                 [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });

@@ -1,5 +1,6 @@
 // The cut engine's finishing steps: intersection records, point names and attributes, arcs and
 // grading arrows of the pieces.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,12 @@ struct CutClass::Searches {
   const ObjectClass* sourceB = nullptr;
   std::vector<PointClass*> ptsA, ptsB;
   std::unique_ptr<NearestIndex> indexA, indexB;
+  double areaA = 0, areaB = 0;
+  // The arc starts of the sources of RestoreArcs, in their order.
+  std::vector<std::pair<const ObjectClass*, std::vector<PointClass*>>> arcStarts;
+  // The segments of the operand of AddCrossingArrows.
+  const ObjectClass* snapSource = nullptr;
+  std::unique_ptr<SegmentNearestIndex> snap;
 };
 
 CutClass::CutClass(int m, const CutSearch* search)
@@ -242,15 +249,12 @@ void CutClass::NamePoints(ObjectClass& piece) {
 
 void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, const ObjectClass& b) {
   PrepareSearches();
-  const double pieceArea = piece.Area();
-  auto turned = [&](double area) {
-    return !((area < 0 && pieceArea < 0) || (area > 0 && pieceArea > 0));
-  };
-  const bool aTurned = turned(a.Area()), bTurned = turned(b.Area());
   Searches& q = *searches;
   if (q.sourceA != &a || q.sourceB != &b || !q.indexA) {
     q.sourceA = &a;
     q.sourceB = &b;
+    q.areaA = a.Area();
+    q.areaB = b.Area();
     q.ptsA.clear();
     q.ptsB.clear();
     std::vector<PointXY> xyA, xyB;
@@ -265,6 +269,11 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     q.indexA = Search().MakeNearest(std::move(xyA));
     q.indexB = Search().MakeNearest(std::move(xyB));
   }
+  const double pieceArea = piece.Area();
+  auto turned = [&](double area) {
+    return !((area < 0 && pieceArea < 0) || (area > 0 && pieceArea > 0));
+  };
+  const bool aTurned = turned(q.areaA), bTurned = turned(q.areaB);
   const std::vector<PointClass*>& ptsA = q.ptsA;
   const std::vector<PointClass*>& ptsB = q.ptsB;
   const auto& indexA = q.indexA;
@@ -280,7 +289,11 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     if (!chosen) {
       for (std::size_t j = 0; j < ptsB.size(); ++j) near.push_back(static_cast<int>(j));
     } else {
-      indexB->Within(P->x, P->y, d * (1 + 1e-9) + 1e-12, near);
+      // Once the scan has met B's nearest point its distance can only creep up, by a factor
+      // of at most 1 + 1e-13 a step, along points as near that carry arrows: no point farther
+      // than that ends up chosen.
+      indexB->WithinReach(P->x, P->y, d * (1 + 1e-9) + 1e-12,
+                          1e-9 + 2e-13 * static_cast<double>(ptsB.size()), near);
     }
     for (int j : near) {
       PointClass* q = ptsB[static_cast<std::size_t>(j)];
@@ -318,8 +331,17 @@ PointClass* NearStep(const ObjectClass& piece, const PointClass& S, const PointC
 
 void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCornerList* corners) {
   const int n = CurveSteps();
-  for (PointClass* S = source.firstPoint; S; S = S->next) {
-    if (S->kind != PointXarc) continue;
+  PrepareSearches();
+  auto& cached = searches->arcStarts;
+  auto known = std::find_if(cached.begin(), cached.end(), [&](const auto& c) { return c.first == &source; });
+  if (known == cached.end()) {
+    std::vector<PointClass*> starts;
+    for (PointClass* S = source.firstPoint; S; S = S->next)
+      if (S->kind == PointXarc) starts.push_back(S);
+    cached.emplace_back(&source, std::move(starts));
+    known = cached.end() - 1;
+  }
+  for (PointClass* S : known->second) {
     PointClass* K = source.NextPoint(S);
     PointClass* E = source.NextPoint(K);
     for (const bool forward : {true, false}) {
@@ -397,14 +419,23 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
 }
 
 void CutClass::AddCrossingArrows(ObjectClass& piece, const ObjectClass& a) {
+  PrepareSearches();
+  Searches& q = *searches;
+  if (q.snapSource != &a || !q.snap) {
+    q.snapSource = &a;
+    q.snap = Search().MakeSegmentNearest(a);
+  }
+  // Without arrows the arrow walks stop at once, on the points they start from.
+  const bool arrows = a.CountArrows() > 0;
   for (PointClass* P = piece.firstPoint; P; P = P->next) {
     if (!IsCrossingPoint(*P)) continue;
     PointClass snapped;
     PointClass* start = nullptr;
-    snapped.SnapToObject(*P, a, start);
+    q.snap->Nearest(*P, snapped.x, snapped.y, start);
     if (!start) continue;
-    PointClass* before = a.PrevArrowPoint(start);
-    PointClass* after = a.NextArrowPoint(a.NextPoint(start));
+    PointClass* next = a.NextPoint(start);
+    PointClass* before = arrows ? a.PrevArrowPoint(start) : start;
+    PointClass* after = arrows ? a.NextArrowPoint(next) : next;
     P->ArrowFromNeighbours(before, after);
   }
 }

@@ -6,6 +6,9 @@
 
 #include "geometry/cutclass.h"
 #include "geometry/cutsearch.h"
+#include "model/object.h"
+#include "model/objectcurves.h"
+#include "model/outline.h"
 
 void CutBox::Add(double x, double y) {
   minX = std::min(minX, x);
@@ -32,10 +35,9 @@ double SegmentAngleAt(const CutSegment& s, const CutPoint* p) {
 
 namespace {
 
-// Cells over a fixed area; items outside it land in the border cells.
-class Grid {
- public:
-  Grid(const CutBox& area, std::size_t expected) : box(area) {
+// The cells of a fixed area; coordinates outside it fall in the border cells.
+struct GridFrame {
+  GridFrame(const CutBox& area, std::size_t expected) : box(area) {
     const double w = std::max(box.maxX - box.minX, 1e-12), h = std::max(box.maxY - box.minY, 1e-12);
     const double n = static_cast<double>(std::max<std::size_t>(expected, 1));
     const double side = std::sqrt(w * h / n);
@@ -43,7 +45,6 @@ class Grid {
     ny = GridSide(std::ceil(h / side));
     cw = w / nx;
     ch = h / ny;
-    cells.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
   }
   // Cells along a side: 1 to 2048 (1 for a side that is not a number).
   static int GridSide(double v) { return !(v >= 1) ? 1 : v >= 2048 ? 2048 : static_cast<int>(v); }
@@ -55,6 +56,64 @@ class Grid {
   }
   int CellX(double x) const { return CellOf(std::floor((x - box.minX) / cw), nx); }
   int CellY(double y) const { return CellOf(std::floor((y - box.minY) / ch), ny); }
+  std::size_t CellCount() const { return static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny); }
+  std::size_t CellIndex(int i, int j) const {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
+  }
+  // A lower bound (before Slack) of the distance from (x, y), in the clamped cell (cx, cy), to
+  // anything in the cells of ring r (r >= 1) and beyond: the way out of the block of the inner
+  // rings, on the sides where cells lie beyond it.
+  double RingBound(double x, double y, int cx, int cy, int r) const {
+    double bound = std::numeric_limits<double>::infinity();
+    if (cx - r + 1 > 0) bound = std::min(bound, x - (box.minX + (cx - r + 1) * cw));
+    if (cx + r < nx) bound = std::min(bound, box.minX + (cx + r) * cw - x);
+    if (cy - r + 1 > 0) bound = std::min(bound, y - (box.minY + (cy - r + 1) * ch));
+    if (cy + r < ny) bound = std::min(bound, box.minY + (cy + r) * ch - y);
+    return bound;
+  }
+  // What a RingBound may be off by through the rounding of cell numbers and edges.
+  double Slack(double x, double y) const {
+    return 1e-12 * (1 + std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY),
+                                  std::fabs(box.maxY), std::fabs(x), std::fabs(y)}));
+  }
+  // Visits the cells (i, j) around (x, y) ring by ring, nearest first, until done(bound) says
+  // that whatever lies in the rings left, all at least bound away, need not be looked at.
+  template <class Visit, class Done>
+  void Rings(double x, double y, Visit visit, Done done) const {
+    const int cx = CellX(x), cy = CellY(y);
+    const double slack = Slack(x, y);
+    const int maxRing = std::max({cx, cy, nx - 1 - cx, ny - 1 - cy});
+    auto cell = [&](int i, int j) {
+      if (i >= 0 && j >= 0 && i < nx && j < ny) visit(i, j);
+    };
+    for (int r = 0; r <= maxRing; ++r) {
+      if (r > 0 && done(RingBound(x, y, cx, cy, r) - slack)) break;
+      if (r == 0) {
+        visit(cx, cy);
+        continue;
+      }
+      for (int i = cx - r; i <= cx + r; ++i) {
+        cell(i, cy - r);
+        cell(i, cy + r);
+      }
+      for (int j = cy - r + 1; j <= cy + r - 1; ++j) {
+        cell(cx - r, j);
+        cell(cx + r, j);
+      }
+    }
+  }
+
+  CutBox box;
+  int nx = 1, ny = 1;
+  double cw = 1, ch = 1;
+};
+
+// Cells over a fixed area holding item numbers.
+class Grid : public GridFrame {
+ public:
+  Grid(const CutBox& area, std::size_t expected) : GridFrame(area, expected) {
+    cells.resize(CellCount());
+  }
   std::vector<int>& Cell(int i, int j) {
     return cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
   }
@@ -72,9 +131,6 @@ class Grid {
         for (int id : Cell(i, j)) f(id);
   }
 
-  CutBox box;
-  int nx = 1, ny = 1;
-  double cw = 1, ch = 1;
   std::vector<std::vector<int>> cells;
 };
 
@@ -202,81 +258,84 @@ CutBox BoxOf(const CutSegment& s) {
   return b;
 }
 
+// Points in cells laid out flat, each cell's points in their order; the cells are finer than
+// for boxes since points of outlines crowd along lines.
 class GridNearest final : public NearestIndex {
  public:
-  explicit GridNearest(std::vector<PointXY> p)
-      : pts(std::move(p)), grid(Area(pts), 4 * pts.size()) {
-    for (int i = 0; i < static_cast<int>(pts.size()); ++i) {
-      const PointXY& q = pts[static_cast<std::size_t>(i)];
-      grid.Cell(grid.CellX(q.x), grid.CellY(q.y)).push_back(i);
-    }
+  explicit GridNearest(std::vector<PointXY> p) : frame(Area(p), 8 * p.size()) {
+    // Counted into the cell after each point's and summed: each cell's start. Filling moves
+    // each start to its cell's end, the start of the next; a shift by one puts them back.
+    first.assign(frame.CellCount() + 1, 0);
+    auto cellOf = [&](const PointXY& q) { return frame.CellIndex(frame.CellX(q.x), frame.CellY(q.y)); };
+    for (const PointXY& q : p) ++first[cellOf(q) + 1];
+    for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+    entries.resize(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i)
+      entries[static_cast<std::size_t>(first[cellOf(p[i])]++)] = Entry{p[i].x, p[i].y, static_cast<int>(i)};
+    std::copy_backward(first.begin(), first.end() - 2, first.end() - 1);
+    first[0] = 0;
   }
   int Nearest(double x, double y, double& distance) const override {
     distance = 0;
-    if (pts.empty()) return -1;
-    const int cx = grid.CellX(x), cy = grid.CellY(y);
-    // Distance from (x, y) to its (clamped) cell: what the rings' bound must allow for.
-    const double x0 = grid.box.minX + cx * grid.cw, y0 = grid.box.minY + cy * grid.ch;
-    const double ox = std::max({x0 - x, 0.0, x - (x0 + grid.cw)});
-    const double oy = std::max({y0 - y, 0.0, y - (y0 + grid.ch)});
-    const double outside = std::hypot(ox, oy);
+    if (entries.empty()) return -1;
     int best = -1;
     double bestD = std::numeric_limits<double>::infinity();
     double bound = bestD;
-    const int maxRing = std::max({cx, cy, grid.nx - 1 - cx, grid.ny - 1 - cy});
-    for (int r = 0; r <= maxRing; ++r) {
-      // Cells of ring r lie at least (r - 1) cells away from the query's cell.
-      if (best >= 0 && (r - 1) * std::min(grid.cw, grid.ch) - outside > bestD) break;
-      auto visit = [&](int i, int j) {
-        if (i < 0 || j < 0 || i >= grid.nx || j >= grid.ny) return;
-        for (int id : grid.Cell(i, j)) {
-          const PointXY& q = pts[static_cast<std::size_t>(id)];
-          // Clearly farther than the best so far: no need for the exact distance.
-          const double dx = q.x - x, dy = q.y - y;
-          if (best >= 0 && dx * dx + dy * dy > bound) continue;
-          const double d = Distance(x, y, q.x, q.y);
-          if (d < bestD || (d == bestD && id < best)) {
-            bestD = d;
-            best = id;
-            bound = bestD * bestD * (1 + 1e-9) + 1e-300;
+    frame.Rings(
+        x, y,
+        [&](int i, int j) {
+          const std::size_t c = frame.CellIndex(i, j);
+          for (int k = first[c]; k < first[c + 1]; ++k) {
+            const Entry& q = entries[static_cast<std::size_t>(k)];
+            // Clearly farther than the best so far: no need for the exact distance.
+            const double dx = q.x - x, dy = q.y - y;
+            if (best >= 0 && dx * dx + dy * dy > bound) continue;
+            const double d = Distance(x, y, q.x, q.y);
+            if (d < bestD || (d == bestD && q.id < best)) {
+              bestD = d;
+              best = q.id;
+              bound = bestD * bestD * (1 + 1e-9) + 1e-300;
+            }
           }
-        }
-      };
-      if (r == 0) {
-        visit(cx, cy);
-        continue;
-      }
-      for (int i = cx - r; i <= cx + r; ++i) {
-        visit(i, cy - r);
-        visit(i, cy + r);
-      }
-      for (int j = cy - r + 1; j <= cy + r - 1; ++j) {
-        visit(cx - r, j);
-        visit(cx + r, j);
-      }
-    }
+        },
+        // The rings left lie farther than the best: nothing there wins or ties.
+        [&](double ring) { return best >= 0 && ring > bestD; });
     distance = bestD;
     return best;
   }
   void Within(double x, double y, double r, std::vector<int>& out) const override {
     out.clear();
-    CutBox b{x - r, y - r, x + r, y + r};
-    grid.Query(b, [&](int id) {
-      const PointXY& q = pts[static_cast<std::size_t>(id)];
-      if (Distance(x, y, q.x, q.y) <= r) out.push_back(id);
-    });
-    std::sort(out.begin(), out.end());
+    // Clearly farther than r: no need for the exact distance.
+    const double limit = r * r * (1 + 1e-9) + 1e-300;
+    const int i0 = frame.CellX(x - r), i1 = frame.CellX(x + r);
+    const int j0 = frame.CellY(y - r), j1 = frame.CellY(y + r);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) {
+        const std::size_t c = frame.CellIndex(i, j);
+        for (int k = first[c]; k < first[c + 1]; ++k) {
+          const Entry& q = entries[static_cast<std::size_t>(k)];
+          const double dx = q.x - x, dy = q.y - y;
+          if (dx * dx + dy * dy > limit) continue;
+          if (Distance(x, y, q.x, q.y) <= r) out.push_back(q.id);
+        }
+      }
+    if (i0 != i1 || j0 != j1) std::sort(out.begin(), out.end());
   }
 
  private:
+  struct Entry {
+    double x, y;
+    int id;
+  };
   static CutBox Area(const std::vector<PointXY>& p) {
     if (p.empty()) return CutBox{0, 0, 1, 1};
     CutBox b{p[0].x, p[0].y, p[0].x, p[0].y};
     for (const PointXY& q : p) b.Add(q.x, q.y);
     return b;
   }
-  std::vector<PointXY> pts;
-  Grid grid;
+  GridFrame frame;
+  std::vector<int> first;  // where each cell's entries begin, and the end
+  std::vector<Entry> entries;
 };
 
 class IndexedSearch final : public CutSearch {
@@ -290,6 +349,7 @@ class IndexedSearch final : public CutSearch {
   std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> points) const override {
     return std::make_unique<GridNearest>(std::move(points));
   }
+  std::unique_ptr<SegmentNearestIndex> MakeSegmentNearest(const ObjectClass& object) const override;
 };
 
 // Every splittable pair, ordered by the list order of its first and then its second segment;
@@ -475,3 +535,96 @@ const CutSearch& IndexedCutSearch() {
   static const IndexedSearch search;
   return search;
 }
+
+namespace {
+
+// The segments of an object in a grid by their boxes; arcs, whose nearest points come from
+// their curve steps, are weighed for every query.
+class GridSegmentNearest final : public SegmentNearestIndex {
+ public:
+  explicit GridSegmentNearest(const ObjectClass& o) : object(o) {
+    std::vector<CutBox> boxes;
+    std::vector<int> ids;
+    for (PointClass* p = o.firstPoint; p; p = p->next) {
+      const int id = static_cast<int>(starts.size());
+      starts.push_back(p);
+      if (p->kind == PointCorner || p->kind == PointOpen) continue;
+      if (p->kind == PointXarc) {
+        if (o.BaseKind() == ObjectPoly) always.push_back(id);
+        continue;
+      }
+      CutBox b{p->x, p->y, p->x, p->y};
+      if (p->kind == PointLine) {
+        const PointClass& n = CurveSuccessor(o, *p);
+        b.Add(n.x, n.y);
+      }
+      b.Pad();
+      boxes.push_back(b);
+      ids.push_back(id);
+    }
+    CutBox area{0, 0, 1, 1};
+    if (!boxes.empty()) {
+      area = boxes.front();
+      for (const CutBox& b : boxes) {
+        area.Add(b.minX, b.minY);
+        area.Add(b.maxX, b.maxY);
+      }
+    }
+    grid = std::make_unique<Grid>(area, 4 * boxes.size());
+    for (std::size_t k = 0; k < boxes.size(); ++k) grid->Insert(ids[k], boxes[k]);
+    seen.assign(starts.size(), 0);
+  }
+
+  double Nearest(const PointClass& P, double& x, double& y,
+                 PointClass*& segmentStart) const override {
+    const double none = 1e13;  // what the scan starts from: no farther segment wins
+    int best = -1;
+    double bestD = none, bestX = 0, bestY = 0;
+    auto consider = [&](int id) {
+      double d = 0, qx = 0, qy = 0;
+      if (!NearestPointOnSegment(P, object, *starts[static_cast<std::size_t>(id)], d, qx, qy)) return;
+      if (d < bestD || (best >= 0 && d == bestD && id < best)) {
+        best = id;
+        bestD = d;
+        bestX = qx;
+        bestY = qy;
+      }
+    };
+    for (int id : always) consider(id);
+    const Grid& g = *grid;
+    if (++stamp == 0) {
+      std::fill(seen.begin(), seen.end(), 0);
+      stamp = 1;
+    }
+    g.Rings(
+        P.x, P.y,
+        [&](int i, int j) {
+          for (int id : g.Cell(i, j)) {
+            unsigned& mark = seen[static_cast<std::size_t>(id)];
+            if (mark == stamp) continue;
+            mark = stamp;
+            consider(id);
+          }
+        },
+        // Segments met first in the rings left lie farther than the best: none wins or ties.
+        [&](double ring) { return best >= 0 && ring > bestD; });
+    x = bestX;
+    y = bestY;
+    segmentStart = best >= 0 ? starts[static_cast<std::size_t>(best)] : nullptr;
+    return bestD;
+  }
+
+ private:
+  const ObjectClass& object;
+  std::vector<PointClass*> starts;  // every point in list order: the numbers of the segments
+  std::vector<int> always;
+  std::unique_ptr<Grid> grid;
+  mutable std::vector<unsigned> seen;
+  mutable unsigned stamp = 0;
+};
+
+std::unique_ptr<SegmentNearestIndex> IndexedSearch::MakeSegmentNearest(const ObjectClass& o) const {
+  return std::make_unique<GridSegmentNearest>(o);
+}
+
+}  // namespace

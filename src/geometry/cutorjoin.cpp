@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/mathcommon.h"
 #include "geometry/cutclass.h"
@@ -117,9 +118,11 @@ pYamlStringList IntersectionsPart(const CutClass& engine) {
   return seq;
 }
 
-pYamlStringList CutObjectsPart(CutClass& engine, const std::vector<ObjectClass*>& pieces,
-                               const ObjectClass& a, const ObjectClass& b,
-                               const CutCornerList& corners) {
+// The "Cut Objects" key and its sequence, written into the report as AddKeyBlock would put
+// them, each line made once.
+void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
+                       const std::vector<ObjectClass*>& pieces, const ObjectClass& a,
+                       const ObjectClass& b, const CutCornerList& corners) {
   std::vector<PointXY> xyA, xyB, xyC;
   for (const PointClass* p = a.firstPoint; p; p = p->next) xyA.push_back(PointXY{p->x, p->y});
   for (const PointClass* p = b.firstPoint; p; p = p->next) xyB.push_back(PointXY{p->x, p->y});
@@ -127,9 +130,17 @@ pYamlStringList CutObjectsPart(CutClass& engine, const std::vector<ObjectClass*>
   const auto indexA = engine.Search().MakeNearest(std::move(xyA));
   const auto indexB = engine.Search().MakeNearest(std::move(xyB));
   const auto indexC = engine.Search().MakeNearest(std::move(xyC));
-  auto seq = NewList();
+  // The last place of each corner in the list.
+  std::unordered_map<const PointClass*, int> cornerPlace;
+  for (std::size_t k = 0; k < corners.size(); ++k)
+    cornerPlace[corners[k]->corner] = static_cast<int>(k);
+  // Each piece an item holding the key Points and its sequence of point maps.
+  YamlStringList item;
+  item.AddKeyValueAfter("- ", "  ", "Points", AnsiString());
+  const AnsiString pieceLine = item.PeekHead();
+  report.AddKeyValue("Cut Objects", AnsiString());
   for (const ObjectClass* piece : pieces) {
-    auto pts = NewList();
+    report.AddLine(pieceLine);
     for (const PointClass* P = piece->firstPoint; P; P = P->next) {
       double dA = 0, dB = 0, dC = 0, dI = 0;
       const int ia = indexA->Nearest(P->x, P->y, dA);
@@ -137,34 +148,30 @@ pYamlStringList CutObjectsPart(CutClass& engine, const std::vector<ObjectClass*>
       indexC->Nearest(P->x, P->y, dC);
       int usedIndex = -1, which = 0;
       const bool anyUsed = engine.NearestUsedIntersection(P->x, P->y, dI, usedIndex, which);
-      auto map = NewList();
-      map->AddKeyValue("X", AnsiString(P->x));
-      map->AddKeyValue("Y", AnsiString(P->y));
+      auto put = [&](const char* key, const AnsiString& value) {
+        report.AddKeyValueAfter("    ", "    ", key, value);
+      };
+      report.AddKeyValueAfter("  - ", "    ", "X", AnsiString(P->x));
+      put("Y", AnsiString(P->y));
       if (P->kind == PointCorner && !corners.empty() && LessOrNearlyEqual(dC, dB) &&
           LessOrNearlyEqual(dC, dA) && LessOrNearlyEqual(dC, dI)) {
-        int position = -1;
-        for (std::size_t k = 0; k < corners.size(); ++k)
-          if (corners[k]->corner == P) position = static_cast<int>(k);
-        map->AddKeyValue("Type", "Corner");
-        map->AddKeyValue("Position", AnsiString(position));
+        const auto place = cornerPlace.find(P);
+        const int position = place == cornerPlace.end() ? -1 : place->second;
+        put("Type", "Corner");
+        put("Position", AnsiString(position));
       } else if (anyUsed && dI < dB && dI < dA) {
-        map->AddKeyValue("Type", "Intersection");
-        map->AddKeyValue("Position", AnsiString(usedIndex));
-        map->AddKeyValue("Placement", PlacementName(which));
+        put("Type", "Intersection");
+        put("Position", AnsiString(usedIndex));
+        put("Placement", PlacementName(which));
       } else if (dB < dA) {
-        map->AddKeyValue("Type", "With Object");
-        map->AddKeyValue("Position", AnsiString(ib));
+        put("Type", "With Object");
+        put("Position", AnsiString(ib));
       } else {
-        map->AddKeyValue("Type", "Cut Object");
-        map->AddKeyValue("Position", AnsiString(ia));
+        put("Type", "Cut Object");
+        put("Position", AnsiString(ia));
       }
-      pts->AddListItem(map);
     }
-    auto item = NewList();
-    item->AddKeyBlock("Points", pts);
-    seq->AddListItem(item);
   }
-  return seq;
 }
 
 pYamlStringList CornersPart(const CutCornerList& corners) {
@@ -237,7 +244,7 @@ bool CutOrJoinObjects(ObjectClass* a, ObjectClass* b, bool cut, CutOrJoinResult*
   }
   RegroupPieces(*drawing, *a, *b, pieces);
   report->AddKeyBlock("Intersections", IntersectionsPart(engine));
-  report->AddKeyBlock("Cut Objects", CutObjectsPart(engine, pieces, *a, *b, corners));
+  AddCutObjectsPart(*report, engine, pieces, *a, *b, corners);
 
   if (deleteOperands) {
     deleteOperands(!cut);

@@ -3,6 +3,7 @@
 // a scan of every pair or every point would.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,6 +14,8 @@
 
 class CutClass;
 class CutObject;
+class ObjectClass;
+class PointClass;
 struct CutSegment;
 struct CutPoint;
 
@@ -41,6 +44,25 @@ class NearestIndex {
   virtual int Nearest(double x, double y, double& distance) const = 0;
   // The numbers, ascending, of the points within distance r (ends included).
   virtual void Within(double x, double y, double r, std::vector<int>& out) const = 0;
+  // Within, r first cut down to the nearest point's distance grown by the factor 1 + grow and
+  // by 1e-12: all that a scan which keeps the nearest point so far, and lets it give way to one
+  // nearly as near, can still pick.
+  void WithinReach(double x, double y, double r, double grow, std::vector<int>& out) const {
+    double nearest = 0;
+    if (Nearest(x, y, nearest) >= 0) r = std::min(r, nearest * (1 + grow) + 1e-12);
+    Within(x, y, r, out);
+  }
+};
+
+// The segments of one drawing object, which must not change while the index is in use.
+class SegmentNearestIndex {
+ public:
+  virtual ~SegmentNearestIndex() = default;
+  // NearestPointOnObject of P on the object: the distance (1e13 when no segment offers a
+  // point), the nearest point into (x, y) and the point that starts the winning segment, the
+  // first in the object's order on equal distances.
+  virtual double Nearest(const PointClass& P, double& x, double& y,
+                         PointClass*& segmentStart) const = 0;
 };
 
 // The segments at each point of an engine, flat: those at the point of order i are
@@ -69,6 +91,7 @@ class CutSearch {
   virtual void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
                               std::vector<std::pair<int, int>>& out) const = 0;
   virtual std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> points) const = 0;
+  virtual std::unique_ptr<SegmentNearestIndex> MakeSegmentNearest(const ObjectClass& object) const = 0;
   // The closed outline touches itself nowhere: its points are distinct and no two of its
   // segments would be split against each other (in either order; the engine judges pairs).
   // Such an outline resolves into itself. The default says no, and the loops are resolved by

@@ -226,30 +226,35 @@ int CountCrossings(const ObjectClass& object, double x1, double y1, double x2, d
   return count;
 }
 
+bool NearestPointOnSegment(const PointClass& P, const ObjectClass& object, const PointClass& p,
+                           double& d, double& x, double& y) {
+  if (p.kind == PointLine) {
+    const PointClass& n = Succ(object, p);
+    NearestPointOnLine(d, P.x, P.y, p.x, p.y, n.x, n.y, x, y);
+  } else if (p.kind == PointXarc) {
+    if (object.BaseKind() != ObjectPoly) return false;
+    PointClass q;
+    d = NearestPointOnCurve(object, p, P, q);
+    x = q.x;
+    y = q.y;
+  } else if (p.kind == PointCorner || p.kind == PointOpen) {
+    return false;
+  } else {
+    d = P.DistanceTo(p);
+    x = p.x;
+    y = p.y;
+  }
+  return true;
+}
+
 double NearestPointOnObject(const PointClass& P, const ObjectClass& object, double& x, double& y,
                             PointClass*& segmentStart) {
   double best = 1e13;
   x = y = 0;
   segmentStart = nullptr;
-  const bool poly = object.BaseKind() == ObjectPoly;
   for (PointClass* p = object.firstPoint; p; p = p->next) {
     double d = 0, qx = 0, qy = 0;
-    if (p->kind == PointLine) {
-      const PointClass& n = Succ(object, *p);
-      NearestPointOnLine(d, P.x, P.y, p->x, p->y, n.x, n.y, qx, qy);
-    } else if (p->kind == PointXarc) {
-      if (!poly) continue;
-      PointClass q;
-      d = NearestPointOnCurve(object, *p, P, q);
-      qx = q.x;
-      qy = q.y;
-    } else if (p->kind == PointCorner || p->kind == PointOpen) {
-      continue;
-    } else {
-      d = P.DistanceTo(*p);
-      qx = p->x;
-      qy = p->y;
-    }
+    if (!NearestPointOnSegment(P, object, *p, d, qx, qy)) continue;
     if (d < best) {
       best = d;
       x = qx;

@@ -40,6 +40,11 @@ int CountCrossings(const ObjectClass& object, double x1, double y1, double x2, d
 int IntersectSegments(const ObjectClass& object1, const PointClass& point1,
                       const ObjectClass& object2, const PointClass& point2, PointClass& out1,
                       PointClass& out2, PointClass& out3, PointClass& out4, bool touching);
+// Nearest point to P of the segment that starts at p (a line, an arc of a poly, or p itself for
+// a point of another kind) into (x, y) and its distance into d; false when p starts none there
+// (a corner, an open end).
+bool NearestPointOnSegment(const PointClass& P, const ObjectClass& object, const PointClass& p,
+                           double& d, double& x, double& y);
 // Nearest point of the outline to P into (x, y) and the point that starts the winning segment;
 // returns the distance (1e13, (0, 0) and none when nothing offers a point).
 double NearestPointOnObject(const PointClass& P, const ObjectClass& object, double& x, double& y,

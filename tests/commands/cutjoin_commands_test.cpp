@@ -203,6 +203,9 @@ TEST_F(CutJoinCommandsTest, LinkErrorsShowTheirTextAndChangeNothing) {
     std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> p) const override {
       return IndexedCutSearch().MakeNearest(std::move(p));
     }
+    std::unique_ptr<SegmentNearestIndex> MakeSegmentNearest(const ObjectClass& o) const override {
+      return IndexedCutSearch().MakeSegmentNearest(o);
+    }
   } throwing;
   struct Case {
     const char* name;

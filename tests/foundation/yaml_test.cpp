@@ -292,6 +292,26 @@ TEST(YamlWriter, LineOperations) {
   EXPECT_EQ(out->ToText(), "");
 }
 
+TEST(YamlWriter, KeyValuesAfterPrefixesAreTheNestedItemsLines) {
+  // A map nested as an item of an item, and the same keys written straight in.
+  const std::pair<const char*, const char*> keys[] = {
+      {"X", "1.5"}, {"Text", "l1\nl2"}, {"Blank", " v "}, {"Type", "With Object"}, {"E", ""}};
+  auto map = std::make_shared<YamlStringList>();
+  for (const auto& [k, v] : keys) map->AddKeyValue(k, v);
+  auto inner = std::make_shared<YamlStringList>();
+  inner->AddListItem(map);
+  auto nested = std::make_shared<YamlStringList>();
+  nested->AddListItem(inner);
+  YamlStringList direct;
+  bool first = true;
+  for (const auto& [k, v] : keys) {
+    direct.AddKeyValueAfter(first ? "- - " : "    ", "    ", k, v);
+    first = false;
+  }
+  EXPECT_EQ(direct.ToText(), nested->ToText());
+  EXPECT_EQ(direct.Count(), 7);
+}
+
 TEST(YamlWriter, MultiLineAndAwkwardTextsAreWrittenToReadBack) {
   auto l = std::make_shared<YamlStringList>();
   l->AddKeyValue("Text", "l1\nl2\nl3");

@@ -9,6 +9,7 @@
 #include "foundation/curves.h"
 #include "geometry/cutorjoin.h"
 #include "geometry/cuttest.h"
+#include "model/arrow.h"
 #include "model/drawing.h"
 #include "model/object.h"
 
@@ -17,12 +18,20 @@ namespace {
 struct Outcome {
   std::string error;
   std::vector<std::string> objects;
+  std::vector<std::string> arrows;
   std::string report;
+};
+
+// A grading arrow: point number in its operand and its offset in the first two layers.
+struct ArrowAt {
+  int point;
+  double x0, y0, x1, y1;
 };
 
 struct Case {
   std::vector<PointXY> a, b;
   bool closedA = true, closedB = true, cut = true;
+  std::vector<ArrowAt> arrowsA, arrowsB;
 };
 
 // One outline of n segments on the grid: star-shaped around a grid point, a walk of unit steps
@@ -65,6 +74,43 @@ Case RandomCase(std::mt19937& rng) {
   return c;
 }
 
+// Arrows on about a third of the operands' points in half of the cases, drawn from their own
+// generator so that the outlines stay those of the seed.
+void AddRandomArrows(std::mt19937& rng, Case& c) {
+  std::uniform_int_distribution<int> coin(0, 1), third(0, 2), offset(-2, 2);
+  if (coin(rng) == 0) return;
+  for (auto [points, arrows] : {std::pair{&c.a, &c.arrowsA}, std::pair{&c.b, &c.arrowsB}}) {
+    for (int i = 0; i < static_cast<int>(points->size()); ++i)
+      if (third(rng) == 0)
+        arrows->push_back(ArrowAt{i, 0.25 * offset(rng), 0.25 * offset(rng), 0.25 * offset(rng),
+                                  0.25 * offset(rng)});
+  }
+}
+
+void PutArrows(ObjectClass& o, const std::vector<ArrowAt>& arrows) {
+  for (const ArrowAt& w : arrows) {
+    PointClass* p = o.PointAt(w.point);
+    if (!p) continue;
+    ArrowPointClass* arrow = p->NewArrow("g", w.x0, w.y0);
+    arrow->SetX(w.x1, 1);
+    arrow->SetY(w.y1, 1);
+  }
+}
+
+// Every arrow of the object as "point:x0,y0/x1,y1".
+std::string ArrowsOf(const ObjectClass& o) {
+  std::string s;
+  int k = 0;
+  for (const PointClass* p = o.firstPoint; p; p = p->next, ++k) {
+    if (!p->HasArrow()) continue;
+    const ArrowPointClass& w = *p->Arrow();
+    s += std::to_string(k) + ":" + FloatToStrGeneral(w.GetX(0), 15) + "," +
+         FloatToStrGeneral(w.GetY(0), 15) + "/" + FloatToStrGeneral(w.GetX(1), 15) + "," +
+         FloatToStrGeneral(w.GetY(1), 15) + " ";
+  }
+  return s;
+}
+
 Outcome RunCase(const Case& c, const CutSearch* search) {
   DrawingData drawing;
   DrawingData* before = SetCurrentDrawing(&drawing);
@@ -73,12 +119,17 @@ Outcome RunCase(const Case& c, const CutSearch* search) {
     TestCutLog log;
     ObjectClass* a = AddPolygon(drawing, c.a, c.closedA);
     ObjectClass* b = AddPolygon(drawing, c.b, c.closedB);
+    PutArrows(*a, c.arrowsA);
+    PutArrows(*b, c.arrowsB);
     try {
       CutOrJoinObjects(a, b, c.cut, nullptr, {}, search);
     } catch (const CutLinkError& e) {
       out.error = e.what();
     }
-    for (ObjectClass* o = drawing.firstObject; o; o = o->next) out.objects.push_back(Describe(*o));
+    for (ObjectClass* o = drawing.firstObject; o; o = o->next) {
+      out.objects.push_back(Describe(*o));
+      out.arrows.push_back(ArrowsOf(*o));
+    }
     out.report = log.ReportText();
   }
   SetCurrentDrawing(before);
@@ -92,21 +143,25 @@ TEST_P(CutDifferential, IndexedEngineGivesTheLiteralResults) {
   const int saved = CurveSteps();
   SetCurveSteps(DefaultCurveSteps);
   const LiteralCutSearch literal;
-  std::mt19937 rng(GetParam());
-  int pieces = 0, errors = 0;
+  std::mt19937 rng(GetParam()), arrowRng(GetParam() + 1000);
+  int pieces = 0, errors = 0, arrows = 0;
   for (int n = 0; n < 500; ++n) {
-    const Case c = RandomCase(rng);
+    Case c = RandomCase(rng);
+    AddRandomArrows(arrowRng, c);
     const Outcome indexed = RunCase(c, nullptr);
     const Outcome reference = RunCase(c, &literal);
     ASSERT_EQ(indexed.error, reference.error) << "case " << n;
     ASSERT_EQ(indexed.objects, reference.objects) << "case " << n;
+    ASSERT_EQ(indexed.arrows, reference.arrows) << "case " << n;
     ASSERT_EQ(indexed.report, reference.report) << "case " << n;
     pieces += static_cast<int>(indexed.objects.size());
     errors += indexed.error.empty() ? 0 : 1;
+    for (const std::string& w : indexed.arrows) arrows += w.empty() ? 0 : 1;
   }
   // The inputs must exercise the engine, not fail or vanish.
   EXPECT_GT(pieces, 1000);
   EXPECT_LT(errors, 5);
+  EXPECT_GT(arrows, 500);
   SetCurveSteps(saved);
 }
 

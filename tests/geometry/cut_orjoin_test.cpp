@@ -298,6 +298,9 @@ TEST_F(CutOrJoinTest, LinkErrorsLeaveTheCutLineAsItWas) {
     std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> p) const override {
       return IndexedCutSearch().MakeNearest(std::move(p));
     }
+    std::unique_ptr<SegmentNearestIndex> MakeSegmentNearest(const ObjectClass& o) const override {
+      return IndexedCutSearch().MakeSegmentNearest(o);
+    }
   } throwing;
   ObjectClass* a = Poly({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, true);
   ObjectClass* b = Poly({{-1, 1}, {3, 2}, {7, 2}}, false);

@@ -3,6 +3,7 @@
 #include "foundation/mathcommon.h"
 #include "model/drawing.h"
 #include "model/object.h"
+#include "model/outline.h"
 
 void LiteralCutSearch::SplitAll(CutClass& engine) const {
   auto& segs = engine.segments;
@@ -81,6 +82,23 @@ class LiteralNearest final : public NearestIndex {
 
 std::unique_ptr<NearestIndex> LiteralCutSearch::MakeNearest(std::vector<PointXY> points) const {
   return std::make_unique<LiteralNearest>(std::move(points));
+}
+
+namespace {
+class LiteralSegmentNearest final : public SegmentNearestIndex {
+ public:
+  explicit LiteralSegmentNearest(const ObjectClass& o) : object(o) {}
+  double Nearest(const PointClass& P, double& x, double& y, PointClass*& segmentStart) const override {
+    return NearestPointOnObject(P, object, x, y, segmentStart);
+  }
+
+ private:
+  const ObjectClass& object;
+};
+}  // namespace
+
+std::unique_ptr<SegmentNearestIndex> LiteralCutSearch::MakeSegmentNearest(const ObjectClass& object) const {
+  return std::make_unique<LiteralSegmentNearest>(object);
 }
 
 void TestCutLog::Number(bool start) {

@@ -20,6 +20,7 @@ class LiteralCutSearch final : public CutSearch {
   void CandidatePairs(const std::vector<CutBox>& a, const std::vector<CutBox>& b,
                       std::vector<std::pair<int, int>>& out) const override;
   std::unique_ptr<NearestIndex> MakeNearest(std::vector<PointXY> points) const override;
+  std::unique_ptr<SegmentNearestIndex> MakeSegmentNearest(const ObjectClass& object) const override;
 };
 
 // Numbers the current drawing as the journal does and keeps the last cut report.
