@@ -372,6 +372,11 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
         corner.PlaceCorner(*S, *K, *E, *first, *last);
         for (PointClass* p = piece.NextPoint(first); p && p != last;) {
           PointClass* after = piece.NextPoint(p);
+          // An arc restored before whose points this one takes over is gone from the piece.
+          if (corners)
+            std::erase_if(*corners, [&](const std::unique_ptr<CutCorner>& c) {
+              return c->piece == &piece && (c->first == p || c->corner == p || c->last == p);
+            });
           piece.DeletePoint(p);
           p = after;
         }

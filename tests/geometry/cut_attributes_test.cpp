@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "foundation/curves.h"
 #include "geometry/cutclass.h"
@@ -211,6 +213,47 @@ TEST_F(CutAttributesTest, ReportWithoutCrossings) {
   EXPECT_EQ(text.find("Type: Intersection"), std::string::npos);
   EXPECT_EQ(text.find("Type: With Object"), std::string::npos);
   EXPECT_NE(text.find("Type: Cut Object\n    Position: 3"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// A self-crossing outline of arcs joined with an open line: a later arc restored on a piece
+// takes in the points of an arc restored before, whose corner is then no longer in the piece.
+TEST_F(CutAttributesTest, ArcTakingInAnEarlierArcDropsThatCorner) {
+  const char L = PointLine, X = PointXarc, C = PointCorner, O = PointOpen;
+  ObjectClass* a = Add({{3.5, 2.5, X}, {1, 0, C}, {2.5, 4, X}, {2, 0.5, C}, {2.5, 4, L}, {3.5, 0, X},
+                        {2, 2.5, C}, {0.5, 0, L}, {0.5, 0.5, L}, {1, 3.5, L}, {3, 1.5, L}, {1.5, 3.5, L},
+                        {2.5, 3.5, L}, {3.5, 0, L}, {4, 2, L}, {1.5, 4, X}, {2, 3, C}, {2, 1, L}});
+  ObjectClass* b = Add({{4, 0.5, L}, {0.5, 1, X}, {2.5, 0, C}, {3.5, 3, X}, {2.5, 4, C}, {1, 3, L},
+                        {2.5, 1.5, L}, {1.5, 0, L}, {4, 2.5, L}, {0, 1.5, L}, {2.5, 1.5, X}, {3, 0.5, C},
+                        {1.5, 4, X}, {3.5, 0, C}, {0.5, 3, O}});
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, false, &r));
+  // Every corner the report's Corners list names is a corner point of a piece.
+  const std::string report = log.ReportText();
+  const auto from = report.find("\nCorners: \n");
+  ASSERT_NE(from, std::string::npos) << report;
+  std::istringstream in(report.substr(from + 1));
+  int listed = 0;
+  bool inCorner = false;
+  double x = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("  Segment", 0) == 0 || line.rfind("- Segment", 0) == 0)
+      inCorner = line.find("SegmentTwoCorner:") != std::string::npos;
+    if (!inCorner) continue;
+    if (line.rfind("    X: ", 0) == 0) x = std::stod(line.substr(7));
+    if (line.rfind("    Y: ", 0) != 0) continue;
+    const double y = std::stod(line.substr(7));
+    ++listed;
+    const PointClass* found = nullptr;
+    for (const ObjectClass* piece : r.pieces)
+      for (const PointClass* p = piece->firstPoint; p && !found; p = p->next)
+        if (p->kind == PointCorner && std::fabs(p->x - x) < 1e-9 && std::fabs(p->y - y) < 1e-9) found = p;
+    EXPECT_TRUE(found) << x << "," << y;
+  }
+  EXPECT_GT(listed, 0);
 }
 
 }  // namespace
