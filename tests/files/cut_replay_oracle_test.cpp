@@ -59,21 +59,14 @@ std::string RunFile(const char* command) {
   return s;
 }
 
-// The points of every object of a drawing document.
+// The places of the points of every object of a drawing document.
 std::vector<std::vector<PointXY>> DocumentOutlines(const std::string& path) {
-  std::vector<std::vector<PointXY>> objects;
-  Yaml doc;
-  EXPECT_TRUE(doc.LoadFile(AnsiString(path))) << path;
-  if (!doc.Root()->HasChild("Objects")) return objects;
-  pYamlNode& list = doc.Root()->Child("Objects");
-  for (int i = 0; i < list->ItemCount(); ++i) {
-    std::vector<PointXY> points;
-    pYamlNode& ps = list->Item(i)->Child("Points");
-    for (int k = 0; k < ps->ItemCount(); ++k)
-      points.push_back({std::stod(ps->Item(k)->Child("X")->Text().str()), std::stod(ps->Item(k)->Child("Y")->Text().str())});
-    objects.push_back(points);
+  std::vector<std::vector<PointXY>> outlines;
+  for (const auto& object : DocumentObjects(path)) {
+    outlines.emplace_back();
+    for (const DocumentPoint& p : object) outlines.back().push_back({p.x, p.y});
   }
-  return objects;
+  return outlines;
 }
 
 // Per Cut or Join record of the journal, in order: whether its cut report lists intersections.
@@ -164,21 +157,12 @@ TEST(CutReplayOracle, PiecesMatchShapely) {
   }
   out.close();
 
-  const std::string check = "/usr/bin/python3 '" SART_SOURCE_DIR "/tests/geometry/cut_shapely.py' '" + file + "' 2>&1";
-  FILE* pipe = popen(check.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string result;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) result += buf;
-  const int checkStatus = pclose(pipe);
-  int checked = 0, skipped = 0, failed = 0;
-  const auto at = result.find("checked ");
-  ASSERT_NE(at, std::string::npos) << result;
-  ASSERT_EQ(std::sscanf(result.c_str() + at, "checked %d %d %d", &checked, &skipped, &failed), 3);
-  EXPECT_EQ(failed, 0) << result;
-  EXPECT_EQ(checkStatus, 0) << result;
+  const cutshapes::ShapelyCheck result = cutshapes::CheckWithShapely(file);
+  ASSERT_TRUE(result.read) << result.output;
+  EXPECT_TRUE(result.failing.empty()) << result.output;
+  EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_GT(written, kCases / 2);
-  EXPECT_GT(checked, written * 9 / 10) << result;
+  EXPECT_GT(result.checked, written * 9 / 10) << result.output;
 }
 
 }  // namespace

@@ -61,29 +61,16 @@ TEST(CutOracle, PiecesMatchShapely) {
   }
   out.close();
   SetCurveSteps(steps);
-  const std::string cmd = "/usr/bin/python3 '" SART_SOURCE_DIR "/tests/geometry/cut_shapely.py' '" +
-                          file.string() + "' 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  const int status = pclose(pipe);
+  const cutshapes::ShapelyCheck result = cutshapes::CheckWithShapely(file.string());
   std::filesystem::remove(file);
-  int checked = 0, skipped = 0, failed = 0;
-  const auto at = output.find("checked ");
-  ASSERT_NE(at, std::string::npos) << output;
-  ASSERT_EQ(std::sscanf(output.c_str() + at, "checked %d %d %d", &checked, &skipped, &failed), 3);
-  std::vector<std::string> failing;
-  for (std::size_t p = output.find("fail "); p != std::string::npos; p = output.find("fail ", p + 1))
-    failing.push_back(output.substr(p + 5, output.find(' ', p + 5) - p - 5));
+  ASSERT_TRUE(result.read) << result.output;
   // Known: case 394 (a star outline cut by a three-point line) loses its lower piece and keeps
   // the outside walk instead; the literal build of the engine does the same. Kept listed so
   // that a fix shows here.
-  EXPECT_EQ(failing, std::vector<std::string>{"394"}) << output;
-  EXPECT_EQ(status, failing.empty() ? 0 : 256) << output;
+  EXPECT_EQ(result.failing, std::vector<std::string>{"394"}) << result.output;
+  EXPECT_EQ(result.status, result.failing.empty() ? 0 : 256) << result.output;
   EXPECT_GT(written, 300);
-  EXPECT_GT(checked, written * 9 / 10) << output;
+  EXPECT_GT(result.checked, written * 9 / 10) << result.output;
 }
 
 }  // namespace

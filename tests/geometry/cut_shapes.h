@@ -1,11 +1,13 @@
 // Seeded random operands of the cut and join oracles (the engine's and the editor's): convex,
 // concave and grid-snapped outlines, cut by a closed outline, joined, or cut by an open
-// three-point line.
+// three-point line; and the run of the shapely checker on a file of cases.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/mathcommon.h"
@@ -72,6 +74,34 @@ inline Case RandomCase(std::mt19937& rng, int n) {
     c.b = Outline(rng, static_cast<Shape>((n / 9) % 3), cx, cy);
   }
   return c;
+}
+
+// What tests/geometry/cut_shapely.py said of a file of cases: its output, its exit status (as
+// pclose gives it), its count line and the names of the failing cases.
+struct ShapelyCheck {
+  std::string output;
+  int status = -1;
+  bool read = false;  // the count line was found
+  int checked = 0, skipped = 0, failed = 0;
+  std::vector<std::string> failing;
+};
+
+inline ShapelyCheck CheckWithShapely(const std::string& file) {
+  ShapelyCheck check;
+  const std::string cmd =
+      "/usr/bin/python3 '" SART_SOURCE_DIR "/tests/geometry/cut_shapely.py' '" + file + "' 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return check;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) check.output += buf;
+  check.status = pclose(pipe);
+  const auto at = check.output.find("checked ");
+  check.read = at != std::string::npos &&
+               std::sscanf(check.output.c_str() + at, "checked %d %d %d", &check.checked, &check.skipped,
+                           &check.failed) == 3;
+  for (std::size_t p = check.output.find("fail "); p != std::string::npos; p = check.output.find("fail ", p + 1))
+    check.failing.push_back(check.output.substr(p + 5, check.output.find(' ', p + 5) - p - 5));
+  return check;
 }
 
 }  // namespace cutshapes
