@@ -53,6 +53,8 @@ runYaml::~runYaml() {
 }
 
 void runYaml::Load(const AnsiString& path) {
+  // The parser adds to what it holds: a second run file replaces the first one's records.
+  document_.Reset();
   if (!document_.LoadFile(path)) document_.Reset();
   recordIndex_ = 0;
   {

@@ -56,30 +56,7 @@ std::string Dialog(const std::vector<std::string>& values) {
   return s;
 }
 
-struct Point {
-  double x, y;
-  std::string type;
-};
-
-// The objects of a drawing document: their points with their types.
-std::vector<std::vector<Point>> DocumentObjects(const std::string& path) {
-  std::vector<std::vector<Point>> objects;
-  Yaml doc;
-  EXPECT_TRUE(doc.LoadFile(AnsiString(path))) << path;
-  if (!doc.Root()->HasChild("Objects")) return objects;
-  pYamlNode& list = doc.Root()->Child("Objects");
-  for (int i = 0; i < list->ItemCount(); ++i) {
-    std::vector<Point> points;
-    pYamlNode& ps = list->Item(i)->Child("Points");
-    for (int k = 0; k < ps->ItemCount(); ++k) {
-      pYamlNode& p = ps->Item(k);
-      points.push_back({std::stod(p->Child("X")->Text().str()), std::stod(p->Child("Y")->Text().str()),
-                        p->Child("PointType")->Text().str()});
-    }
-    objects.push_back(points);
-  }
-  return objects;
-}
+using Point = DocumentPoint;
 
 void ExpectObjects(const std::vector<std::vector<Point>>& got, const std::vector<std::vector<Point>>& want) {
   ASSERT_EQ(got.size(), want.size());

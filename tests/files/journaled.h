@@ -14,6 +14,7 @@
 #include "core/drive.h"
 #include "core/systemimp.h"
 #include "files/journaldrive.h"
+#include "foundation/yaml.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/object.h"
@@ -51,6 +52,32 @@ inline std::string ReadAll(const std::string& path) {
 inline void WriteAll(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+// A point of a drawing document: its place and its type.
+struct DocumentPoint {
+  double x, y;
+  std::string type;
+};
+
+// The objects of a drawing document: their points with their types.
+inline std::vector<std::vector<DocumentPoint>> DocumentObjects(const std::string& path) {
+  std::vector<std::vector<DocumentPoint>> objects;
+  Yaml doc;
+  EXPECT_TRUE(doc.LoadFile(AnsiString(path))) << path;
+  if (!doc.Root()->HasChild("Objects")) return objects;
+  pYamlNode& list = doc.Root()->Child("Objects");
+  for (int i = 0; i < list->ItemCount(); ++i) {
+    std::vector<DocumentPoint> points;
+    pYamlNode& ps = list->Item(i)->Child("Points");
+    for (int k = 0; k < ps->ItemCount(); ++k) {
+      pYamlNode& p = ps->Item(k);
+      points.push_back({std::stod(p->Child("X")->Text().str()), std::stod(p->Child("Y")->Text().str()),
+                        p->Child("PointType")->Text().str()});
+    }
+    objects.push_back(points);
+  }
+  return objects;
 }
 
 // One headless run: the command modules (and any extra module added before Start), the journal

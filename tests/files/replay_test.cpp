@@ -148,6 +148,17 @@ TEST_F(ReplayTest, MissingRunFileGivesNoRecords) {
   EXPECT_TRUE(r.Objects().empty());
 }
 
+TEST_F(ReplayTest, ASecondRunFileReplacesTheFirst) {
+  const std::string first = folder.File("first.yaml"), second = folder.File("second.yaml");
+  WriteAll(first, kDot);
+  WriteAll(second, "- Command: Dot\n  Inputs: \n" + Mouse(7, 7));
+  JournaledRun r;
+  r.Script("replay " + first + "\nreplay " + second);
+  EXPECT_EQ(r.journal.Player().RecordCount(), 1);
+  ASSERT_EQ(r.Objects().size(), 2u) << "each file's dot once";
+  EXPECT_EQ(r.Objects()[1]->firstPoint->x, 7);
+}
+
 TEST_F(ReplayTest, DialogsPastTheRecordedAnswersAreAskedAsUsual) {
   // The recorded Offset has no dialog answer: the queued answer serves.
   const std::string path = folder.File("run.yaml");
