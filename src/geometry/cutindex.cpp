@@ -303,6 +303,16 @@ class GridNearest final : public NearestIndex {
     distance = bestD;
     return best;
   }
+  int Exact(double x, double y) const override {
+    if (entries.empty()) return -1;
+    const std::size_t c = frame.CellIndex(frame.CellX(x), frame.CellY(y));
+    int best = -1;
+    for (int k = first[c]; k < first[c + 1]; ++k) {
+      const Entry& q = entries[static_cast<std::size_t>(k)];
+      if (q.x == x && q.y == y && (best < 0 || q.id < best)) best = q.id;
+    }
+    return best;
+  }
   void Within(double x, double y, double r, std::vector<int>& out) const override {
     out.clear();
     // Clearly farther than r: no need for the exact distance.

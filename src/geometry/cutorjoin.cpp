@@ -142,19 +142,33 @@ void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
   for (const ObjectClass* piece : pieces) {
     report.AddLine(pieceLine);
     for (const PointClass* P = piece->firstPoint; P; P = P->next) {
+      auto put = [&](const char* key, const AnsiString& value) {
+        report.AddKeyValueAfter("    ", "    ", key, value);
+      };
+      report.AddKeyValueAfter("  - ", "    ", "X", AnsiString(P->x));
+      put("Y", AnsiString(P->y));
+      // A point of A or of B (but not a corner) needs no further search: at distance 0 from A
+      // nothing is nearer, and at 0 from B with none of A there, B is nearer than A.
+      const bool corner = P->kind == PointCorner && !corners.empty();
+      if (!corner) {
+        if (const int ia = indexA->Exact(P->x, P->y); ia >= 0) {
+          put("Type", "Cut Object");
+          put("Position", AnsiString(ia));
+          continue;
+        }
+        if (const int ib = indexB->Exact(P->x, P->y); ib >= 0) {
+          put("Type", "With Object");
+          put("Position", AnsiString(ib));
+          continue;
+        }
+      }
       double dA = 0, dB = 0, dC = 0, dI = 0;
       const int ia = indexA->Nearest(P->x, P->y, dA);
       const int ib = indexB->Nearest(P->x, P->y, dB);
       indexC->Nearest(P->x, P->y, dC);
       int usedIndex = -1, which = 0;
       const bool anyUsed = engine.NearestUsedIntersection(P->x, P->y, dI, usedIndex, which);
-      auto put = [&](const char* key, const AnsiString& value) {
-        report.AddKeyValueAfter("    ", "    ", key, value);
-      };
-      report.AddKeyValueAfter("  - ", "    ", "X", AnsiString(P->x));
-      put("Y", AnsiString(P->y));
-      if (P->kind == PointCorner && !corners.empty() && LessOrNearlyEqual(dC, dB) &&
-          LessOrNearlyEqual(dC, dA) && LessOrNearlyEqual(dC, dI)) {
+      if (corner && LessOrNearlyEqual(dC, dB) && LessOrNearlyEqual(dC, dA) && LessOrNearlyEqual(dC, dI)) {
         const auto place = cornerPlace.find(P);
         const int position = place == cornerPlace.end() ? -1 : place->second;
         put("Type", "Corner");

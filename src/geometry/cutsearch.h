@@ -44,6 +44,12 @@ class NearestIndex {
   virtual int Nearest(double x, double y, double& distance) const = 0;
   // The numbers, ascending, of the points within distance r (ends included).
   virtual void Within(double x, double y, double r, std::vector<int>& out) const = 0;
+  // The smallest number of a point at exactly (x, y) (what Nearest gives at distance 0), or -1.
+  virtual int Exact(double x, double y) const {
+    double d = 0;
+    const int i = Nearest(x, y, d);
+    return i >= 0 && d == 0 ? i : -1;
+  }
   // Within, r first cut down to the nearest point's distance grown by the factor 1 + grow and
   // by 1e-12: all that a scan which keeps the nearest point so far, and lets it give way to one
   // nearly as near, can still pick.
