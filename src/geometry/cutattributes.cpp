@@ -283,10 +283,33 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     PointClass* chosen = nullptr;
     bool fromB = false;
     double d = 0;
-    const int ia = indexA->Nearest(P->x, P->y, d);
-    if (ia >= 0) chosen = ptsA[static_cast<std::size_t>(ia)];
+    // A point of A is its own nearest; only points of B within 1e-12 can replace it. A point of
+    // B with no point of A within 1e-9 ends with a point of B within 1e-9: whatever nearer points
+    // of A or farther ones of B the scan meets first, that point takes over, and after it only
+    // points as near do.
+    const int exactA = indexA->Exact(P->x, P->y);
+    bool found = false;  // the points of B that may replace it are in near
+    if (exactA >= 0) {
+      chosen = ptsA[static_cast<std::size_t>(exactA)];
+      indexB->Within(P->x, P->y, 1e-12, near);
+      found = true;
+    } else if (indexB->Exact(P->x, P->y) >= 0) {
+      indexA->Within(P->x, P->y, 1e-9, near);
+      const bool alone = near.empty();
+      near.clear();
+      if (alone) {
+        indexB->Within(P->x, P->y, 1e-9, near);
+        found = true;
+      }
+    }
+    if (!found) {
+      const int ia = indexA->Nearest(P->x, P->y, d);
+      if (ia >= 0) chosen = ptsA[static_cast<std::size_t>(ia)];
+    }
     // Points of B that may replace it, in B's order: strictly nearer, or as near with an arrow.
-    if (!chosen) {
+    if (found) {
+      // Found above.
+    } else if (!chosen) {
       for (std::size_t j = 0; j < ptsB.size(); ++j) near.push_back(static_cast<int>(j));
     } else {
       // Once the scan has met B's nearest point its distance can only creep up, by a factor
@@ -307,7 +330,7 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     near.clear();
     if (!chosen) continue;
     double di = 0;
-    if (searches->crossings->Nearest(P->x, P->y, di) >= 0 && di < d) continue;
+    if (d > 0 && searches->crossings->Nearest(P->x, P->y, di) >= 0 && di < d) continue;
     const int kind = P->kind;
     P->CopyAttributes(*chosen);
     P->kind = kind;
