@@ -435,7 +435,6 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
   double extent = 0;
   for (const CutBox& b : boxes) extent += ChainGrid::Extent(b);
   ChainGrid grid(Side * extent / static_cast<double>(n), n);
-  for (std::size_t i = 0; i < n; ++i) grid.Insert(static_cast<int>(i), boxes[i]);
   CutSegment si, sj;
   auto splits = [&](CutSegment* s1, CutSegment* s2) {
     const int k = engine.SplitKind(s1, s2);
@@ -455,14 +454,16 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
     si.end = &pts[(i + 1) % n];
     if (CutPointsEqual(*si.start, *si.end)) return false;
     bool simple = true;
+    // The grid holds the segments before this one.
     grid.Query(b, [&](int id) {
       const auto j = static_cast<std::size_t>(id);
-      if (!simple || j >= i || !b.Meets(boxes[j])) return;
+      if (!simple || !b.Meets(boxes[j])) return;
       sj.start = &pts[j];
       sj.end = &pts[(j + 1) % n];
       if (samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj)) simple = false;
     });
     if (!simple) return false;
+    grid.Insert(static_cast<int>(i), b);
   }
   return true;
 }
