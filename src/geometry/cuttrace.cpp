@@ -139,7 +139,19 @@ void CutClass::ClosedFaces(bool cut) {
   for (const auto& loop : loopsA) {
     // Each loop of A has its own points; the first is built in place, where no other is yet.
     if (scratch.points.Count() == 0 && scratch.segments.empty()) {
-      scratch.BuildOperand(*loop, 1);
+      if (loop->distinct) {
+        // Distinct points: each is new, and the last is the first again.
+        const std::size_t n = loop->points.size() - 1;
+        const bool inside = loop->SignedArea() > 0;
+        scratch.points.Reserve(n);
+        scratch.segments.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) scratch.points.Append(loop->points[i].x, loop->points[i].y);
+        for (std::size_t i = 0; i < n; ++i)
+          scratch.AddSegment(scratch.points.At(static_cast<int>(i)), scratch.points.At(static_cast<int>((i + 1) % n)),
+                             inside ? 1 : 0, inside ? 0 : 1);
+      } else {
+        scratch.BuildOperand(*loop, 1);
+      }
       continue;
     }
     CutClass one(*this);
