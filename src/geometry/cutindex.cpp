@@ -522,7 +522,9 @@ void IndexedSearch::CandidatePairs(const std::vector<CutBox>& a, const std::vect
     area.Add(q.minX, q.minY);
     area.Add(q.maxX, q.maxY);
   }
-  Grid grid(area, b.size());
+  double extent = 0;
+  for (const CutBox& q : b) extent += ChainGrid::Extent(q);
+  ChainGrid grid(Side * extent / static_cast<double>(b.size()), b.size());
   for (int j = 0; j < static_cast<int>(b.size()); ++j) grid.Insert(j, b[static_cast<std::size_t>(j)]);
   std::vector<int> found;
   for (int i = 0; i < static_cast<int>(a.size()); ++i) {
