@@ -247,7 +247,8 @@ void CutClass::NamePoints(ObjectClass& piece) {
   }
 }
 
-void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, const ObjectClass& b) {
+void CutClass::OperandIndexes(const ObjectClass& a, const ObjectClass& b, const NearestIndex*& indexA,
+                              const NearestIndex*& indexB) {
   PrepareSearches();
   Searches& q = *searches;
   if (q.sourceA != &a || q.sourceB != &b || !q.indexA) {
@@ -269,6 +270,15 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     q.indexA = Search().MakeNearest(std::move(xyA));
     q.indexB = Search().MakeNearest(std::move(xyB));
   }
+  indexA = q.indexA.get();
+  indexB = q.indexB.get();
+}
+
+void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, const ObjectClass& b) {
+  const NearestIndex* indexA = nullptr;
+  const NearestIndex* indexB = nullptr;
+  OperandIndexes(a, b, indexA, indexB);
+  Searches& q = *searches;
   const double pieceArea = piece.Area();
   auto turned = [&](double area) {
     return !((area < 0 && pieceArea < 0) || (area > 0 && pieceArea > 0));
@@ -276,8 +286,6 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
   const bool aTurned = turned(q.areaA), bTurned = turned(q.areaB);
   const std::vector<PointClass*>& ptsA = q.ptsA;
   const std::vector<PointClass*>& ptsB = q.ptsB;
-  const auto& indexA = q.indexA;
-  const auto& indexB = q.indexB;
   std::vector<int> near;
   for (PointClass* P = piece.firstPoint; P; P = P->next) {
     PointClass* chosen = nullptr;

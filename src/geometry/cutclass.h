@@ -15,6 +15,7 @@ class ObjectClass;
 class PointClass;
 class CutClass;
 class CutSearch;
+class NearestIndex;
 
 // An inconsistency of the segment links; what() is the engine's text.
 class CutLinkError : public std::runtime_error {
@@ -227,6 +228,10 @@ class CutClass {
   void NamePoints(ObjectClass& piece);
   void CopyPointAttributes(ObjectClass& piece, const ObjectClass& sourceA,
                            const ObjectClass& sourceB);
+  // The points of the operands, numbered in their order, indexed once per pair of operands
+  // (which must not change meanwhile).
+  void OperandIndexes(const ObjectClass& a, const ObjectClass& b, const NearestIndex*& indexA,
+                      const NearestIndex*& indexB);
   void RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCornerList* corners);
   void AddCrossingArrows(ObjectClass& piece, const ObjectClass& sourceA);
 

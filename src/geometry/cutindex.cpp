@@ -262,7 +262,7 @@ CutBox BoxOf(const CutSegment& s) {
 // for boxes since points of outlines crowd along lines.
 class GridNearest final : public NearestIndex {
  public:
-  explicit GridNearest(std::vector<PointXY> p) : frame(Area(p), 8 * p.size()) {
+  explicit GridNearest(std::vector<PointXY> p) : frame(Area(p), 4 * p.size()) {
     // Counted into the cell after each point's and summed: each cell's start. Filling moves
     // each start to its cell's end, the start of the next; a shift by one puts them back.
     first.assign(frame.CellCount() + 1, 0);

@@ -123,12 +123,11 @@ pYamlStringList IntersectionsPart(const CutClass& engine) {
 void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
                        const std::vector<ObjectClass*>& pieces, const ObjectClass& a,
                        const ObjectClass& b, const CutCornerList& corners) {
-  std::vector<PointXY> xyA, xyB, xyC;
-  for (const PointClass* p = a.firstPoint; p; p = p->next) xyA.push_back(PointXY{p->x, p->y});
-  for (const PointClass* p = b.firstPoint; p; p = p->next) xyB.push_back(PointXY{p->x, p->y});
+  const NearestIndex* indexA = nullptr;
+  const NearestIndex* indexB = nullptr;
+  engine.OperandIndexes(a, b, indexA, indexB);
+  std::vector<PointXY> xyC;
   for (const auto& c : corners) xyC.push_back(PointXY{c->corner->x, c->corner->y});
-  const auto indexA = engine.Search().MakeNearest(std::move(xyA));
-  const auto indexB = engine.Search().MakeNearest(std::move(xyB));
   const auto indexC = engine.Search().MakeNearest(std::move(xyC));
   // The last place of each corner in the list.
   std::unordered_map<const PointClass*, int> cornerPlace;
