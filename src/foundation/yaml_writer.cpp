@@ -87,7 +87,7 @@ enum class Form { Plain, Block, Quoted };
 // also when it is a number, so that numbers keep their plain form whatever other readers make
 // of them; an empty value stays plain (it opens a block or stands for an empty item).
 Form ValueForm(std::string_view v) {
-  if (v.empty() || PlainReadsBack(v) || IsNumberText(v)) return Form::Plain;
+  if (v.empty() || IsNumberText(v) || PlainReadsBack(v)) return Form::Plain;
   return v.find('\n') != std::string_view::npos && BlockReadsBack(v) ? Form::Block : Form::Quoted;
 }
 
