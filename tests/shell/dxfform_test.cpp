@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/session.h"
+#include "dialog_fixture.h"
 #include "qt_environment.h"
 #include "shell/baseform.h"
 #include "shell/dialogimp.h"
@@ -19,12 +20,11 @@
 
 namespace {
 
-class DxfFormTest : public ::testing::Test {
+class DxfFormTest : public DialogServiceTest {
  protected:
   void SetUp() override {
-    session.Install();
-    TheDialog = &dialogs;
-    SetModalHook([this](QDialog& d) {
+    DialogServiceTest::SetUp();
+    DialogServiceTest::answer = [this](QDialog& d) {
       if (auto* box = qobject_cast<QMessageBox*>(&d)) {
         boxes.push_back(QStringToAnsi(box->text()));
         box->defaultButton()->click();
@@ -34,17 +34,10 @@ class DxfFormTest : public ::testing::Test {
       } else {
         d.reject();
       }
-    });
-  }
-  void TearDown() override {
-    SetModalHook(nullptr);
-    TheDialog = nullptr;
-    session.Uninstall();
+    };
   }
 
-  HeadlessSession session;
-  DialogImp dialogs;
-  std::function<void(TDxfForm&)> answer;
+  std::function<void(TDxfForm&)> answer;  // hides the service's: the form's own answer
   std::vector<std::string> boxes;
 };
 

@@ -24,6 +24,7 @@
 #include "core/systemimp.h"
 #include "foundation/datafolders.h"
 #include "foundation/files.h"
+#include "dialog_fixture.h"
 #include "qt_environment.h"
 #include "shell/baseform.h"
 #include "shell/dialogforms.h"
@@ -34,12 +35,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileDialogFormTest : public ::testing::Test {
+class FileDialogFormTest : public DialogServiceTest {
  protected:
   void SetUp() override {
-    session.Install();
-    TheDialog = &dialogs;
-    SetModalHook([this](QDialog& d) {
+    DialogServiceTest::SetUp();
+    answer = [this](QDialog& d) {
       if (auto* box = qobject_cast<QMessageBox*>(&d)) {
         boxes.push_back(QStringToAnsi(box->text()));
         box->accept();
@@ -47,7 +47,7 @@ class FileDialogFormTest : public ::testing::Test {
       }
       if (entryAnswer) entryAnswer(d);
       else d.reject();
-    });
+    };
     dir = ShellTestFolder() + "/browser_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir);
     fs::create_directories(dir + "/T");
@@ -60,9 +60,7 @@ class FileDialogFormTest : public ::testing::Test {
   }
   void TearDown() override {
     form.reset();
-    SetModalHook(nullptr);
-    TheDialog = nullptr;
-    session.Uninstall();
+    DialogServiceTest::TearDown();
   }
   PatExtType Kind(const char* caption, const char* word, const char* ext) const {
     PatExtType k;
@@ -98,8 +96,6 @@ class FileDialogFormTest : public ::testing::Test {
   }
   std::string T(const std::string& rest = "") const { return dir + "/T" + rest; }
 
-  HeadlessSession session;
-  DialogImp dialogs;
   std::vector<std::string> boxes;
   std::function<void(QDialog&)> entryAnswer;
   std::string dir;
