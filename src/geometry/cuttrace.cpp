@@ -136,22 +136,31 @@ void CutClass::ClosedFaces(bool cut) {
   ResolveLoops(*A, loopsA);
   ResolveLoops(*B, loopsB);
   CutClass scratch(*this);
+  // A loop of distinct points (one that resolved into itself): its points in order, each new
+  // or looked up, and segments joining them round.
+  std::vector<CutPoint*> at;
+  auto addDistinct = [&](const CutObject& loop, std::uint8_t bit, bool lookUp) {
+    const std::size_t n = loop.points.size() - 1;
+    const bool inside = loop.SignedArea() > 0;
+    at.resize(n);
+    scratch.points.Reserve(n);
+    scratch.segments.reserve(scratch.segments.size() + n);
+    for (std::size_t i = 0; i < n; ++i)
+      at[i] = lookUp ? scratch.points.FindOrAdd(loop.points[i])
+                     : scratch.points.Append(loop.points[i].x, loop.points[i].y);
+    for (std::size_t i = 0; i < n; ++i) {
+      CutPoint* a = at[i];
+      CutPoint* b = at[(i + 1) % n];
+      if (a != b) scratch.AddSegment(a, b, inside ? bit : 0, inside ? 0 : bit);
+    }
+  };
   for (const auto& loop : loopsA) {
     // Each loop of A has its own points; the first is built in place, where no other is yet.
     if (scratch.points.Count() == 0 && scratch.segments.empty()) {
-      if (loop->distinct) {
-        // Distinct points: each is new, and the last is the first again.
-        const std::size_t n = loop->points.size() - 1;
-        const bool inside = loop->SignedArea() > 0;
-        scratch.points.Reserve(n);
-        scratch.segments.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) scratch.points.Append(loop->points[i].x, loop->points[i].y);
-        for (std::size_t i = 0; i < n; ++i)
-          scratch.AddSegment(scratch.points.At(static_cast<int>(i)), scratch.points.At(static_cast<int>((i + 1) % n)),
-                             inside ? 1 : 0, inside ? 0 : 1);
-      } else {
+      if (loop->distinct)
+        addDistinct(*loop, 1, false);
+      else
         scratch.BuildOperand(*loop, 1);
-      }
       continue;
     }
     CutClass one(*this);
@@ -161,20 +170,9 @@ void CutClass::ClosedFaces(bool cut) {
   }
   // The loops of B share the points of A. A point's first equal never changes once found, so
   // each point of a loop is looked up once.
-  std::vector<CutPoint*> at;
   for (const auto& loop : loopsB) {
     if (loop->distinct) {
-      // Its own points are the loop's, in order; its segments join them round.
-      const std::size_t n = loop->points.size() - 1;
-      const bool inside = loop->SignedArea() > 0;
-      at.resize(n);
-      scratch.points.Reserve(n);
-      for (std::size_t i = 0; i < n; ++i) at[i] = scratch.points.FindOrAdd(loop->points[i]);
-      for (std::size_t i = 0; i < n; ++i) {
-        CutPoint* a = at[i];
-        CutPoint* b = at[(i + 1) % n];
-        if (a != b) scratch.AddSegment(a, b, inside ? 2 : 0, inside ? 0 : 2);
-      }
+      addDistinct(*loop, 2, true);
       continue;
     }
     CutClass one(*this);
