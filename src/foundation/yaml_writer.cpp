@@ -151,17 +151,18 @@ std::string Join(std::string_view a, std::string_view b, std::string_view c = {}
 
 // The lines of a key with a value in the given form.
 template <class Put>
-void KeyValueLines(std::string_view key, std::string_view value, Form form, Put&& put) {
+void KeyValueLines(std::string_view key, std::string_view value, Form form, Put&& put,
+                   std::string_view lead = {}) {
   switch (form) {
     case Form::Block:
-      put(Join(key, ": |-"));
+      put(Join(lead, key, ": |-"));
       ForIndentedLines(value, put);
       break;
     case Form::Quoted:
-      put(Join(key, ": ", Quoted(value)));
+      put(Join(lead, key, ": ", Quoted(value)));
       break;
     case Form::Plain:
-      put(Join(key, ": ", value));
+      put(Join(lead, key, ": ", value));
       break;
   }
 }
@@ -256,12 +257,13 @@ void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value)
 
 void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, const AnsiString& key,
                                       const AnsiString& value) {
-  const char* prefix = first;
+  // The first line is made with its lead; further lines (of a block) get rest.
+  bool further = false;
   KeyValueLines(key.str(), value.str(), ValueForm(value.str()), [&](std::string&& line) {
-    line.insert(0, prefix);
+    if (further) line.insert(0, rest);
+    further = true;
     AddAtTail(AnsiString(std::move(line)));
-    prefix = rest;
-  });
+  }, first);
 }
 
 void YamlStringList::AddKeyText(const AnsiString& key, const AnsiString& text) {
