@@ -138,7 +138,7 @@ int AnsiString::AnsiCompareIC(const AnsiString& o) const {
   return LowerCase().AnsiCompare(o.LowerCase());
 }
 
-std::string FloatToStrGeneral(double v, int digits) {
+std::string_view FormatGeneral(double v, NumberBuffer& out, int digits) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";
@@ -158,7 +158,6 @@ std::string FloatToStrGeneral(double v, int digits) {
   int exp = 0;
   std::from_chars(p + 1 + (p[1] == '+'), end, exp);
   while (m > 1 && mant[m - 1] == '0') --m;
-  char out[64];
   int o = 0;
   if (neg) out[o++] = '-';
   if (exp < -5 || exp >= digits) {
@@ -186,7 +185,12 @@ std::string FloatToStrGeneral(double v, int digits) {
       for (int i = intDigits; i < m; ++i) out[o++] = mant[i];
     }
   }
-  return std::string(out, static_cast<std::size_t>(o));
+  return std::string_view(out, static_cast<std::size_t>(o));
+}
+
+std::string FloatToStrGeneral(double v, int digits) {
+  NumberBuffer out;
+  return std::string(FormatGeneral(v, out, digits));
 }
 
 bool TryStrToFloat(std::string_view text, double& out) {

@@ -90,6 +90,9 @@ class AnsiString {
 // significant digits, "." as separator, fixed notation for magnitudes from 0.00001 with at
 // most `digits` integer digits, otherwise mantissa, "E", exponent (1E-6, 1.5E20).
 std::string FloatToStrGeneral(double v, int digits = 15);
+// The same text written into a buffer, without allocating.
+using NumberBuffer = char[64];
+std::string_view FormatGeneral(double v, NumberBuffer& out, int digits = 15);
 // Text to number, "." as separator, surrounding blanks allowed; false when not a number.
 bool TryStrToFloat(std::string_view text, double& out);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -39,8 +40,9 @@ using YamlNodeMap = std::map<AnsiString, pYamlNode, YamlKeyLess>;
 // Node kinds.
 enum YamlNodeKind { YamlSequence = 0, YamlMap = 1, YamlScalar = 2, YamlEmpty = 5 };
 
-// A list of output lines; lines are only appended at the end.
-class YamlStringList : public TIDoubleListImp<AnsiString> {
+// A list of output lines; lines are only appended at the end (in blocks, not one allocation a
+// line).
+class YamlStringList : public TIDoubleListImp<AnsiString, std::deque<AnsiString>> {
  public:
   // Appends the text as one line, unchanged.
   void AddLine(const AnsiString& text);
@@ -52,8 +54,8 @@ class YamlStringList : public TIDoubleListImp<AnsiString> {
   void AddKeyValue(const AnsiString& key, const AnsiString& value);
   // The lines of AddKeyValue, the first after first and every further one after rest: a map
   // written straight into an enclosing list item ("- " then blanks) without a nested list.
-  void AddKeyValueAfter(const char* first, const char* rest, const AnsiString& key,
-                        const AnsiString& value);
+  void AddKeyValueAfter(const char* first, const char* rest, std::string_view key,
+                        std::string_view value);
   // key + ": " + text, for texts (names, words typed by users, texts read from files): the
   // text is plain only when every reader reads it back as the same string, so a text that
   // looks like a number, a flag or null is quoted too.

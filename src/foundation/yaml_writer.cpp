@@ -255,11 +255,11 @@ void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value)
                 [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
-void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, const AnsiString& key,
-                                      const AnsiString& value) {
+void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, std::string_view key,
+                                      std::string_view value) {
   // The first line is made with its lead; further lines (of a block) get rest.
   bool further = false;
-  KeyValueLines(key.str(), value.str(), ValueForm(value.str()), [&](std::string&& line) {
+  KeyValueLines(key, value, ValueForm(value), [&](std::string&& line) {
     if (further) line.insert(0, rest);
     further = true;
     AddAtTail(AnsiString(std::move(line)));

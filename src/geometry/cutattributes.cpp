@@ -455,14 +455,14 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
 }
 
 void CutClass::AddCrossingArrows(ObjectClass& piece, const ObjectClass& a) {
+  // Without arrows on A no crossing gets one: its neighbours on A have none.
+  if (a.CountArrows() == 0) return;
   PrepareSearches();
   Searches& q = *searches;
   if (q.snapSource != &a || !q.snap) {
     q.snapSource = &a;
     q.snap = Search().MakeSegmentNearest(a);
   }
-  // Without arrows the arrow walks stop at once, on the points they start from.
-  const bool arrows = a.CountArrows() > 0;
   for (PointClass* P = piece.firstPoint; P; P = P->next) {
     if (!IsCrossingPoint(*P)) continue;
     PointClass snapped;
@@ -470,8 +470,8 @@ void CutClass::AddCrossingArrows(ObjectClass& piece, const ObjectClass& a) {
     q.snap->Nearest(*P, snapped.x, snapped.y, start);
     if (!start) continue;
     PointClass* next = a.NextPoint(start);
-    PointClass* before = arrows ? a.PrevArrowPoint(start) : start;
-    PointClass* after = arrows ? a.NextArrowPoint(next) : next;
+    PointClass* before = a.PrevArrowPoint(start);
+    PointClass* after = a.NextArrowPoint(next);
     P->ArrowFromNeighbours(before, after);
   }
 }

@@ -83,8 +83,9 @@ const char* PlacementName(int k) {
   return names[k < 0 || k > 3 ? 0 : k];
 }
 
-pYamlStringList IntersectionsPart(const CutClass& engine) {
-  auto seq = NewList();
+// The "Intersections" key and its sequence, the items written straight into the report.
+void AddIntersectionsPart(YamlStringList& report, const CutClass& engine) {
+  report.AddKeyValue("Intersections", AnsiString());
   int index = 0;
   for (const auto& r : engine.intersections) {
     if (!r->used) continue;
@@ -113,9 +114,8 @@ pYamlStringList IntersectionsPart(const CutClass& engine) {
     item->AddKeyBlock("SegementOneEnd", ref(r->end1, r->object1));
     item->AddKeyBlock("SegementTwoStart", ref(r->start2, r->object2));
     item->AddKeyBlock("SegementTwoEnd", ref(r->end2, r->object2));
-    seq->AddListItem(item);
+    report.AddListItem(item);
   }
-  return seq;
 }
 
 // The "Cut Objects" key and its sequence, written into the report as AddKeyBlock would put
@@ -141,11 +141,12 @@ void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
   for (const ObjectClass* piece : pieces) {
     report.AddLine(pieceLine);
     for (const PointClass* P = piece->firstPoint; P; P = P->next) {
-      auto put = [&](const char* key, const AnsiString& value) {
+      auto put = [&](const char* key, std::string_view value) {
         report.AddKeyValueAfter("    ", "    ", key, value);
       };
-      report.AddKeyValueAfter("  - ", "    ", "X", AnsiString(P->x));
-      put("Y", AnsiString(P->y));
+      NumberBuffer number;
+      report.AddKeyValueAfter("  - ", "    ", "X", FormatGeneral(P->x, number));
+      put("Y", FormatGeneral(P->y, number));
       // A point of A or of B (but not a corner) needs no further search: at distance 0 from A
       // nothing is nearer, and at 0 from B with none of A there, B is nearer than A.
       const bool corner = P->kind == PointCorner && !corners.empty();
@@ -256,7 +257,7 @@ bool CutOrJoinObjects(ObjectClass* a, ObjectClass* b, bool cut, CutOrJoinResult*
     pieces.insert(pieces.begin(), piece);
   }
   RegroupPieces(*drawing, *a, *b, pieces);
-  report->AddKeyBlock("Intersections", IntersectionsPart(engine));
+  AddIntersectionsPart(*report, engine);
   AddCutObjectsPart(*report, engine, pieces, *a, *b, corners);
 
   if (deleteOperands) {

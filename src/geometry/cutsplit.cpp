@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "foundation/mathcommon.h"
 #include "geometry/cutclass.h"
@@ -184,18 +185,26 @@ void CutPointList::MoveAllFrom(CutPointList& other) {
 // ---- CutObject
 
 CutObject::CutObject(const ObjectClass& source) {
-  ObjectClass copy(source.kind);
-  copy.CopyFrom(source);
-  copy.Decurve();
+  // Arcs are flattened on a copy; an outline without arcs is read as it is.
+  std::unique_ptr<ObjectClass> decurved;
+  const ObjectClass* from = &source;
+  for (const PointClass* p = source.firstPoint; p; p = p->next) {
+    if (p->kind != PointXarc) continue;
+    decurved = std::make_unique<ObjectClass>(source.kind);
+    decurved->CopyFrom(source);
+    decurved->Decurve();
+    from = decurved.get();
+    break;
+  }
   const PointClass* prev = nullptr;
-  for (const PointClass* p = copy.firstPoint; p; p = p->next) {
+  for (const PointClass* p = from->firstPoint; p; p = p->next) {
     if (!prev || std::fabs(p->x - prev->x) > tolerance || std::fabs(p->y - prev->y) > tolerance)
       points.push_back(CutPoint{p->x, p->y, 0});
     prev = p;
   }
-  if (copy.firstPoint && copy.lastPoint->kind != PointOpen) {
-    const PointClass* f = copy.firstPoint;
-    const PointClass* l = copy.lastPoint;
+  if (from->firstPoint && from->lastPoint->kind != PointOpen) {
+    const PointClass* f = from->firstPoint;
+    const PointClass* l = from->lastPoint;
     if (std::fabs(f->x - l->x) > tolerance || std::fabs(f->y - l->y) > tolerance)
       points.push_back(CutPoint{f->x, f->y, 0});
   }
