@@ -188,7 +188,12 @@ void CutClass::PrepareSearches() {
 
 int CutClass::NearestRecord(double x, double y, double& distance, int& which) {
   PrepareSearches();
-  const int i = searches->records->Nearest(x, y, distance);
+  // Most points asked for are record points themselves; the exact lookup gives them at once.
+  int i = searches->records->Exact(x, y);
+  if (i >= 0)
+    distance = 0;
+  else
+    i = searches->records->Nearest(x, y, distance);
   if (i < 0) return -1;
   // Points are numbered record by record, so the smallest number on a tie is the first record.
   const auto [record, slot] = searches->recordOf[static_cast<std::size_t>(i)];
