@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -138,26 +139,65 @@ int AnsiString::AnsiCompareIC(const AnsiString& o) const {
   return LowerCase().AnsiCompare(o.LowerCase());
 }
 
+namespace {
+
+// The significant digits of a (finite, not 0) rounded to `digits`, trailing zeros dropped, into
+// mant, and the decimal exponent of the first; returns how many digits there are. Read from a
+// scientific text: [-]d[.ddd]e[+-]XX.
+int ReadScientific(const char* p, const char* end, char* mant, int& exp) {
+  if (*p == '-') ++p;
+  int m = 0;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') mant[m++] = *p;
+  exp = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exp);
+  while (m > 1 && mant[m - 1] == '0') --m;
+  return m;
+}
+
+int SignificantDigits(double a, int digits, char* mant, int& exp) {
+  char sci[64];
+  if (digits <= 15 && a >= std::numeric_limits<double>::min()) {
+    // The shortest text that reads back as a: with no more digits than asked for it is a
+    // rounded (15 digits of a normal number lie more than an ulp apart). With more it is rounded here, unless its
+    // last digit is the 5 of a midpoint one digit past the cut: a shorter text would have been
+    // chosen had a midpoint lain between it and a, so only that case needs a exactly.
+    const char* end = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific).ptr;
+    int m = ReadScientific(sci, end, mant, exp);
+    if (m <= digits) return m;
+    if (m > digits + 1 || mant[digits] != '5') {
+      const bool up = mant[digits] >= '5';
+      m = digits;
+      if (up) {
+        int i = m - 1;
+        while (i >= 0 && mant[i] == '9') mant[i--] = '0';
+        if (i >= 0) {
+          ++mant[i];
+        } else {
+          mant[0] = '1';
+          ++exp;
+        }
+      }
+      while (m > 1 && mant[m - 1] == '0') --m;
+      return m;
+    }
+  }
+  const char* end = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, digits - 1).ptr;
+  return ReadScientific(sci, end, mant, exp);
+}
+
+}  // namespace
+
 std::string_view FormatGeneral(double v, NumberBuffer& out, int digits) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";
   if (digits < 1) digits = 1;
   if (digits > 17) digits = 17;
-  char sci[64];
-  const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, digits - 1).ptr;
-  // sci: [-]d[.ddd]e[+-]XX
-  const char* p = sci;
-  const bool neg = *p == '-';
-  if (neg) ++p;
-  // The digits without the point, then the trailing zeros dropped; all in place, no strings.
+  const bool neg = v < 0;
   char mant[24];
-  int m = 0;
-  for (; p < end && *p != 'e'; ++p)
-    if (*p != '.') mant[m++] = *p;
   int exp = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), end, exp);
-  while (m > 1 && mant[m - 1] == '0') --m;
+  const int m = SignificantDigits(std::fabs(v), digits, mant, exp);
   int o = 0;
   if (neg) out[o++] = '-';
   if (exp < -5 || exp >= digits) {

@@ -116,6 +116,7 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
   Search().CandidatePairs(ba, bb, pairs);
   // Made in order; each goes to the front of the list.
   std::vector<std::unique_ptr<CutIntersectType>> made;
+  made.reserve(pairs.size() + pa.size() + pb.size());
   for (const auto& [i, j] : pairs) {
     PointClass* p = pa[static_cast<std::size_t>(i)];
     PointClass* q = pb[static_cast<std::size_t>(j)];

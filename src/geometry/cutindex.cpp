@@ -448,6 +448,8 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
         if (p != q && CutPointsEqual(*p, *q)) return true;
     return false;
   };
+  // The last segment that met each one, so that a pair seen in two cells is judged once.
+  std::vector<std::size_t> seenBy(n, n);
   for (std::size_t i = 0; i < n; ++i) {
     const CutBox& b = boxes[i];
     si.start = &pts[i];
@@ -457,7 +459,9 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
     // The grid holds the segments before this one.
     grid.Query(b, [&](int id) {
       const auto j = static_cast<std::size_t>(id);
-      if (!simple || !b.Meets(boxes[j])) return;
+      if (!simple || seenBy[j] == i) return;
+      seenBy[j] = i;
+      if (!b.Meets(boxes[j])) return;
       sj.start = &pts[j];
       sj.end = &pts[(j + 1) % n];
       if (samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj)) simple = false;

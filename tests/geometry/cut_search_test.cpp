@@ -1,5 +1,6 @@
-// The indexed nearest searches against the literal scans, query by query, on coarse grids where
-// equal distances are common, with queries on and between the grid points and far outside.
+// The indexed nearest searches (nearest, exact, within) against the literal scans, query by
+// query, on coarse grids where equal distances are common, with queries on and between the grid
+// points and far outside.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -41,6 +42,13 @@ TEST(CutSearch, NearestPointsAsTheScanFindsThem) {
       double df = -1, ds = -1;
       ASSERT_EQ(fast->Nearest(at.x, at.y, df), slow->Nearest(at.x, at.y, ds)) << n << " " << q;
       ASSERT_EQ(df, ds);
+      ASSERT_EQ(fast->Exact(at.x, at.y), slow->Exact(at.x, at.y)) << n << " " << q;
+      if (!points.empty()) {
+        // On a point of the set (-0 for 0, which equals it).
+        const PointXY& p = points[static_cast<std::size_t>(q) % points.size()];
+        const double x = p.x == 0 ? -0.0 : p.x;
+        ASSERT_EQ(fast->Exact(x, p.y), slow->Exact(x, p.y)) << n << " " << q;
+      }
       const double r = q % 3 ? ds : radius(rng);
       fast->Within(at.x, at.y, r, indexed);
       slow->Within(at.x, at.y, r, scanned);
