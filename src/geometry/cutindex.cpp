@@ -370,8 +370,10 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   auto& segs = engine.segments;
   if (segs.size() < 2) return;
   std::vector<CutSegment*> byId;  // grid ids
+  std::vector<CutBox> boxes;      // their boxes
   std::vector<int> seen;
   byId.reserve(segs.size() * 5 / 4);
+  boxes.reserve(segs.size() * 5 / 4);
   seen.reserve(segs.size() * 5 / 4);
   double extent = 0;
   for (const CutSegment* s : segs) extent += ChainGrid::Extent(BoxOf(*s));
@@ -387,15 +389,18 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     const CutBox b = BoxOf(*s);
     ++stamp;
     grid.Query(b, [&](int other) {
-      if (seen[static_cast<std::size_t>(other)] == stamp) return;
-      seen[static_cast<std::size_t>(other)] = stamp;
-      CutSegment* o = byId[static_cast<std::size_t>(other)];
-      if (!o->alive || !b.Meets(BoxOf(*o))) return;
+      const auto at = static_cast<std::size_t>(other);
+      if (seen[at] == stamp) return;
+      seen[at] = stamp;
+      if (!b.Meets(boxes[at])) return;
+      CutSegment* o = byId[at];
+      if (!o->alive) return;
       const int k = engine.SplitKind(o, s);
       if (k == 0 || k == CutSharedEnd) return;
       pairs.emplace(other, id);
     });
     byId.push_back(s);
+    boxes.push_back(b);
     seen.push_back(0);
     grid.Insert(id, b);
   };
