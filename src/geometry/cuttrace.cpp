@@ -136,6 +136,11 @@ void CutClass::ClosedFaces(bool cut) {
   ResolveLoops(*A, loopsA);
   ResolveLoops(*B, loopsB);
   CutClass scratch(*this);
+  // Room for every point of both operands at once, so the point index grows only once.
+  std::size_t total = 0;
+  for (const auto* loops : {&loopsA, &loopsB})
+    for (const auto& loop : *loops) total += loop->points.size();
+  scratch.points.Reserve(total);
   // A loop of distinct points (one that resolved into itself): its points in order, each new
   // or looked up, and segments joining them round.
   std::vector<CutPoint*> at;
