@@ -1,16 +1,14 @@
 // TIDoubleListImp: a doubly linked list of values, owning them, in the order they were put in.
-// Values keep their addresses while values are added at either end; a store other than
-// std::list (std::deque) may invalidate iterators on an addition.
 #pragma once
 
 #include <cstddef>
 #include <list>
 
-template <class T, class Store = std::list<T>>
+template <class T>
 class TIDoubleListImp {
  public:
-  using iterator = typename Store::iterator;
-  using const_iterator = typename Store::const_iterator;
+  using iterator = typename std::list<T>::iterator;
+  using const_iterator = typename std::list<T>::const_iterator;
 
   void AddAtHead(const T& v) { items_.push_front(v); }
   void AddAtHead(T&& v) { items_.push_front(std::move(v)); }
@@ -33,5 +31,5 @@ class TIDoubleListImp {
   const_iterator end() const { return items_.end(); }
 
  private:
-  Store items_;
+  std::list<T> items_;
 };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -40,9 +39,8 @@ using YamlNodeMap = std::map<AnsiString, pYamlNode, YamlKeyLess>;
 // Node kinds.
 enum YamlNodeKind { YamlSequence = 0, YamlMap = 1, YamlScalar = 2, YamlEmpty = 5 };
 
-// A list of output lines; lines are only appended at the end (in blocks, not one allocation a
-// line).
-class YamlStringList : public TIDoubleListImp<AnsiString, std::deque<AnsiString>> {
+// A list of output lines; lines are only appended at the end.
+class YamlStringList : public TIDoubleListImp<AnsiString> {
  public:
   // Appends the text as one line, unchanged.
   void AddLine(const AnsiString& text);
