@@ -141,9 +141,8 @@ int AnsiString::AnsiCompareIC(const AnsiString& o) const {
 
 namespace {
 
-// The significant digits of a (finite, not 0) rounded to `digits`, trailing zeros dropped, into
-// mant, and the decimal exponent of the first; returns how many digits there are. Read from a
-// scientific text: [-]d[.ddd]e[+-]XX.
+// The digits of a scientific text ([-]d[.ddd]e[+-]XX) into mant, trailing zeros dropped, and
+// the decimal exponent of the first; returns how many digits there are.
 int ReadScientific(const char* p, const char* end, char* mant, int& exp) {
   if (*p == '-') ++p;
   int m = 0;
@@ -155,13 +154,16 @@ int ReadScientific(const char* p, const char* end, char* mant, int& exp) {
   return m;
 }
 
+// The significant digits of a (positive, finite) rounded to `digits`, as ReadScientific gives
+// them.
 int SignificantDigits(double a, int digits, char* mant, int& exp) {
   char sci[64];
   if (digits <= 15 && a >= std::numeric_limits<double>::min()) {
     // The shortest text that reads back as a: with no more digits than asked for it is a
-    // rounded (15 digits of a normal number lie more than an ulp apart). With more it is rounded here, unless its
-    // last digit is the 5 of a midpoint one digit past the cut: a shorter text would have been
-    // chosen had a midpoint lain between it and a, so only that case needs a exactly.
+    // rounded (15 digits of a normal number lie more than an ulp apart). With more it is
+    // rounded here, unless its last digit is the 5 of a midpoint one digit past the cut: a
+    // shorter text would have been chosen had a midpoint lain between it and a, so only that
+    // case needs a exactly.
     const char* end = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific).ptr;
     int m = ReadScientific(sci, end, mant, exp);
     if (m <= digits) return m;

@@ -187,15 +187,13 @@ void CutPointList::MoveAllFrom(CutPointList& other) {
 CutObject::CutObject(const ObjectClass& source) {
   // Arcs are flattened on a copy; an outline without arcs is read as it is.
   std::unique_ptr<ObjectClass> decurved;
-  const ObjectClass* from = &source;
-  for (const PointClass* p = source.firstPoint; p; p = p->next) {
+  for (const PointClass* p = source.firstPoint; p && !decurved; p = p->next) {
     if (p->kind != PointXarc) continue;
     decurved = std::make_unique<ObjectClass>(source.kind);
     decurved->CopyFrom(source);
     decurved->Decurve();
-    from = decurved.get();
-    break;
   }
+  const ObjectClass* from = decurved ? decurved.get() : &source;
   const PointClass* prev = nullptr;
   for (const PointClass* p = from->firstPoint; p; p = p->next) {
     if (!prev || std::fabs(p->x - prev->x) > tolerance || std::fabs(p->y - prev->y) > tolerance)

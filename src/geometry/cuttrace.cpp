@@ -136,11 +136,12 @@ void CutClass::ClosedFaces(bool cut) {
   ResolveLoops(*A, loopsA);
   ResolveLoops(*B, loopsB);
   CutClass scratch(*this);
-  // Room for every point of both operands at once, so the point index grows only once.
+  // Room for every point and segment of both operands at once, so the point index grows once.
   std::size_t total = 0;
   for (const auto* loops : {&loopsA, &loopsB})
     for (const auto& loop : *loops) total += loop->points.size();
   scratch.points.Reserve(total);
+  scratch.segments.reserve(total);
   // A loop of distinct points (one that resolved into itself): its points in order, each new
   // or looked up, and segments joining them round.
   std::vector<CutPoint*> at;
@@ -148,8 +149,6 @@ void CutClass::ClosedFaces(bool cut) {
     const std::size_t n = loop.points.size() - 1;
     const bool inside = loop.SignedArea() > 0;
     at.resize(n);
-    scratch.points.Reserve(n);
-    scratch.segments.reserve(scratch.segments.size() + n);
     for (std::size_t i = 0; i < n; ++i)
       at[i] = lookUp ? scratch.points.FindOrAdd(loop.points[i])
                      : scratch.points.Append(loop.points[i].x, loop.points[i].y);
