@@ -13,6 +13,8 @@
 // the model-side services of the shell.
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
@@ -35,6 +37,7 @@ class QPlainTextEdit;
 class ShellServices;
 class StatusPanel;
 class TPatButton;
+class QUrl;
 class TWinTab;
 struct ToolButton;
 struct WindowControl;
@@ -118,6 +121,10 @@ class TForm1 : public QMainWindow {
 
   // The start form, modal (the empty command line's start-up, before the tip).
   void ShowStartForm();
+
+  // Opens a document or folder of the program's (the start documents, the documentation
+  // folder) through the desktop; tests replace it.
+  static std::function<void(const QUrl&)>& DocumentOpener();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
