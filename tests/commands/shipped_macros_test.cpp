@@ -90,7 +90,7 @@ TEST(ShippedMacros, DemonstrationPatternIsOneProperPiece) {
 // measurement form as it stands, and from the form with other values.
 TEST(ShippedMacros, DesignerGarmentsDrawClosedPieces) {
   const fs::path designers = kSource / "resources/Shared/Designers";
-  const fs::path table = kSource / "resources/Shared/MeasureTables/Sartova Body Misses 12.mmt";
+  const fs::path table = kSource / "resources/Shared/MeasureTables/Sartova Body Misses 12.mtb";
   ASSERT_TRUE(fs::exists(table));
   std::vector<fs::path> macros;
   for (const auto& entry : fs::recursive_directory_iterator(designers))
