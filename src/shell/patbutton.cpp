@@ -119,12 +119,22 @@ void TPatButton::ApplyModel() {
   // No file of the user's: the picture the button is built with, the shipped glyph of what it
   // runs ("0" keeps a picture already shown).
   AnsiString file = model_->GlyphFile;
-  if (file.IsEmpty() || (file == "0" && glyph_.isNull())) file = ButtonGlyphFile(*model_);
-  if (!file.IsEmpty() && file != "0" && file != shownGlyph_) {
+  if (file.IsEmpty() || (file == "0" && glyph_.isNull())) {
+    // Looked up again only when what the button runs changed (this runs at every window sync).
+    const AnsiString runs = model_->Name + "\n" + model_->Command + "\n" + model_->Macro;
+    if (runs != builtInFor_) {
+      builtInFor_ = runs;
+      builtIn_ = ButtonGlyphFile(*model_);
+    }
+    file = builtIn_;
+  }
+  if (!file.IsEmpty() && file != "0" && file != shownGlyph_ && file != failedGlyph_) {
     if (LoadGlyph(file, glyph_)) {
       shownGlyph_ = file;
       setIcon(QIcon(glyph_));
       setText(QString());
+    } else {
+      failedGlyph_ = file;  // not tried again at every sync
     }
   }
 }

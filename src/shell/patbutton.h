@@ -100,4 +100,7 @@ class TPatButton : public QToolButton {
   ToolButton* model_;
   QPixmap glyph_;
   AnsiString shownGlyph_;  // the file the glyph was loaded from
+  AnsiString failedGlyph_;  // the last file that would not load
+  AnsiString builtIn_;     // the shipped glyph of what the button runs
+  AnsiString builtInFor_;  // the name, command and macro it was found for
 };

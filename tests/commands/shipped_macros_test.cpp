@@ -1,9 +1,6 @@
 // The macros the program ships (the demonstration pattern and the pre-designed garments of the
 // Designers folder) run clean through sartcheck macro and draw proper closed pieces, checked
 // by an independent reader (PyYAML and shapely, piece_check.py).
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,20 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string Run(const std::string& command, int& code) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = pclose(pipe);
-  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+  const sarttest::ProgramOutput r = sarttest::RunProgram(command + " 2>&1");
+  code = r.code;
+  return r.out;
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }

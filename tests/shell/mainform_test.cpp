@@ -20,10 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -41,6 +38,7 @@
 #include "model/graphics_recorder.h"
 #include "model/object.h"
 #include "model/snap.h"
+#include "program_run.h"
 #include "qt_environment.h"
 #include "shell/configureform.h"
 #include "shell/dialogimp.h"
@@ -60,14 +58,9 @@ void WriteAll(const std::string& path, const std::string& text) { std::ofstream(
 
 // Runs the shell command; what it printed on standard output in out; the exit code.
 int RunCapture(const std::string& command, std::string& out) {
-  out.clear();
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const sarttest::ProgramOutput r = sarttest::RunProgram(command + " 2>/dev/null");
+  out = r.out;
+  return r.code;
 }
 
 int ObjectCount() {
