@@ -13,10 +13,9 @@
 // the model-side services of the shell.
 #pragma once
 
-#include <functional>
-
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
