@@ -38,6 +38,7 @@ class ShellServices;
 class StatusPanel;
 class SystemImp;
 class TPatButton;
+class QUrl;
 class TWinTab;
 struct ToolButton;
 struct WindowControl;
@@ -124,6 +125,10 @@ class TForm1 : public QMainWindow {
 
   // The start form, modal (the empty command line's start-up, before the tip).
   void ShowStartForm();
+
+  // Opens a document or folder of the program's (the start documents, the documentation
+  // folder) through the desktop; tests replace it.
+  static std::function<void(const QUrl&)>& DocumentOpener();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
