@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/function.h"
 #include "core/systemimp.h"
@@ -28,6 +29,9 @@ constexpr int kCommandPanelMinimum = 120;
 
 QColor ToQColor(const ColorType& c) { return QColor(c.red, c.green, c.blue); }
 QColor Packed(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// A colour's perceived lightness, 0 to 255.
+int Lightness(const QColor& c) { return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000; }
 
 bool WhiteBackground() {
   const AbstractGraphics* screen = AbstractGraphics::Screen();
@@ -254,8 +258,14 @@ void StatusPanel::Sync() {
       if (label->text() != text) label->setText(text);
     }
     QPalette palette = label->palette();
-    if (control->name == "ColorPanel") palette.setColor(QPalette::Window, Packed(control->colour));
-    palette.setColor(QPalette::WindowText, Packed(control->fontColour));
+    QColor text = Packed(control->fontColour);
+    if (control->name == "ColorPanel") {
+      // The caption stays readable on whatever colour the panel shows.
+      const QColor back = Packed(control->colour);
+      palette.setColor(QPalette::Window, back);
+      if (std::abs(Lightness(text) - Lightness(back)) < 100) text = Lightness(back) < 128 ? Qt::white : Qt::black;
+    }
+    palette.setColor(QPalette::WindowText, text);
     label->setPalette(palette);
     QFont font = label->font();
     font.setBold(control->bold);

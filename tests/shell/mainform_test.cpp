@@ -693,6 +693,19 @@ TEST_F(MainWindow, FontBoxListsTheHostFamiliesThenTheStrokedFont) {
   EXPECT_EQ(combo->currentText().toStdString(), "Sartova");
 }
 
+// The About command names the program as it is, on this platform.
+TEST_F(MainWindow, AboutBoxNamesTheProgram) {
+  Open();
+  std::string title;
+  form = [&title](QDialog& d) {
+    if (auto* about = dynamic_cast<TABOUT*>(&d)) title = about->SartovaLabel()->text().toStdString();
+    d.accept();
+  };
+  System().RunCommand("About", false);
+  form = nullptr;
+  EXPECT_EQ(title, "Sartova");
+}
+
 // The window's core has the platform's printer (the PDF printer standing in for none).
 TEST_F(MainWindow, HasPrinterAsksThePlatform) {
   Open();
@@ -771,6 +784,23 @@ TEST_F(MainWindow, StatusPanelsShowTheirTextsWhole) {
       ASSERT_FALSE(label->text().isEmpty()) << name;
       EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << name << " at " << width;
     }
+  }
+}
+
+// The colour panel shows the current colour with its caption readable on it.
+TEST_F(MainWindow, ColourPanelCaptionIsReadable) {
+  Open();
+  QLabel* panel = window->Status().Label("ColorPanel");
+  ASSERT_NE(panel, nullptr);
+  auto lightness = [](const QColor& c) { return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000; };
+  for (const char* colour : {"BLACK", "WHITE", "YELLOW", "BLUE"}) {
+    CurrentDrawing()->currentColor = ColorType(colour);
+    System().UpdateStatusBar(true);
+    window->Sync();
+    const QColor back = panel->palette().color(QPalette::Window);
+    EXPECT_EQ(back.rgb() & 0xFFFFFF, QColor(ColorType(colour).red, ColorType(colour).green, ColorType(colour).blue).rgb() & 0xFFFFFF) << colour;
+    EXPECT_GE(std::abs(lightness(panel->palette().color(QPalette::WindowText)) - lightness(back)), 100) << colour;
+    EXPECT_EQ(panel->text().toStdString(), "Color");
   }
 }
 

@@ -232,7 +232,7 @@ TEST_F(StartFormsTest, AboutBoxShowsTheBuildAndOpensTheWebPage) {
   {
     TABOUT f(nullptr);
     EXPECT_EQ(f.windowTitle(), "About Sartova");
-    EXPECT_EQ(f.SartovaLabel()->text(), "Sartova for Windows");
+    EXPECT_EQ(f.SartovaLabel()->text(), "Sartova");
     // The project version 7.5.
     EXPECT_EQ(f.VersionLabel()->text(), "7");
     EXPECT_EQ(f.BuildLabel()->text(), "Build 5");
