@@ -112,10 +112,18 @@ run_at() {
 
   line Print 2
   shot 06-print-preview
-  xdotool key Return  # the preview's default button prints
-  sleep 3
-  xdotool key Escape
-  sleep 1
+  # The preview's "Print" button: the first of its bottom row.
+  local preview
+  preview=$(xdotool search --onlyvisible --name "Print Preview" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$preview")"
+  echo "print preview: $WIDTH x $HEIGHT at $X,$Y" >>"$dir/steps.log"
+  xdotool mousemove --window "$preview" $((WIDTH * 24 / 100)) $((HEIGHT - 21)) click 1
+  sleep 1.5
+  # No printer here: the PDF printer asks for its file.
+  shot 06b-print-to-pdf
+  answer_file "$dir/printed.pdf"
+  sleep 2
+  shot 06c-printed
 
   line SaveAs
   answer_file "$dir/piece.dxf"
@@ -132,7 +140,12 @@ run_at() {
   shot 08-file-menu
   xdotool key Escape
   sleep 0.5
-  line Quit 2
+  # File > Exit.
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key x
+  sleep 2
+  shot 09-quit
   # The save question (the imported DXF counts as unchanged; answer No if it asks).
   xdotool key n 2>/dev/null || true
   for _ in $(seq 50); do kill -0 "$desk" 2>/dev/null || break; sleep 0.2; done
