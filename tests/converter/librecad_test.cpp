@@ -57,6 +57,12 @@ std::vector<std::string> DxfFiles(const std::string& root) {
   return files;
 }
 
+// The DXF files of the folder SART_LIBRECAD_DIR names, else of the librecad-data package.
+std::vector<std::string> LibrecadFiles() {
+  const char* env = std::getenv("SART_LIBRECAD_DIR");
+  return DxfFiles(env ? env : "/usr/share/librecad");
+}
+
 // Reads every document with PyYAML; prints the files it cannot read and their count.
 const char* const kPyYamlCheck = R"PY(import sys
 import yaml
@@ -76,8 +82,7 @@ print('PyYAML parse failures: %d' % failures)
 // every document it writes readable by PyYAML.
 TEST(LibrecadData, DISABLED_ShippedReadingScriptAndPyYaml) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
-  const char* env = std::getenv("SART_LIBRECAD_DIR");
-  const std::vector<std::string> files = DxfFiles(env ? env : "/usr/share/librecad");
+  const std::vector<std::string> files = LibrecadFiles();
   ASSERT_FALSE(files.empty());
   const std::string script = std::string(SART_SOURCE_DIR) + "/resources/converter/teigha_read.js";
   TempDir dir;
@@ -183,8 +188,7 @@ print('round trips: %d, audit not clean: %d, POLYLINE count mismatched: %d' % (l
 // DXF to document to DXF on the CAD path with the shipped scripts, for every file.
 TEST(LibrecadData, DISABLED_RoundTripsEveryFile) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
-  const char* env = std::getenv("SART_LIBRECAD_DIR");
-  const std::vector<std::string> files = DxfFiles(env ? env : "/usr/share/librecad");
+  const std::vector<std::string> files = LibrecadFiles();
   ASSERT_FALSE(files.empty());
   const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
   TempDir dir;
