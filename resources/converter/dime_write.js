@@ -1,8 +1,9 @@
 // Writes a drawing document as DXF (R12) through the DXF-library path (--type DIME).
 //
 // What it writes: the document's 24 layers as DXF layers (by name, in layer order), every poly
-// object as a POLYLINE through its points, every text object as a TEXT at its first point
-// with its size and angle, on its layer.
+// object as a POLYLINE through its points (a closed one, whose last point is not open, ends on
+// its first point again: the library's functions set no closed flag), every text object as a
+// TEXT at its first point with its size and angle, on its layer.
 //
 // What it leaves out: the library's functions put polylines on no layer of their own (they
 // stand on layer "0") and give them no colour, line type or width; arcs are written as the
@@ -28,6 +29,9 @@ function load_file() {
     if (o.Type === "Poly" && points.length > 0) {
       dime_add_poly();
       points.forEach(function (p) { dime_add_poly_vertex(num(p.X) * scale, num(p.Y) * scale); });
+      var first = points[0], last = points[points.length - 1];
+      if (points.length > 2 && last.PointType !== "Open" && (num(last.X) != num(first.X) || num(last.Y) != num(first.Y)))
+        dime_add_poly_vertex(num(first.X) * scale, num(first.Y) * scale);
       dime_add_poly_done();
       polylines++;
     } else if (o.Type === "Text" && points.length > 0) {

@@ -14,13 +14,22 @@ function load_file() {
   teigha_add_line_type("SARTDASH", "Dashed __ __ __", 0.5, -0.25, 0, 0, 0, 0);
   teigha_add_text_style("SARTOVA", "txt", 0, "");
 
-  // Layers in document order: the DXF's own layer "0" stays first in its layer table.
+  // Layers in document order after the DXF's own layer "0", which a new drawing already has. A
+  // name the drawing has already (DXF names ignore the case of A to Z) is not added again: the
+  // document layer shares that layer, which keeps its first settings. A layer without a name
+  // is drawn on "0".
   var names = [];
+  var made = { "L0": "0" };
   list(doc.Layers).forEach(function (l) {
-    var c = l.color || {};
-    teigha_add_layer(num(c.blue), num(c.green), num(c.red), String(l.name), l.locked === "1",
-                     l.layerOn !== "0", "Continuous");
-    names[num(l.layer)] = String(l.name);
+    var name = l.name === undefined ? "" : String(l.name);
+    var key = "L" + name.replace(/[A-Z]/g, function (ch) { return ch.toLowerCase(); });
+    if (name !== "" && !made.hasOwnProperty(key)) {
+      var c = l.color || {};
+      teigha_add_layer(num(c.blue), num(c.green), num(c.red), name, l.locked === "1", l.layerOn !== "0",
+                       "Continuous");
+      made[key] = name;
+    }
+    names[num(l.layer)] = name === "" ? "0" : made[key];
   });
 
   var written = 0;

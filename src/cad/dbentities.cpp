@@ -956,8 +956,8 @@ void OdDbMText::dxfInFields(DxfInRecord& rec) {
       case 46: definedHeight = rec.toDouble(i); break;
       case 71: attachment = rec.toInt(i); break;
       case 72: flowDirection = rec.toInt(i); break;
-      case 3: if (head.size() < (64u << 20)) head += rec.toText(i); break;
-      case 1: last = rec.toText(i); break;
+      case 3: if (head.size() < (64u << 20)) head += rec.raw(i); break;
+      case 1: last = rec.raw(i); break;
       case 7: textStyle = rec.textStyleByName(rec.toText(i)); break;
       case 50: rot = rad(rec.toDouble(i)); break;
       case 44: lineSpacingFactor = rec.toDouble(i); break;
@@ -976,7 +976,8 @@ void OdDbMText::dxfInFields(DxfInRecord& rec) {
       default: break;
     }
   }
-  contents = head + last;
+  // Decoded once joined: an escape such as \U+00E9 may fall across two chunks.
+  contents = rec.decodeText(head + last);
   if (!hasDirection) {
     CadPoint3d d = ocsToWcs({std::cos(rot), std::sin(rot), 0}, normal);
     direction = {d.x, d.y, d.z};

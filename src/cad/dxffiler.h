@@ -30,6 +30,8 @@ class DxfInRecord {
   double toDouble(std::size_t i) const;   // throws eDxfSyntaxError
   int toInt(std::size_t i) const;         // throws eDxfSyntaxError; clamped to int
   std::string toText(std::size_t i) const;  // decoded to UTF-8
+  // A text of the file's encoding (several groups joined, say) decoded to UTF-8.
+  std::string decodeText(std::string_view raw) const;
   OdDbHandle toHandle(std::size_t i) const;
   // Point whose x is at i: y from the next group of code + 10 and z from code + 20 when
   // they follow; i is left on the last group read.

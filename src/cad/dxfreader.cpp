@@ -4,9 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cad/database.h"
 #include "cad/dxffiler.h"
@@ -194,6 +197,15 @@ class DxfReader {
   std::string clayer_;
   bool sawSection_ = false;
   Split entitySplit_;  // reused for every record of an entity stream
+  // The first block record of the name (letter case aside) that no BLOCK has defined yet,
+  // marked defined; null when there is none.
+  OdDbBlockTableRecord* undefinedBlockNamed(const std::string& name);
+
+  // Block records that a BLOCK of the file has defined.
+  std::unordered_set<const OdDbBlockTableRecord*> definedBlocks_;
+  // Records not defined when a name was first defined twice, by upper-case name, in order.
+  std::unordered_map<std::string, std::deque<OdDbBlockTableRecord*>> undefinedBlocks_;
+  bool undefinedBlocksListed_ = false;
   // The last layer looked up by name: consecutive entities mostly share one.
   std::string lastLayerName_;
   OdDbObjectId lastLayer_;
@@ -204,6 +216,7 @@ class DxfReader {
 double DxfInRecord::toDouble(std::size_t i) const { return reader_.toDouble(tags_[i]); }
 int DxfInRecord::toInt(std::size_t i) const { return reader_.toInt(tags_[i]); }
 std::string DxfInRecord::toText(std::size_t i) const { return reader_.decode(tags_[i].value); }
+std::string DxfInRecord::decodeText(std::string_view raw) const { return reader_.decode(raw); }
 OdDbHandle DxfInRecord::toHandle(std::size_t i) const {
   OdDbHandle h;
   OdDbHandle::fromAscii(tags_[i].value, h);
@@ -591,6 +604,29 @@ void DxfReader::readTables() {
   }
 }
 
+static std::string upperName(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+OdDbBlockTableRecord* DxfReader::undefinedBlockNamed(const std::string& name) {
+  if (!undefinedBlocksListed_) {
+    undefinedBlocksListed_ = true;
+    for (OdDbSymbolTableRecord* r : db_.blockTable_->records_) {
+      auto* b = OdDbBlockTableRecord::cast(r);
+      if (b && !b->isLayout() && !definedBlocks_.count(b)) undefinedBlocks_[upperName(b->getName())].push_back(b);
+    }
+  }
+  auto it = undefinedBlocks_.find(upperName(name));
+  while (it != undefinedBlocks_.end() && !it->second.empty()) {
+    OdDbBlockTableRecord* b = it->second.front();
+    it->second.pop_front();
+    if (definedBlocks_.insert(b).second) return b;
+  }
+  return nullptr;
+}
+
 void DxfReader::readBlocks() {
   ensureSpaces();
   DxfRawTag t;
@@ -623,12 +659,26 @@ void DxfReader::readBlocks() {
     OdDbBlockTableRecord* rec = nullptr;
     if (!s.owner.isNull()) rec = OdDbBlockTableRecord::cast(db_.getOdDbObjectId(s.owner).object());
     if (!rec && !bname.empty()) rec = OdDbBlockTableRecord::cast(db_.blockTable_->getAt(bname).object());
+    // A definition goes to the first record of its record's name that has none yet, and to a
+    // new record of that name when every one has: files that define blocks of one name, or
+    // whose definitions share an owner handle, keep each definition apart, in table order.
+    // Layouts keep one record.
+    if (rec && !rec->isLayout()) {
+      const std::string name = rec->getName();
+      if (OdDbBlockTableRecord* first = undefinedBlockNamed(name)) {
+        rec = first;
+      } else if (!definedBlocks_.insert(rec).second) {
+        rec = nullptr;
+        bname = name;
+      }
+    }
     if (!rec) {
       auto r = std::make_unique<OdDbBlockTableRecord>();
       r->setName(bname.empty() ? "*U" + std::to_string(db_.blockTable_->records().size()) : bname);
       rec = r.get();
       db_.addObject(std::move(r), db_.blockTable_);
       db_.blockTable_->records_.push_back(rec);
+      definedBlocks_.insert(rec);
     }
     rec->origin = origin;
     rec->blockFlags = flags;

@@ -151,11 +151,17 @@ bool WalkBlock(DxfImportState& state, const OdDbBlockTableRecord& block, const C
 
 bool ImportInsert(DxfImportState& state, const OdDbBlockReference& insert, const CadMatrix3d& transform) {
   auto* block = OdDbBlockTableRecord::cast(insert.blockTableRecord.openObject());
-  if (!block || block->isLayout()) return true;
-  // A block that inserts itself, or nesting beyond reason, is not followed.
-  if (state.blocks.size() >= kMaxInsertDepth) return true;
+  // A reference to no block, to a layout, to a block that inserts itself, or nested beyond
+  // reason draws nothing.
+  bool drawn = block && !block->isLayout() && state.blocks.size() < kMaxInsertDepth;
   for (const void* b : state.blocks)
-    if (b == block) return true;
+    if (b == block) drawn = false;
+  if (!drawn) {
+    Count(state.notImported, insert.dxfName());
+    return true;
+  }
+  std::vector<const OdDbBlockTableRecord*> contents{block};
+  if (auto shared = state.sameName.find(block); shared != state.sameName.end()) contents = shared->second;
   long columns = 1, rows = 1;
   double columnSpacing = 0, rowSpacing = 0;
   if (auto* m = OdDbMInsertBlock::cast(&insert)) {
@@ -165,23 +171,48 @@ bool ImportInsert(DxfImportState& state, const OdDbBlockReference& insert, const
     columnSpacing = m->columnSpacing;
     rowSpacing = m->rowSpacing;
   }
+  const CadMatrix3d place = insert.blockTransform();
+  if (contents.size() > 1) {
+    const CadMatrix3d m = transform * place;
+    std::vector<double> key{static_cast<double>(columns), static_cast<double>(rows), columnSpacing, rowSpacing};
+    for (const auto& row : m.m) key.insert(key.end(), std::begin(row), std::end(row));
+    if (!state.placedShared.emplace(contents.front(), std::move(key)).second) return true;
+  }
   const bool outermost = state.blocks.empty();
   state.blocks.push_back(block);
-  const CadMatrix3d place = insert.blockTransform();
   const CadMatrix3d plane = CadMatrix3d::planeToWorld(insert.normal);
   const double c = std::cos(insert.rotation), s = std::sin(insert.rotation);
   bool ok = true;
   for (long row = 0; row < rows && ok; ++row)
     for (long column = 0; column < columns && ok; ++column) {
-      // Every copy is a group of its own.
-      if (outermost) ImportGroupId = CurrentDrawing()->NewGroupId();
       const double dx = column * columnSpacing, dy = row * rowSpacing;
       const CadPoint3d offset = plane.apply({dx * c - dy * s, dx * s + dy * c, 0});
-      ok = WalkBlock(state, *block, transform * Translation(offset.asVector()) * place);
-      if (outermost) ImportGroupId = 0;
+      for (const OdDbBlockTableRecord* part : contents) {
+        if (!ok) break;
+        // Every copy of every definition is a group of its own.
+        if (outermost) ImportGroupId = CurrentDrawing()->NewGroupId();
+        ok = WalkBlock(state, *part, transform * Translation(offset.asVector()) * place);
+        if (outermost) ImportGroupId = 0;
+      }
     }
   state.blocks.pop_back();
   return ok;
+}
+
+// Blocks whose name (letter case aside) several definitions share, each with all of them.
+void FindSharedBlockNames(DxfImportState& state, const OdDbDatabase& db) {
+  std::unordered_map<std::string, std::vector<const OdDbBlockTableRecord*>> byName;
+  for (const OdDbSymbolTableRecord* r : db.getBlockTable()->records()) {
+    auto* b = OdDbBlockTableRecord::cast(r);
+    if (!b || b->isErased() || b->isLayout()) continue;
+    std::string name = b->getName();
+    for (char& ch : name)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    byName[name].push_back(b);
+  }
+  for (const auto& [name, blocks] : byName)
+    if (blocks.size() > 1)
+      for (const OdDbBlockTableRecord* b : blocks) state.sameName[b] = blocks;
 }
 
 }  // namespace
@@ -440,6 +471,7 @@ std::string DXFHolder::NotImported() const {
 bool DXFHolder::Walk(OdDbDatabase& db) {
   DxfImportState state;
   state.scale = scale_;
+  FindSharedBlockNames(state, db);
   const CadMatrix3d identity;
   bool ok = true;
   for (OdDbBlockTableRecord* space : {db.modelSpace(), db.paperSpace()})

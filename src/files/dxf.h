@@ -6,8 +6,10 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "foundation/ansistring.h"
 #include "model/graphics.h"
 
+class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbEntity;
 class ObjectClass;
@@ -63,6 +66,12 @@ struct DxfImportState {
   std::vector<ObjectClass*> made;
   std::vector<std::pair<std::string, int>> notImported;  // entity name, count
   std::vector<const void*> blocks;  // blocks being inserted (against cycles)
+  // Blocks whose name several definitions share (files that should not, but do: apparel
+  // exports give every piece a block of one name): each such block with all of them. A
+  // reference to one draws them all, and a reference that repeats an earlier one to the same
+  // name exactly (same place, turn, scale and grid) draws nothing more.
+  std::unordered_map<const void*, std::vector<const OdDbBlockTableRecord*>> sameName;
+  std::set<std::pair<const void*, std::vector<double>>> placedShared;
   long steps = 0;                   // entities walked, inserted ones included
   bool tooMany = false;
 };

@@ -54,6 +54,24 @@ bool IsNumberText(std::string_view v) {
   return i == v.size();
 }
 
+// A number in scientific notation as every reader takes it for one: YAML 1.1 readers want a
+// decimal point in the mantissa and a sign in the exponent ("1E-6", "2.5E15" and "1e+15" are
+// texts to them), so "1E-6" is written "1.0E-6", "2.5E15" "2.5E+15". Any other value, a number
+// without an exponent too, comes back unchanged.
+std::string_view NumberForEveryReader(std::string_view v, std::string& buffer) {
+  const std::size_t e = v.find_first_of("eE");
+  if (e == std::string_view::npos || !IsNumberText(v)) return v;
+  const bool point = v.substr(0, e).find('.') != std::string_view::npos;
+  const bool sign = v[e + 1] == '+' || v[e + 1] == '-';
+  if (point && sign) return v;
+  buffer.assign(v.substr(0, e));
+  if (!point) buffer += ".0";
+  buffer += v[e];
+  if (!sign) buffer += '+';
+  buffer += v.substr(e + 1);
+  return buffer;
+}
+
 // True when the text, written plainly after "key: " or "- ", reads back as the same string in
 // this system's reader and in YAML 1.1 and 1.2 readers. Errs on the side of quoting: any text
 // that begins with a digit, a sign, a dot or a YAML indicator is quoted.
@@ -161,9 +179,11 @@ void KeyValueLines(std::string_view key, std::string_view value, Form form, Put&
     case Form::Quoted:
       put(Join(lead, key, ": ", Quoted(value)));
       break;
-    case Form::Plain:
-      put(Join(lead, key, ": ", value));
+    case Form::Plain: {
+      std::string number;
+      put(Join(lead, key, ": ", NumberForEveryReader(value, number)));
       break;
+    }
   }
 }
 
@@ -178,9 +198,11 @@ void ItemLines(std::string_view text, Form form, Put&& put) {
     case Form::Quoted:
       put(Join("- ", Quoted(text)));
       break;
-    case Form::Plain:
-      put(Join("- ", text));
+    case Form::Plain: {
+      std::string number;
+      put(Join("- ", NumberForEveryReader(text, number)));
       break;
+    }
   }
 }
 

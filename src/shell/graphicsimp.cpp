@@ -1,5 +1,6 @@
 #include "shell/graphicsimp.h"
 
+#include <QPainterPath>
 #include <QPrinter>
 #include <algorithm>
 #include <climits>
@@ -61,25 +62,37 @@ void GraphicsImp::BeginPen() {
   const bool white = whiteBackground && ColourIsWhite();
   const int r = white ? 0 : colour.red, g = white ? 0 : colour.green, b = white ? 0 : colour.blue;
   rgb_ = static_cast<std::uint32_t>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF));
-  const Qt::BrushStyle brushStyle = xorMode ? Qt::NoBrush : BrushStyleOf(fill.Index());
-  filled_ = brushStyle != Qt::NoBrush;
+  brushStyle_ = xorMode ? Qt::NoBrush : BrushStyleOf(fill.Index());
+  filled_ = brushStyle_ != Qt::NoBrush;
   fastLines_ = image && penWidth <= 1 && lineStyle == 0;
 
   painter_ = canvas_->Painter();
   if (!painter_) return;
-  const QColor qc(r & 0xFF, g & 0xFF, b & 0xFF);
-  QPen pen(qc);
+  brushColour_ = QColor(r & 0xFF, g & 0xFF, b & 0xFF);
+  QPen pen(brushColour_);
   pen.setStyle(PenStyleOf(lineStyle));
   pen.setWidth(std::max(penWidth, 1));
   pen.setCosmetic(true);
   pen.setCapStyle(Qt::FlatCap);
-  painter_->setPen(pen);
-  painter_->setBrush(QBrush(qc, brushStyle));
-  painter_->setBackgroundMode(Qt::TransparentMode);
-  painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setCompositionMode(op_ == RasterOp::NotXor ? QPainter::RasterOp_NotSourceXorDestination
-                               : op_ == RasterOp::Xor  ? QPainter::RasterOp_SourceXorDestination
-                                                       : QPainter::CompositionMode_SourceOver);
+  // A printer writes every change of pen or state into the page: only changes are passed on.
+  // The brush is left to the shapes that fill (SelectBrush).
+  if (painter_->pen() != pen) painter_->setPen(pen);
+  if (painter_->backgroundMode() != Qt::TransparentMode) painter_->setBackgroundMode(Qt::TransparentMode);
+  if (painter_->testRenderHint(QPainter::Antialiasing)) painter_->setRenderHint(QPainter::Antialiasing, false);
+  const QPainter::CompositionMode mode = op_ == RasterOp::NotXor ? QPainter::RasterOp_NotSourceXorDestination
+                                         : op_ == RasterOp::Xor  ? QPainter::RasterOp_SourceXorDestination
+                                                                 : QPainter::CompositionMode_SourceOver;
+  if (painter_->compositionMode() != mode) painter_->setCompositionMode(mode);
+}
+
+void GraphicsImp::SelectBrush() {
+  if (!painter_) return;
+  // A printer makes a fill pattern of every brush it is given, so the painter's brush is
+  // replaced only when the fill or its colour changes: once a page for each fill in use.
+  const Qt::BrushStyle style = filled_ ? brushStyle_ : Qt::NoBrush;
+  const QBrush& current = painter_->brush();
+  if (current.style() == style && (style == Qt::NoBrush || current.color() == brushColour_)) return;
+  painter_->setBrush(style == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(brushColour_, style));
 }
 
 void GraphicsImp::EndPen() {
@@ -115,6 +128,7 @@ void GraphicsImp::DeviceCircle(int x, int y, int radius) {
     if (ImageTarget(target)) RasterPixel(target, x, y, rgb_, op_);
     else if (painter_) painter_->drawPoint(x, y);
   } else if (painter_) {
+    SelectBrush();
     painter_->drawEllipse(QRect(x - radius, y - radius, 2 * radius, 2 * radius));
   }
   EndPen();
@@ -132,7 +146,14 @@ void GraphicsImp::DeviceLine(int x1, int y1, int x2, int y2) {
 }
 
 void GraphicsImp::NewPage() {
-  if (canvas_) canvas_->NewPage();
+  if (!canvas_) return;
+  // The printer gives a new page the brush in use (and again at each new clip): none, so that
+  // a page makes a fill pattern only when something on it fills.
+  if (QPainter* painter = canvas_->Painter(); painter && painter->brush().style() != Qt::NoBrush) {
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(QPainterPath());  // hands the change to the printer now
+  }
+  canvas_->NewPage();
 }
 void GraphicsImp::BeginDoc() {
   if (canvas_) canvas_->BeginDoc();
@@ -371,6 +392,7 @@ void GraphicsImp::Polygon(int count, const PointXY* points) {
       RasterLine(target, devicePoints_[i].x(), devicePoints_[i].y(), devicePoints_[i + 1].x(),
                  devicePoints_[i + 1].y(), rgb_, op_);
   } else if (painter_) {
+    SelectBrush();
     painter_->drawPolygon(devicePoints_.data(), static_cast<int>(devicePoints_.size()));
   }
   EndPen();

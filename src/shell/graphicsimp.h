@@ -39,7 +39,8 @@ class GraphicsImp : public AbstractGraphics {
   // May be replaced at any time; nothing is drawn without one.
   void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
 
-  // Prepares pen and brush from the style; EndPen gives the canvas copy mode back.
+  // Prepares pen and brush from the style; EndPen gives the canvas copy mode back. Lines take
+  // the pen only; what fills selects the brush prepared (SelectBrush).
   void BeginPen();
   void EndPen();
   void DeviceCircle(int x, int y, int radius);
@@ -101,6 +102,8 @@ class GraphicsImp : public AbstractGraphics {
   // The canvas image as a raster target; FastTarget only when the pen prepared allows lines.
   bool ImageTarget(RasterTarget& target);
   bool FastTarget(RasterTarget& target);
+  // Gives the painter the brush BeginPen prepared (none when it fills nothing).
+  void SelectBrush();
   void Changed();
 
   // One XOR figure: what it is, its world values and the style it was drawn in.
@@ -132,6 +135,8 @@ class GraphicsImp : public AbstractGraphics {
   QPainter* painter_ = nullptr;
   bool fastLines_ = false;  // one-pixel solid pen on an image
   bool filled_ = false;
+  Qt::BrushStyle brushStyle_ = Qt::NoBrush;
+  QColor brushColour_;
   std::uint32_t rgb_ = 0;   // 0xRRGGBB
   RasterOp op_ = RasterOp::Copy;
   std::vector<QPoint> devicePoints_;

@@ -196,6 +196,22 @@ TEST(CadDatabase, DeepDictionaryChainsReadAndWriteWithoutRecursion) {
   EXPECT_GE(dictionaries, static_cast<std::size_t>(kDepth));
 }
 
+// A long multi-line text comes in chunks of 250 characters (groups 3, then 1): escapes and
+// control codes that a chunk boundary cuts are read as one.
+TEST(CadDatabase, MultiLineTextChunksAreJoinedBeforeTheirEscapesAreRead) {
+  const std::string first = std::string(244, 'a') + "\\U+00";  // 250 characters
+  const std::string second = "E9 b\\";
+  const std::string text = "  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n"
+                           "  3\n" + first + "\n  3\n" + second + "\n  1\nU+20AC c^\n"
+                           "  0\nENDSEC\n  0\nEOF\n";
+  std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readDxf(text);
+  std::vector<OdDbObjectId> ents = db->modelSpace()->newIterator();
+  ASSERT_EQ(ents.size(), 1u);
+  auto* mtext = OdDbMText::cast(ents[0].object());
+  ASSERT_TRUE(mtext);
+  EXPECT_EQ(mtext->contents, std::string(244, 'a') + "\xC3\xA9 b\xE2\x82\xAC c^");
+}
+
 TEST(CadDatabase, TablesRecordsAndErasedEntities) {
   OdDbDatabase db;
   auto dup = std::make_unique<OdDbLayerTableRecord>();

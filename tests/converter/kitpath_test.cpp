@@ -268,6 +268,47 @@ TEST(KitPathRoundTrip, TheEditorsDocumentSurvivesDxfAndBack) {
 
 // ---------------------------------------------------------------------------- failures
 
+// A drawing on layer "0" (which every new drawing has) and on "Layer5" (which the document
+// also gives its default layer 5) goes DXF to document to DXF: each layer is written once, the
+// document's layers that share a name share the layer, and ezdxf audits the file clean with
+// one POLYLINE per poly object.
+TEST(KitPathRoundTrip, LayersTheNewDrawingHasAlreadyAreShared) {
+  TempDir dir;
+  const char* const kLayers = R"PY(import sys
+import ezdxf
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 0), dxfattribs={'layer': 'Layer5'})
+msp.add_line((0, 1), (1, 1))
+msp.add_lwpolyline([(0, 2), (1, 2), (1, 3)], close=True, dxfattribs={'layer': 'Cut'})
+doc.saveas(sys.argv[1])
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kLayers, dir / "in.dxf")) << ReadFile(dir / "python.log");
+  RunResult r = RunConv(dir.path(), {"--read", "true", "-j", kReadScript, "-y", "doc.yaml", "-d", "in.dxf"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  const json doc = Document(dir / "doc.yaml");
+  EXPECT_EQ(doc["Layers"][0]["name"], "Layer5");
+  EXPECT_EQ(doc["Layers"][1]["name"], "0");
+  EXPECT_EQ(doc["Layers"][5]["name"], "Layer5");
+  RunResult w = RunConv(dir.path(), {"--type", "ACAD2000", "--read", "false", "-j", kWriteScript, "-y", "doc.yaml",
+                                     "-d", "out.dxf"});
+  EXPECT_EQ(w.code, 0) << w.out;
+  EXPECT_EQ(w.out.find("Error"), std::string::npos) << w.out;
+  EXPECT_NE(w.out.find("teigha_write.js: 3 outlines written\n"), std::string::npos) << w.out;
+  const char* const kCheck = R"PY(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+a = doc.audit()
+print('errors', len(a.errors), 'fixes', len(a.fixes))
+print(' '.join(l.dxf.name for l in doc.layers if l.dxf.name in ('0', 'Layer5', 'Cut')))
+for e in doc.modelspace():
+    print(e.dxftype(), e.dxf.layer, 'closed' if e.is_closed else 'open')
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kCheck, dir / "out.dxf")) << ReadFile(dir / "python.log");
+  EXPECT_EQ(ReadFile(dir / "python.log"),
+            "errors 0 fixes 0\n0 Layer5 Cut\nPOLYLINE Layer5 open\nPOLYLINE 0 open\nPOLYLINE Cut closed\n");
+}
+
 TEST(KitPathFailures, ReadingErrorsWriteNoDocumentAndEndNonZero) {
   TempDir dir;
   dir.Write("ok.js", "function teigha_unpackOdDbLine(e) { throw new Error('bad line'); }\n");

@@ -57,6 +57,12 @@ std::vector<std::string> DxfFiles(const std::string& root) {
   return files;
 }
 
+// The DXF files of the folder SART_LIBRECAD_DIR names, else of the librecad-data package.
+std::vector<std::string> LibrecadFiles() {
+  const char* env = std::getenv("SART_LIBRECAD_DIR");
+  return DxfFiles(env ? env : "/usr/share/librecad");
+}
+
 // Reads every document with PyYAML; prints the files it cannot read and their count.
 const char* const kPyYamlCheck = R"PY(import sys
 import yaml
@@ -76,8 +82,7 @@ print('PyYAML parse failures: %d' % failures)
 // every document it writes readable by PyYAML.
 TEST(LibrecadData, DISABLED_ShippedReadingScriptAndPyYaml) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
-  const char* env = std::getenv("SART_LIBRECAD_DIR");
-  const std::vector<std::string> files = DxfFiles(env ? env : "/usr/share/librecad");
+  const std::vector<std::string> files = LibrecadFiles();
   ASSERT_FALSE(files.empty());
   const std::string script = std::string(SART_SOURCE_DIR) + "/resources/converter/teigha_read.js";
   TempDir dir;
@@ -149,4 +154,66 @@ TEST(LibrecadData, DISABLED_ConvertsEveryFile) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("files %zu, converted %d, refused %d, entities %lld, objects %lld, %.1f s\n", files.size(), converted,
               refused, entities, objects, seconds);
+}
+
+// Reads each document and the DXF written from it: ezdxf must audit the DXF clean (no error,
+// nothing fixed) and find one POLYLINE per poly object of the document.
+const char* const kRoundTripCheck = R"PY(import sys
+import yaml
+import ezdxf
+HOLES = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
+DECODE = [chr(b) if b < 0x80 or b in HOLES else bytes([b]).decode('cp1252') for b in range(256)]
+unclean = mismatched = 0
+args = sys.argv[1:]
+for yaml_path, dxf_path in zip(args[0::2], args[1::2]):
+    doc = yaml.safe_load(''.join(DECODE[b] for b in open(yaml_path, 'rb').read()))
+    polys = sum(1 for o in (doc.get('Objects') or []) if o.get('Type') == 'Poly')
+    try:
+        dxf = ezdxf.readfile(dxf_path)
+        audit = dxf.audit()
+        problems = len(audit.errors) + len(audit.fixes)
+        polylines = len(dxf.modelspace().query('POLYLINE'))
+    except Exception as e:
+        problems, polylines = 1, -1
+        print('ezdxf cannot read %s: %s' % (dxf_path, e))
+    if problems:
+        unclean += 1
+        print('ezdxf audit of %s: %d errors or fixes' % (dxf_path, problems))
+    if polylines != polys:
+        mismatched += 1
+        print('%s: %d POLYLINE for %d poly objects' % (dxf_path, polylines, polys))
+print('round trips: %d, audit not clean: %d, POLYLINE count mismatched: %d' % (len(args) // 2, unclean, mismatched))
+)PY";
+
+// DXF to document to DXF on the CAD path with the shipped scripts, for every file.
+TEST(LibrecadData, DISABLED_RoundTripsEveryFile) {
+  if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
+  const std::vector<std::string> files = LibrecadFiles();
+  ASSERT_FALSE(files.empty());
+  const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+  TempDir dir;
+  std::string pairs;
+  int read = 0, written = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string yaml = dir / ("doc" + std::to_string(i) + ".yaml");
+    const std::string dxf = dir / ("doc" + std::to_string(i) + ".dxf");
+    RunResult r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", scripts + "teigha_read.js", "-d",
+                                       files[i], "-y", yaml});
+    if (r.code != 0 || !std::filesystem::exists(yaml)) continue;
+    ++read;
+    r = RunConv(dir.path(), {"--type", "ACAD2000", "--read", "false", "-j", scripts + "teigha_write.js", "-y", yaml,
+                             "-d", dxf});
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << files[i] << "\n" << r.out.substr(0, 4000);
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << files[i] << "\n" << r.err.substr(0, 4000);
+    if (r.out.find("Error") != std::string::npos || !std::filesystem::exists(dxf)) continue;
+    ++written;
+    pairs += " " + yaml + " " + dxf;
+  }
+  const std::string cmd = "/usr/bin/python3 " + dir.Write("check.py", kRoundTripCheck) + pairs + " > " +
+                          dir / "check.log" + " 2>&1";
+  (void)std::system(cmd.c_str());
+  const std::string log = ReadFile(dir / "check.log");
+  std::printf("files %zu, read %d, written %d\n%s", files.size(), read, written, log.c_str());
+  EXPECT_EQ(written, read);
+  EXPECT_NE(log.find("audit not clean: 0, POLYLINE count mismatched: 0\n"), std::string::npos);
 }

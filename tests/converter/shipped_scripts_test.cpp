@@ -37,6 +37,8 @@ msp.add_point((2, 1))
 doc.saveas(sys.argv[1])
 )PY";
 
+// The read takes every polyline as closed; the write ends a closed outline on its first point
+// again, so that other programs draw its closing edge.
 TEST(DimeScripts, ReadPlacesBlockContentsAndWriteGivesTheLayersBack) {
   TempDir dir;
   ASSERT_TRUE(kittest::RunPython(dir, kFixture, dir / "in.dxf R2000 Note")) << ReadFile(dir / "python.log");
@@ -87,9 +89,9 @@ for e in doc.modelspace():
   ASSERT_TRUE(kittest::RunPython(dir, kCheck, dir / "back.dxf")) << ReadFile(dir / "python.log");
   EXPECT_EQ(ReadFile(dir / "python.log"),
             "AC1009 0 Stitch Grain Notes\n"
-            "POLYLINE 0 10.0000,5.0000 12.8284,7.8284 7.8787,7.1213\n"
+            "POLYLINE 0 10.0000,5.0000 12.8284,7.8284 7.8787,7.1213 10.0000,5.0000\n"
             "POLYLINE 0 10.0000,5.0000 9.2929,5.7071\n"
-            "POLYLINE 0 30.0000,2.0000 26.0000,2.0000 30.0000,5.0000\n"
+            "POLYLINE 0 30.0000,2.0000 26.0000,2.0000 30.0000,5.0000 30.0000,2.0000\n"
             "POLYLINE 0 30.0000,2.0000 30.0000,3.0000\n"
             "TEXT Notes 1.0000,1.0000\n");
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "commands/driven.h"
@@ -295,6 +296,59 @@ TEST_F(ExchangeTest, DxfInsertsArePlacedByTheirTransformOnce) {
   EXPECT_NE(objects[0]->groupId, 0);
   EXPECT_NE(objects[1]->groupId, 0);
   EXPECT_NE(objects[0]->groupId, objects[1]->groupId);
+}
+
+// Apparel exports name every piece's block alike and insert each once, all at one place: in
+// R12 by name alone, in 2000 also with BLOCKs whose owner handles all point at the last block
+// record of that name. Every definition is drawn once for every different place, each a
+// group of its own.
+TEST_F(ExchangeTest, DxfBlocksOfOneNameAreEachDrawnOnce) {
+  auto block = [](const std::string& owner, const std::string& name, const std::string& content) {
+    return "0\nBLOCK\n5\n48\n" + owner + "8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + content +
+           "0\nENDBLK\n8\n0\n";
+  };
+  auto insert = [](const std::string& name, int x) {
+    return "0\nINSERT\n8\n0\n2\n" + name + "\n10\n" + std::to_string(x) + "\n20\n0\n";
+  };
+  std::string r12, r2000;
+  for (int k = 0; k < 3; ++k) {
+    r12 += block("", k == 1 ? "detail" : "DETAIL", Line(0, 2 * k, 1, 2 * k));
+    r2000 += block("330\n41\n", "Detail", "0\nLWPOLYLINE\n8\n0\n90\n2\n10\n0\n20\n0\n10\n1\n20\n1\n");
+  }
+  const std::string pieces = insert("DETAIL", 0) + insert("DETAIL", 0) + insert("Detail", 0);
+  ASSERT_TRUE(Read(Dxf(pieces + insert("DETAIL", 10), r12)));
+  EXPECT_EQ(Drawing(), "[0,0,L 1,0,O][0,2,L 1,2,O][0,4,L 1,4,O][10,0,L 11,0,O][10,2,L 11,2,O][10,4,L 11,4,O]");
+  std::set<int> groups;
+  for (const ObjectClass* o : Objects()) groups.insert(o->groupId);
+  EXPECT_EQ(groups.size(), 6u);
+  EXPECT_EQ(groups.count(0), 0u);
+
+  // The 2000 file: three block records of one name, every BLOCK owned by the last. The editor
+  // reads no LWPOLYLINE, and says so: nothing is imported silently.
+  CurrentDrawing()->DeleteAllObjects();
+  std::string records = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n5\n1\n70\n3\n";
+  for (const char* handle : {"3B", "3E", "41"})
+    records += std::string("0\nBLOCK_RECORD\n5\n") + handle + "\n330\n1\n100\nAcDbSymbolTableRecord\n100\n"
+               "AcDbBlockTableRecord\n2\nDetail\n";
+  records += "0\nENDTAB\n0\nENDSEC\n";
+  const std::string header = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";
+  DXFHolder holder;
+  ASSERT_TRUE(holder.ReadText(header + records + Dxf(pieces, r2000), "apparel.dxf")) << holder.Error();
+  EXPECT_EQ(Objects().size(), 0u);
+  EXPECT_EQ(holder.NotImported(), "LWPOLYLINE 3");
+  // The same file with lines: one of each piece.
+  CurrentDrawing()->DeleteAllObjects();
+  r2000.clear();
+  for (int k = 0; k < 3; ++k) r2000 += block("330\n41\n", "Detail", Line(0, 2 * k, 1, 2 * k));
+  ASSERT_TRUE(Read(header + records + Dxf(pieces, r2000)));
+  EXPECT_EQ(Drawing(), "[0,0,L 1,0,O][0,2,L 1,2,O][0,4,L 1,4,O]");
+
+  // A reference to no block is named too.
+  CurrentDrawing()->DeleteAllObjects();
+  DXFHolder missing;
+  ASSERT_TRUE(missing.ReadText(Dxf(insert("NOWHERE", 0) + Line(0, 0, 1, 0)), "missing.dxf")) << missing.Error();
+  EXPECT_EQ(missing.NotImported(), "INSERT 1");
+  EXPECT_EQ(Objects().size(), 1u);
 }
 
 // de Boor's algorithm on a clamped knot vector, independent of the CAD layer's.

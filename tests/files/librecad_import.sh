@@ -1,8 +1,9 @@
 #!/bin/bash
 # Reads every DXF file of the librecad-data package (or of the folder given) into the editor's
-# headless core, one `sartcheck drive` run a file (`dxf-scale 1`, `load FILE`) under a time
-# limit, and checks that no run crashes, hangs or reports a sanitizer error, and that a file
-# that cannot be read gets an error naming it. Not part of the normal test run.
+# headless core, one `sartcheck drive` run a file (`dxf-scale 1`, `load FILE`, `dump`) under a
+# time limit, and checks that no run crashes, hangs or reports a sanitizer error, that a file
+# that cannot be read gets an error naming it, and that no file imports nothing silently (no
+# object, no "DXF entities not imported" line, no error). Not part of the normal test run.
 #   sudo apt-get install -y librecad-data
 #   tests/files/librecad_import.sh [BUILD_DIR] [DXF_FOLDER]
 set -u
@@ -17,10 +18,20 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DOCUMENTS_DIR=$work/docs
-files=0 read=0 unreadable=0 failed=0
+# Records in the ENTITIES section of a DXF file.
+entities() {
+  tr -d '\r' < "$1" | awk 'code == "" { code = $1; next }
+    { v = $0; sub(/^[ \t]+/, "", v); sub(/[ \t]+$/, "", v)
+      if (code == 0 && v == "ENDSEC") inside = 0
+      else if (code == 0 && inside) n++
+      if (code == 2 && v == "ENTITIES" && section) inside = 1
+      section = code == 0 && v == "SECTION"; code = "" }
+    END { print n + 0 }'
+}
+files=0 read=0 unreadable=0 failed=0 objects=0 partly=0 silent=0
 while IFS= read -r -d '' file; do
   files=$((files + 1))
-  printf 'dxf-scale 1\nload %s\n' "$file" > "$work/script"
+  printf 'dxf-scale 1\nload %s\ndump\n' "$file" > "$work/script"
   timeout 120 "$sartcheck" drive "$work/script" > "$work/out" 2> "$work/err"
   rc=$?
   problem=""
@@ -32,6 +43,13 @@ while IFS= read -r -d '' file; do
     if grep -F -q "error: $file" "$work/out"; then unreadable=$((unreadable + 1)); else problem="error without the file's name"; fi
   elif [ -z "$problem" ]; then
     read=$((read + 1))
+    n=$(sed -n 's/^@ objects //p' "$work/out")
+    objects=$((objects + ${n:-0}))
+    if grep -q '^DXF entities not imported: ' "$work/out"; then partly=$((partly + 1))
+    elif [ "${n:-0}" -eq 0 ] && [ "$(entities "$file")" -gt 0 ]; then
+      silent=$((silent + 1))
+      echo "NOTHING IMPORTED: $file"
+    fi
   fi
   if [ -n "$problem" ]; then
     failed=$((failed + 1))
@@ -40,4 +58,6 @@ while IFS= read -r -d '' file; do
   fi
 done < <(find "$folder" -iname '*.dxf' -type f -print0 | sort -z)
 echo "DXF files: $files, read: $read, unreadable with an error naming them: $unreadable, failed: $failed"
-[ $failed -eq 0 ]
+echo "objects: $objects, files naming what was not imported: $partly, files with entities importing nothing" \
+  "silently: $silent"
+[ $failed -eq 0 ] && [ $silent -eq 0 ]

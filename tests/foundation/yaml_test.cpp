@@ -502,7 +502,7 @@ TEST(YamlWriter, PlainValuesKeepTheirLayout) {
       {"plain", true, true},       {"SOLID_LINE", true, true}, {"a:b", true, true},
       {"x\"y\"", true, true},      {"a-b c", true, true},      {"Layer0", true, true},
       {"1.5", true, false},        {"-2.25", true, false},     {"12", true, false},
-      {"0", true, false},          {"1E-7", true, false},      {"1e+20", true, false},
+      {"0", true, false},          {"1.5E-7", true, false},    {"1.0e+20", true, false},
       {"-x", false, false},        {"x: y", false, false},     {"- y", false, false},
       {"\"", false, false},        {"#", false, false},        {"a #b", false, false},
       {"a:", false, false},        {"017", false, false},      {"0x1F", false, false},
@@ -538,6 +538,61 @@ TEST(YamlWriter, PlainValuesKeepTheirLayout) {
   EXPECT_EQ(e.ToText(), "k: \nt: \"\"\n- \n- \"\"\n");
   Yaml back{e.ToText()};
   EXPECT_EQ(back.root->Child("t")->Text(), "");
+}
+
+// Numbers in scientific notation get a decimal point in the mantissa and a sign in the
+// exponent, without which YAML 1.1 readers take them for texts: PyYAML then reads floats, and
+// this reader the same numbers as from the text given.
+TEST(YamlWriter, NumbersInScientificNotationAreNumbersToEveryReader) {
+  const struct {
+    const char* given;
+    const char* written;
+  } cases[] = {
+      {"1E-6", "1.0E-6"},     {"-2E-16", "-2.0E-16"}, {"1E+15", "1.0E+15"}, {"2.5E15", "2.5E+15"},
+      {"1e-06", "1.0e-06"},   {"7E0", "7.0E+0"},      {"1.5e+20", "1.5e+20"}, {"-3.25E-7", "-3.25E-7"},
+      {"12", "12"},           {"0.5", "0.5"},         {"1E", "\"1E\""},      {"E5", "E5"},
+  };
+  YamlStringList lines;
+  Yaml tree;
+  std::string expected, script = "import sys, yaml\nd = yaml.safe_load(open(sys.argv[1]))\n";
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string key = "k" + std::to_string(n++);
+    lines.AddKeyValue(AnsiString(key), c.given);
+    tree.root->Child(AnsiString(key))->SetText(c.given);
+    expected += key + ": " + c.written + "\n";
+  }
+  lines.AddKeyBlock("list", nullptr);
+  expected += "list: \n";
+  for (const auto& c : cases) {
+    lines.AddItem(c.given);
+    expected += "- " + std::string(c.written) + "\n";
+  }
+  EXPECT_EQ(lines.ToText(), expected);
+  for (const auto& c : cases) tree.root->Child("list")->Item(tree.root->Child("list")->ItemCount())->SetText(c.given);
+  const std::string text = YamlDocumentText(tree).str();
+  Yaml back{AnsiString(text)};
+  n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const AnsiString key("k" + std::to_string(n));
+    EXPECT_NE(text.find(key.str() + ": " + c.written + "\n"), std::string::npos) << text;
+    double given = 0, read = 0;
+    if (TryStrToFloat(c.given, given)) {
+      ASSERT_TRUE(TryStrToFloat(back.root->Child(key)->Text().str(), read));
+      EXPECT_EQ(read, given);
+      EXPECT_EQ(StrToFloat(back.root->Child("list")->Item(n)->Text()), given);
+      script += "print(repr(d['" + key.str() + "']), repr(d['list'][" + std::to_string(n) + "]))\n";
+    }
+    ++n;
+  }
+  if (std::system("/usr/bin/python3 -c 'import yaml' > /dev/null 2>&1") != 0) GTEST_SKIP() << "no PyYAML";
+  const std::string doc = WriteTemp("numbers.yaml", text), py = WriteTemp("numbers.py", script);
+  const std::string out = (TempDir() / "numbers.out").string();
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + py + " " + doc + " > " + out + " 2>&1").c_str()), 0) << ReadAll(out);
+  EXPECT_EQ(ReadAll(out),
+            "1e-06 1e-06\n-2e-16 -2e-16\n1000000000000000.0 1000000000000000.0\n2500000000000000.0 2500000000000000.0\n"
+            "1e-06 1e-06\n7.0 7.0\n1.5e+20 1.5e+20\n-3.25e-07 -3.25e-07\n12 12\n0.5 0.5\n");
 }
 
 TEST(YamlWriter, SaveYamlFile) {

@@ -117,7 +117,7 @@ TEST(ArrowPointClass, YamlRecords) {
   a.SetBreak(5, 0.25, -1e-7);
   a.SetBreak(0, 0.1, 2.0);
   EXPECT_EQ(a.ToYaml()->ToText(),
-            "- Layer: 0\n  X: 0.1\n  Y: 2\n- Layer: 5\n  X: 0.25\n  Y: -1E-7\n");
+            "- Layer: 0\n  X: 0.1\n  Y: 2\n- Layer: 5\n  X: 0.25\n  Y: -1.0E-7\n");
   EXPECT_EQ(ArrowPointClass().ToYaml()->ToText(), "");
 }
 

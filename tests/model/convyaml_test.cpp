@@ -42,13 +42,13 @@ TEST(ColorYaml, ConverterColourMap) {
 TEST(ArrowYaml, NumberDialects) {
   struct Row {
     double value;
-    const char* editor;     // 15 significant digits
-    const char* converter;  // "%g"
+    const char* editor;     // 15 significant digits, as YAML writes them
+    const char* converter;  // "%g", as YAML writes it
   };
   const Row rows[] = {
       {0.5, "0.5", "0.5"},          {-1, "-1", "-1"},
       {12.3456789, "12.3456789", "12.3457"}, {0.1, "0.1", "0.1"},
-      {2.0, "2", "2"},              {1e-7, "1E-7", "1e-07"},
+      {2.0, "2", "2"},              {1e-7, "1.0E-7", "1.0e-07"},
       {1234567.0, "1234567", "1.23457e+06"}, {0.0001, "0.0001", "0.0001"},
       {0, "0", "0"},  {-0.25, "-0.25", "-0.25"},
   };

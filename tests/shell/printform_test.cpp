@@ -423,4 +423,52 @@ TEST(PrintFormshotTest, TiledPdf) {
   EXPECT_EQ(RunCommand(formshot + " DrawFrame " + dir + "/p.png --scale 50", out), 2);
 }
 
+// A printer makes a fill pattern of every brush it is given: a hatched piece printed on four
+// pages gives one pattern a page (not one for every line drawn after it), a text with a fill
+// (its strokes are lines) none, and the hatch is still there in the picture.
+TEST(PrintFormshotTest, FillPatternsOncePerPageAndNoneForTexts) {
+  const std::string dir = ShellTestFolder();
+  const std::string formshot = std::string(SART_BINARY_DIR) + "/tools/formshot/formshot";
+  auto patterns = [](const std::string& pdf) {
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0;
+    for (std::size_t at = bytes.find("/PatternType"); at != std::string::npos; at = bytes.find("/PatternType", at + 1))
+      ++n;
+    return n;
+  };
+  std::ofstream(dir + "/hatched.mac")
+      << "main() { object o; object t; point p; o = newobject(\"Poly\", \"RED\"); "
+         "p = addpoint(0, 0, \"line\"); p = addpoint(12, 0, \"line\"); p = addpoint(12, 15, \"line\"); "
+         "p = addpoint(0, 15, \"line\"); set_obj_pattern(o, \"LTSLASH\"); "
+         "t = newobject(\"text\", \"Front\", 0, 1); p = addpoint(1, 7, \"open\"); }\n";
+  std::ofstream(dir + "/text.mac") << "main() { object t; point p; t = newobject(\"text\", \"Front bodice\", 0, 1); "
+                                      "p = addpoint(1, 7, \"open\"); set_obj_pattern(t, \"LTSLASH\"); }\n";
+  std::string out;
+  ASSERT_EQ(RunCommand(formshot + " TPrintForm " + dir + "/h.png --drawing " + dir + "/hatched.mac --print-to " + dir +
+                           "/hatched.pdf",
+                       out),
+            0);
+  EXPECT_EQ(PdfPages(dir + "/hatched.pdf"), 4);
+  EXPECT_EQ(patterns(dir + "/hatched.pdf"), 4);
+  ASSERT_EQ(RunCommand(formshot + " TPrintForm " + dir + "/t.png --drawing " + dir + "/text.mac --print-to " + dir +
+                           "/text.pdf",
+                       out),
+            0);
+  EXPECT_EQ(patterns(dir + "/text.pdf"), 0);
+  // The hatch in the piece, red lines on white, on the first page.
+  ASSERT_EQ(RunCommand("pdftoppm -r 50 -png -f 1 -l 1 -singlefile " + dir + "/hatched.pdf " + dir + "/hatched", out), 0);
+  const QImage page(QString::fromStdString(dir + "/hatched.png"));
+  ASSERT_FALSE(page.isNull());
+  int red = 0, white = 0;
+  for (int y = 380; y < 420; ++y)
+    for (int x = 100; x < 140; ++x) {
+      const QRgb c = page.pixel(x, y);
+      if (qRed(c) - qGreen(c) > 40 && qRed(c) - qBlue(c) > 40) ++red;  // the hatch, smoothed
+      if (qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240) ++white;
+    }
+  EXPECT_GT(red, 40);
+  EXPECT_GT(white, 40);
+}
+
 }  // namespace
