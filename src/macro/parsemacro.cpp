@@ -168,11 +168,13 @@ ParseMacro::~ParseMacro() {
   // Steps and variables hold values only; drop them before the tree they point into.
   stack_.reset();
   staging_.reset();
+  byAtom_.clear();
   variables_.clear();
   returnValue_.reset();
 }
 
 void ParseMacro::Start() {
+  stackBase_ = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   stepping_ = (flags_ & 2) != 0;
   errorFlag_ = false;
   errorText_ = AnsiString();
@@ -286,6 +288,8 @@ void ParseMacro::MoveStaging() {
 
 bool ParseMacro::Step() {
   if (errorFlag_ || !stack_ || stack_->empty()) return false;
+  // Compiled code measures the machine stack from the outermost step on.
+  if (nestedRuns_ == 0) stackBase_ = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   if (stepLimit != 0 && ++steps_ > stepLimit) {
     Error(stack_->back().node, "Step limit reached");
     return false;
@@ -377,19 +381,47 @@ void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiStrin
   v->atom = atom;
   for (int i = 0; i < count; ++i) v->values.push_back(initial ? initial->Clone() : NewValue(typeCode));
   if (!variables_.empty() && variables_.back()->blockDepth > blockDepth_) depthsSorted_ = false;
+  if (atom >= 0) {
+    if (static_cast<std::size_t>(atom) >= byAtom_.size()) byAtom_.resize(static_cast<std::size_t>(atom) + 1);
+    byAtom_[static_cast<std::size_t>(atom)].push_back(v.get());
+  }
   variables_.push_back(std::move(v));
   ++varEpoch_;
 }
 
-VarListItemPtr ParseMacro::FindVariableAtom(int atom) const {
-  if (atom < 0) return VarListItemPtr();
-  int current = callNames_.empty() ? -1 : callNames_.back().callDepth;
-  for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
-    VarListItem* v = it->get();
-    if (v->atom == atom && (v->callDepth == current || v->callDepth == 0)) return *it;
+void ParseMacro::DeclareParameter(int typeCode, Symbol* node, const AnsiString& name, int atom,
+                                  GenericVarPtr value) {
+  if (!ReserveElements(1, node)) return;
+  VarListItem* raw = ObjectPool<VarListItem>::Take();
+  VarListItemPtr v(raw ? raw : new VarListItem);
+  v->type = typeCode;
+  v->name = name;
+  v->node = node;
+  v->blockDepth = blockDepth_;
+  v->callDepth = callDepth_;
+  v->atom = atom;
+  v->values.push_back(std::move(value));
+  if (!variables_.empty() && variables_.back()->blockDepth > blockDepth_) depthsSorted_ = false;
+  if (atom >= 0) {
+    if (static_cast<std::size_t>(atom) >= byAtom_.size()) byAtom_.resize(static_cast<std::size_t>(atom) + 1);
+    byAtom_[static_cast<std::size_t>(atom)].push_back(v.get());
   }
-  return VarListItemPtr();
+  variables_.push_back(std::move(v));
+  ++varEpoch_;
 }
+
+VarListItem* ParseMacro::FindVariableRaw(int atom) const {
+  if (atom < 0 || static_cast<std::size_t>(atom) >= byAtom_.size()) return nullptr;
+  const int current = callNames_.empty() ? -1 : callNames_.back().callDepth;
+  const std::vector<VarListItem*>& named = byAtom_[static_cast<std::size_t>(atom)];
+  for (auto it = named.rbegin(); it != named.rend(); ++it) {
+    VarListItem* v = *it;
+    if (v->callDepth == current || v->callDepth == 0) return v;
+  }
+  return nullptr;
+}
+
+VarListItemPtr ParseMacro::FindVariableAtom(int atom) const { return VarListItemPtr(FindVariableRaw(atom)); }
 
 VarListItemPtr ParseMacro::FindVariable(const AnsiString& name) { return FindVariableAtom(FindAtom(name)); }
 
@@ -459,12 +491,13 @@ bool ParseMacro::ReserveElements(std::size_t n, Symbol* node) {
   return true;
 }
 
-void ParseMacro::PopScope() {
+void ParseMacro::RemoveScopeVariables() {
   int depth = blockDepth_;
   std::size_t before = variables_.size();
   if (depthsSorted_) {
     while (!variables_.empty() && variables_.back()->blockDepth == depth) {
       ReleaseElements(*variables_.back());
+      Unindex(*variables_.back());
       variables_.pop_back();
     }
   } else {
@@ -472,12 +505,23 @@ void ParseMacro::PopScope() {
                                     [this, depth](const VarListItemPtr& v) {
                                       if (v->blockDepth != depth) return false;
                                       ReleaseElements(*v);
+                                      Unindex(*v);
                                       return true;
                                     }),
                      variables_.end());
   }
   if (variables_.size() != before) ++varEpoch_;
-  --blockDepth_;
+}
+
+void ParseMacro::Unindex(const VarListItem& v) {
+  if (v.atom < 0 || static_cast<std::size_t>(v.atom) >= byAtom_.size()) return;
+  std::vector<VarListItem*>& named = byAtom_[static_cast<std::size_t>(v.atom)];
+  // Mostly the newest of its name.
+  for (auto it = named.rbegin(); it != named.rend(); ++it)
+    if (*it == &v) {
+      named.erase(std::next(it).base());
+      return;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

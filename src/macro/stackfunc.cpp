@@ -9,9 +9,6 @@ namespace {
 
 using P = ParseMacro;
 
-// Iterations of a loop that calls nothing run in groups of this many per step.
-constexpr int kIterationsPerStep = 64;
-
 
 StepHandler LevelHandler(int rank) {
   switch (rank) {
@@ -57,18 +54,19 @@ void P::DoFunctionStart(P& p, Symbol* node, const GenericVarPtr& result, const P
     p.Chain(DoBlock, p.GetNode(node, 4), result);
 }
 
-FuncListItem* P::CallTarget(Symbol* valueNode, const AnsiString& name) {
+FuncListItem* P::CallTarget(Symbol* valueNode, Symbol* nameNode) {
   NodeInfo& info = nodeInfo_.Get(valueNode);
   if (info.functionRun == run_ && info.function) return info.function;
-  FuncListItem* f = FindFunction(name, valueNode);
+  FuncListItem* f = FindFunction(GetSymbolText(nameNode), valueNode);
   info.function = f;
   info.functionRun = run_;
   return f;
 }
 
 void P::StartCall(Symbol* node, const GenericVarPtr& result) {
-  AnsiString name = GetSymbolText(GetNode(node, 0));
-  FuncListItem* f = CallTarget(node, name);
+  Symbol* nameNode = GetNode(node, 0);
+  FuncListItem* f = CallTarget(node, nameNode);
+  AnsiString name = GetSymbolText(nameNode);
   if (errorFlag_ || !f) return;
   ParamTypePtr r = NewParamType();
   r->function = f;
@@ -180,15 +178,9 @@ void P::DoBlock(P& p, Symbol* node, const GenericVarPtr& result, const ParamType
 }
 
 void P::DoStatementList(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr&) {
-  if (node->id != SYM_STM_LIST) {
-    p.Chain(DoStatement, node, result);
+  if (p.directEvaluation && result && !p.DeepNative()) {
+    p.ExecList(node, result);
     return;
-  }
-  // Leading statements that call nothing run at once.
-  while (result && node->id == SYM_STM_LIST && Symbol::GetChild(node, 1) && p.SimpleStatement(node->FirstChild())) {
-    p.RunSimpleList(node->FirstChild(), *result);
-    if (p.errorFlag_) return;
-    node = Symbol::GetChild(node, 1);
   }
   if (node->id != SYM_STM_LIST) {
     p.Chain(DoStatement, node, result);
@@ -291,11 +283,6 @@ void P::DoElse(P& p, Symbol* node, const GenericVarPtr& w, const ParamTypePtr& d
 
 void P::DoWhileNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr& r) {
   if (!w->IsTrue()) return;
-  if (const LoopPlan* plan = p.PlanOf(r, body)) {
-    for (int i = 0; i < kIterationsPerStep && w->IsTrue() && !p.errorFlag_; ++i) p.RunIteration(*plan, *w);
-    p.PushStep(DoWhileNext, body, w, r);
-    return;
-  }
   p.PushStep(DoStatement, body, NewValue(kTypeVariant));
   p.PushStep(EvalExpressionStep, r->condition, w);
   p.PushStep(DoWhileNext, body, w, r);
@@ -308,11 +295,6 @@ void P::DoDoNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr&
 // Loop bodies write their statements' values into a value of their own: w holds the condition.
 void P::DoForNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr& r) {
   if (!w->IsTrue()) return;
-  if (const LoopPlan* plan = p.PlanOf(r, body)) {
-    for (int i = 0; i < kIterationsPerStep && w->IsTrue() && !p.errorFlag_; ++i) p.RunIteration(*plan, *w);
-    p.PushStep(DoForNext, body, w, r);
-    return;
-  }
   p.PushStep(DoStatement, body, NewValue(kTypeVariant));
   p.PushStep(DoArg, r->stepNode, w);
   p.PushStep(DoArg, r->condition, w);
@@ -389,10 +371,7 @@ void P::DoInitializer(P& p, Symbol* node, const GenericVarPtr&, const ParamTypeP
 
 void EvalExpressionStep(P& p, Symbol* node, const GenericVarPtr& v, const ParamTypePtr&) {
   if (!node || !v || node->id == SYM_EXPR || p.errorFlag_ || p.returning_) return;
-  if (MacroCodeNode* code = p.Compiled(node)) {
-    p.RunCompiled(code, *v);
-    return;
-  }
+  if (p.RunExpression(node, v)) return;
   p.Chain(LevelHandler(LevelRank(node->id)), node, v);
 }
 
@@ -584,7 +563,7 @@ void P::DoArrayRead(P& p, Symbol* node, const GenericVarPtr& v, const ParamTypeP
 double P::NumberLiteral(Symbol* literal) {
   NodeInfo& info = nodeInfo_.Get(literal);
   if (!info.hasNumber) {
-    info.number = StrToFloat(GetSymbolText(literal));
+    info.number = MacroTextToNumber(GetSymbolText(literal));
     info.hasNumber = true;
   }
   return info.number;
@@ -606,7 +585,7 @@ const AnsiString& P::StringLiteralText(Symbol* literal) {
       if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '"' || t[i + 1] == '\\')) ++i;
       out += t[i];
     }
-    info.text = nodeInfo_.KeepText(AnsiString(std::move(out)));
+    info.text = &KeepText(std::move(out));
   }
   return *info.text;
 }
