@@ -535,6 +535,7 @@ bool P::RunExpression(Symbol* expr, const GenericVarPtr& v) {
       MacroCodeNode* code = CompileExpression(expr, transientCode_);
       if (!code) {
         nodeInfo_.Get(expr).compiled = -1;
+        MarkTall(expr);
         return false;
       }
       if (code->calls && DeepNative()) return false;
@@ -542,6 +543,31 @@ bool P::RunExpression(Symbol* expr, const GenericVarPtr& v) {
       RunCompiled(code, *v);
       return true;
     }
+  }
+}
+
+void P::MarkTall(Symbol* expr) {
+  // The steps of a deep expression evaluate its parts one by one, each through this entry: a
+  // part too tall to compile is marked at once, not found so again part by part.
+  struct Item {
+    Symbol* node;
+    Symbol* next;  // child to visit next
+    int height;    // tallest child so far
+  };
+  std::vector<Item> stack{{expr, expr->FirstChild(), 0}};
+  while (!stack.empty()) {
+    Item& top = stack.back();
+    if (top.next) {
+      Symbol* child = top.next;
+      top.next = child->NextSibling();
+      if (child->HasChildren())
+        stack.push_back({child, child->FirstChild(), 0});
+      continue;
+    }
+    const int height = top.height + 1;
+    if (height > kMaxDepth) nodeInfo_.Get(top.node).compiled = -1;
+    stack.pop_back();
+    if (!stack.empty()) stack.back().height = std::max(stack.back().height, height);
   }
 }
 
@@ -933,11 +959,13 @@ void P::CallFunctionNow(MacroCodeNode* c, FuncListItem* f, const GenericVarPtr& 
                      std::move(values[declared - 1 - i]));
     if (errorFlag_) return;
   }
-  for (Symbol* b = f->body->FirstChild(); b; b = b->NextSibling()) {
-    if (b->id != SYM_BLOCK) continue;
-    ExecBlockNode(b, result);
-    if (errorFlag_ || returning_) break;
-  }
+  // The body's Blocks as they stand now: a call inside may read the body anew for itself.
+  PrepareBody(f->body);
+  Symbol* blocks[4];
+  int count = 0;
+  for (Symbol* b = f->body->FirstChild(); b && count < 4; b = b->NextSibling())
+    if (b->id == SYM_BLOCK) blocks[count++] = b;
+  for (int i = 0; i < count && !errorFlag_ && !returning_; ++i) ExecBlockNode(blocks[i], result);
   if (errorFlag_) return;
   if (returning_) {
     if (returnValue_) result->Copy(*returnValue_);
@@ -961,7 +989,7 @@ void P::ExecBlockNode(Symbol* block, const GenericVarPtr& result) {
     Exec(info.stmt, result);
     return;
   }
-  if (info.compiled == 3 && directEvaluation) {
+  if (info.compiled == 3 && directEvaluation && MaterializeRest(Symbol::GetChild(block, 1))) {
     MacroStmtCode* code;
     {
       CodeArenaScope scope(codeArena_, code_);
@@ -991,7 +1019,7 @@ void P::ExecList(Symbol* list, const GenericVarPtr& result) {
       ExecStatementNode(x, result);
       return;
     }
-    if (!x->HasChildren()) return;
+    if (!x->HasChildren() && (lazyLists_.empty() || !Materialize(x))) return;
     Symbol* first = GetNode(x, 0);
     Symbol* rest = GetNode(x, 1);
     if (errorFlag_) return;

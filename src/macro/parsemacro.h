@@ -18,6 +18,7 @@
 
 class MacroGraphicsInterface;
 class MacroSystemInterface;
+struct BodySpan;
 class MacroRunCommandInterface;
 class ParseMacro;
 
@@ -198,7 +199,7 @@ class ParseMacro {
  public:
   // Construction flags: bit 0 builds the tree with the work-stack builder, bit 1 runs the
   // interpreter in stepping mode.
-  ParseMacro(int flags, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> graphics,
+  ParseMacro(int flags, AnsiString text, std::shared_ptr<MacroGraphicsInterface> graphics,
              std::shared_ptr<MacroSystemInterface> system,
              std::shared_ptr<MacroRunCommandInterface> runCommand);
   ~ParseMacro();
@@ -379,22 +380,54 @@ class ParseMacro {
       return Find(s);
     }
 
+    // Gives the node's record back (the node is about to go).
+    void Release(Symbol* s) {
+      if (s->Note() == 0 || !s->Parent()) return;
+      free_.push_back(s->Note() - 1);
+      s->SetNote(0);
+    }
+
    private:
     static constexpr std::size_t kChunkBits = 10;  // records per chunk: 1 << kChunkBits
     NodeInfo& Find(Symbol* s);
     NodeInfo& At(std::size_t i) {
       return chunks_[i >> kChunkBits][i & ((std::size_t{1} << kChunkBits) - 1)];
     }
-    // A fresh record; records never move.
-    NodeInfo& Append() {
+    // The number of a fresh record; records never move.
+    std::size_t NewRecord() {
+      if (!free_.empty()) {
+        const std::size_t i = free_.back();
+        free_.pop_back();
+        At(i) = NodeInfo{};
+        return i;
+      }
       if ((count_ >> kChunkBits) == chunks_.size())
         chunks_.push_back(std::make_unique<NodeInfo[]>(std::size_t{1} << kChunkBits));
-      return At(count_++);
+      return count_++;
     }
     std::vector<std::unique_ptr<NodeInfo[]>> chunks_;
     std::size_t count_ = 0;
+    std::vector<std::size_t> free_;  // records given back
     std::unordered_map<const Symbol*, std::size_t> detached_;
   };
+
+  // Function bodies are read from the text when they run (see parsemacro.cpp).
+  struct LazyBody;
+  struct LazyFunction {
+    int span = -1;
+    int uses = 0;
+    bool kept = false;  // its body is read anew, to be kept
+  };
+  // A statement list reached empty: when it stands for statements still to be read, reads the
+  // next part of its body (true: it has statements now); when it ends a body's first run, the
+  // statements that ran are given back (false, the list has ended and is gone).
+  bool Materialize(Symbol* list);
+  // A function is about to run: from its second call on its body is read anew and kept.
+  void PrepareBody(Symbol* funcDecl);
+  // Reads what is left of a kept body; false when the list is one of a first run.
+  bool MaterializeRest(Symbol* list);
+  // Gives back the records of the nodes below head, stopping at stop.
+  void ReleaseRecords(Symbol* head, Symbol* stop);
 
   friend void EvalExpressionStep(ParseMacro&, Symbol*, const GenericVarPtr&, const ParamTypePtr&);
   // A step scheduled as the first follow-up of a handler runs at once; beyond a fixed nesting
@@ -469,6 +502,8 @@ class ParseMacro {
   MacroCodeNode* NewCode(MacroCodeNode::Kind kind, Symbol* node);
   // Runs an expression node from the steps (EvalExpressionStep): false when it does not compile.
   bool RunExpression(Symbol* expr, const GenericVarPtr& v);
+  // Marks every part of an expression too tall to compile as one that runs through its steps.
+  void MarkTall(Symbol* expr);
   void RunCompiled(MacroCodeNode* c, GenericVarType& v);
   void Eval(MacroCodeNode* c, GenericVarType& v);
   bool EvalNumber(MacroCodeNode* c, int type, double& out);
@@ -523,6 +558,12 @@ class ParseMacro {
   std::unique_ptr<FuncListType> userFunctions_;
   std::unique_ptr<FuncListType> builtins_;
   std::vector<VarListItemPtr> variables_;
+  std::string text_;                  // the program text, bodies are read from it
+  std::vector<BodySpan> spans_;       // where each function body stands in it
+  std::unordered_map<const Symbol*, LazyFunction> lazyFunctions_;  // by Func Decl
+  std::unordered_map<const Symbol*, LazyBody*> lazyLists_;  // lists standing for what is unread
+  std::vector<std::unique_ptr<LazyBody>> lazyBodies_;
+  NodeArena* treeArena_ = nullptr;    // the arena of the root's tree
   // The variables of each name (by atom) in the order of declaration: a lookup reads the
   // newest of its own name first, whatever else was declared since.
   std::vector<std::vector<VarListItem*>> byAtom_;

@@ -1,8 +1,13 @@
 // Parse nodes: the parser's own tree, handed to the tree builder.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "macro/lexer.h"
 #include "macro/nodearena.h"
 
 // Most nodes have at most two children; the third and fourth of the others are kept aside.
@@ -18,7 +23,7 @@ struct ParseNode {
   int line = 0;                  // node line counter when the node was made
   int kind = 0;                  // 0-60
 
-  bool Leaf() const { return kind == 0 || kind == 1 || kind == 31; }
+  bool Leaf() const { return kind == 0 || kind == 1 || kind == 31 || kind == 61; }
   ParseNode* third() const { return !Leaf() && more ? more[0] : nullptr; }
   // The next top-level item for kinds 32 and 57.
   ParseNode* fourth() const { return !Leaf() && more ? more[1] : nullptr; }
@@ -40,6 +45,17 @@ enum ParseNodeKind : int {
   PN_VAR = 47, PN_VAR_LIST = 48, PN_RETURN_TYPE = 49, PN_OP_LIST = 50, PN_DO = 51, PN_IF = 52,
   PN_WHILE = 53, PN_FOR = 54, PN_STATEMENT_LIST = 55, PN_GLOBAL_FUNCTION = 56,
   PN_GLOBAL_VARIABLE = 57, PN_LOCAL_VARIABLE = 58, PN_EXPR_STATEMENT = 59, PN_PAREN = 60,
+  PN_LAZY_BODY = 61,  // a function body read later: the number of its span in `number`
+};
+
+// Where a function body stands in the text: from its "{" to the end of its "}", the scanner's
+// counters at the "{", and the line that the statements of its list take (the line where the
+// parser completes the list).
+struct BodySpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  MacroLexCounters start;
+  int listLine = 0;
 };
 
 // Debug name of a kind; "Unknown" outside 0-58.
@@ -48,6 +64,7 @@ const char* ParseNodeKindName(int kind);
 // State of one parse: the scanner, the nodes made so far (all in an arena owned here, released
 // together when the parse ends, also those of an unfinished construct) and the top-level list.
 class MacroLexer;
+class BodyParser;
 struct ParseState {
   explicit ParseState(MacroLexer& lexer) : lexer(lexer) {}
   MacroLexer& lexer;
@@ -56,6 +73,17 @@ struct ParseState {
   ParseNode* last = nullptr;
   bool failed = false;
   std::string message;
+  // An outline parse checks the whole text but makes no nodes inside function bodies: it notes
+  // where each body stands instead, and each function's body becomes a PN_LAZY_BODY node.
+  bool outline = false;
+  int depth = 0;  // braces open, counted as the scanner reads them
+  std::vector<BodySpan> spans;
+  ParseNode scratch;  // what an outline parse makes inside bodies
+  BodyParser* sink = nullptr;  // takes the statements of a body parse
+
+  // Notes the braces of an outline parse.
+  void Outline(int code);
+  void EmitStatement(ParseNode* statement);
 
   ParseNode* Make(int kind, ParseNode* a = nullptr, ParseNode* b = nullptr,
                   ParseNode* c = nullptr, ParseNode* d = nullptr);
@@ -71,3 +99,32 @@ struct ParseState {
 // Runs the parser over the lexer's text: 0 for a program, 1 after a syntax error (or an
 // over-long lexeme), 2 when the parser's stack is exhausted.
 int ParseTokens(ParseState& state);
+
+// Reads one function body of a text an outline parse has checked, a few statements at a time.
+class BodyParser {
+ public:
+  // The text outlives the parser.
+  BodyParser(std::string_view text, const BodySpan& span);
+  ~BodyParser();
+  BodyParser(const BodyParser&) = delete;
+  BodyParser& operator=(const BodyParser&) = delete;
+
+  // Hands the statements of the body's list to build, in order, until `limit` more were built
+  // or the body ended (true then). A statement's parse nodes are given back once it is built.
+  bool Read(std::size_t limit, const std::function<void(ParseNode*)>& build);
+  // The parser's message when the body did not parse (it had been checked: only a lack of
+  // memory can cause it).
+  const std::string& Message() const { return state_.message; }
+  bool Failed() const { return state_.failed || !state_.message.empty(); }
+
+ private:
+  friend struct ParseState;
+  void Statement(ParseNode* statement);
+  MacroLexer lexer_;
+  ParseState state_;
+  BodySpan span_;
+  void* pstate_ = nullptr;
+  bool done_ = false;
+  std::size_t count_ = 0;
+  const std::function<void(ParseNode*)>* build_ = nullptr;
+};

@@ -38,6 +38,12 @@ const char* ParseNodeKindName(int kind) {
 }
 
 ParseNode* ParseState::Make(int kind, ParseNode* a, ParseNode* b, ParseNode* c, ParseNode* d) {
+  if (outline && depth > 0) {
+    // Inside a function body: checked, not kept.
+    scratch.kind = kind;
+    scratch.line = lexer.NodeLine();
+    return &scratch;
+  }
   ParseNode& n = *nodes.New<ParseNode>();
   n.kind = kind;
   n.first = a;
@@ -59,8 +65,25 @@ ParseNode* ParseState::MakeNumber(double value) {
 
 ParseNode* ParseState::MakeText(int kind, const std::string& text) {
   ParseNode* n = Make(kind);
-  n->text = nodes.CopyText(text.data(), text.size());
+  if (n != &scratch) n->text = nodes.CopyText(text.data(), text.size());
   return n;
+}
+
+void ParseState::Outline(int code) {
+  if (code == '{') {
+    if (depth++ == 0) {
+      spans.emplace_back();
+      spans.back().begin = lexer.TokenOffset();
+      spans.back().start = lexer.TokenStart();
+    }
+  } else if (code == '}' && depth > 0 && --depth == 0) {
+    spans.back().end = lexer.TokenEnd();
+    spans.back().listLine = lexer.NodeLine();
+  }
+}
+
+void ParseState::EmitStatement(ParseNode* statement) {
+  if (sink) sink->Statement(statement);
 }
 
 ParseNode* ParseState::LinkStatement(ParseNode* statement, ParseNode* rest) {
@@ -79,6 +102,17 @@ void ParseState::SetFourth(ParseNode* node, ParseNode* fourth) {
 }
 
 void ParseState::LinkTopLevelItem(ParseNode* node) {
+  if (outline && node->kind == PN_FUNCTION && !spans.empty()) {
+    // The body just closed: its statements are read when the function runs.
+    ParseNode* body = Make(PN_LAZY_BODY);
+    body->number = static_cast<double>(spans.size() - 1);
+    body->line = spans.back().listLine;
+    if (!node->more) {
+      node->more = static_cast<ParseNode**>(nodes.Allocate(2 * sizeof(ParseNode*), alignof(ParseNode*)));
+      node->more[1] = nullptr;
+    }
+    node->more[0] = body;
+  }
   if (!head)
     head = node;
   else
@@ -106,19 +140,31 @@ namespace {
 constexpr std::size_t kTrimFrom = std::size_t{256} << 10;  // text length that makes a parse trim the heap
 }  // namespace
 
-std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool useWorkStack) {
+namespace {
+
+// The text up to its first NUL character.
+std::string_view UpToNul(const std::string& s) {
+  const std::size_t n = s.find('\0');
+  return std::string_view(s.data(), n == std::string::npos ? s.size() : n);
+}
+
+// Scans and parses the text; the tree of what parsed is built under a fresh root by the
+// work-stack builder (or the recursive one), the lazy bodies of an outline noted in stubs.
+std::unique_ptr<Symbol> Parse(std::string_view text, bool useWorkStack, bool outline, std::vector<BodySpan>* spans,
+                              std::vector<LazyStub>* stubs) {
   g_parseError = ParseErrorState{};
   auto root = NewRootSymbol(SYM_DECLS, AnsiString(), 0, 0);
   std::unique_ptr<MacroLexer> lexer;
   try {
-    lexer = std::make_unique<MacroLexer>(text);
-  } catch (const MacroScanError& e) {  // no memory for the scanner's copy of the text
+    lexer = std::make_unique<MacroLexer>(text, MacroLexCounters{});
+  } catch (const MacroScanError& e) {
     ReportParseError(AnsiString(e.what()));
   } catch (const std::bad_alloc&) {
     ReportParseError(AnsiString("memory exhausted"));
   }
   if (lexer) {
     ParseState state(*lexer);
+    state.outline = outline;
     try {
       ParseTokens(state);
     } catch (const std::bad_alloc&) {
@@ -126,22 +172,35 @@ std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool
     }
     g_parseError.line = lexer->Line();
     g_parseError.column = lexer->Column();
-    lexer.reset();  // its copy of the text is not needed to build the tree
+    lexer.reset();
 #ifdef __GLIBC__
-    // The copy of a long text and the parser's stack may sit in the heap's free lists: the
-    // tree about to be built would come on top of them.
-    if (text.str().size() >= kTrimFrom) malloc_trim(0);
+    // The parser's stack may sit in the heap's free lists: the tree about to be built would
+    // come on top of it.
+    if (text.size() >= kTrimFrom && !outline) malloc_trim(0);
 #endif
     if (state.failed) ReportParseError(AnsiString(state.message));
     // The items completed before an error are built as well.
     if (useWorkStack)
-      Tokenizer(state.head, root.get(), &state.nodes);
+      Tokenizer(state.head, root.get(), &state.nodes, stubs);
     else
       BuildSymbolTree(state.head, root.get());
+    if (spans) *spans = std::move(state.spans);
     // Every parse node of this parse, an unfinished construct's included, is freed with state.
   }
+  return root;
+}
+
+}  // namespace
+
+std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool useWorkStack) {
+  auto root = Parse(UpToNul(text.str()), useWorkStack, false, nullptr, nullptr);
   error = ParseErrorFlag();
   return root;
+}
+
+std::unique_ptr<Symbol> ParseMacroOutline(std::string_view text, std::vector<BodySpan>& spans,
+                                          std::vector<LazyStub>& stubs) {
+  return Parse(text.substr(0, std::min(text.size(), text.find('\0'))), true, true, &spans, &stubs);
 }
 
 std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool useWorkStack) {

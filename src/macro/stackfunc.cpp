@@ -47,6 +47,7 @@ GenericVarType* RightOf(const ParamTypePtr& r, std::size_t i = 0) {
 // Function bodies, calls and scopes.
 
 void P::DoFunctionStart(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr&) {
+  p.PrepareBody(node);
   Symbol* c = p.GetNode(node, 2);
   if (c->id == SYM_RPAREN)
     p.Chain(DoBlock, p.GetNode(node, 3), result);
@@ -137,6 +138,7 @@ void P::DoCall(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypeP
     p.DeclareVariableAtom(param.type, declNode, param.name, f->atoms[i], 1, value);
   }
   if (f->body) {
+    p.PrepareBody(f->body);
     for (Symbol* c = f->body->FirstChild(); c; c = c->NextSibling())
       if (c->id == SYM_BLOCK) p.PushStep(DoBlock, c, result);
   } else {
@@ -186,7 +188,7 @@ void P::DoStatementList(P& p, Symbol* node, const GenericVarPtr& result, const P
     p.Chain(DoStatement, node, result);
     return;
   }
-  if (!node->HasChildren()) return;
+  if (!node->HasChildren() && (p.lazyLists_.empty() || !p.Materialize(node))) return;
   p.PushStep(DoStatement, p.GetNode(node, 0), result);
   p.PushStep(DoStatementList, p.GetNode(node, 1), result);
 }

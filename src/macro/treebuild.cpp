@@ -23,7 +23,8 @@ constexpr int kMaxRecursion = 1000;  // calls of the recursive builder before it
 // Actions of one expansion, in order.
 class Steps {
  public:
-  explicit Steps(NodeArena& arena) : arena_(arena) {}
+  explicit Steps(NodeArena& arena, std::vector<LazyStub>* stubs = nullptr) : arena_(arena), stubs_(stubs) {}
+  std::vector<LazyStub>* stubs() const { return stubs_; }
   // Appends a Symbol under parent at once: a fixed token text or a nonterminal.
   Symbol* Add(Symbol* parent, int id, int line, const char* text = "") {
     return Symbol::AddChild(arena_, parent, id, text, line, true);
@@ -59,6 +60,7 @@ class Steps {
   }
   static constexpr int kCapacity = 12;
   NodeArena& arena_;
+  std::vector<LazyStub>* stubs_;
   Token items_[kCapacity];
   int n_ = 0;
 };
@@ -159,7 +161,11 @@ void Expand(const Token& t, Steps& out) {
       if (!n) return;
       Symbol* block = out.Add(p, SYM_BLOCK, n->line);
       out.Add(block, SYM_LBRACE, n->line, "{");
-      if (n->kind == PN_NULL) {
+      if (n->kind == PN_LAZY_BODY) {
+        Symbol* stub = out.Add(block, SYM_STM_LIST, n->line);
+        out.Add(block, SYM_RBRACE, n->line, "}");
+        if (out.stubs()) out.stubs()->push_back({stub, static_cast<int>(n->number)});
+      } else if (n->kind == PN_NULL) {
         out.Add(block, SYM_STM_LIST, n->line);
         out.Add(block, SYM_RBRACE, n->line, "}");
       } else {
@@ -425,13 +431,14 @@ void Perform(const Token& t, Steps& out) {
   }
 }
 
-void RunStack(std::vector<Token>& stack, NodeArena& arena, NodeArena* parseNodes = nullptr) {
+void RunStack(std::vector<Token>& stack, NodeArena& arena, NodeArena* parseNodes = nullptr,
+              std::vector<LazyStub>* stubs = nullptr) {
   while (!stack.empty()) {
     Token t = stack.back();
     stack.pop_back();
     // Every parse node made before that statement is built: the text before it is.
     if (parseNodes && t.done) parseNodes->ReleaseBefore(t.done);
-    Steps steps(arena);
+    Steps steps(arena, stubs);
     Perform(t, steps);
     for (int i = steps.size() - 1; i >= 0; --i) stack.push_back(steps[i]);
   }
@@ -450,10 +457,15 @@ void BuildRecursive(const Token& t, int depth, NodeArena& arena) {
 
 }  // namespace
 
-Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent, NodeArena* parseNodes) {
+Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent, NodeArena* parseNodes, std::vector<LazyStub>* stubs) {
   if (!head || !parent) return;
   stack_.push_back({Token::BUILD, R_KIND, head, parent, 0, head->line, nullptr});
-  RunStack(stack_, Symbol::ArenaOf(parent), parseNodes);
+  RunStack(stack_, Symbol::ArenaOf(parent), parseNodes, stubs);
+}
+
+void BuildStatementItem(const ParseNode* statement, Symbol* list, NodeArena& arena) {
+  std::vector<Token> stack{{Token::BUILD, R_STMT, statement, list, 0, statement->line, nullptr}};
+  RunStack(stack, arena);
 }
 
 Tokenizer::~Tokenizer() = default;
