@@ -23,7 +23,7 @@ static void macro_error(ParseState& state, const char* message);
   ParseNode* node;
 }
 
-%token <number> NUMBER 258
+%token NUMBER 258
 %token IDENTIFIER 259 STRING_LITERAL 260
 %token PTR_OP 261 INC_OP 262 DEC_OP 263 LEFT_OP 264 RIGHT_OP 265 LE_OP 266 GE_OP 267
 %token EQ_OP 268 NE_OP 269 AND_OP 270 OR_OP 271 MUL_ASSIGN 272 DIV_ASSIGN 273
@@ -233,8 +233,8 @@ op_array
   ;
 
 value
-  : NUMBER                              { $$ = pst.MakeNumber($1); }
-  | STRING_LITERAL                      { $$ = pst.MakeText(PN_STRING, pst.lexer.Text()); }
+  : NUMBER                              { $$ = pst.MakeNumber(); }
+  | STRING_LITERAL                      { $$ = pst.MakeText(PN_STRING, pst.TokenText()); }
   | id '(' ')'                          { $$ = pst.Make(PN_CALL, $1); }
   | id '(' expr ')'                     { $$ = pst.Make(PN_CALL, $1, $3); }
   | id                                  { $$ = pst.Make(PN_VAR, $1); }
@@ -242,19 +242,18 @@ value
   ;
 
 id
-  : IDENTIFIER                          { $$ = pst.MakeText(PN_IDENTIFIER, pst.lexer.Text()); }
+  : IDENTIFIER                          { $$ = pst.MakeText(PN_IDENTIFIER, pst.TokenText()); }
   ;
 
 %%
 
-// The token's text is read from the lexer when "id" and "value" reduce: the states after
-// IDENTIFIER and STRING_LITERAL reduce without reading a lookahead token.
+// The token's text (and a number's value) is read from the lexer when "id" and "value" reduce:
+// the states after IDENTIFIER, STRING_LITERAL and NUMBER reduce without reading a lookahead
+// token.
 static int macro_lex(MACRO_STYPE* value, ParseState& state) {
   try {
-    int code = state.lexer.Next();
-    if (code == TK_NUMBER) value->number = state.lexer.Number();
-    if (state.outline) state.Outline(code);
-    return code;
+    value->node = nullptr;  // values are read from the lexer when their rules reduce
+    return state.NextToken();
   } catch (const MacroScanError& e) {
     state.Report(e.what());
     return TK_MACRO_error;  // ends the parse without a "syntax error" of its own
@@ -270,6 +269,7 @@ BodyParser::BodyParser(std::string_view text, const BodySpan& span)
   pstate_ = macro_pstate_new();
   if (!pstate_) throw std::bad_alloc();
   state_.sink = this;
+  state_.shortcut = true;
   MACRO_STYPE value{};
   if (macro_push_parse(static_cast<macro_pstate*>(pstate_), TK_BODY_START, &value, state_) != YYPUSH_MORE)
     done_ = true;
@@ -281,13 +281,18 @@ bool BodyParser::Read(std::size_t limit, const std::function<void(ParseNode*)>& 
   build_ = &build;
   count_ = 0;
   while (!done_ && count_ < limit) {
+    if (state_.clean && state_.TakeSimpleStatement()) continue;
     MACRO_STYPE value{};
     const int code = macro_lex(&value, state_);
+    const std::size_t before = count_;
     const int status = macro_push_parse(static_cast<macro_pstate*>(pstate_), code, &value, state_);
     if (status != YYPUSH_MORE || code == 0) {
       done_ = true;
       if (status != 0 && state_.message.empty()) state_.message = "syntax error";
     }
+    // A statement completed by its own last token leaves nothing in the parser; one that needed
+    // the token after it (an if that may have an else) leaves that token.
+    state_.clean = (count_ > before && (code == ';' || code == '}')) || (code == '{' && state_.depth == 1);
   }
   build_ = nullptr;
   return done_;

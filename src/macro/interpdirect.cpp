@@ -306,8 +306,10 @@ MacroCodeNode* P::CompileCall(Symbol* node, int depth) {
   c->op = static_cast<int>(argc);
   c->calls = true;
   c->args = static_cast<C**>(codeArena_->Allocate(std::max<std::size_t>(argc, 1) * sizeof(C*), alignof(C*)));
+  c->argNodes = static_cast<Symbol**>(codeArena_->Allocate(std::max<std::size_t>(argc, 1) * sizeof(Symbol*), alignof(Symbol*)));
   for (std::size_t i = 0; i < argc; ++i) {
     Symbol* arg = reversed[argc - 1 - i];
+    c->argNodes[i] = arg;
     C* a = arg->id == SYM_EXPR ? NewCode(C::kNop, arg) : Compile(arg, 0, depth + 1);
     if (!a) return nullptr;
     c->args[i] = a;
@@ -887,11 +889,33 @@ void P::EvalCall(MacroCodeNode* c, GenericVarType& v) {
   FuncListItem* f = CallTarget(c->node, c->nameNode);
   if (errorFlag_ || !f) return;
   if (!f->strict) {
-    // A built-in that evaluates its own arguments runs its steps.
-    RunNested(DoValue, c->node, result);
+    // A built-in that evaluates its own arguments runs its steps; one that takes them in order
+    // has them evaluated here.
+    if (f->inOrder >= 0 && c->op >= f->inOrder && static_cast<std::size_t>(c->op) <= f->parameters.size())
+      CallInOrder(c, f, result);
+    else
+      RunNested(DoValue, c->node, result);
     return;
   }
   CallFunctionNow(c, f, result);
+}
+
+// StartCall and DoCall of a built-in without the strict flag, its stage 0 (the evaluation of
+// its arguments in order), then its stage 1, which closes the call's scope.
+void P::CallInOrder(MacroCodeNode* c, FuncListItem* f, const GenericVarPtr& result) {
+  const std::size_t argc = static_cast<std::size_t>(c->op);
+  ParamTypePtr r = NewParamType();
+  r->function = f;
+  r->args.assign(c->argNodes, c->argNodes + argc);
+  PushScope();
+  for (std::size_t i = 0; i < argc; ++i) {
+    GenericVarPtr value = PushValue(r, f->parameters[i].type);
+    RunCompiled(c->args[i], *value);
+    if (errorFlag_) return;
+  }
+  if (!Tick(c->node)) return;
+  r->stage = 1;
+  RunNested(f->handler, c->node, result, r);
 }
 
 // StartCall, DoEnterFunction, DoCall, the body, EndScope and DoLeaveFunction of a strict

@@ -80,8 +80,7 @@ struct MacroLexCounters {
 
 // Counters, input and token value shared by the scanner's actions.
 struct MacroLexState : MacroLexCounters {
-  double number = 0;  // value of a NUMBER
-  std::string text;   // lexeme of an IDENTIFIER or STRING_LITERAL
+  std::string text;   // lexeme of an IDENTIFIER, STRING_LITERAL or NUMBER
   const char* in = nullptr;  // the text not read yet
   const char* end = nullptr;
   std::size_t offset = 0;        // characters matched so far
@@ -117,7 +116,11 @@ class MacroLexer {
   // "token too large, exceeds YYLMAX" for an over-long lexeme; the lexer is then spent.
   int Next();
 
-  double Number() const { return state_.number; }
+  // The value of the NUMBER just read (read from its lexeme when asked for).
+  double Number() const { return NumberOf(state_.text); }
+  // The value of a NUMBER lexeme: its longest leading decimal number; 0 for a character
+  // constant.
+  static double NumberOf(const std::string& lexeme);
   const std::string& Text() const { return state_.text; }
   int Line() const { return state_.line; }
   int Column() const { return state_.column; }

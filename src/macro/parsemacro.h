@@ -46,6 +46,10 @@ struct FuncListItem {
   StepHandler handler = nullptr;
   std::vector<ParamDefType> parameters;
   std::vector<int> atoms;  // the program's numbers of the parameter names, made on first call
+  // A built-in without the strict flag that evaluates its first arguments in order, each into a
+  // value of its parameter's type, and then does its work as its stage 1: the fewest arguments
+  // it takes this way (up to as many as it has parameters); -1 for every other function.
+  int inOrder = -1;
 };
 
 // A table of functions in the order of registration. Entries keep their address while the
@@ -143,6 +147,7 @@ struct MacroCodeNode {
   MacroCodeNode* a = nullptr;    // operand, left operand, value of an assignment
   MacroCodeNode* b = nullptr;    // right operand, index of an assignment target
   MacroCodeNode** args = nullptr;  // kCall: the arguments in source order
+  Symbol** argNodes = nullptr;     // kCall: their nodes
   VarListItem* var = nullptr;      // the variable found at epoch
   GenericVarType* element = nullptr;  // its element 0, none when it has none
 };
@@ -516,6 +521,7 @@ class ParseMacro {
   void EvalAssign(MacroCodeNode* c, GenericVarType& v);
   void EvalCall(MacroCodeNode* c, GenericVarType& v);
   void CallFunctionNow(MacroCodeNode* c, FuncListItem* f, const GenericVarPtr& result);
+  void CallInOrder(MacroCodeNode* c, FuncListItem* f, const GenericVarPtr& result);
   [[gnu::cold, gnu::noinline]] void VariableError(Symbol* node, Symbol* nameNode, bool found);
   VarListItem* Lookup(MacroCodeNode* c) {
     if (c->epoch != varEpoch_) Relookup(c);

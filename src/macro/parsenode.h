@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,16 @@ struct BodySpan {
 // Debug name of a kind; "Unknown" outside 0-58.
 const char* ParseNodeKindName(int kind);
 
+// A token read ahead of the parser, with what the parser's actions read of it.
+struct TokenRecord {
+  int code = 0;
+  std::string text;          // lexeme of an IDENTIFIER, STRING_LITERAL or NUMBER
+  std::size_t offset = 0;    // where it begins and ends in the scanned part
+  std::size_t end = 0;
+  MacroLexCounters start;    // the scanner's counters before it
+  MacroLexCounters after;    // and after it
+};
+
 // State of one parse: the scanner, the nodes made so far (all in an arena owned here, released
 // together when the parse ends, also those of an unfinished construct) and the top-level list.
 class MacroLexer;
@@ -80,14 +91,38 @@ struct ParseState {
   std::vector<BodySpan> spans;
   ParseNode scratch;  // what an outline parse makes inside bodies
   BodyParser* sink = nullptr;  // takes the statements of a body parse
+  // Simple statements ("name(args);" or "target = name(args);" with arguments that are numbers,
+  // texts or names) inside a function body are taken without the parser: an outline checks one
+  // as the empty statement it is equivalent to, a body parse makes its nodes at once.
+  bool shortcut = false;
+  std::deque<TokenRecord> ahead;  // read ahead, for the parser before the scanner's next
+  TokenRecord held;               // the token handed over last from ahead
+  const TokenRecord* current = nullptr;  // held, while the parser reads it
+  int prev = 0;                   // the token handed over last
+  int parens = 0;                 // parentheses open
+  bool clean = false;             // a body parse: the parser holds no token of a statement
+  MacroLexCounters lastAfter;     // the counters after the token handed over last
 
+  // The next token for the parser.
+  int NextToken();
+  // What the actions read of the token handed over last.
+  const std::string& TokenText() const { return current ? current->text : lexer.Text(); }
+  int NodeLine() const { return current ? current->after.nodeLine : lexer.NodeLine(); }
   // Notes the braces of an outline parse.
   void Outline(int code);
   void EmitStatement(ParseNode* statement);
 
   ParseNode* Make(int kind, ParseNode* a = nullptr, ParseNode* b = nullptr,
                   ParseNode* c = nullptr, ParseNode* d = nullptr);
-  ParseNode* MakeNumber(double value);
+  ParseNode* MakeNumber();  // the NUMBER just read
+  // Reads a simple statement from the scanner, the identifier that begins it read already, into
+  // ahead; true when it is one (its nodes then made for sink, or nothing in an outline).
+  bool SimpleStatement();
+  void Record(TokenRecord& r, int code) const;
+  // A body parse whose parser has completed every statement: reads the next token and, when it
+  // begins a simple statement of the body's own list, takes that statement (true); otherwise
+  // what was read waits in ahead for the parser.
+  bool TakeSimpleStatement();
   ParseNode* MakeText(int kind, const std::string& text);
   void SetFourth(ParseNode* node, ParseNode* fourth);
   // Links a statement's node to the rest of its list; it takes the line a node made now has.

@@ -1,6 +1,7 @@
 #include "macro/treebuild.h"
 
 #include <cassert>
+#include <new>
 
 #include "macro/nodearena.h"
 
@@ -51,17 +52,21 @@ class Steps {
     Push({Token::OPEN, rule, node, parent, id, line, nullptr});
   }
   int size() const { return n_; }
-  const Token& operator[](int i) const { return items_[i]; }
+  const Token& operator[](int i) const { return u_.items[i]; }
 
  private:
   void Push(const Token& t) {
     assert(n_ < kCapacity);
-    items_[n_++] = t;
+    new (&u_.items[n_++]) Token(t);
   }
   static constexpr int kCapacity = 12;
   NodeArena& arena_;
   std::vector<LazyStub>* stubs_;
-  Token items_[kCapacity];
+  // Records are written before they are read: the array is not cleared for every expansion.
+  union Items {
+    Items() {}
+    Token items[kCapacity];
+  } u_;
   int n_ = 0;
 };
 
