@@ -1,6 +1,10 @@
 #include "macro/treebuild.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "macro/nodearena.h"
@@ -251,7 +255,12 @@ void Expand(const Token& t, Steps& out) {
   }
   switch (n->kind) {
     case PN_CONSTANT:
-      out.AddText(out.Add(p, SYM_VALUE, ln), SYM_DECLITERAL, FloatToStrGeneral(n->number, 15).c_str(), ln);
+    {
+      NumberBuffer text;
+      const std::string_view t = MacroConstantText(n->number, text);
+      if (t.data() == text) text[t.size()] = 0;  // otherwise one of its own texts
+      out.AddText(out.Add(p, SYM_VALUE, ln), SYM_DECLITERAL, t.data(), ln);
+    }
       break;
     case PN_STRING:
       out.AddText(out.Add(p, SYM_VALUE, ln), SYM_STRINGLITERAL, n->Text(), ln);
@@ -461,6 +470,38 @@ void BuildRecursive(const Token& t, int depth, NodeArena& arena) {
 }
 
 }  // namespace
+
+std::string_view MacroConstantText(double v, NumberBuffer& out) {
+  // A value of at most six decimals below a billion is the decimal n / 10^k when that quotient,
+  // rounded once, is the value: a decimal of at most 15 digits is the only one of its length
+  // that rounds to its double, so it is what the general path would give.
+  static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  const double a = std::fabs(v);
+  if (a >= 1e-5 && a < 1e9) {
+    for (int k = 0; k <= 6; ++k) {
+      const double n = std::nearbyint(a * kPowers[k]);
+      if (n / kPowers[k] != a) continue;
+      char digits[24];
+      const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(n)).ptr - digits);
+      int last = len;  // the fraction ends at its last digit other than 0
+      while (last > len - k && digits[last - 1] == '0') --last;
+      int o = 0;
+      if (v < 0) out[o++] = '-';
+      if (len > k) {
+        for (int i = 0; i < len - k; ++i) out[o++] = digits[i];
+      } else {
+        out[o++] = '0';
+      }
+      if (last > len - k) {
+        out[o++] = '.';
+        for (int i = len; i < k; ++i) out[o++] = '0';
+        for (int i = std::max(len - k, 0); i < last; ++i) out[o++] = digits[i];
+      }
+      return std::string_view(out, static_cast<std::size_t>(o));
+    }
+  }
+  return FormatGeneral(v, out, 15);
+}
 
 Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent, NodeArena* parseNodes, std::vector<LazyStub>* stubs) {
   if (!head || !parent) return;

@@ -8,6 +8,9 @@
 #include "macro/parsenode.h"
 #include "macro/symbol.h"
 
+// The text of a constant in the tree: FloatToStrGeneral(v, 15), in out or a text of its own.
+std::string_view MacroConstantText(double v, NumberBuffer& out);
+
 // One pending piece of work of the tree builder: build a parse node by a rule under a parent
 // Symbol, append a terminal, or open a nonterminal and build a node inside it.
 struct Token {
