@@ -57,19 +57,6 @@ bool Writes(const C* c) {
   }
 }
 
-// The literal's text between its quotes with \" and \\ read, as DoValue reads it.
-std::string LiteralText(const std::string& s) {
-  std::string t = s;
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t = s.substr(1, s.size() - 2);
-  std::string out;
-  out.reserve(t.size());
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '"' || t[i + 1] == '\\')) ++i;
-    out += t[i];
-  }
-  return out;
-}
-
 // A value as a statement's result that loop bodies share: fresh (a cleared Variant) each time.
 void Refresh(GenericVarPtr& v) {
   if (v.use_count() > 1) {
@@ -267,7 +254,7 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
         }
         case SYM_STRINGLITERAL: {
           C* c = NewCode(C::kText, node);
-          c->text = &KeepText(LiteralText(c0->Text()));
+          c->text = &KeepText(MacroLiteralText(c0->Text()));
           return c;
         }
         case SYM_ID:

@@ -531,6 +531,12 @@ void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiStrin
                                      int count, const GenericVarPtr& initial) {
   const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
   if (!ReserveElements(n, node)) return;
+  VarListItemPtr v = MakeVariable(typeCode, node, name, atom);
+  for (int i = 0; i < count; ++i) v->values.push_back(initial ? initial->Clone() : NewValue(typeCode));
+  AddVariable(std::move(v));
+}
+
+VarListItemPtr ParseMacro::MakeVariable(int typeCode, Symbol* node, const AnsiString& name, int atom) {
   VarListItem* raw = ObjectPool<VarListItem>::Take();
   VarListItemPtr v(raw ? raw : new VarListItem);
   v->type = typeCode;
@@ -539,11 +545,15 @@ void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiStrin
   v->blockDepth = blockDepth_;
   v->callDepth = callDepth_;
   v->atom = atom;
-  for (int i = 0; i < count; ++i) v->values.push_back(initial ? initial->Clone() : NewValue(typeCode));
+  return v;
+}
+
+void ParseMacro::AddVariable(VarListItemPtr v) {
   if (!variables_.empty() && variables_.back()->blockDepth > blockDepth_) depthsSorted_ = false;
-  if (atom >= 0) {
-    if (static_cast<std::size_t>(atom) >= byAtom_.size()) byAtom_.resize(static_cast<std::size_t>(atom) + 1);
-    byAtom_[static_cast<std::size_t>(atom)].push_back(v.get());
+  if (v->atom >= 0) {
+    const auto atom = static_cast<std::size_t>(v->atom);
+    if (atom >= byAtom_.size()) byAtom_.resize(atom + 1);
+    byAtom_[atom].push_back(v.get());
   }
   variables_.push_back(std::move(v));
   ++varEpoch_;
@@ -552,22 +562,9 @@ void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiStrin
 void ParseMacro::DeclareParameter(int typeCode, Symbol* node, const AnsiString& name, int atom,
                                   GenericVarPtr value) {
   if (!ReserveElements(1, node)) return;
-  VarListItem* raw = ObjectPool<VarListItem>::Take();
-  VarListItemPtr v(raw ? raw : new VarListItem);
-  v->type = typeCode;
-  v->name = name;
-  v->node = node;
-  v->blockDepth = blockDepth_;
-  v->callDepth = callDepth_;
-  v->atom = atom;
+  VarListItemPtr v = MakeVariable(typeCode, node, name, atom);
   v->values.push_back(std::move(value));
-  if (!variables_.empty() && variables_.back()->blockDepth > blockDepth_) depthsSorted_ = false;
-  if (atom >= 0) {
-    if (static_cast<std::size_t>(atom) >= byAtom_.size()) byAtom_.resize(static_cast<std::size_t>(atom) + 1);
-    byAtom_[static_cast<std::size_t>(atom)].push_back(v.get());
-  }
-  variables_.push_back(std::move(v));
-  ++varEpoch_;
+  AddVariable(std::move(v));
 }
 
 VarListItem* ParseMacro::FindVariableRaw(int atom) const {

@@ -200,6 +200,10 @@ AnsiString ParseErrorReport();
 // Token texts of all terminals below the node, depth first, joined without separator.
 AnsiString SymbolTokenText(const Symbol* node);
 
+// The text of a string literal's lexeme: between its outer quotes, \" and \\ read as one
+// character each.
+std::string MacroLiteralText(const std::string& lexeme);
+
 class ParseMacro {
  public:
   // Construction flags: bit 0 builds the tree with the work-stack builder, bit 1 runs the
@@ -479,6 +483,9 @@ class ParseMacro {
   // A variable of one element that is the value itself (a parameter's fresh argument value:
   // the same as declaring it with a copy).
   void DeclareParameter(int typeCode, Symbol* node, const AnsiString& name, int atom, GenericVarPtr value);
+  // A variable of the current block and call without values, and its entry among the variables.
+  VarListItemPtr MakeVariable(int typeCode, Symbol* node, const AnsiString& name, int atom);
+  void AddVariable(VarListItemPtr v);
   // Element access with the run errors of bad indices; empty on failure (error raised when a
   // node is given).
   GenericVarPtr ElementOf(VarListItem& v, const AnsiString& name, double index, Symbol* node);

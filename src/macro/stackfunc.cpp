@@ -571,24 +571,25 @@ double P::NumberLiteral(Symbol* literal) {
   return info.number;
 }
 
+std::string MacroLiteralText(const std::string& s) {
+  std::string t = s;
+  // The part between the outer quotes, also of a literal that spans lines (a literal with a
+  // prefix keeps its quotes) ...
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t = s.substr(1, s.size() - 2);
+  // ... with each \" made a quote and each \\ a backslash, left to right; no other escape is
+  // read (\n stays two characters).
+  std::string out;
+  out.reserve(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '"' || t[i + 1] == '\\')) ++i;
+    out += t[i];
+  }
+  return out;
+}
+
 const AnsiString& P::StringLiteralText(Symbol* literal) {
   NodeInfo& info = nodeInfo_.Get(literal);
-  if (!info.text) {
-    const std::string s = literal->Text();
-    std::string t = s;
-    // The part between the outer quotes, also of a literal that spans lines (a literal with a
-    // prefix keeps its quotes) ...
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t = s.substr(1, s.size() - 2);
-    // ... with each \" made a quote and each \\ a backslash, left to right; no other escape is
-    // read (\n stays two characters).
-    std::string out;
-    out.reserve(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '"' || t[i + 1] == '\\')) ++i;
-      out += t[i];
-    }
-    info.text = &KeepText(std::move(out));
-  }
+  if (!info.text) info.text = &KeepText(MacroLiteralText(literal->Text()));
   return *info.text;
 }
 
