@@ -1,12 +1,14 @@
 // libs: sart_macro sart_model sart_foundation duktape
-// The macro interpreter against an embedded JavaScript engine on the same loop of doubles in
-// a function: s = s + i; i = i + 1; for 10 million iterations. Prints the time ratio.
+// The macro interpreter against an embedded JavaScript engine on the same programs: a loop of
+// doubles in a function (s = s + i; i = i + 1; for 10 million iterations) and the recursive
+// fib(20) and fib(25). Prints each pair's best times and their ratio.
 #include <benchmark/benchmark.h>
 #include <duktape.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "macro/parsemacro.h"
 
@@ -87,21 +89,48 @@ void BM_ScriptLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Calls: a recursive function, the shape of code that cannot run without its steps.
-void BM_MacroCalls(benchmark::State& state) {
-  const char* text =
-      "double result;\n"
-      "double fib(double n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\n"
-      "main() { result = fib(20); }\n";
-  for (auto _ : state) {
-    ParseMacro program(3, text, nullptr, nullptr, nullptr);
-    program.Start();
-    VarListItemPtr v = program.FindVariable("result");
-    if (program.ErrorFlag() || !v || v->values[0]->number != 6765) std::abort();
+// Calls: a recursive function.
+double Fib(int n) { return n < 2 ? n : Fib(n - 1) + Fib(n - 2); }
+double FibCalls(int n) { return n < 2 ? 1 : 1 + FibCalls(n - 1) + FibCalls(n - 2); }
+
+double RunMacroFib(int n) {
+  const std::string text = "double result;\n"
+                           "double fib(double n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\n"
+                           "main() { result = fib(" + std::to_string(n) + "); }\n";
+  ParseMacro program(3, AnsiString(text), nullptr, nullptr, nullptr);
+  program.Start();
+  VarListItemPtr v = program.FindVariable("result");
+  if (program.ErrorFlag() || !v || v->values[0]->number != Fib(n)) {
+    std::fprintf(stderr, "macro fib failed: %s\n", program.ErrorText().c_str());
+    std::abort();
   }
-  state.SetItemsProcessed(state.iterations() * 21891);  // calls of fib
+  return v->values[0]->number;
 }
-BENCHMARK(BM_MacroCalls)->Unit(benchmark::kMillisecond);
+
+double RunScriptFib(int n) {
+  const std::string text = "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\nfib(" +
+                           std::to_string(n) + ");\n";
+  duk_context* ctx = duk_create_heap(nullptr, nullptr, nullptr, nullptr, Fatal);
+  if (duk_peval_lstring(ctx, text.data(), text.size()) != 0) std::abort();
+  const double result = duk_get_number(ctx, -1);
+  duk_destroy_heap(ctx);
+  if (result != Fib(n)) std::abort();
+  return result;
+}
+
+void BM_MacroCalls(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(RunMacroFib(n));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(FibCalls(n)));
+}
+BENCHMARK(BM_MacroCalls)->Arg(20)->Arg(25)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptCalls(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(RunScriptFib(n));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(FibCalls(n)));
+}
+BENCHMARK(BM_ScriptCalls)->Arg(20)->Arg(25)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -111,6 +140,11 @@ int main(int argc, char** argv) {
   double macro = BestSeconds(RunMacro, 3);
   double script = BestSeconds(RunScript, 3);
   std::printf("macro loop %.3f s, script loop %.3f s, ratio %.2f\n", macro, script, macro / script);
+  for (int n : {20, 25}) {
+    double m = BestSeconds([n] { return RunMacroFib(n); }, 5);
+    double j = BestSeconds([n] { return RunScriptFib(n); }, 5);
+    std::printf("macro fib(%d) %.2f ms, script fib(%d) %.2f ms, ratio %.2f\n", n, m * 1e3, n, j * 1e3, m / j);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -129,7 +129,7 @@ SART_BUILTIN(bi_dialog_box) {
     if (element->type == kTypeString)
       element->SetString(values[j]);
     else
-      element->SetDouble(StrToFloat(values[j]));
+      element->SetDouble(MacroTextToNumber(values[j]));
   }
   p.PushStep(ParseMacro::EndScope, node, result);
 }

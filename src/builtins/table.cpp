@@ -14,6 +14,9 @@ struct Row {
   const char* name;
   const char* params;  // "type Name, type Name"
   StepHandler handler;
+  // A built-in that evaluates its own arguments in order, each as its parameter's type, and
+  // then does its work: the fewest arguments it takes (-1: it does more than that).
+  int inOrder = -1;
 };
 
 const Row kRows[] = {
@@ -28,7 +31,7 @@ const Row kRows[] = {
     {true, "polar", "double X, double Y, double Rho, double Theta", bi_polar},
     {true, "getresultx", "", bi_getresultx},
     {true, "getresulty", "", bi_getresulty},
-    {false, "addpoint", "double X, double Y, string Type, object Obj", bi_addpoint},
+    {false, "addpoint", "double X, double Y, string Type, object Obj", bi_addpoint, 3},
     {false, "newobject", "", bi_newobject},
     {true, "intersect", "double AX, double AY, double BX, double BY, double CX, double CY, double DX, double DY, double Inter", bi_intersect},
     {true, "arc_line_intersect", "double AX, double AY, double BX, double BY, double CX, double CY, double DX, double DY, double EX, double EY, double Inter", bi_arc_line_intersect},
@@ -201,6 +204,7 @@ const std::vector<FuncListItem>& Entries() {
       item.strict = row.strict;
       item.name = row.name;
       item.handler = row.handler;
+      item.inOrder = row.inOrder;
       std::string params = row.params;
       std::size_t at = 0;
       while (at < params.size()) {

@@ -68,7 +68,12 @@ AnsiString ReadTextFile(const AnsiString& path) {
   if (path.IsEmpty() || !fs::is_regular_file(ToPath(path), ec)) return AnsiString();
   std::ifstream in(path.str(), std::ios::binary);
   if (!in) return AnsiString();
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: a pattern file may hold megabytes.
+  std::string data;
+  const auto size = fs::file_size(ToPath(path), ec);
+  if (!ec) data.reserve(static_cast<std::size_t>(size));
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) data.append(block, static_cast<std::size_t>(in.gcount()));
   return AnsiString(std::move(data));
 }
 

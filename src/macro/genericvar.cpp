@@ -1,8 +1,13 @@
 #include "macro/genericvar.h"
 
 #include <atomic>
+#include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <locale.h>
 
 namespace {
 
@@ -59,8 +64,57 @@ int TruncToInt(double x) {
 
 AnsiString MacroNumberText(double x) {
   if (std::fabs(x) < 0.0001) return AnsiString("0");
+  // Beyond this the scaled value overflows; such a number has no decimals to round.
+  if (std::fabs(x) >= DBL_MAX / 1e7) return AnsiString(FloatToStrGeneral(x));
   double n = x >= 0 ? std::trunc((x * 1e7 + 5) * 0.1) : std::trunc((x * 1e7 - 5) * 0.1);
   return AnsiString(FloatToStrGeneral(n * 10 / 1e7));
+}
+
+namespace {
+
+// The magnitude a 15-digit text of a finite number reaches at most: the largest double rounded
+// up to 15 significant digits.
+constexpr long double kLargestRounded = 1.79769313486232e308L;
+
+// Whether the text (blanks around it allowed) is a plain decimal number: a sign, digits with an
+// optional fraction, an optional exponent; its value in x.
+bool PlainDecimal(const std::string& s, long double& x) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  std::size_t i = b;
+  if (i < e && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < e && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < e && s[i] == '.') {
+    ++i;
+    while (i < e && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < e && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < e && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < e && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != e) return false;
+  const std::string plain = s.substr(b, e - b);
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  x = strtold_l(plain.c_str(), nullptr, c);
+  return true;
+}
+
+}  // namespace
+
+double MacroTextToNumber(const AnsiString& text) {
+  double v = 0;
+  if (TryStrToFloat(text.str(), v)) return v;
+  long double x = 0;
+  if (PlainDecimal(text.str(), x) && std::isfinite(x) &&
+      std::fabs(x) <= kLargestRounded && std::fabs(x) > DBL_MAX)
+    return x < 0 ? -DBL_MAX : DBL_MAX;
+  throw EConvertError("'" + text.str() + "' is not a valid floating point value");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,7 +194,7 @@ double GenericVarType::AsDouble() const {
     case kTypePoint: return point ? 1 : 0;
     case kTypeSelection: return selection ? 1 : 0;
     case kTypePattern: return pattern.Index();
-    case kTypeString: return StrToFloat(text);
+    case kTypeString: return MacroTextToNumber(text);
     default: return number;
   }
 }
@@ -189,7 +243,7 @@ void GenericVarType::AssignDouble(double x) {
 bool GenericVarType::AssignText(const AnsiString& t) {
   switch (type) {
     case kTypeColor: colour = ColorType(t); break;
-    case kTypeDouble: number = StrToFloat(t); break;
+    case kTypeDouble: number = MacroTextToNumber(t); break;
     case kTypeLine: linetype = LineType(t).style; break;
     case kTypePattern: pattern = PatternType(t); break;
     case kTypeVariant:

@@ -160,3 +160,7 @@ void RefRelease(GenericVarType* v);
 // The text of a number in the form macro values show it: "0" below 0.0001 in magnitude, else
 // rounded half away from zero to 6 decimals in the general number format.
 AnsiString MacroNumberText(double x);
+// A text read as a number (StrToFloat), where the 15-digit text of a finite number that lies
+// just past the largest double reads as that largest double. Throws EConvertError for a text
+// that is no number.
+double MacroTextToNumber(const AnsiString& text);

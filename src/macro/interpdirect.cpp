@@ -1,7 +1,11 @@
-// Direct evaluation of expressions that call no function, and of statement lists and loop
-// iterations made only of such expressions. The steps of these constructs can never wait for
-// the user, so they run within the step that reaches them, with exactly the operations, order,
-// temporaries and run errors of their step handlers, but without scheduling.
+// Direct execution: statements and expressions compiled on first use and run within the step
+// that reaches them, calls of user functions and of built-ins included. Every construct does
+// exactly what its step handlers do (the same operations in the same order, the same values,
+// the same run errors quoting the same nodes); only the scheduling is left out. What cannot run
+// this way is handed to the steps and run to its end at once (RunNested): a built-in that
+// evaluates its own arguments, a construct nested too deeply to compile, and every call made
+// while the machine stack is already deep, so that deep recursion runs on the flat steps.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -12,9 +16,9 @@ namespace {
 
 using P = ParseMacro;
 using C = MacroCodeNode;
+using S = MacroStmtCode;
 
-constexpr int kMaxDepth = 200;  // deeper expressions keep their steps (flat native stack)
-
+constexpr int kMaxDepth = 200;  // deeper constructs keep their steps (flat native stack)
 
 Symbol* Child(const Symbol* s, int i) { return Symbol::GetChild(s, i); }
 
@@ -26,95 +30,119 @@ struct ScratchMark {
   std::size_t saved_;
 };
 
+// Compiles into an arena for the life of this object, then restores the arena in use.
+struct CodeArenaScope {
+  CodeArenaScope(NodeArena*& slot, NodeArena& arena) : slot_(slot), saved_(slot) { slot_ = &arena; }
+  ~CodeArenaScope() { slot_ = saved_; }
+  NodeArena*& slot_;
+  NodeArena* saved_;
+};
+
+// Gives back the code made for one run when it has run.
+struct TransientCode {
+  explicit TransientCode(NodeArena& arena) : arena_(arena), mark_(arena.GetMark()) {}
+  ~TransientCode() { arena_.Release(mark_); }
+  NodeArena& arena_;
+  NodeArena::Mark mark_;
+};
+
+// Whether evaluating the code can change a variable (assignment, increment, call).
+bool Writes(const C* c) {
+  if (!c) return false;
+  switch (c->kind) {
+    case C::kAssign:
+    case C::kPostfix:
+    case C::kCall: return true;
+    default: return Writes(c->a) || Writes(c->b);
+  }
+}
+
+// A value as a statement's result that loop bodies share: fresh (a cleared Variant) each time.
+void Refresh(GenericVarPtr& v) {
+  if (v.use_count() > 1) {
+    v = NewValue(kTypeVariant);  // someone holds it (a returned value): leave it to them
+    return;
+  }
+  GenericVarType& x = *v;
+  if (x.type == kTypeVariant && x.number == 0 && !x.object && !x.point && !x.selection && x.text.IsEmpty())
+    return;  // nothing wrote into it
+  x.Clear();
+  x.type = kTypeVariant;
+}
+
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// The machinery around it.
+
+bool P::DeepNative() const {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  return stackBase_ != 0 && stackBase_ > here && stackBase_ - here > kNativeStackBudget;
+}
+
+void P::RunNested(StepHandler handler, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& work) {
+  if (errorFlag_) return;
+  if (!stepping_) {
+    PushStep(handler, node, result, work);
+    return;
+  }
+  // The steps of the handler run above the present top of the stack, apart from anything the
+  // running handler has scheduled so far.
+  MacroFuncStackType saved;
+  saved.swap(*staging_);
+  const std::size_t height = stack_->size();
+  PushStep(handler, node, result, work);
+  MoveStaging();
+  ++nestedRuns_;
+  while (stack_->size() > height && Step()) {
+  }
+  --nestedRuns_;
+  staging_->swap(saved);
+}
+
+const AnsiString& P::KeepText(std::string text) {
+  auto it = texts_.find(text);
+  if (it == texts_.end()) {
+    AnsiString value(text);
+    it = texts_.emplace(std::move(text), std::move(value)).first;
+  }
+  return it->second;
+}
+
 GenericVarType* P::Scratch(int typeCode) {
-  if (scratchTop_ == scratch_.size()) scratch_.push_back(std::make_unique<GenericVarType>());
+  if (scratchTop_ == scratch_.size()) scratch_.push_back(NewValue(typeCode));
   GenericVarType* t = scratch_[scratchTop_++].get();
   t->Clear();
   t->type = typeCode;
   return t;
 }
 
+MacroCodeNode* P::NewCode(C::Kind kind, Symbol* node) {
+  C* c = codeArena_->New<C>();
+  c->kind = kind;
+  c->node = node;
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compiling expressions.
+
 MacroCodeNode* P::CompileExpression(Symbol* expr, NodeArena& arena) {
-  NodeArena* kept = codeArena_;
-  codeArena_ = &arena;
-  MacroCodeNode* code = nullptr;
-  try {
-    if (expr->id == SYM_EXPR) {
-      code = arena.New<MacroCodeNode>();
-      code->node = expr;
-    } else {
-      code = Compile(expr, 0, 0);
-    }
-  } catch (...) {
-    codeArena_ = kept;
-    throw;
-  }
-  codeArena_ = kept;
-  return code;
-}
-
-MacroCodeNode* P::Compiled(Symbol* expr) {
-  if (!expr || !directEvaluation) return nullptr;
-  NodeInfo& info = nodeInfo_.Get(expr);
-  if (info.compiled != 1 && info.compiled != -1) {
-    MacroCodeNode* code = CompileExpression(expr, code_);
-    NodeInfo& again = nodeInfo_.Get(expr);
-    again.code = code;
-    again.compiled = code ? 1 : -1;
-    return code;
-  }
-  return info.code;
-}
-
-MacroCodeNode* P::CompileTransient(Symbol* expr) {
-  pendingExpr_ = nullptr;
-  transientCode_.Reset();
-  MacroCodeNode* code = CompileExpression(expr, transientCode_);
-  if (code) pendingExpr_ = expr;
-  pendingCode_ = code;
-  return code;
-}
-
-bool P::Compilable(Symbol* expr) {
-  if (!expr || !directEvaluation) return false;
-  if (nodeInfo_.Get(expr).compiled == 0) {
-    MacroCodeNode* code = CompileTransient(expr);
-    nodeInfo_.Get(expr).compiled = code ? 2 : -1;
-  }
-  return nodeInfo_.Get(expr).compiled != -1;
-}
-
-MacroCodeNode* P::CodeToRun(Symbol* expr) {
-  NodeInfo& info = nodeInfo_.Get(expr);
-  if (info.compiled != 2) return Compiled(expr);
-  // Its first run: the code is made again (and kept) only when it runs again.
-  info.compiled = 3;
-  return pendingExpr_ == expr ? pendingCode_ : CompileTransient(expr);
+  CodeArenaScope scope(codeArena_, arena);
+  if (expr->id == SYM_EXPR) return NewCode(C::kNop, expr);
+  return Compile(expr, 0, 0);
 }
 
 MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
   if (!node || depth > kMaxDepth) return nullptr;
   int k = LevelRank(node->id);
   int h = k >= rank ? k : 9;
-  auto make = [&](C::Kind kind) {
-    C* c = codeArena_->New<C>();
-    c->kind = kind;
-    c->node = node;
-    return c;
-  };
   // An expression evaluated through the entry: a comma list evaluates nothing.
   auto entry = [&](Symbol* e) -> C* {
-    if (e && e->id == SYM_EXPR) {
-      C* c = make(C::kNop);
-      c->node = e;
-      return c;
-    }
+    if (e && e->id == SYM_EXPR) return NewCode(C::kNop, e);
     return Compile(e, 0, depth + 1);
   };
-  // Compiled once per expression: names and numbers are read here, not noted in their nodes.
-  auto NameAtom = [this](Symbol* name) { return AtomOf(GetSymbolText(name)); };
+  auto NameAtom = [this](Symbol* name) { return AtomOf(AnsiString(name->Text())); };
   const int n = Symbol::ChildCount(node);
   switch (h) {
     case 0: {
@@ -130,12 +158,17 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
         index = entry(Child(target, 2));
         if (!index) return nullptr;
       }
-      C* c = make(C::kAssign);
+      C* c = NewCode(C::kAssign, node);
       c->op = Child(node, 1)->id;
       c->nameNode = nameNode;
       c->atom = NameAtom(nameNode);
       c->a = value;
       c->b = index;
+      c->calls = value->calls || (index && index->calls);
+      c->plainTarget = !index && (c->op == SYM_EQ || c->op == SYM_PLUSEQ || c->op == SYM_MINUSEQ);
+      // "x = x + e" with e changing no variable: e's text goes onto x's own text.
+      c->inPlace = c->op == SYM_EQ && !index && value->kind == C::kBinary && value->op == SYM_PLUS &&
+                   value->a->kind == C::kVariable && value->a->atom == c->atom && !Writes(value->b);
       return c;
     }
     case 1:
@@ -147,10 +180,11 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
       C* left = Compile(Child(node, 0), h, depth + 1);
       C* right = left ? Compile(Child(node, 2), h + 1, depth + 1) : nullptr;
       if (!right) return nullptr;
-      C* c = make(C::kBinary);
+      C* c = NewCode(C::kBinary, node);
       c->op = h == 1 ? SYM_PIPEPIPE : h == 2 ? SYM_AMPAMP : static_cast<int>(Child(node, 1)->id);
       c->a = left;
       c->b = right;
+      c->calls = left->calls || right->calls;
       return c;
     }
     case 3: {
@@ -158,10 +192,11 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
       C* left = Compile(Child(node, 0), 3, depth + 1);
       C* right = left ? Compile(Child(node, 2), 4, depth + 1) : nullptr;
       if (!right) return nullptr;
-      C* c = make(C::kEquate);
+      C* c = NewCode(C::kEquate, node);
       c->op = Child(node, 1)->id;
       c->a = left;
       c->b = right;
+      c->calls = left->calls || right->calls;
       return c;
     }
     case 7: {
@@ -172,20 +207,21 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
         case SYM_EXCLAM: {
           C* operand = Compile(Child(node, 1), 7, depth + 1);
           if (!operand) return nullptr;
-          C* c = make(c0->id == SYM_MINUS ? C::kNegate : C::kNot);
+          C* c = NewCode(c0->id == SYM_MINUS ? C::kNegate : C::kNot, node);
           c->a = operand;
+          c->calls = operand->calls;
           return c;
         }
         case SYM_PLUS: return Compile(Child(node, 1), 7, depth + 1);
         case SYM_VALUE: {
           if (n < 2 || Symbol::ChildCount(c0) < 1) return nullptr;
-          C* c = make(C::kPostfix);
+          C* c = NewCode(C::kPostfix, node);
           c->nameNode = Child(c0, 0);
           c->atom = NameAtom(c->nameNode);
           c->op = Child(node, 1)->id;
           return c;
         }
-        default: return make(C::kNop);
+        default: return NewCode(C::kNop, node);
       }
     }
     case 8: {
@@ -193,10 +229,11 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
       if (n < 3 || !nameNode) return nullptr;
       C* index = entry(Child(node, 2));
       if (!index) return nullptr;
-      C* c = make(C::kIndex);
+      C* c = NewCode(C::kIndex, node);
       c->nameNode = nameNode;
       c->atom = NameAtom(nameNode);
       c->a = index;
+      c->calls = index->calls;
       return c;
     }
     default: {
@@ -207,27 +244,27 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
         case SYM_FLOATLITERAL: {
           double x = 0;
           try {
-            x = StrToFloat(GetSymbolText(c0));
+            x = MacroTextToNumber(AnsiString(c0->Text()));
           } catch (const std::exception&) {
             return nullptr;  // the step reports it
           }
-          C* c = make(C::kNumber);
+          C* c = NewCode(C::kNumber, node);
           c->number = x;
           return c;
         }
         case SYM_STRINGLITERAL: {
-          C* c = make(C::kText);
-          c->text = &StringLiteralText(c0);
+          C* c = NewCode(C::kText, node);
+          c->text = &KeepText(MacroLiteralText(c0->Text()));
           return c;
         }
         case SYM_ID:
-          if (n == 3 || n == 4) return nullptr;  // a call
+          if (n == 3 || n == 4) return CompileCall(node, depth);
           if (n != 1) return n >= 2 ? entry(Child(node, 1)) : nullptr;
           break;
         case SYM_LPAREN: return n >= 2 ? entry(Child(node, 1)) : nullptr;
         default: break;
       }
-      C* c = make(C::kVariable);
+      C* c = NewCode(C::kVariable, node);
       c->nameNode = c0;
       c->atom = NameAtom(c0);
       return c;
@@ -235,12 +272,292 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
   }
 }
 
-VarListItem* P::Lookup(MacroCodeNode* c) {
-  if (c->epoch != varEpoch_) {
-    c->var = FindVariableAtom(c->atom).get();
-    c->epoch = varEpoch_;
+MacroCodeNode* P::CompileCall(Symbol* node, int depth) {
+  // The argument list is a chain of comma lists ending in the first argument.
+  std::vector<Symbol*> reversed;
+  if (Symbol::ChildCount(node) == 4) {
+    Symbol* list = Child(node, 2);
+    while (list && list->id == SYM_EXPR) {
+      Symbol* last = Child(list, 2);
+      if (!last) return nullptr;
+      reversed.push_back(last);
+      list = Child(list, 0);
+    }
+    if (!list) return nullptr;
+    reversed.push_back(list);
   }
-  return c->var;
+  const std::size_t argc = reversed.size();
+  C* c = NewCode(C::kCall, node);
+  c->nameNode = Child(node, 0);
+  c->text = &KeepText(c->nameNode->Text());
+  c->op = static_cast<int>(argc);
+  c->calls = true;
+  c->args = static_cast<C**>(codeArena_->Allocate(std::max<std::size_t>(argc, 1) * sizeof(C*), alignof(C*)));
+  c->argNodes = static_cast<Symbol**>(codeArena_->Allocate(std::max<std::size_t>(argc, 1) * sizeof(Symbol*), alignof(Symbol*)));
+  for (std::size_t i = 0; i < argc; ++i) {
+    Symbol* arg = reversed[argc - 1 - i];
+    c->argNodes[i] = arg;
+    C* a = arg->id == SYM_EXPR ? NewCode(C::kNop, arg) : Compile(arg, 0, depth + 1);
+    if (!a) return nullptr;
+    c->args[i] = a;
+  }
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compiling statements: the shapes DoStatement, DoNormalStatement, DoBlock and DoVarDecl read.
+
+MacroStmtCode* P::CompileStatement(Symbol* stm, int depth) {
+  if (!stm || depth > kMaxDepth) return nullptr;
+  auto make = [&](S::Kind kind) {
+    S* s = codeArena_->New<S>();
+    s->kind = kind;
+    s->node = stm;
+    return s;
+  };
+  // A part that does not compile runs through its steps.
+  auto part = [&](Symbol* x) -> S* {
+    S* s = CompileStatement(x, depth + 1);
+    if (s) return s;
+    s = codeArena_->New<S>();
+    s->kind = S::kSteps;
+    s->node = x;
+    s->calls = true;
+    return s;
+  };
+  auto expr = [&](Symbol* e) -> C* {
+    if (!e) return nullptr;
+    if (e->id == SYM_EXPR) return NewCode(C::kNop, e);
+    return Compile(e, 0, depth + 1);
+  };
+  // A clause of a for statement, as DoArg evaluates it.
+  auto clause = [&](Symbol* e) -> C* {
+    if (!e) return nullptr;
+    if (e->id == SYM_SEMI) return NewCode(C::kMissing, e);
+    if (e->id == SYM_ARG) return e->HasChildren() ? expr(Child(e, 0)) : NewCode(C::kNop, e);
+    return expr(e);
+  };
+  const int n = Symbol::ChildCount(stm);
+  switch (stm->id) {
+    case SYM_STM: {
+      Symbol* d = Child(stm, 0);
+      if (!d) return nullptr;
+      switch (d->id) {
+        case SYM_FOR: {
+          if (n < 9) return nullptr;
+          S* s = make(S::kFor);
+          s->init = clause(Child(stm, 2));
+          s->expr = clause(Child(stm, 4));
+          s->step = clause(Child(stm, 6));
+          if (!s->init || !s->expr || !s->step) return nullptr;
+          s->body = part(Child(stm, 8));
+          s->calls = s->init->calls || s->expr->calls || s->step->calls || s->body->calls;
+          return s;
+        }
+        case SYM_IF: {
+          if (n < 5 || (n > 5 && n < 7)) return nullptr;
+          S* s = make(S::kIf);
+          s->expr = expr(Child(stm, 2));
+          if (!s->expr) return nullptr;
+          s->body = part(Child(stm, 4));
+          s->other = n > 5 ? part(Child(stm, 6)) : nullptr;
+          s->calls = s->expr->calls || s->body->calls || (s->other && s->other->calls);
+          return s;
+        }
+        case SYM_WHILE: {
+          if (n < 5) return nullptr;
+          S* s = make(S::kWhile);
+          s->expr = expr(Child(stm, 2));
+          if (!s->expr) return nullptr;
+          s->body = part(Child(stm, 4));
+          s->calls = s->expr->calls || s->body->calls;
+          return s;
+        }
+        default: return make(S::kNop);
+      }
+    }
+    case SYM_BLOCK: return CompileBlock(stm, depth);
+    case SYM_VAR_DECL: {
+      Symbol* type = Child(Child(stm, 0), 0);
+      if (!type || n < 3) return nullptr;
+      std::vector<Symbol*> vars{Child(stm, 1)};
+      for (Symbol* list = Child(stm, 2); list && list->HasChildren(); list = Child(list, 2)) {
+        if (Symbol::ChildCount(list) < 3) return nullptr;
+        vars.push_back(Child(list, 1));
+      }
+      S* s = make(S::kDecl);
+      s->type = type->id;
+      s->count = static_cast<int>(vars.size());
+      s->decls = static_cast<MacroDeclarator*>(
+          codeArena_->Allocate(vars.size() * sizeof(MacroDeclarator), alignof(MacroDeclarator)));
+      for (std::size_t i = 0; i < vars.size(); ++i) {
+        Symbol* var = vars[i];
+        MacroDeclarator& d = *new (&s->decls[i]) MacroDeclarator();
+        d.nameNode = Child(var, 0);
+        d.arrayNode = Child(var, 1);
+        if (!d.nameNode || !d.arrayNode) return nullptr;
+        d.name = &KeepText(d.nameNode->Text());
+        d.atom = AtomOf(*d.name);
+        if (d.arrayNode->HasChildren()) {
+          d.size = expr(Child(d.arrayNode, 1));
+          if (!d.size) return nullptr;
+          s->calls = s->calls || d.size->calls;
+        }
+        if (Symbol::ChildCount(var) > 2) {
+          d.initNode = Child(var, 3);
+          d.init = expr(d.initNode);
+          if (!d.init) return nullptr;
+          s->calls = s->calls || d.init->calls;
+        }
+      }
+      return s;
+    }
+    case SYM_NORMAL_STM: {
+      Symbol* c0 = Child(stm, 0);
+      if (!c0) return nullptr;
+      switch (c0->id) {
+        case SYM_ERROR:
+        case SYM_SEMI:
+        case SYM_EXPR: return make(S::kNop);
+        case SYM_DO: {
+          if (n < 5) return nullptr;
+          S* s = make(S::kDo);
+          s->expr = expr(Child(stm, 4));
+          if (!s->expr) return nullptr;
+          s->body = part(Child(stm, 1));
+          s->calls = s->expr->calls || s->body->calls;
+          return s;
+        }
+        case SYM_RETURN: {
+          S* s = make(S::kReturn);
+          s->count = n > 2 ? 1 : 0;
+          if (n > 2) {
+            s->expr = expr(Child(stm, 1));
+            if (!s->expr) return nullptr;
+            s->calls = s->expr->calls;
+          }
+          return s;
+        }
+        case SYM_BLOCK: {
+          S* s = CompileBlock(c0, depth + 1);
+          return s;
+        }
+        default: {
+          if (n != 2) return nullptr;  // DoBlock on something else: its steps
+          S* s = make(S::kExpr);
+          s->expr = Compile(c0, 0, depth + 1);
+          if (!s->expr) return nullptr;
+          s->calls = s->expr->calls;
+          return s;
+        }
+      }
+    }
+    default: return make(S::kNop);
+  }
+}
+
+MacroStmtCode* P::CompileBlock(Symbol* block, int depth) {
+  if (!block || depth > kMaxDepth || Symbol::ChildCount(block) < 2) return nullptr;
+  Symbol* middle = Child(block, 1);
+  std::vector<Symbol*> items;
+  if (middle->id != SYM_STM_LIST) {
+    items.push_back(middle);
+  } else {
+    for (Symbol* list = middle; list->HasChildren(); list = Child(list, 1)) {
+      Symbol* next = Child(list, 1);
+      if (!next || next->id != SYM_STM_LIST) return nullptr;
+      items.push_back(Child(list, 0));
+    }
+  }
+  S* s = codeArena_->New<S>();
+  s->kind = S::kBlock;
+  s->node = block;
+  s->count = static_cast<int>(items.size());
+  s->items = static_cast<S**>(codeArena_->Allocate(std::max<std::size_t>(items.size(), 1) * sizeof(S*), alignof(S*)));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    S* item = CompileStatement(items[i], depth + 1);
+    if (!item) {
+      item = codeArena_->New<S>();
+      item->kind = S::kSteps;
+      item->node = items[i];
+      item->calls = true;
+    }
+    s->items[i] = item;
+    s->calls = s->calls || item->calls;
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running expressions.
+
+void P::Relookup(MacroCodeNode* c) {
+  // An element's value object stays while its variable lives; removing a variable changes
+  // the epoch.
+  VarListItem* v = FindVariableRaw(c->atom);
+  c->var = v;
+  c->element = v && !v->values.empty() ? v->values[0].get() : nullptr;
+  c->epoch = varEpoch_;
+}
+
+bool P::RunExpression(Symbol* expr, const GenericVarPtr& v) {
+  if (!directEvaluation) return false;
+  NodeInfo& info = nodeInfo_.Get(expr);
+  switch (info.compiled) {
+    case -1: return false;
+    case 1:
+      if (info.code->calls && DeepNative()) return false;
+      RunCompiled(info.code, *v);
+      return true;
+    case 3: {
+      // Its second run: the code is kept from now on.
+      MacroCodeNode* code = CompileExpression(expr, code_);
+      NodeInfo& again = nodeInfo_.Get(expr);
+      again.code = code;
+      again.compiled = code ? 1 : -1;
+      if (!code || (code->calls && DeepNative())) return false;
+      RunCompiled(code, *v);
+      return true;
+    }
+    default: {
+      TransientCode transient(transientCode_);
+      MacroCodeNode* code = CompileExpression(expr, transientCode_);
+      if (!code) {
+        nodeInfo_.Get(expr).compiled = -1;
+        MarkTall(expr);
+        return false;
+      }
+      if (code->calls && DeepNative()) return false;
+      nodeInfo_.Get(expr).compiled = 3;
+      RunCompiled(code, *v);
+      return true;
+    }
+  }
+}
+
+void P::MarkTall(Symbol* expr) {
+  // The steps of a deep expression evaluate its parts one by one, each through this entry: a
+  // part too tall to compile is marked at once, not found so again part by part.
+  struct Item {
+    Symbol* node;
+    Symbol* next;  // child to visit next
+    int height;    // tallest child so far
+  };
+  std::vector<Item> stack{{expr, expr->FirstChild(), 0}};
+  while (!stack.empty()) {
+    Item& top = stack.back();
+    if (top.next) {
+      Symbol* child = top.next;
+      top.next = child->NextSibling();
+      if (child->HasChildren())
+        stack.push_back({child, child->FirstChild(), 0});
+      continue;
+    }
+    const int height = top.height + 1;
+    if (height > kMaxDepth) nodeInfo_.Get(top.node).compiled = -1;
+    stack.pop_back();
+    if (!stack.empty()) stack.back().height = std::max(stack.back().height, height);
+  }
 }
 
 void P::RunCompiled(MacroCodeNode* c, GenericVarType& v) {
@@ -279,8 +596,6 @@ void ApplyBinary(int op, GenericVarType& v, GenericVarType& t) {
   }
 }
 
-// v (a number) op x for the operators whose result on two numbers needs no conversion; false
-// for the others.
 // a op b for the operators whose result on two numbers needs no conversion; false for the
 // others.
 inline __attribute__((always_inline)) bool NumberOp(int op, double a, double b, double& out) {
@@ -313,6 +628,10 @@ void P::VariableError(Symbol* node, Symbol* nameNode, bool found) {
 void P::Eval(MacroCodeNode* c, GenericVarType& v) {
   switch (c->kind) {
     case C::kNop: return;
+    case C::kMissing:
+      // An empty clause of a for statement.
+      Error(c->node->Parent() ? c->node->Parent() : c->node, "Missing expression in for statement");
+      return;
     case C::kNumber: v.AssignDouble(c->number); return;
     case C::kText:
       failNode_ = c->node;
@@ -343,31 +662,53 @@ void P::Eval(MacroCodeNode* c, GenericVarType& v) {
     case C::kBinary: return EvalBinary(c, v);
     case C::kEquate: return EvalEquate(c, v);
     case C::kAssign: return EvalAssign(c, v);
+    case C::kCall: return EvalCall(c, v);
   }
 }
 
 // The number that evaluating c into a fresh value of the type would leave there, when that
 // value surely ends as a plain number: literals into a number or Variant, number variables and
 // arithmetic of those. Reads only; false (and nothing done) otherwise.
-bool P::EvalNumber(MacroCodeNode* c, int type, double& out) {
-  switch (c->kind) {
-    case C::kNumber:
-      if (type != kTypeDouble && type != kTypeVariant) return false;
-      out = c->number;
-      return true;
-    case C::kVariable: {
-      VarListItem* var = Lookup(c);
-      if (!var || var->values.empty() || var->values[0]->type != kTypeDouble) return false;
-      out = var->values[0]->number;
-      return true;
-    }
-    case C::kBinary: {
-      double left = 0, right = 0;
-      if (!EvalNumber(c->a, type, left) || !EvalNumber(c->b, type, right)) return false;
-      return NumberOp(c->op, left, right, out);
-    }
-    default: return false;
+inline bool P::NumberOperand(MacroCodeNode* c, int type, double& out) {
+  if (c->kind == C::kVariable) {
+    const GenericVarType* e = Element0(c);
+    if (!e || e->type != kTypeDouble) return false;
+    out = e->number;
+    return true;
   }
+  if (c->kind == C::kNumber) {
+    if (type != kTypeDouble && type != kTypeVariant) return false;
+    out = c->number;
+    return true;
+  }
+  return c->kind == C::kBinary && EvalNumberTree(c, type, out);
+}
+
+inline bool P::EvalNumber(MacroCodeNode* c, int type, double& out) {
+  if (c->kind != C::kBinary) return NumberOperand(c, type, out);
+  double left, right;
+  return NumberOperand(c->a, type, left) && NumberOperand(c->b, type, right) && NumberOp(c->op, left, right, out);
+}
+
+// The same for an operand that is itself an operation.
+[[gnu::noinline]] bool P::EvalNumberTree(MacroCodeNode* c, int type, double& out) { return EvalNumber(c, type, out); }
+
+inline bool P::RunStatementExpression(MacroCodeNode* c, GenericVarType& v) {
+  if (c->plainTarget) {
+    GenericVarType* t = Element0(c);
+    double x;
+    if (t && t->type == kTypeDouble && EvalNumber(c->a, kTypeDouble, x)) {
+      if (c->op == SYM_EQ)
+        t->number = x;
+      else if (c->op == SYM_PLUSEQ)
+        t->number += x;
+      else
+        t->number -= x;
+      return true;
+    }
+  }
+  RunCompiled(c, v);
+  return !errorFlag_ && !returning_;
 }
 
 void P::EvalIndex(MacroCodeNode* c, GenericVarType& v) {
@@ -451,24 +792,42 @@ void P::EvalAssign(MacroCodeNode* c, GenericVarType&) {
     return;
   }
   if (!c->b) {
-    // A number into a number variable: no temporary.
     GenericVarType& t = *var->values[0];
-    double x = 0;
-    if (t.type == kTypeDouble && (c->op == SYM_EQ || c->op == SYM_PLUSEQ || c->op == SYM_MINUSEQ) &&
-        EvalNumber(c->a, kTypeDouble, x)) {
-      if (c->op == SYM_EQ)
-        t.number = x;
-      else if (c->op == SYM_PLUSEQ)
-        t.number += x;
-      else
-        t.number -= x;
+    if (t.type == kTypeDouble) {
+      // A number into a number variable: no temporary.
+      double x = 0;
+      if ((c->op == SYM_EQ || c->op == SYM_PLUSEQ || c->op == SYM_MINUSEQ) && EvalNumber(c->a, kTypeDouble, x)) {
+        if (c->op == SYM_EQ)
+          t.number = x;
+        else if (c->op == SYM_PLUSEQ)
+          t.number += x;
+        else
+          t.number -= x;
+        return;
+      }
+    } else if (c->inPlace && t.type == kTypeString) {
+      // "x = x + e": the sum would copy x's text to append e's and copy it back; e changes no
+      // variable, so appending to x itself ends the same (and fails the same way).
+      ScratchMark mark(scratchTop_);
+      GenericVarType* right = Scratch(kTypeString);
+      Eval(c->a->b, *right);
+      if (errorFlag_) return;
+      failNode_ = c->a->node;
+      AppendText(t.text, right->AsText());
       return;
     }
   }
   ScratchMark mark(scratchTop_);
+  // The target is the variable found before the right side runs (a call there may change the
+  // variables); it stays while it is written.
+  VarListItemPtr hold = c->calls ? VarListItemPtr(var) : VarListItemPtr();
   GenericVarType* value = Scratch(var->values[0]->type);
   Eval(c->a, *value);
   if (errorFlag_) return;
+  if (var->values.empty()) {
+    Error(c->node->FirstChild(), "Variable " + var->name + " has no elements");
+    return;
+  }
   GenericVarType* t;
   GenericVarPtr element;
   if (!c->b) {
@@ -506,104 +865,340 @@ void P::EvalAssign(MacroCodeNode* c, GenericVarType&) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Statements.
+// Calls.
 
-bool P::SimpleStatement(Symbol* stm) {
-  if (!stm || stm->id != SYM_NORMAL_STM || !directEvaluation) return false;
-  // Nothing is kept for the statement itself (a straight-line program has many): its
-  // expression keeps whether it compiles.
-  Symbol* c0 = Child(stm, 0);
-  if (!c0) return false;
-  switch (c0->id) {
-    case SYM_SEMI: return true;
-    case SYM_ERROR:
-    case SYM_DO:
-    case SYM_RETURN:
-    case SYM_BLOCK:
-    case SYM_EXPR: return false;
-    default: return Symbol::ChildCount(stm) == 2 && Compilable(c0);
-  }
-}
-
-bool P::SimpleList(Symbol* list) {
-  if (!list) return false;
-  if (list->id == SYM_SEMI) return true;
-  if (list->id == SYM_NORMAL_STM) return SimpleStatement(list);
-  if (list->id != SYM_STM_LIST) return false;
-  for (Symbol* s = list; s; s = Child(s, 1)) {
-    if (s->id != SYM_STM_LIST) return false;
-    if (!s->HasChildren()) return true;
-    if (!Child(s, 1) || !SimpleStatement(Child(s, 0))) return false;
-  }
-  return false;
-}
-
-void P::RunSimpleList(Symbol* list, GenericVarType& v) {
-  auto run = [&](Symbol* stm) {
-    Symbol* c0 = Child(stm, 0);
-    if (c0->id != SYM_SEMI) RunCompiled(CodeToRun(c0), v);
-  };
-  if (list->id == SYM_NORMAL_STM) {
-    run(list);
+void P::EvalCall(MacroCodeNode* c, GenericVarType& v) {
+  GenericVarPtr result(&v);
+  if (DeepNative()) {
+    RunNested(DoValue, c->node, result);
     return;
   }
-  while (list && list->id == SYM_STM_LIST && list->HasChildren() && !errorFlag_) {
-    run(Child(list, 0));
-    list = Child(list, 1);
+  FuncListItem* f = CallTarget(c->node, c->nameNode);
+  if (errorFlag_ || !f) return;
+  if (!f->strict) {
+    // A built-in that evaluates its own arguments runs its steps; one that takes them in order
+    // has them evaluated here.
+    if (f->inOrder >= 0 && c->op >= f->inOrder && static_cast<std::size_t>(c->op) <= f->parameters.size())
+      CallInOrder(c, f, result);
+    else
+      RunNested(DoValue, c->node, result);
+    return;
   }
+  CallFunctionNow(c, f, result);
 }
 
-const P::LoopPlan* P::PlanOf(const ParamTypePtr& loop, Symbol* body) {
-  if (!directEvaluation) return nullptr;
-  if (loop->stage > 0) return &plans_[static_cast<std::size_t>(loop->stage - 1)];
-  if (loop->stage < 0 || !body) return nullptr;
-  NodeInfo& info = nodeInfo_.Get(body);
-  if (info.plan == 0) {
-    int plan = -1;
-    Symbol* condition = loop->condition;
-    Symbol* step = loop->stepNode;
-    Symbol* x = Child(body, 1);
-    if (body->id == SYM_BLOCK && Symbol::ChildCount(body) == 3 && SimpleList(x) && condition &&
-        condition->id != SYM_ARG && Compiled(condition) &&
-        (!step || (step->id != SYM_ARG && Compiled(step)))) {
-      LoopPlan p;
-      p.condition = Compiled(condition);
-      p.step = step ? Compiled(step) : nullptr;
-      auto add = [&](Symbol* stm) {
-        Symbol* c0 = Child(stm, 0);
-        if (c0->id != SYM_SEMI) p.body.push_back(Compiled(c0));
-      };
-      if (x->id == SYM_NORMAL_STM) {
-        add(x);
-      } else if (x->id == SYM_STM_LIST) {
-        for (Symbol* s = x; s && s->HasChildren(); s = Child(s, 1)) add(Child(s, 0));
-      }
-      plans_.push_back(std::move(p));
-      plan = static_cast<int>(plans_.size());
+// StartCall and DoCall of a built-in without the strict flag, its stage 0 (the evaluation of
+// its arguments in order), then its stage 1, which closes the call's scope.
+void P::CallInOrder(MacroCodeNode* c, FuncListItem* f, const GenericVarPtr& result) {
+  const std::size_t argc = static_cast<std::size_t>(c->op);
+  ParamTypePtr r = NewParamType();
+  r->function = f;
+  r->args.assign(c->argNodes, c->argNodes + argc);
+  PushScope();
+  for (std::size_t i = 0; i < argc; ++i) {
+    GenericVarPtr value = PushValue(r, f->parameters[i].type);
+    RunCompiled(c->args[i], *value);
+    if (errorFlag_) return;
+  }
+  if (!Tick(c->node)) return;
+  r->stage = 1;
+  RunNested(f->handler, c->node, result, r);
+}
+
+// StartCall, DoEnterFunction, DoCall, the body, EndScope and DoLeaveFunction of a strict
+// function, in that order.
+void P::CallFunctionNow(MacroCodeNode* c, FuncListItem* f, const GenericVarPtr& result) {
+  Symbol* node = c->node;
+  const std::size_t declared = f->parameters.size();
+  const std::size_t argc = static_cast<std::size_t>(c->op);
+  if (argc > declared) {
+    Error(node, "Too many parameters for function " + *c->text);
+    return;
+  }
+  // Arguments from the last to the first, each into a fresh value of its parameter's type.
+  constexpr std::size_t kInline = 8;
+  GenericVarPtr inlineValues[kInline];
+  std::vector<GenericVarPtr> moreValues;
+  GenericVarPtr* values = inlineValues;
+  if (argc > kInline) {
+    moreValues.resize(argc);
+    values = moreValues.data();
+  }
+  for (std::size_t used = 0; used < argc; ++used) {
+    values[used] = NewValue(f->parameters[declared - 1 - used].type);
+    RunCompiled(c->args[argc - 1 - used], *values[used]);
+    if (errorFlag_) return;
+  }
+  if (!Tick(node)) return;
+  if (f->atoms.size() != declared) {
+    f->atoms.clear();
+    for (const ParamDefType& q : f->parameters) f->atoms.push_back(AtomOf(q.name));
+  }
+  Symbol* declNode = node->Parent() ? node->Parent()->Parent() : nullptr;
+  if (!f->body) {
+    // A built-in reads its arguments, in source order, from its call record.
+    ParamTypePtr r = NewParamType();
+    r->function = f;
+    for (std::size_t i = argc; i-- > 0;) r->values.push_back(values[i]);
+    PushScope();
+    if (declared != argc) {
+      Error(node, "Wrong number of parameters");
+      return;
     }
-    nodeInfo_.Get(body).plan = plan;
+    for (std::size_t i = 0; i < declared; ++i)
+      DeclareVariableAtom(f->parameters[i].type, declNode, f->parameters[i].name, f->atoms[i], 1, r->values[i]);
+    RunNested(f->handler, node, result, r);
+    if (!errorFlag_ && !returning_) PopScope();
+    return;
   }
-  loop->stage = nodeInfo_.Get(body).plan;
-  return loop->stage > 0 ? &plans_[static_cast<std::size_t>(loop->stage - 1)] : nullptr;
+  const int saved = blockDepth_;
+  if (callDepth_ >= kMaxCallDepth) {
+    Error(node, "Too many nested function calls");
+    return;
+  }
+  ++callDepth_;
+  ++varEpoch_;
+  callNames_.push_back(FunctionStackType{*c->text, callDepth_});
+  PushScope();
+  if (declared != argc) {
+    Error(node, "Wrong number of parameters");
+    return;
+  }
+  // Each parameter's element is its argument's value, which nothing else holds.
+  for (std::size_t i = 0; i < declared; ++i) {
+    DeclareParameter(f->parameters[i].type, declNode, f->parameters[i].name, f->atoms[i],
+                     std::move(values[declared - 1 - i]));
+    if (errorFlag_) return;
+  }
+  // The body's Blocks as they stand now: a call inside may read the body anew for itself.
+  PrepareBody(f->body);
+  Symbol* blocks[4];
+  int count = 0;
+  for (Symbol* b = f->body->FirstChild(); b && count < 4; b = b->NextSibling())
+    if (b->id == SYM_BLOCK) blocks[count++] = b;
+  for (int i = 0; i < count && !errorFlag_ && !returning_; ++i) ExecBlockNode(blocks[i], result);
+  if (errorFlag_) return;
+  if (returning_) {
+    if (returnValue_) result->Copy(*returnValue_);
+    returning_ = false;
+  } else {
+    PopScope();
+  }
+  if (!callNames_.empty()) callNames_.pop_back();
+  --callDepth_;
+  ++varEpoch_;
+  while (saved < blockDepth_) PopScope();
 }
 
-void P::RunIteration(const LoopPlan& plan, GenericVarType& w) {
-  // The body's block (its values kept apart from the loop's control value w), the step clause,
-  // then the condition. The block declares nothing, so its scope removes nothing while the
-  // variables stand in depth order.
-  const bool scope = !depthsSorted_;
-  if (scope) PushScope();
-  if (!loopBodyValue_) loopBodyValue_ = NewValue(kTypeVariant);
-  loopBodyValue_->Clear();
-  loopBodyValue_->type = kTypeVariant;
-  for (MacroCodeNode* code : plan.body) {
-    RunCompiled(code, *loopBodyValue_);
-    if (errorFlag_) return;
+// ---------------------------------------------------------------------------------------------
+// Running statements.
+
+void P::ExecBlockNode(Symbol* block, const GenericVarPtr& result) {
+  // A body that runs again runs its kept code; its first run takes its statements one by one.
+  NodeInfo& info = nodeInfo_.Get(block);
+  if (info.compiled == 1) {
+    Exec(info.stmt, result);
+    return;
   }
-  if (scope) PopScope();
-  if (plan.step) {
-    RunCompiled(plan.step, w);
-    if (errorFlag_) return;
+  if (info.compiled == 3 && directEvaluation && MaterializeRest(Symbol::GetChild(block, 1))) {
+    MacroStmtCode* code;
+    {
+      CodeArenaScope scope(codeArena_, code_);
+      code = CompileBlock(block, 0);
+    }
+    NodeInfo& again = nodeInfo_.Get(block);
+    again.stmt = code;
+    again.compiled = code ? 1 : -1;
+    if (code) {
+      Exec(code, result);
+      return;
+    }
+  } else if (info.compiled == 0) {
+    info.compiled = 3;
   }
-  RunCompiled(plan.condition, w);
+  PushScope();
+  Symbol* list = GetNode(block, 1);
+  if (errorFlag_) return;
+  ExecList(list, result);
+  if (!errorFlag_ && !returning_) PopScope();
+}
+
+void P::ExecList(Symbol* list, const GenericVarPtr& result) {
+  Symbol* x = list;
+  while (!errorFlag_ && !returning_) {
+    if (x->id != SYM_STM_LIST) {
+      ExecStatementNode(x, result);
+      return;
+    }
+    if (!x->HasChildren() && (lazyLists_.empty() || !Materialize(x))) return;
+    Symbol* first = GetNode(x, 0);
+    Symbol* rest = GetNode(x, 1);
+    if (errorFlag_) return;
+    ExecStatementNode(first, result);
+    x = rest;
+  }
+}
+
+void P::ExecStatementNode(Symbol* stm, const GenericVarPtr& result) {
+  if (!Tick(stm)) return;
+  NodeInfo& info = nodeInfo_.Get(stm);
+  switch (info.compiled) {
+    case 1: Exec(info.stmt, result); return;
+    case -1: RunNested(DoStatement, stm, result); return;
+    case 3: {
+      // Its second run: the code is kept from now on.
+      MacroStmtCode* code;
+      {
+        CodeArenaScope scope(codeArena_, code_);
+        code = CompileStatement(stm, 0);
+      }
+      NodeInfo& again = nodeInfo_.Get(stm);
+      again.stmt = code;
+      again.compiled = code ? 1 : -1;
+      if (code)
+        Exec(code, result);
+      else
+        RunNested(DoStatement, stm, result);
+      return;
+    }
+    default: {
+      TransientCode transient(transientCode_);
+      MacroStmtCode* code;
+      {
+        CodeArenaScope scope(codeArena_, transientCode_);
+        code = CompileStatement(stm, 0);
+      }
+      nodeInfo_.Get(stm).compiled = code ? 3 : -1;
+      if (code)
+        Exec(code, result);
+      else
+        RunNested(DoStatement, stm, result);
+      return;
+    }
+  }
+}
+
+inline bool P::Condition(MacroCodeNode* c, const GenericVarPtr& w) {
+  // What Eval leaves for a literal, a number variable and number arithmetic.
+  GenericVarType& v = *w;
+  double x = 0;
+  if ((v.type == kTypeDouble || v.type == kTypeVariant) && EvalNumber(c, v.type, x)) {
+    v.number = x;
+    v.type = kTypeDouble;
+    return true;
+  }
+  RunCompiled(c, v);
+  return !errorFlag_ && !returning_;
+}
+
+void P::Exec(MacroStmtCode* s, const GenericVarPtr& result) {
+  if (errorFlag_ || returning_) return;
+  if (s->calls && DeepNative()) {
+    RunNested(DoStatement, s->node, result);
+    return;
+  }
+  switch (s->kind) {
+    case S::kNop: return;
+    case S::kSteps: RunNested(DoStatement, s->node, result); return;
+    case S::kExpr: RunStatementExpression(s->expr, *result); return;
+    case S::kBlock:
+      PushScope();
+      for (int i = 0; i < s->count && !errorFlag_ && !returning_; ++i) Exec(s->items[i], result);
+      if (!errorFlag_ && !returning_) PopScope();
+      return;
+    case S::kIf: {
+      GenericVarPtr w = NewValue(kTypeDouble);
+      if (!Condition(s->expr, w)) return;
+      if (w->IsTrue())
+        Exec(s->body, w);
+      else if (s->other)
+        Exec(s->other, w);
+      return;
+    }
+    case S::kWhile:
+    case S::kDo:
+    case S::kFor: ExecLoop(s); return;
+    case S::kReturn:
+      returnValue_.reset();
+      if (s->count) {
+        RunCompiled(s->expr, *result);
+        if (errorFlag_) return;
+        returnValue_ = result;
+      }
+      returning_ = true;
+      return;
+    case S::kDecl: ExecDecl(s, result); return;
+  }
+}
+
+void P::ExecLoop(MacroStmtCode* s) {
+  // The loop's value w holds the condition (and the clauses of a for); its body writes into a
+  // value of its own, fresh in every iteration.
+  GenericVarPtr w = NewValue(kTypeDouble);
+  GenericVarPtr body = NewValue(kTypeVariant);
+  if (s->kind == S::kFor) {
+    if (!Condition(s->init, w) || !Condition(s->expr, w)) return;
+  } else if (s->kind == S::kDo) {
+    Exec(s->body, body);
+    if (errorFlag_ || returning_ || !Condition(s->expr, w)) return;
+  } else if (!Condition(s->expr, w)) {
+    return;
+  }
+  MacroStmtCode* b = s->body;
+  const bool plain = b->kind == S::kBlock && !b->calls;  // its statements run here, one by one
+  // Assignments leave the value of their statement as it was.
+  bool writes = !plain;
+  for (int i = 0; plain && i < b->count; ++i)
+    writes = writes || b->items[i]->kind != S::kExpr || b->items[i]->expr->kind != C::kAssign;
+  while (w->IsTrue()) {
+    if (!Tick(s->node)) return;
+    if (writes) Refresh(body);
+    if (plain) {
+      PushScope();
+      for (int i = 0; i < b->count; ++i) {
+        MacroStmtCode* item = b->items[i];
+        if (item->kind == S::kExpr) {
+          if (!RunStatementExpression(item->expr, *body)) return;
+        } else {
+          Exec(item, body);
+          if (errorFlag_ || returning_) return;
+        }
+      }
+      PopScope();
+    } else {
+      Exec(b, body);
+    }
+    if (errorFlag_ || returning_) return;
+    if (s->kind == S::kFor && !Condition(s->step, w)) return;
+    if (!Condition(s->expr, w)) return;
+  }
+}
+
+void P::ExecDecl(MacroStmtCode* s, const GenericVarPtr&) {
+  for (int i = 0; i < s->count && !errorFlag_; ++i) {
+    const MacroDeclarator& d = s->decls[i];
+    if (d.size) {
+      ScratchMark mark(scratchTop_);
+      GenericVarType* t = Scratch(kTypeDouble);
+      RunCompiled(d.size, *t);
+      if (errorFlag_) return;
+      double size = 0;
+      try {
+        size = t->AsDouble();
+      } catch (const std::exception& e) {
+        Error(d.arrayNode, *e.what() ? e.what() : "Unknown error");
+        return;
+      }
+      if (size >= kMaxArrayElements + 1.0) {
+        Error(d.arrayNode, "Array " + *d.name + " too large: " + MacroNumberText(std::trunc(size)) + " elements");
+        return;
+      }
+      DeclareVariableAtom(s->type, d.arrayNode, *d.name, d.atom, TruncToInt(size), GenericVarPtr());
+    } else {
+      DeclareVariableAtom(s->type, d.arrayNode, *d.name, d.atom, 1, GenericVarPtr());
+    }
+    if (errorFlag_ || !d.init) continue;
+    GenericVarPtr e = ElementByAtom(d.atom, d.nameNode, 0, d.initNode);
+    if (e) RunCompiled(d.init, *e);
+  }
 }

@@ -2,8 +2,13 @@
 // and node-line counters. Each MacroLexer is independent of every other.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include <algorithm>
 
 #include "foundation/ansistring.h"
 
@@ -66,19 +71,43 @@ class MacroScanError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Counters and token value shared by the scanner's actions.
-struct MacroLexState {
+// The three position counters of the scanner.
+struct MacroLexCounters {
   int line = 1;       // newlines outside string literals and character constants
   int column = 0;
   int nodeLine = 1;   // every newline consumed so far
-  double number = 0;  // value of a NUMBER
-  std::string text;   // lexeme of an IDENTIFIER or STRING_LITERAL
+};
+
+// Counters, input and token value shared by the scanner's actions.
+struct MacroLexState : MacroLexCounters {
+  std::string text;   // lexeme of an IDENTIFIER, STRING_LITERAL or NUMBER
+  const char* in = nullptr;  // the text not read yet
+  const char* end = nullptr;
+  std::size_t offset = 0;        // characters matched so far
+  std::size_t tokenOffset = 0;   // where the last match began
+  MacroLexCounters tokenStart;   // the counters before the last match
+
+  std::size_t Read(char* buffer, std::size_t max) {
+    const std::size_t n = std::min(max, static_cast<std::size_t>(end - in));
+    if (n) std::memcpy(buffer, in, n);
+    in += n;
+    return n;
+  }
+  // Called before every rule's action with the length of its match.
+  void Match(std::size_t length) {
+    tokenOffset = offset;
+    offset += length;
+    tokenStart = *this;
+  }
 };
 
 class MacroLexer {
  public:
   // Scans a copy of the text up to its first NUL character.
   explicit MacroLexer(const AnsiString& text);
+  // Scans a part of a text in place (the text outlives the lexer), starting with the counters
+  // given: the part as the scanner met it within the whole.
+  MacroLexer(std::string_view part, const MacroLexCounters& start);
   ~MacroLexer();
   MacroLexer(const MacroLexer&) = delete;
   MacroLexer& operator=(const MacroLexer&) = delete;
@@ -87,13 +116,23 @@ class MacroLexer {
   // "token too large, exceeds YYLMAX" for an over-long lexeme; the lexer is then spent.
   int Next();
 
-  double Number() const { return state_.number; }
+  // The value of the NUMBER just read (read from its lexeme when asked for).
+  double Number() const { return NumberOf(state_.text); }
+  // The value of a NUMBER lexeme: its longest leading decimal number; 0 for a character
+  // constant.
+  static double NumberOf(const std::string& lexeme);
   const std::string& Text() const { return state_.text; }
   int Line() const { return state_.line; }
   int Column() const { return state_.column; }
   int NodeLine() const { return state_.nodeLine; }
+  // Where the last token began and ended within the part scanned, and the counters before it.
+  std::size_t TokenOffset() const { return state_.tokenOffset; }
+  std::size_t TokenEnd() const { return state_.offset; }
+  const MacroLexCounters& TokenStart() const { return state_.tokenStart; }
 
  private:
+  void Begin(std::string_view part);
+  std::string copy_;
   MacroLexState state_;
   void* scanner_ = nullptr;
   bool spent_ = false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/files.h"
 #include "macro/borlandgraphics.h"
@@ -35,7 +36,7 @@ void MacroThread::Execute() {
   try {
     // A missing file would otherwise run as an empty program and report success.
     if (!IsExistingFile(path_)) throw std::runtime_error("Cannot open macro file: " + path_.str());
-    const AnsiString text = ReadFileText(path_);
+    AnsiString text = ReadFileText(path_);
     if (CommandLog* log = TheCommandLog()) log->LogMacroFile(path_);
 
     auto graphics = std::make_shared<BorlandGraphicsClass>();
@@ -44,7 +45,8 @@ void MacroThread::Execute() {
     auto system = std::make_shared<BorlandSystemInterface>();
     auto runCommand = std::make_shared<BorlandRunCommand>();
 
-    ParseMacro program(text.IsEmpty() ? 0 : 3, text, graphics, system, runCommand);
+    const int flags = text.IsEmpty() ? 0 : 3;
+    ParseMacro program(flags, std::move(text), graphics, system, runCommand);
     if (ParseErrorFlag()) {
       error = ParseErrorReport();
     } else {

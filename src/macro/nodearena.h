@@ -27,10 +27,12 @@ class NodeArena {
  public:
   NodeArena() = default;
   ~NodeArena() {
-    while (blocks_) {
-      Block* next = blocks_->next;
-      FreeBlock(blocks_);
-      blocks_ = next;
+    for (Block* list : {blocks_, spare_}) {
+      while (list) {
+        Block* next = list->next;
+        FreeBlock(list);
+        list = next;
+      }
     }
   }
   NodeArena(const NodeArena&) = delete;
@@ -110,6 +112,26 @@ class NodeArena {
   // Bytes taken from the system so far.
   std::size_t Reserved() const { return reserved_; }
 
+  // A point to come back to: Release takes back everything handed out after it, keeping the
+  // blocks it took for the next allocations.
+  struct Mark {
+    const void* block;
+    char* cur;
+    char* end;
+  };
+  Mark GetMark() const { return {blocks_, cur_, end_}; }
+  void Release(const Mark& m) {
+    while (blocks_ && blocks_ != m.block) {
+      Block* next = blocks_->next;
+      blocks_->next = spare_;
+      spare_ = blocks_;
+      blocks_ = next;
+    }
+    cur_ = m.cur;
+    end_ = m.end;
+    shared_ = nullptr;  // it may lie in what was taken back
+  }
+
  private:
   struct Block {
     Block* next;
@@ -146,6 +168,15 @@ class NodeArena {
 #endif
 
   void NewBlock(std::size_t atLeast) {
+    if (spare_ && spare_->size >= atLeast + sizeof(Block)) {
+      Block* b = spare_;
+      spare_ = b->next;
+      b->next = blocks_;
+      blocks_ = b;
+      cur_ = reinterpret_cast<char*>(b) + sizeof(Block);
+      end_ = reinterpret_cast<char*>(b) + b->size;
+      return;
+    }
     std::size_t size = next_;
     if (next_ < kLargestBlock) next_ *= 2;
     if (size < atLeast + sizeof(Block)) size = atLeast + sizeof(Block);
@@ -169,6 +200,7 @@ class NodeArena {
   }
 
   Block* blocks_ = nullptr;
+  Block* spare_ = nullptr;  // blocks taken back by Release
   char* cur_ = nullptr;
   char* end_ = nullptr;
   std::size_t next_ = kFirstBlock;

@@ -1,6 +1,10 @@
 #include "macro/parsemacro.h"
 
 #include <algorithm>
+#include <functional>
+
+#include "macro/parsenode.h"
+#include "macro/treebuild.h"
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -142,23 +146,61 @@ AnsiString SymbolTokenText(const Symbol* node) {
 ParseMacro::NodeInfo& ParseMacro::NodeInfoMap::Find(Symbol* s) {
   if (!s->Parent()) {
     // Shared between programs (the stand-in) or not numbered (the root): kept aside.
-    auto [it, made] = detached_.emplace(s, count_);
-    if (made) Append();
+    auto it = detached_.find(s);
+    if (it == detached_.end()) it = detached_.emplace(s, NewRecord()).first;
     return At(it->second);
   }
-  NodeInfo& info = Append();
-  s->SetNote(static_cast<std::uint32_t>(count_));
-  return info;
+  const std::size_t i = NewRecord();
+  s->SetNote(static_cast<std::uint32_t>(i + 1));
+  return At(i);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Construction and the set-up of a run.
 
-ParseMacro::ParseMacro(int flags, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> g,
+// One reading of a function body: its statements are read a part at a time as the run reaches
+// them. A first run gives back each part once it has run, and the records of its nodes; from a
+// function's second call on its body is read anew and kept.
+struct ParseMacro::LazyBody {
+  Symbol* block = nullptr;  // the Block whose statement list this reading fills
+  int span = 0;
+  bool transient = true;
+  bool ended = false;       // a first run has read its last statement
+  std::unique_ptr<BodyParser> parser;  // while statements are left to read
+  std::unique_ptr<NodeArena> current;  // first run: the part being run
+  std::unique_ptr<NodeArena> pending;  // first run: the arena of the next part's list
+  std::unique_ptr<NodeArena> kept;     // kept: every part
+  Symbol* head = nullptr;              // first run: the list heading the part being run
+};
+
+namespace {
+constexpr std::size_t kPartStatements = 256;  // statements read at a time
+}  // namespace
+
+ParseMacro::ParseMacro(int flags, AnsiString text, std::shared_ptr<MacroGraphicsInterface> g,
                        std::shared_ptr<MacroSystemInterface> s,
                        std::shared_ptr<MacroRunCommandInterface> rc)
     : flags_(flags) {
-  root_ = ParseMacroText(text, (flags & 1) != 0);
+  if (flags & 1) {
+    // Function bodies stay text until they run.
+    text_ = std::move(text.str());
+    std::vector<LazyStub> stubs;
+    root_ = ParseMacroOutline(text_, spans_, stubs);
+    treeArena_ = &Symbol::ArenaOf(root_.get());
+    for (const LazyStub& stub : stubs) {
+      Symbol* block = stub.stub->Parent();
+      Symbol* decl = block ? block->Parent() : nullptr;
+      if (!decl) continue;
+      auto body = std::make_unique<LazyBody>();
+      body->block = block;
+      body->span = stub.span;
+      lazyLists_[stub.stub] = body.get();
+      lazyBodies_.push_back(std::move(body));
+      lazyFunctions_[decl].span = stub.span;
+    }
+  } else {
+    root_ = ParseMacroText(text, false);
+  }
   graphics = std::move(g);
   system = std::move(s);
   runCommand = std::move(rc);
@@ -168,11 +210,131 @@ ParseMacro::~ParseMacro() {
   // Steps and variables hold values only; drop them before the tree they point into.
   stack_.reset();
   staging_.reset();
+  byAtom_.clear();
   variables_.clear();
   returnValue_.reset();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Function bodies read as they run.
+
+void ParseMacro::ReleaseRecords(Symbol* head, Symbol* stop) {
+  std::vector<Symbol*> work{head};
+  while (!work.empty()) {
+    Symbol* s = work.back();
+    work.pop_back();
+    nodeInfo_.Release(s);
+    for (Symbol* c = s->FirstChild(); c; c = c->NextSibling())
+      if (c != stop) work.push_back(c);
+  }
+}
+
+bool ParseMacro::Materialize(Symbol* list) {
+  auto it = lazyLists_.find(list);
+  if (it == lazyLists_.end()) return false;
+  LazyBody& b = *it->second;
+  lazyLists_.erase(it);
+  Symbol* const middle = Symbol::GetChild(b.block, 1);
+  if (b.ended) {
+    // The end of a first run: every statement has run. The Block keeps an empty list.
+    ReleaseRecords(b.head, nullptr);
+    Symbol::ReplaceChild(b.block, middle, Symbol::NewNode(*treeArena_, SYM_STM_LIST, list->line));
+    b.current.reset();
+    b.head = nullptr;
+    return false;
+  }
+  if (b.transient) {
+    if (b.head) {
+      // The part before has run: its nodes go, the Block now begins with this list.
+      ReleaseRecords(b.head, list);
+      Symbol::ReplaceChild(b.block, middle, list);
+      b.current = std::move(b.pending);
+    } else {
+      b.current = std::make_unique<NodeArena>();
+    }
+  } else if (!b.kept) {
+    b.kept = std::make_unique<NodeArena>();
+  }
+  NodeArena& arena = b.transient ? *b.current : *b.kept;
+  if (!b.parser) b.parser = std::make_unique<BodyParser>(text_, spans_[static_cast<std::size_t>(b.span)]);
+  const int line = spans_[static_cast<std::size_t>(b.span)].listLine;
+  Symbol* at = list;
+  Symbol* filled = nullptr;
+  const std::function<void(ParseNode*)> build = [&](ParseNode* statement) {
+    if (filled) at = Symbol::AddChild(arena, filled, SYM_STM_LIST, "", line, true);
+    BuildStatementItem(statement, at, arena);
+    filled = at;
+  };
+  const bool ended = b.parser->Read(kPartStatements, build);
+  if (b.parser->Failed()) {
+    Error(nullptr, AnsiString(b.parser->Message()));
+    return false;
+  }
+  if (ended) b.parser.reset();
+  if (!filled) {
+    // An empty body: the list stays empty.
+    b.ended = true;
+    if (b.transient) b.current.reset();
+    return false;
+  }
+  if (ended) {
+    Symbol* last = Symbol::AddChild(arena, filled, SYM_STM_LIST, "", line, true);
+    if (b.transient) {
+      b.ended = true;
+      lazyLists_[last] = &b;
+    }
+  } else {
+    if (b.transient) b.pending = std::make_unique<NodeArena>();
+    Symbol* next = Symbol::AddChild(b.transient ? *b.pending : arena, filled, SYM_STM_LIST, "", line, true);
+    lazyLists_[next] = &b;
+  }
+  if (b.transient) b.head = list;
+  return true;
+}
+
+bool ParseMacro::MaterializeRest(Symbol* list) {
+  for (Symbol* x = list; x && x->id == SYM_STM_LIST;) {
+    if (!x->HasChildren()) {
+      auto it = lazyLists_.find(x);
+      if (it == lazyLists_.end()) return true;
+      if (it->second->transient) return false;
+      if (!Materialize(x)) return !errorFlag_;
+    }
+    x = Symbol::GetChild(x, 1);
+  }
+  return true;
+}
+
+void ParseMacro::PrepareBody(Symbol* funcDecl) {
+  if (lazyFunctions_.empty() || !funcDecl) return;
+  auto it = lazyFunctions_.find(funcDecl);
+  if (it == lazyFunctions_.end()) return;
+  LazyFunction& f = it->second;
+  if (++f.uses < 2 || f.kept) return;
+  f.kept = true;
+  Symbol* old = nullptr;
+  for (Symbol* c = funcDecl->FirstChild(); c; c = c->NextSibling())
+    if (c->id == SYM_BLOCK) old = c;
+  if (!old) return;
+  // A first run may still be under way (a recursive call): it keeps its own Block.
+  auto body = std::make_unique<LazyBody>();
+  body->transient = false;
+  body->span = f.span;
+  body->kept = std::make_unique<NodeArena>();
+  NodeArena& arena = *body->kept;
+  const int line = spans_[static_cast<std::size_t>(f.span)].listLine;
+  Symbol* block = Symbol::NewNode(arena, SYM_BLOCK, line);
+  Symbol::AddChild(arena, block, SYM_LBRACE, "{", line, true);
+  Symbol* stub = Symbol::AddChild(arena, block, SYM_STM_LIST, "", line, true);
+  Symbol::AddChild(arena, block, SYM_RBRACE, "}", line, true);
+  Symbol::ReplaceChild(funcDecl, old, block);
+  body->block = block;
+  lazyLists_[stub] = body.get();
+  lazyBodies_.push_back(std::move(body));
+}
+
 void ParseMacro::Start() {
+  stackBase_ = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   stepping_ = (flags_ & 2) != 0;
   errorFlag_ = false;
   errorText_ = AnsiString();
@@ -286,6 +448,8 @@ void ParseMacro::MoveStaging() {
 
 bool ParseMacro::Step() {
   if (errorFlag_ || !stack_ || stack_->empty()) return false;
+  // Compiled code measures the machine stack from the outermost step on.
+  if (nestedRuns_ == 0) stackBase_ = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   if (stepLimit != 0 && ++steps_ > stepLimit) {
     Error(stack_->back().node, "Step limit reached");
     return false;
@@ -367,6 +531,12 @@ void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiStrin
                                      int count, const GenericVarPtr& initial) {
   const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
   if (!ReserveElements(n, node)) return;
+  VarListItemPtr v = MakeVariable(typeCode, node, name, atom);
+  for (int i = 0; i < count; ++i) v->values.push_back(initial ? initial->Clone() : NewValue(typeCode));
+  AddVariable(std::move(v));
+}
+
+VarListItemPtr ParseMacro::MakeVariable(int typeCode, Symbol* node, const AnsiString& name, int atom) {
   VarListItem* raw = ObjectPool<VarListItem>::Take();
   VarListItemPtr v(raw ? raw : new VarListItem);
   v->type = typeCode;
@@ -375,21 +545,40 @@ void ParseMacro::DeclareVariableAtom(int typeCode, Symbol* node, const AnsiStrin
   v->blockDepth = blockDepth_;
   v->callDepth = callDepth_;
   v->atom = atom;
-  for (int i = 0; i < count; ++i) v->values.push_back(initial ? initial->Clone() : NewValue(typeCode));
+  return v;
+}
+
+void ParseMacro::AddVariable(VarListItemPtr v) {
   if (!variables_.empty() && variables_.back()->blockDepth > blockDepth_) depthsSorted_ = false;
+  if (v->atom >= 0) {
+    const auto atom = static_cast<std::size_t>(v->atom);
+    if (atom >= byAtom_.size()) byAtom_.resize(atom + 1);
+    byAtom_[atom].push_back(v.get());
+  }
   variables_.push_back(std::move(v));
   ++varEpoch_;
 }
 
-VarListItemPtr ParseMacro::FindVariableAtom(int atom) const {
-  if (atom < 0) return VarListItemPtr();
-  int current = callNames_.empty() ? -1 : callNames_.back().callDepth;
-  for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
-    VarListItem* v = it->get();
-    if (v->atom == atom && (v->callDepth == current || v->callDepth == 0)) return *it;
-  }
-  return VarListItemPtr();
+void ParseMacro::DeclareParameter(int typeCode, Symbol* node, const AnsiString& name, int atom,
+                                  GenericVarPtr value) {
+  if (!ReserveElements(1, node)) return;
+  VarListItemPtr v = MakeVariable(typeCode, node, name, atom);
+  v->values.push_back(std::move(value));
+  AddVariable(std::move(v));
 }
+
+VarListItem* ParseMacro::FindVariableRaw(int atom) const {
+  if (atom < 0 || static_cast<std::size_t>(atom) >= byAtom_.size()) return nullptr;
+  const int current = callNames_.empty() ? -1 : callNames_.back().callDepth;
+  const std::vector<VarListItem*>& named = byAtom_[static_cast<std::size_t>(atom)];
+  for (auto it = named.rbegin(); it != named.rend(); ++it) {
+    VarListItem* v = *it;
+    if (v->callDepth == current || v->callDepth == 0) return v;
+  }
+  return nullptr;
+}
+
+VarListItemPtr ParseMacro::FindVariableAtom(int atom) const { return VarListItemPtr(FindVariableRaw(atom)); }
 
 VarListItemPtr ParseMacro::FindVariable(const AnsiString& name) { return FindVariableAtom(FindAtom(name)); }
 
@@ -459,12 +648,13 @@ bool ParseMacro::ReserveElements(std::size_t n, Symbol* node) {
   return true;
 }
 
-void ParseMacro::PopScope() {
+void ParseMacro::RemoveScopeVariables() {
   int depth = blockDepth_;
   std::size_t before = variables_.size();
   if (depthsSorted_) {
     while (!variables_.empty() && variables_.back()->blockDepth == depth) {
       ReleaseElements(*variables_.back());
+      Unindex(*variables_.back());
       variables_.pop_back();
     }
   } else {
@@ -472,12 +662,23 @@ void ParseMacro::PopScope() {
                                     [this, depth](const VarListItemPtr& v) {
                                       if (v->blockDepth != depth) return false;
                                       ReleaseElements(*v);
+                                      Unindex(*v);
                                       return true;
                                     }),
                      variables_.end());
   }
   if (variables_.size() != before) ++varEpoch_;
-  --blockDepth_;
+}
+
+void ParseMacro::Unindex(const VarListItem& v) {
+  if (v.atom < 0 || static_cast<std::size_t>(v.atom) >= byAtom_.size()) return;
+  std::vector<VarListItem*>& named = byAtom_[static_cast<std::size_t>(v.atom)];
+  // Mostly the newest of its name.
+  for (auto it = named.rbegin(); it != named.rend(); ++it)
+    if (*it == &v) {
+      named.erase(std::next(it).base());
+      return;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 class MacroGraphicsInterface;
 class MacroSystemInterface;
+struct BodySpan;
 class MacroRunCommandInterface;
 class ParseMacro;
 
@@ -45,6 +46,10 @@ struct FuncListItem {
   StepHandler handler = nullptr;
   std::vector<ParamDefType> parameters;
   std::vector<int> atoms;  // the program's numbers of the parameter names, made on first call
+  // A built-in without the strict flag that evaluates its first arguments in order, each into a
+  // value of its parameter's type, and then does its work as its stage 1: the fewest arguments
+  // it takes this way (up to as many as it has parameters); -1 for every other function.
+  int inOrder = -1;
 };
 
 // A table of functions in the order of registration. Entries keep their address while the
@@ -119,23 +124,61 @@ struct FuncStackItem {
 // A stack of steps whose back is the top.
 using MacroFuncStackType = std::vector<FuncStackItem>;
 
-// An expression without calls compiled for direct evaluation: the interpreter's own cache of
-// the tree, made on first use.
+// An expression compiled for direct evaluation: the interpreter's own cache of the tree, made
+// on first use.
 struct MacroCodeNode {
-  enum Kind : unsigned char { kNop, kNumber, kText, kVariable, kIndex, kNegate, kNot, kPostfix, kBinary, kEquate, kAssign };
+  enum Kind : unsigned char {
+    kNop, kNumber, kText, kVariable, kIndex, kNegate, kNot, kPostfix, kBinary, kEquate, kAssign, kCall,
+    kMissing  // an empty clause of a for statement: its run error
+  };
   Kind kind = kNop;
-  int op = 0;                    // operator symbol id
+  bool calls = false;            // a function is called somewhere in it
+  bool inPlace = false;          // kAssign: "x = x + e" appends e to x's text in place
+  bool plainTarget = false;      // kAssign: "=", "+=" or "-=" into a variable, no index
+  int op = 0;                    // operator symbol id; kCall: number of arguments
   Symbol* node = nullptr;        // the node whose step this stands for (quoted by errors)
-  Symbol* nameNode = nullptr;    // the name of a variable
+  Symbol* nameNode = nullptr;    // the name of a variable or of a called function
   int atom = -1;
   unsigned epoch = 0;            // lookup cache of the variable
   union {
     double number = 0;           // kNumber
-    const AnsiString* text;      // kText
+    const AnsiString* text;      // kText; kCall: the function's name as written
   };
   MacroCodeNode* a = nullptr;    // operand, left operand, value of an assignment
   MacroCodeNode* b = nullptr;    // right operand, index of an assignment target
-  VarListItem* var = nullptr;
+  MacroCodeNode** args = nullptr;  // kCall: the arguments in source order
+  Symbol** argNodes = nullptr;     // kCall: their nodes
+  VarListItem* var = nullptr;      // the variable found at epoch
+  GenericVarType* element = nullptr;  // its element 0, none when it has none
+};
+
+// A statement compiled for direct execution.
+struct MacroStmtCode {
+  enum Kind : unsigned char { kNop, kExpr, kBlock, kIf, kWhile, kDo, kFor, kReturn, kDecl, kSteps };
+  Kind kind = kNop;
+  bool calls = false;              // it calls a function somewhere
+  Symbol* node = nullptr;          // the statement; kSteps: run through the steps
+  MacroCodeNode* expr = nullptr;   // kExpr, kReturn: the expression; loops and kIf: the condition
+  MacroCodeNode* init = nullptr;   // kFor: the first clause
+  MacroCodeNode* step = nullptr;   // kFor: the step clause
+  MacroStmtCode* body = nullptr;   // loops: the body; kIf: the branch taken when true
+  MacroStmtCode* other = nullptr;  // kIf: the else branch
+  MacroStmtCode** items = nullptr; // kBlock: its statements
+  int count = 0;                   // kBlock: number of statements; kDecl: of declarators
+  int type = 0;                    // kDecl: the declared type
+  Symbol* list = nullptr;          // kBlock: the statement list, walked when items are not made
+  struct MacroDeclarator* decls = nullptr;  // kDecl
+};
+
+// One declarator of a compiled declaration.
+struct MacroDeclarator {
+  Symbol* nameNode = nullptr;      // the Id
+  Symbol* arrayNode = nullptr;     // the Array (quoted by errors of its size)
+  const AnsiString* name = nullptr;
+  int atom = -1;
+  MacroCodeNode* size = nullptr;   // the array size, none for a plain variable
+  Symbol* initNode = nullptr;      // the initializer
+  MacroCodeNode* init = nullptr;
 };
 
 // Fills a program's built-in table. The built-in library installs it; until then the table
@@ -157,11 +200,15 @@ AnsiString ParseErrorReport();
 // Token texts of all terminals below the node, depth first, joined without separator.
 AnsiString SymbolTokenText(const Symbol* node);
 
+// The text of a string literal's lexeme: between its outer quotes, \" and \\ read as one
+// character each.
+std::string MacroLiteralText(const std::string& lexeme);
+
 class ParseMacro {
  public:
   // Construction flags: bit 0 builds the tree with the work-stack builder, bit 1 runs the
   // interpreter in stepping mode.
-  ParseMacro(int flags, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> graphics,
+  ParseMacro(int flags, AnsiString text, std::shared_ptr<MacroGraphicsInterface> graphics,
              std::shared_ptr<MacroSystemInterface> system,
              std::shared_ptr<MacroRunCommandInterface> runCommand);
   ~ParseMacro();
@@ -187,7 +234,12 @@ class ParseMacro {
 
   // Scopes, variables and functions.
   void PushScope() { ++blockDepth_; }
-  void PopScope();
+  void PopScope() {
+    // Mostly a scope that declared nothing.
+    if (!depthsSorted_ || (!variables_.empty() && variables_.back()->blockDepth == blockDepth_))
+      RemoveScopeVariables();
+    --blockDepth_;
+  }
   void DeclareVariable(int typeCode, Symbol* node, const AnsiString& name, int count,
                        const GenericVarPtr& initial = GenericVarPtr());
   VarListItemPtr FindVariable(const AnsiString& name);
@@ -283,8 +335,8 @@ class ParseMacro {
   static void DoNot(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
   static void DoNegate(ParseMacro& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& r);
 
-  // Expressions that call nothing, and loops made of them, run within one step (on by default;
-  // off runs every construct through its own steps, for comparison).
+  // Statements and expressions run compiled, calls included, within the step that reaches them
+  // (on by default; off runs every construct through its own steps, for comparison).
   bool directEvaluation = true;
   // Most elements of all variables together (a harness with little memory lowers it).
   std::size_t maxElements = kMaxTotalElements;
@@ -305,6 +357,9 @@ class ParseMacro {
   // kMaxDirectNesting ends with "Expression too deeply nested".
   static constexpr int kMaxChainNesting = 64;
   static constexpr int kMaxDirectNesting = 1000;
+  // Machine stack that compiled code may take for calls inside calls; deeper calls run through
+  // the steps, whose stack stays flat.
+  static constexpr std::size_t kNativeStackBudget = std::size_t{1} << 20;
 
  private:
   // What the interpreter remembers of one tree node between its visits.
@@ -314,20 +369,16 @@ class ParseMacro {
       const AnsiString* text;           // string literal read; null (all bits 0) when not
     };
     FuncListItem* function = nullptr;   // function a call node calls
-    MacroCodeNode* code = nullptr;      // the expression compiled for direct evaluation
+    union {
+      MacroCodeNode* code = nullptr;    // an expression compiled for direct evaluation
+      MacroStmtCode* stmt;              // a statement compiled for direct execution
+    };
     int atom = -1;                      // name of the variable a node names
     unsigned functionRun = 0;           // the run the function was looked up in
-    int plan = 0;                       // loop body: index + 1 of its plan, -1 needs steps
     bool hasNumber = false;
-    // 0 not tried, 1 compiled (code kept), -1 needs steps, 2 compiles (code not kept), 3 the
-    // same after its first run
+    // 0 not run yet, 1 compiled (code kept), -1 runs through its steps, 3 ran once (its code
+    // was made for that run only)
     signed char compiled = 0;
-  };
-  // A loop whose body, condition and step clause call nothing: one iteration per step.
-  struct LoopPlan {
-    std::vector<MacroCodeNode*> body;
-    MacroCodeNode* condition = nullptr;
-    MacroCodeNode* step = nullptr;
   };
   // The records of the nodes: a node of the program's own tree keeps the number of its record;
   // a node without a parent (the root, the shared stand-in for a missing child) is looked up.
@@ -337,8 +388,13 @@ class ParseMacro {
       if (s->Note() != 0 && s->Parent()) return At(s->Note() - 1);
       return Find(s);
     }
-    // Keeps a string literal's text while the program lives.
-    const AnsiString* KeepText(AnsiString text) { return &texts_.emplace_back(std::move(text)); }
+
+    // Gives the node's record back (the node is about to go).
+    void Release(Symbol* s) {
+      if (s->Note() == 0 || !s->Parent()) return;
+      free_.push_back(s->Note() - 1);
+      s->SetNote(0);
+    }
 
    private:
     static constexpr std::size_t kChunkBits = 10;  // records per chunk: 1 << kChunkBits
@@ -346,17 +402,41 @@ class ParseMacro {
     NodeInfo& At(std::size_t i) {
       return chunks_[i >> kChunkBits][i & ((std::size_t{1} << kChunkBits) - 1)];
     }
-    // A fresh record; records never move.
-    NodeInfo& Append() {
+    // The number of a fresh record; records never move.
+    std::size_t NewRecord() {
+      if (!free_.empty()) {
+        const std::size_t i = free_.back();
+        free_.pop_back();
+        At(i) = NodeInfo{};
+        return i;
+      }
       if ((count_ >> kChunkBits) == chunks_.size())
         chunks_.push_back(std::make_unique<NodeInfo[]>(std::size_t{1} << kChunkBits));
-      return At(count_++);
+      return count_++;
     }
     std::vector<std::unique_ptr<NodeInfo[]>> chunks_;
     std::size_t count_ = 0;
+    std::vector<std::size_t> free_;  // records given back
     std::unordered_map<const Symbol*, std::size_t> detached_;
-    std::deque<AnsiString> texts_;
   };
+
+  // Function bodies are read from the text when they run (see parsemacro.cpp).
+  struct LazyBody;
+  struct LazyFunction {
+    int span = -1;
+    int uses = 0;
+    bool kept = false;  // its body is read anew, to be kept
+  };
+  // A statement list reached empty: when it stands for statements still to be read, reads the
+  // next part of its body (true: it has statements now); when it ends a body's first run, the
+  // statements that ran are given back (false, the list has ended and is gone).
+  bool Materialize(Symbol* list);
+  // A function is about to run: from its second call on its body is read anew and kept.
+  void PrepareBody(Symbol* funcDecl);
+  // Reads what is left of a kept body; false when the list is one of a first run.
+  bool MaterializeRest(Symbol* list);
+  // Gives back the records of the nodes below head, stopping at stop.
+  void ReleaseRecords(Symbol* head, Symbol* stop);
 
   friend void EvalExpressionStep(ParseMacro&, Symbol*, const GenericVarPtr&, const ParamTypePtr&);
   // A step scheduled as the first follow-up of a handler runs at once; beyond a fixed nesting
@@ -377,12 +457,35 @@ class ParseMacro {
   }
   void RunHandler(StepHandler handler, Symbol* node, const GenericVarPtr& result, const ParamTypePtr& work);
   void MoveStaging();
+  // Runs a step and everything it schedules to its end before returning: compiled code hands
+  // over to the steps this way (a built-in that evaluates its own arguments, a construct that
+  // does not compile, a call where the machine stack has grown too deep).
+  void RunNested(StepHandler handler, Symbol* node, const GenericVarPtr& result,
+                 const ParamTypePtr& work = ParamTypePtr());
+  // Whether the machine stack is too deep for compiled code to call further.
+  bool DeepNative() const;
+  // Counts one piece of work of compiled code against the step limit; false (run error raised,
+  // quoting node) when it is reached.
+  bool Tick(Symbol* node) {
+    if (stepLimit == 0 || ++steps_ <= stepLimit) return true;
+    Error(node, "Step limit reached");
+    return false;
+  }
   int AtomOf(const AnsiString& name);   // interns the upper-case name
+  void Unindex(const VarListItem& v);   // drops a removed variable from byAtom_
+  void RemoveScopeVariables();          // those of the current block depth
   int FindAtom(const AnsiString& name) const;  // -1 when never interned
   int NodeAtom(Symbol* nameNode);       // atom of a terminal's text, cached
   VarListItemPtr FindVariableAtom(int atom) const;
+  VarListItem* FindVariableRaw(int atom) const;
   void DeclareVariableAtom(int typeCode, Symbol* node, const AnsiString& name, int atom, int count,
                            const GenericVarPtr& initial);
+  // A variable of one element that is the value itself (a parameter's fresh argument value:
+  // the same as declaring it with a copy).
+  void DeclareParameter(int typeCode, Symbol* node, const AnsiString& name, int atom, GenericVarPtr value);
+  // A variable of the current block and call without values, and its entry among the variables.
+  VarListItemPtr MakeVariable(int typeCode, Symbol* node, const AnsiString& name, int atom);
+  void AddVariable(VarListItemPtr v);
   // Element access with the run errors of bad indices; empty on failure (error raised when a
   // node is given).
   GenericVarPtr ElementOf(VarListItem& v, const AnsiString& name, double index, Symbol* node);
@@ -392,38 +495,66 @@ class ParseMacro {
   void ReleaseElements(const VarListItem& v) {
     elements_ -= std::min(elements_, v.values.size());
   }
-  FuncListItem* CallTarget(Symbol* valueNode, const AnsiString& name);
+  FuncListItem* CallTarget(Symbol* valueNode, Symbol* nameNode);
   void StartCall(Symbol* node, const GenericVarPtr& result);
   const AnsiString& StringLiteralText(Symbol* literal);
   double NumberLiteral(Symbol* literal);
+  // A text kept while the program lives, one copy of each.
+  const AnsiString& KeepText(std::string text);
 
-  // Direct evaluation of expressions without calls: the same operations in the same order as
-  // their steps, within one step (see interpdirect.cpp).
-  MacroCodeNode* Compiled(Symbol* expr);
+  // Direct execution (interpdirect.cpp): statements and expressions compiled into code made on
+  // first use, run with the same operations, order, values and run errors as their steps.
+  // A statement or expression that runs once gets code made for that run only; from its second
+  // run on its code is kept.
   MacroCodeNode* CompileExpression(Symbol* expr, NodeArena& arena);
-  // A statement of straight-line code mostly runs once: its code is made in a scratch arena
-  // for the first run and kept only from the second on.
-  MacroCodeNode* CompileTransient(Symbol* expr);  // valid until the next call
-  bool Compilable(Symbol* expr);                   // compiles without keeping the code
-  MacroCodeNode* CodeToRun(Symbol* expr);
   MacroCodeNode* Compile(Symbol* node, int rank, int depth);
+  MacroStmtCode* CompileStatement(Symbol* stm, int depth);
+  MacroStmtCode* CompileBlock(Symbol* block, int depth);
+  MacroCodeNode* CompileCall(Symbol* node, int depth);
+  MacroCodeNode* NewCode(MacroCodeNode::Kind kind, Symbol* node);
+  // Runs an expression node from the steps (EvalExpressionStep): false when it does not compile.
+  bool RunExpression(Symbol* expr, const GenericVarPtr& v);
+  // Marks every part of an expression too tall to compile as one that runs through its steps.
+  void MarkTall(Symbol* expr);
   void RunCompiled(MacroCodeNode* c, GenericVarType& v);
   void Eval(MacroCodeNode* c, GenericVarType& v);
   bool EvalNumber(MacroCodeNode* c, int type, double& out);
+  bool NumberOperand(MacroCodeNode* c, int type, double& out);
+  bool EvalNumberTree(MacroCodeNode* c, int type, double& out);
   void EvalIndex(MacroCodeNode* c, GenericVarType& v);
   void EvalPostfix(MacroCodeNode* c, GenericVarType& v);
   void EvalBinary(MacroCodeNode* c, GenericVarType& v);
   void EvalEquate(MacroCodeNode* c, GenericVarType& v);
   void EvalAssign(MacroCodeNode* c, GenericVarType& v);
+  void EvalCall(MacroCodeNode* c, GenericVarType& v);
+  void CallFunctionNow(MacroCodeNode* c, FuncListItem* f, const GenericVarPtr& result);
+  void CallInOrder(MacroCodeNode* c, FuncListItem* f, const GenericVarPtr& result);
   [[gnu::cold, gnu::noinline]] void VariableError(Symbol* node, Symbol* nameNode, bool found);
-  VarListItem* Lookup(MacroCodeNode* c);
+  VarListItem* Lookup(MacroCodeNode* c) {
+    if (c->epoch != varEpoch_) Relookup(c);
+    return c->var;
+  }
+  // Element 0 of the variable a code node names; none when it has none or is not found.
+  GenericVarType* Element0(MacroCodeNode* c) {
+    if (c->epoch != varEpoch_) Relookup(c);
+    return c->element;
+  }
+  void Relookup(MacroCodeNode* c);
+  // A statement's expression: a number into a number variable at once, anything else compiled;
+  // false when it may have failed or returned.
+  bool RunStatementExpression(MacroCodeNode* c, GenericVarType& v);
   GenericVarType* Scratch(int typeCode);
-  bool SimpleStatement(Symbol* stm);
-  bool SimpleList(Symbol* list);
-  void RunSimpleList(Symbol* list, GenericVarType& v);
-  // The plan of a loop (cached in the loop record's stage), or null when it needs steps.
-  const LoopPlan* PlanOf(const ParamTypePtr& loop, Symbol* body);
-  void RunIteration(const LoopPlan& plan, GenericVarType& w);
+  // Runs the statements of a list (a function body or a block's middle child), as
+  // DoStatementList does.
+  void ExecList(Symbol* list, const GenericVarPtr& result);
+  void ExecBlockNode(Symbol* block, const GenericVarPtr& result);
+  // Runs one statement node: compiled (made for this run or kept) or through its steps.
+  void ExecStatementNode(Symbol* stm, const GenericVarPtr& result);
+  void Exec(MacroStmtCode* s, const GenericVarPtr& result);
+  void ExecLoop(MacroStmtCode* s);
+  void ExecDecl(MacroStmtCode* s, const GenericVarPtr& result);
+  // Evaluates a condition or clause into w; false when the run stops.
+  bool Condition(MacroCodeNode* c, const GenericVarPtr& w);
 
   std::unique_ptr<MacroFuncStackType> stack_;    // continuation stack
   std::unique_ptr<MacroFuncStackType> staging_;  // steps scheduled by the running handler
@@ -440,21 +571,29 @@ class ParseMacro {
   std::unique_ptr<FuncListType> userFunctions_;
   std::unique_ptr<FuncListType> builtins_;
   std::vector<VarListItemPtr> variables_;
+  std::string text_;                  // the program text, bodies are read from it
+  std::vector<BodySpan> spans_;       // where each function body stands in it
+  std::unordered_map<const Symbol*, LazyFunction> lazyFunctions_;  // by Func Decl
+  std::unordered_map<const Symbol*, LazyBody*> lazyLists_;  // lists standing for what is unread
+  std::vector<std::unique_ptr<LazyBody>> lazyBodies_;
+  NodeArena* treeArena_ = nullptr;    // the arena of the root's tree
+  // The variables of each name (by atom) in the order of declaration: a lookup reads the
+  // newest of its own name first, whatever else was declared since.
+  std::vector<std::vector<VarListItem*>> byAtom_;
 
   std::vector<Symbol*> globals_;  // top-level declarations found by CollectDeclarations
   bool depthsSorted_ = true;      // variables stand in the order of their block depths
   unsigned run_ = 0;              // number of the current run
   std::unordered_map<std::string, int> atoms_;
   NodeInfoMap nodeInfo_;
-  NodeArena code_;                                        // compiled expressions
-  NodeArena transientCode_;                               // code of a first run
-  NodeArena* codeArena_ = &code_;                         // where Compile puts its nodes
-  Symbol* pendingExpr_ = nullptr;                         // expression compiled last in transientCode_
-  MacroCodeNode* pendingCode_ = nullptr;
-  std::vector<std::unique_ptr<GenericVarType>> scratch_;  // temporaries of direct evaluation
+  std::unordered_map<std::string, AnsiString> texts_;  // KeepText
+  NodeArena code_;                       // kept compiled code
+  NodeArena transientCode_;              // code of a first run, given back when it has run
+  NodeArena* codeArena_ = &code_;        // where Compile puts its nodes
+  std::vector<GenericVarPtr> scratch_;   // temporaries of direct evaluation
   std::size_t scratchTop_ = 0;
-  std::vector<LoopPlan> plans_;
-  GenericVarPtr loopBodyValue_;  // what planned loop bodies' statements write
+  std::uintptr_t stackBase_ = 0;         // machine stack address of the outermost step
+  int nestedRuns_ = 0;                   // RunNested loops under way
   unsigned varEpoch_ = 1;       // changes whenever the visible variables may change
   Symbol* failNode_ = nullptr;  // node of the operation under way in direct evaluation
   Symbol* stepNode_ = nullptr;  // node of the step running now (errors of exceptions quote it)

@@ -1,8 +1,14 @@
 // Parse nodes: the parser's own tree, handed to the tree builder.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "macro/lexer.h"
 #include "macro/nodearena.h"
 
 // Most nodes have at most two children; the third and fourth of the others are kept aside.
@@ -18,7 +24,7 @@ struct ParseNode {
   int line = 0;                  // node line counter when the node was made
   int kind = 0;                  // 0-60
 
-  bool Leaf() const { return kind == 0 || kind == 1 || kind == 31; }
+  bool Leaf() const { return kind == 0 || kind == 1 || kind == 31 || kind == 61; }
   ParseNode* third() const { return !Leaf() && more ? more[0] : nullptr; }
   // The next top-level item for kinds 32 and 57.
   ParseNode* fourth() const { return !Leaf() && more ? more[1] : nullptr; }
@@ -40,14 +46,36 @@ enum ParseNodeKind : int {
   PN_VAR = 47, PN_VAR_LIST = 48, PN_RETURN_TYPE = 49, PN_OP_LIST = 50, PN_DO = 51, PN_IF = 52,
   PN_WHILE = 53, PN_FOR = 54, PN_STATEMENT_LIST = 55, PN_GLOBAL_FUNCTION = 56,
   PN_GLOBAL_VARIABLE = 57, PN_LOCAL_VARIABLE = 58, PN_EXPR_STATEMENT = 59, PN_PAREN = 60,
+  PN_LAZY_BODY = 61,  // a function body read later: the number of its span in `number`
+};
+
+// Where a function body stands in the text: from its "{" to the end of its "}", the scanner's
+// counters at the "{", and the line that the statements of its list take (the line where the
+// parser completes the list).
+struct BodySpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  MacroLexCounters start;
+  int listLine = 0;
 };
 
 // Debug name of a kind; "Unknown" outside 0-58.
 const char* ParseNodeKindName(int kind);
 
+// A token read ahead of the parser, with what the parser's actions read of it.
+struct TokenRecord {
+  int code = 0;
+  std::string text;          // lexeme of an IDENTIFIER, STRING_LITERAL or NUMBER
+  std::size_t offset = 0;    // where it begins and ends in the scanned part
+  std::size_t end = 0;
+  MacroLexCounters start;    // the scanner's counters before it
+  MacroLexCounters after;    // and after it
+};
+
 // State of one parse: the scanner, the nodes made so far (all in an arena owned here, released
 // together when the parse ends, also those of an unfinished construct) and the top-level list.
 class MacroLexer;
+class BodyParser;
 struct ParseState {
   explicit ParseState(MacroLexer& lexer) : lexer(lexer) {}
   MacroLexer& lexer;
@@ -56,10 +84,45 @@ struct ParseState {
   ParseNode* last = nullptr;
   bool failed = false;
   std::string message;
+  // An outline parse checks the whole text but makes no nodes inside function bodies: it notes
+  // where each body stands instead, and each function's body becomes a PN_LAZY_BODY node.
+  bool outline = false;
+  int depth = 0;  // braces open, counted as the scanner reads them
+  std::vector<BodySpan> spans;
+  ParseNode scratch;  // what an outline parse makes inside bodies
+  BodyParser* sink = nullptr;  // takes the statements of a body parse
+  // Simple statements ("name(args);" or "target = name(args);" with arguments that are numbers,
+  // texts or names) inside a function body are taken without the parser: an outline checks one
+  // as the empty statement it is equivalent to, a body parse makes its nodes at once.
+  bool shortcut = false;
+  std::deque<TokenRecord> ahead;  // read ahead, for the parser before the scanner's next
+  TokenRecord held;               // the token handed over last from ahead
+  const TokenRecord* current = nullptr;  // held, while the parser reads it
+  int prev = 0;                   // the token handed over last
+  int parens = 0;                 // parentheses open
+  bool clean = false;             // a body parse: the parser holds no token of a statement
+  MacroLexCounters lastAfter;     // the counters after the token handed over last
+
+  // The next token for the parser.
+  int NextToken();
+  // What the actions read of the token handed over last.
+  const std::string& TokenText() const { return current ? current->text : lexer.Text(); }
+  int NodeLine() const { return current ? current->after.nodeLine : lexer.NodeLine(); }
+  // Notes the braces of an outline parse.
+  void Outline(int code);
+  void EmitStatement(ParseNode* statement);
 
   ParseNode* Make(int kind, ParseNode* a = nullptr, ParseNode* b = nullptr,
                   ParseNode* c = nullptr, ParseNode* d = nullptr);
-  ParseNode* MakeNumber(double value);
+  ParseNode* MakeNumber();  // the NUMBER just read
+  // Reads a simple statement from the scanner, the identifier that begins it read already, into
+  // ahead; true when it is one (its nodes then made for sink, or nothing in an outline).
+  bool SimpleStatement();
+  void Record(TokenRecord& r, int code) const;
+  // A body parse whose parser has completed every statement: reads the next token and, when it
+  // begins a simple statement of the body's own list, takes that statement (true); otherwise
+  // what was read waits in ahead for the parser.
+  bool TakeSimpleStatement();
   ParseNode* MakeText(int kind, const std::string& text);
   void SetFourth(ParseNode* node, ParseNode* fourth);
   // Links a statement's node to the rest of its list; it takes the line a node made now has.
@@ -71,3 +134,32 @@ struct ParseState {
 // Runs the parser over the lexer's text: 0 for a program, 1 after a syntax error (or an
 // over-long lexeme), 2 when the parser's stack is exhausted.
 int ParseTokens(ParseState& state);
+
+// Reads one function body of a text an outline parse has checked, a few statements at a time.
+class BodyParser {
+ public:
+  // The text outlives the parser.
+  BodyParser(std::string_view text, const BodySpan& span);
+  ~BodyParser();
+  BodyParser(const BodyParser&) = delete;
+  BodyParser& operator=(const BodyParser&) = delete;
+
+  // Hands the statements of the body's list to build, in order, until `limit` more were built
+  // or the body ended (true then). A statement's parse nodes are given back once it is built.
+  bool Read(std::size_t limit, const std::function<void(ParseNode*)>& build);
+  // The parser's message when the body did not parse (it had been checked: only a lack of
+  // memory can cause it).
+  const std::string& Message() const { return state_.message; }
+  bool Failed() const { return state_.failed || !state_.message.empty(); }
+
+ private:
+  friend struct ParseState;
+  void Statement(ParseNode* statement);
+  MacroLexer lexer_;
+  ParseState state_;
+  BodySpan span_;
+  void* pstate_ = nullptr;
+  bool done_ = false;
+  std::size_t count_ = 0;
+  const std::function<void(ParseNode*)>* build_ = nullptr;
+};

@@ -38,6 +38,12 @@ const char* ParseNodeKindName(int kind) {
 }
 
 ParseNode* ParseState::Make(int kind, ParseNode* a, ParseNode* b, ParseNode* c, ParseNode* d) {
+  if (outline && depth > 0) {
+    // Inside a function body: checked, not kept.
+    scratch.kind = kind;
+    scratch.line = NodeLine();
+    return &scratch;
+  }
   ParseNode& n = *nodes.New<ParseNode>();
   n.kind = kind;
   n.first = a;
@@ -47,25 +53,214 @@ ParseNode* ParseState::Make(int kind, ParseNode* a, ParseNode* b, ParseNode* c, 
     n.more[0] = c;
     n.more[1] = d;
   }
-  n.line = lexer.NodeLine();
+  n.line = NodeLine();
   return &n;
 }
 
-ParseNode* ParseState::MakeNumber(double value) {
+ParseNode* ParseState::MakeNumber() {
   ParseNode* n = Make(PN_CONSTANT);
-  n->number = value;
+  if (n != &scratch) n->number = current ? MacroLexer::NumberOf(current->text) : lexer.Number();
   return n;
 }
 
 ParseNode* ParseState::MakeText(int kind, const std::string& text) {
   ParseNode* n = Make(kind);
-  n->text = nodes.CopyText(text.data(), text.size());
+  if (n != &scratch) n->text = nodes.CopyText(text.data(), text.size());
   return n;
+}
+
+void ParseState::Outline(int code) {
+  if (code == '{') {
+    if (depth++ == 0 && outline) {
+      spans.emplace_back();
+      spans.back().begin = current ? current->offset : lexer.TokenOffset();
+      spans.back().start = current ? current->start : lexer.TokenStart();
+    }
+  } else if (code == '}' && depth > 0 && --depth == 0 && outline) {
+    spans.back().end = current ? current->end : lexer.TokenEnd();
+    spans.back().listLine = NodeLine();
+  }
+}
+
+void ParseState::Record(TokenRecord& r, int code) const {
+  r.code = code;
+  if (code == TOKEN_IDENTIFIER || code == TOKEN_STRING_LITERAL || code == TOKEN_NUMBER) r.text = lexer.Text();
+  r.offset = lexer.TokenOffset();
+  r.end = lexer.TokenEnd();
+  r.start = lexer.TokenStart();
+  r.after = MacroLexCounters{lexer.Line(), lexer.Column(), lexer.NodeLine()};
+}
+
+int ParseState::NextToken() {
+  {
+    int code;
+    if (!ahead.empty()) {
+      held = std::move(ahead.front());
+      ahead.pop_front();
+      current = &held;
+      code = held.code;
+      lastAfter = held.after;
+    } else {
+      current = nullptr;
+      code = lexer.Next();
+      lastAfter = MacroLexCounters{lexer.Line(), lexer.Column(), lexer.NodeLine()};
+      // An outline takes a simple statement wherever a statement may begin inside a body (the
+      // parser checks the position of what stands for it).
+      if (shortcut && outline && code == TOKEN_IDENTIFIER && depth > 0 && parens == 0 &&
+          (prev == ';' || prev == '{' || prev == '}')) {
+        if (SimpleStatement()) {
+          // The empty statement in its place, with the first token's counters (where the parser
+          // reports it if it stands where no statement may).
+          held = TokenRecord{};
+          held.code = ';';
+          held.offset = ahead.front().offset;
+          held.end = ahead.back().end;
+          held.start = ahead.front().start;
+          held.after = ahead.front().after;
+          ahead.clear();
+        } else {
+          held = std::move(ahead.front());
+          ahead.pop_front();
+        }
+        current = &held;
+        code = held.code;
+        lastAfter = held.after;
+      }
+    }
+    Outline(code);
+    if (code == '(')
+      ++parens;
+    else if (code == ')' && parens > 0)
+      --parens;
+    prev = code;
+    return code;
+  }
+}
+
+bool ParseState::TakeSimpleStatement() {
+  if (!ahead.empty() || depth != 1 || parens != 0) return false;
+  const int code = lexer.Next();
+  if (code == TOKEN_IDENTIFIER && SimpleStatement()) {
+    prev = ';';
+    return true;
+  }
+  if (ahead.empty()) {
+    ahead.emplace_back();
+    Record(ahead.back(), code);
+  }
+  return false;
+}
+
+bool ParseState::SimpleStatement() {
+  ahead.emplace_back();
+  Record(ahead.back(), TOKEN_IDENTIFIER);
+  auto next = [&]() -> int {
+    ahead.emplace_back();
+    const int code = lexer.Next();
+    Record(ahead.back(), code);
+    return code;
+  };
+  std::size_t name = 0;
+  int code = next();
+  if (code == '=') {
+    if (next() != TOKEN_IDENTIFIER) return false;
+    name = 2;
+    code = next();
+  }
+  if (code != '(') return false;
+  code = next();
+  if (code != ')') {
+    for (;;) {
+      if (code == '-') code = next();
+      if (code != TOKEN_NUMBER && (ahead[ahead.size() - 2].code == '-' ||
+                                   (code != TOKEN_STRING_LITERAL && code != TOKEN_IDENTIFIER)))
+        return false;
+      code = next();
+      if (code == ')') break;
+      if (code != ',') return false;
+      code = next();
+    }
+  }
+  if (next() != ';') return false;
+  if (sink) {
+    // The nodes the grammar makes, each with the node line it takes: a name, number or text
+    // when read; a name used as a value, a negation and a comma list when the token after them
+    // is; the call at its ")", the assignment and the statement at the ";".
+    auto make = [&](int kind, const TokenRecord& at) {
+      ParseNode* n = nodes.New<ParseNode>();
+      n->kind = kind;
+      n->line = at.after.nodeLine;
+      return n;
+    };
+    auto text = [&](int kind, const TokenRecord& t) {
+      ParseNode* n = make(kind, t);
+      n->text = nodes.CopyText(t.text.data(), t.text.size());
+      return n;
+    };
+    auto var = [&](std::size_t i) {
+      ParseNode* n = make(PN_VAR, ahead[i + 1]);
+      n->first = text(PN_IDENTIFIER, ahead[i]);
+      return n;
+    };
+    ParseNode* args = nullptr;
+    std::size_t i = name + 2;
+    while (ahead[i].code != ')') {
+      ParseNode* arg;
+      if (ahead[i].code == '-') {
+        ParseNode* number = make(PN_CONSTANT, ahead[i + 1]);
+        number->number = MacroLexer::NumberOf(ahead[i + 1].text);
+        arg = make(PN_NEG, ahead[i + 2]);
+        arg->first = number;
+        i += 2;
+      } else if (ahead[i].code == TOKEN_NUMBER) {
+        arg = make(PN_CONSTANT, ahead[i]);
+        arg->number = MacroLexer::NumberOf(ahead[i].text);
+        ++i;
+      } else if (ahead[i].code == TOKEN_STRING_LITERAL) {
+        arg = text(PN_STRING, ahead[i]);
+        ++i;
+      } else {
+        arg = var(i);
+        ++i;
+      }
+      // i is at the "," or ")" after the argument.
+      if (args) {
+        ParseNode* list = make(PN_OP_LIST, ahead[i]);
+        list->first = args;
+        list->second = arg;
+        args = list;
+      } else {
+        args = arg;
+      }
+      if (ahead[i].code == ',') ++i;
+    }
+    const TokenRecord& semi = ahead.back();
+    ParseNode* call = make(PN_CALL, ahead[i]);
+    call->first = text(PN_IDENTIFIER, ahead[name]);
+    call->second = args;
+    ParseNode* expr = call;
+    if (name) {
+      expr = make(PN_ASSIGN, semi);
+      expr->first = var(0);
+      expr->second = call;
+    }
+    ParseNode* statement = make(PN_EXPR_STATEMENT, semi);
+    statement->first = expr;
+    ParseNode* item = make(PN_STATEMENT, semi);
+    item->first = statement;
+    ahead.clear();
+    EmitStatement(item);
+  }
+  return true;
+}
+
+void ParseState::EmitStatement(ParseNode* statement) {
+  if (sink) sink->Statement(statement);
 }
 
 ParseNode* ParseState::LinkStatement(ParseNode* statement, ParseNode* rest) {
   statement->second = rest;
-  statement->line = lexer.NodeLine();
+  statement->line = NodeLine();
   return statement;
 }
 
@@ -79,6 +274,17 @@ void ParseState::SetFourth(ParseNode* node, ParseNode* fourth) {
 }
 
 void ParseState::LinkTopLevelItem(ParseNode* node) {
+  if (outline && node->kind == PN_FUNCTION && !spans.empty()) {
+    // The body just closed: its statements are read when the function runs.
+    ParseNode* body = Make(PN_LAZY_BODY);
+    body->number = static_cast<double>(spans.size() - 1);
+    body->line = spans.back().listLine;
+    if (!node->more) {
+      node->more = static_cast<ParseNode**>(nodes.Allocate(2 * sizeof(ParseNode*), alignof(ParseNode*)));
+      node->more[1] = nullptr;
+    }
+    node->more[0] = body;
+  }
   if (!head)
     head = node;
   else
@@ -106,42 +312,69 @@ namespace {
 constexpr std::size_t kTrimFrom = std::size_t{256} << 10;  // text length that makes a parse trim the heap
 }  // namespace
 
-std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool useWorkStack) {
+namespace {
+
+// The text up to its first NUL character.
+std::string_view UpToNul(const std::string& s) {
+  const std::size_t n = s.find('\0');
+  return std::string_view(s.data(), n == std::string::npos ? s.size() : n);
+}
+
+// Scans and parses the text; the tree of what parsed is built under a fresh root by the
+// work-stack builder (or the recursive one), the lazy bodies of an outline noted in stubs.
+std::unique_ptr<Symbol> Parse(std::string_view text, bool useWorkStack, bool outline, std::vector<BodySpan>* spans,
+                              std::vector<LazyStub>* stubs) {
   g_parseError = ParseErrorState{};
   auto root = NewRootSymbol(SYM_DECLS, AnsiString(), 0, 0);
   std::unique_ptr<MacroLexer> lexer;
   try {
-    lexer = std::make_unique<MacroLexer>(text);
-  } catch (const MacroScanError& e) {  // no memory for the scanner's copy of the text
+    lexer = std::make_unique<MacroLexer>(text, MacroLexCounters{});
+  } catch (const MacroScanError& e) {
     ReportParseError(AnsiString(e.what()));
   } catch (const std::bad_alloc&) {
     ReportParseError(AnsiString("memory exhausted"));
   }
   if (lexer) {
     ParseState state(*lexer);
+    state.outline = outline;
+    state.shortcut = outline;
     try {
       ParseTokens(state);
     } catch (const std::bad_alloc&) {
       state.Report("memory exhausted");
     }
-    g_parseError.line = lexer->Line();
-    g_parseError.column = lexer->Column();
-    lexer.reset();  // its copy of the text is not needed to build the tree
+    // Just after the token the parser took last (the scanner may have read on).
+    g_parseError.line = state.lastAfter.line;
+    g_parseError.column = state.lastAfter.column;
+    lexer.reset();
 #ifdef __GLIBC__
-    // The copy of a long text and the parser's stack may sit in the heap's free lists: the
-    // tree about to be built would come on top of them.
-    if (text.str().size() >= kTrimFrom) malloc_trim(0);
+    // The parser's stack may sit in the heap's free lists: the tree about to be built would
+    // come on top of it.
+    if (text.size() >= kTrimFrom && !outline) malloc_trim(0);
 #endif
     if (state.failed) ReportParseError(AnsiString(state.message));
     // The items completed before an error are built as well.
     if (useWorkStack)
-      Tokenizer(state.head, root.get(), &state.nodes);
+      Tokenizer(state.head, root.get(), &state.nodes, stubs);
     else
       BuildSymbolTree(state.head, root.get());
+    if (spans) *spans = std::move(state.spans);
     // Every parse node of this parse, an unfinished construct's included, is freed with state.
   }
+  return root;
+}
+
+}  // namespace
+
+std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool& error, bool useWorkStack) {
+  auto root = Parse(UpToNul(text.str()), useWorkStack, false, nullptr, nullptr);
   error = ParseErrorFlag();
   return root;
+}
+
+std::unique_ptr<Symbol> ParseMacroOutline(std::string_view text, std::vector<BodySpan>& spans,
+                                          std::vector<LazyStub>& stubs) {
+  return Parse(text.substr(0, std::min(text.size(), text.find('\0'))), true, true, &spans, &stubs);
 }
 
 std::unique_ptr<Symbol> ParseMacroText(const AnsiString& text, bool useWorkStack) {

@@ -9,9 +9,6 @@ namespace {
 
 using P = ParseMacro;
 
-// Iterations of a loop that calls nothing run in groups of this many per step.
-constexpr int kIterationsPerStep = 64;
-
 
 StepHandler LevelHandler(int rank) {
   switch (rank) {
@@ -50,6 +47,7 @@ GenericVarType* RightOf(const ParamTypePtr& r, std::size_t i = 0) {
 // Function bodies, calls and scopes.
 
 void P::DoFunctionStart(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr&) {
+  p.PrepareBody(node);
   Symbol* c = p.GetNode(node, 2);
   if (c->id == SYM_RPAREN)
     p.Chain(DoBlock, p.GetNode(node, 3), result);
@@ -57,18 +55,19 @@ void P::DoFunctionStart(P& p, Symbol* node, const GenericVarPtr& result, const P
     p.Chain(DoBlock, p.GetNode(node, 4), result);
 }
 
-FuncListItem* P::CallTarget(Symbol* valueNode, const AnsiString& name) {
+FuncListItem* P::CallTarget(Symbol* valueNode, Symbol* nameNode) {
   NodeInfo& info = nodeInfo_.Get(valueNode);
   if (info.functionRun == run_ && info.function) return info.function;
-  FuncListItem* f = FindFunction(name, valueNode);
+  FuncListItem* f = FindFunction(GetSymbolText(nameNode), valueNode);
   info.function = f;
   info.functionRun = run_;
   return f;
 }
 
 void P::StartCall(Symbol* node, const GenericVarPtr& result) {
-  AnsiString name = GetSymbolText(GetNode(node, 0));
-  FuncListItem* f = CallTarget(node, name);
+  Symbol* nameNode = GetNode(node, 0);
+  FuncListItem* f = CallTarget(node, nameNode);
+  AnsiString name = GetSymbolText(nameNode);
   if (errorFlag_ || !f) return;
   ParamTypePtr r = NewParamType();
   r->function = f;
@@ -139,6 +138,7 @@ void P::DoCall(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypeP
     p.DeclareVariableAtom(param.type, declNode, param.name, f->atoms[i], 1, value);
   }
   if (f->body) {
+    p.PrepareBody(f->body);
     for (Symbol* c = f->body->FirstChild(); c; c = c->NextSibling())
       if (c->id == SYM_BLOCK) p.PushStep(DoBlock, c, result);
   } else {
@@ -180,21 +180,15 @@ void P::DoBlock(P& p, Symbol* node, const GenericVarPtr& result, const ParamType
 }
 
 void P::DoStatementList(P& p, Symbol* node, const GenericVarPtr& result, const ParamTypePtr&) {
-  if (node->id != SYM_STM_LIST) {
-    p.Chain(DoStatement, node, result);
+  if (p.directEvaluation && result && !p.DeepNative()) {
+    p.ExecList(node, result);
     return;
-  }
-  // Leading statements that call nothing run at once.
-  while (result && node->id == SYM_STM_LIST && Symbol::GetChild(node, 1) && p.SimpleStatement(node->FirstChild())) {
-    p.RunSimpleList(node->FirstChild(), *result);
-    if (p.errorFlag_) return;
-    node = Symbol::GetChild(node, 1);
   }
   if (node->id != SYM_STM_LIST) {
     p.Chain(DoStatement, node, result);
     return;
   }
-  if (!node->HasChildren()) return;
+  if (!node->HasChildren() && (p.lazyLists_.empty() || !p.Materialize(node))) return;
   p.PushStep(DoStatement, p.GetNode(node, 0), result);
   p.PushStep(DoStatementList, p.GetNode(node, 1), result);
 }
@@ -291,11 +285,6 @@ void P::DoElse(P& p, Symbol* node, const GenericVarPtr& w, const ParamTypePtr& d
 
 void P::DoWhileNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr& r) {
   if (!w->IsTrue()) return;
-  if (const LoopPlan* plan = p.PlanOf(r, body)) {
-    for (int i = 0; i < kIterationsPerStep && w->IsTrue() && !p.errorFlag_; ++i) p.RunIteration(*plan, *w);
-    p.PushStep(DoWhileNext, body, w, r);
-    return;
-  }
   p.PushStep(DoStatement, body, NewValue(kTypeVariant));
   p.PushStep(EvalExpressionStep, r->condition, w);
   p.PushStep(DoWhileNext, body, w, r);
@@ -308,11 +297,6 @@ void P::DoDoNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr&
 // Loop bodies write their statements' values into a value of their own: w holds the condition.
 void P::DoForNext(P& p, Symbol* body, const GenericVarPtr& w, const ParamTypePtr& r) {
   if (!w->IsTrue()) return;
-  if (const LoopPlan* plan = p.PlanOf(r, body)) {
-    for (int i = 0; i < kIterationsPerStep && w->IsTrue() && !p.errorFlag_; ++i) p.RunIteration(*plan, *w);
-    p.PushStep(DoForNext, body, w, r);
-    return;
-  }
   p.PushStep(DoStatement, body, NewValue(kTypeVariant));
   p.PushStep(DoArg, r->stepNode, w);
   p.PushStep(DoArg, r->condition, w);
@@ -389,10 +373,7 @@ void P::DoInitializer(P& p, Symbol* node, const GenericVarPtr&, const ParamTypeP
 
 void EvalExpressionStep(P& p, Symbol* node, const GenericVarPtr& v, const ParamTypePtr&) {
   if (!node || !v || node->id == SYM_EXPR || p.errorFlag_ || p.returning_) return;
-  if (MacroCodeNode* code = p.Compiled(node)) {
-    p.RunCompiled(code, *v);
-    return;
-  }
+  if (p.RunExpression(node, v)) return;
   p.Chain(LevelHandler(LevelRank(node->id)), node, v);
 }
 
@@ -584,30 +565,31 @@ void P::DoArrayRead(P& p, Symbol* node, const GenericVarPtr& v, const ParamTypeP
 double P::NumberLiteral(Symbol* literal) {
   NodeInfo& info = nodeInfo_.Get(literal);
   if (!info.hasNumber) {
-    info.number = StrToFloat(GetSymbolText(literal));
+    info.number = MacroTextToNumber(GetSymbolText(literal));
     info.hasNumber = true;
   }
   return info.number;
 }
 
+std::string MacroLiteralText(const std::string& s) {
+  std::string t = s;
+  // The part between the outer quotes, also of a literal that spans lines (a literal with a
+  // prefix keeps its quotes) ...
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t = s.substr(1, s.size() - 2);
+  // ... with each \" made a quote and each \\ a backslash, left to right; no other escape is
+  // read (\n stays two characters).
+  std::string out;
+  out.reserve(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '"' || t[i + 1] == '\\')) ++i;
+    out += t[i];
+  }
+  return out;
+}
+
 const AnsiString& P::StringLiteralText(Symbol* literal) {
   NodeInfo& info = nodeInfo_.Get(literal);
-  if (!info.text) {
-    const std::string s = literal->Text();
-    std::string t = s;
-    // The part between the outer quotes, also of a literal that spans lines (a literal with a
-    // prefix keeps its quotes) ...
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t = s.substr(1, s.size() - 2);
-    // ... with each \" made a quote and each \\ a backslash, left to right; no other escape is
-    // read (\n stays two characters).
-    std::string out;
-    out.reserve(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '"' || t[i + 1] == '\\')) ++i;
-      out += t[i];
-    }
-    info.text = nodeInfo_.KeepText(AnsiString(std::move(out)));
-  }
+  if (!info.text) info.text = &KeepText(MacroLiteralText(literal->Text()));
   return *info.text;
 }
 

@@ -69,6 +69,28 @@ Symbol* Symbol::AddChild(Symbol* parent, int id, const AnsiString& text, int lin
   return s;
 }
 
+Symbol* Symbol::NewNode(NodeArena& arena, int id, int line) {
+  auto* s = new (arena.Allocate(sizeof(Symbol), alignof(Symbol))) Symbol(0);
+  if (reinterpret_cast<std::uintptr_t>(s) & ~kAddressMask) throw std::bad_alloc();
+  s->id = static_cast<std::uint8_t>(id);
+  s->line = line;
+  return s;
+}
+
+void Symbol::ReplaceChild(Symbol* parent, Symbol* old, Symbol* replacement) {
+  Symbol* prev = parent->last_;
+  while (prev->Next() != old) prev = prev->Next();
+  Symbol* next = old->Next();
+  replacement->link_ = (replacement->link_ & ~kAddressMask) | reinterpret_cast<std::uintptr_t>(parent);
+  if (prev == old) {
+    replacement->SetNext(replacement);  // the only child
+  } else {
+    replacement->SetNext(next);
+    prev->SetNext(replacement);
+  }
+  if (parent->last_ == old) parent->last_ = replacement;
+}
+
 int Symbol::ChildCount(const Symbol* s) {
   if (!s || s->terminal) return 0;
   int n = 0;

@@ -129,6 +129,11 @@ class Symbol {
                           bool staticText);
   // The arena of the tree the node belongs to (made for a node outside any tree).
   static NodeArena& ArenaOf(Symbol* s);
+  // A nonterminal without parent in the arena given (to be put into a tree by ReplaceChild).
+  static Symbol* NewNode(NodeArena& arena, int id, int line);
+  // Puts a node without siblings (made under any parent, in any arena that outlives its use)
+  // in the place of the child old of parent; old is left out of the tree.
+  static void ReplaceChild(Symbol* parent, Symbol* old, Symbol* replacement);
 
   // Number of children of a nonterminal, 0 for a terminal or none.
   static int ChildCount(const Symbol* s);

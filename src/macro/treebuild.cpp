@@ -1,6 +1,11 @@
 #include "macro/treebuild.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <new>
 
 #include "macro/nodearena.h"
 
@@ -23,7 +28,8 @@ constexpr int kMaxRecursion = 1000;  // calls of the recursive builder before it
 // Actions of one expansion, in order.
 class Steps {
  public:
-  explicit Steps(NodeArena& arena) : arena_(arena) {}
+  explicit Steps(NodeArena& arena, std::vector<LazyStub>* stubs = nullptr) : arena_(arena), stubs_(stubs) {}
+  std::vector<LazyStub>* stubs() const { return stubs_; }
   // Appends a Symbol under parent at once: a fixed token text or a nonterminal.
   Symbol* Add(Symbol* parent, int id, int line, const char* text = "") {
     return Symbol::AddChild(arena_, parent, id, text, line, true);
@@ -50,16 +56,21 @@ class Steps {
     Push({Token::OPEN, rule, node, parent, id, line, nullptr});
   }
   int size() const { return n_; }
-  const Token& operator[](int i) const { return items_[i]; }
+  const Token& operator[](int i) const { return u_.items[i]; }
 
  private:
   void Push(const Token& t) {
     assert(n_ < kCapacity);
-    items_[n_++] = t;
+    new (&u_.items[n_++]) Token(t);
   }
   static constexpr int kCapacity = 12;
   NodeArena& arena_;
-  Token items_[kCapacity];
+  std::vector<LazyStub>* stubs_;
+  // Records are written before they are read: the array is not cleared for every expansion.
+  union Items {
+    Items() {}
+    Token items[kCapacity];
+  } u_;
   int n_ = 0;
 };
 
@@ -159,7 +170,11 @@ void Expand(const Token& t, Steps& out) {
       if (!n) return;
       Symbol* block = out.Add(p, SYM_BLOCK, n->line);
       out.Add(block, SYM_LBRACE, n->line, "{");
-      if (n->kind == PN_NULL) {
+      if (n->kind == PN_LAZY_BODY) {
+        Symbol* stub = out.Add(block, SYM_STM_LIST, n->line);
+        out.Add(block, SYM_RBRACE, n->line, "}");
+        if (out.stubs()) out.stubs()->push_back({stub, static_cast<int>(n->number)});
+      } else if (n->kind == PN_NULL) {
         out.Add(block, SYM_STM_LIST, n->line);
         out.Add(block, SYM_RBRACE, n->line, "}");
       } else {
@@ -240,7 +255,12 @@ void Expand(const Token& t, Steps& out) {
   }
   switch (n->kind) {
     case PN_CONSTANT:
-      out.AddText(out.Add(p, SYM_VALUE, ln), SYM_DECLITERAL, FloatToStrGeneral(n->number, 15).c_str(), ln);
+    {
+      NumberBuffer text;
+      const std::string_view t = MacroConstantText(n->number, text);
+      if (t.data() == text) text[t.size()] = 0;  // otherwise one of its own texts
+      out.AddText(out.Add(p, SYM_VALUE, ln), SYM_DECLITERAL, t.data(), ln);
+    }
       break;
     case PN_STRING:
       out.AddText(out.Add(p, SYM_VALUE, ln), SYM_STRINGLITERAL, n->Text(), ln);
@@ -425,13 +445,14 @@ void Perform(const Token& t, Steps& out) {
   }
 }
 
-void RunStack(std::vector<Token>& stack, NodeArena& arena, NodeArena* parseNodes = nullptr) {
+void RunStack(std::vector<Token>& stack, NodeArena& arena, NodeArena* parseNodes = nullptr,
+              std::vector<LazyStub>* stubs = nullptr) {
   while (!stack.empty()) {
     Token t = stack.back();
     stack.pop_back();
     // Every parse node made before that statement is built: the text before it is.
     if (parseNodes && t.done) parseNodes->ReleaseBefore(t.done);
-    Steps steps(arena);
+    Steps steps(arena, stubs);
     Perform(t, steps);
     for (int i = steps.size() - 1; i >= 0; --i) stack.push_back(steps[i]);
   }
@@ -450,10 +471,47 @@ void BuildRecursive(const Token& t, int depth, NodeArena& arena) {
 
 }  // namespace
 
-Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent, NodeArena* parseNodes) {
+std::string_view MacroConstantText(double v, NumberBuffer& out) {
+  // A value of at most six decimals below a billion is the decimal n / 10^k when that quotient,
+  // rounded once, is the value: a decimal of at most 15 digits is the only one of its length
+  // that rounds to its double, so it is what the general path would give.
+  static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  const double a = std::fabs(v);
+  if (a >= 1e-5 && a < 1e9) {
+    for (int k = 0; k <= 6; ++k) {
+      const double n = std::nearbyint(a * kPowers[k]);
+      if (n / kPowers[k] != a) continue;
+      char digits[24];
+      const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(n)).ptr - digits);
+      int last = len;  // the fraction ends at its last digit other than 0
+      while (last > len - k && digits[last - 1] == '0') --last;
+      int o = 0;
+      if (v < 0) out[o++] = '-';
+      if (len > k) {
+        for (int i = 0; i < len - k; ++i) out[o++] = digits[i];
+      } else {
+        out[o++] = '0';
+      }
+      if (last > len - k) {
+        out[o++] = '.';
+        for (int i = len; i < k; ++i) out[o++] = '0';
+        for (int i = std::max(len - k, 0); i < last; ++i) out[o++] = digits[i];
+      }
+      return std::string_view(out, static_cast<std::size_t>(o));
+    }
+  }
+  return FormatGeneral(v, out, 15);
+}
+
+Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent, NodeArena* parseNodes, std::vector<LazyStub>* stubs) {
   if (!head || !parent) return;
   stack_.push_back({Token::BUILD, R_KIND, head, parent, 0, head->line, nullptr});
-  RunStack(stack_, Symbol::ArenaOf(parent), parseNodes);
+  RunStack(stack_, Symbol::ArenaOf(parent), parseNodes, stubs);
+}
+
+void BuildStatementItem(const ParseNode* statement, Symbol* list, NodeArena& arena) {
+  std::vector<Token> stack{{Token::BUILD, R_STMT, statement, list, 0, statement->line, nullptr}};
+  RunStack(stack, arena);
 }
 
 Tokenizer::~Tokenizer() = default;

@@ -1,4 +1,8 @@
 // Symbol nodes, the two tree builders, tree queries and source text.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,33 @@ TEST(FrontTree, SampleProgramShapes) {
   };
   ASSERT_EQ(stms.size(), std::size(expected));
   for (std::size_t i = 0; i < stms.size(); ++i) EXPECT_EQ(stms[i], expected[i]);
+}
+
+// A constant's text in the tree is the general 15-digit text of its value; values of a few
+// decimals take a shorter way to it.
+TEST(FrontTree, ConstantTextIsTheGeneralText) {
+  auto expectSame = [](double v) {
+    NumberBuffer out;
+    EXPECT_EQ(std::string(MacroConstantText(v, out)), FloatToStrGeneral(v, 15)) << v;
+  };
+  for (double v : {0.0, -0.0, 1.0, -1.0, 100.0, 1e-5, 1.5e-5, 9.99999e-6, 1e-6, 0.1, 0.3, 0.456, 12.623,
+                   -0.659281, 999999999.0, 999999999.5, 1e9, 123456.789012, 0.000123, 16777216.0, 1e15,
+                   123456789.123456, 0.1 + 0.2, 1.0 / 3, 2.5e-7, 1e300})
+    expectSame(v);
+  std::mt19937_64 random(7);
+  const double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  for (int i = 0; i < 200000; ++i) {
+    // Decimals as pattern files write them, and neighbours a few ulps away.
+    const auto n = static_cast<std::int64_t>(random() % 2000000000000ull) - 1000000000000ll;
+    double v = static_cast<double>(n) / powers[random() % 9];
+    if (i % 3 == 1) v = std::nextafter(v, v < 0 ? -1e300 : 1e300);
+    if (i % 3 == 2) {
+      std::uint64_t bits = random();
+      std::memcpy(&v, &bits, sizeof v);
+      if (!std::isfinite(v)) continue;
+    }
+    expectSame(v);
+  }
 }
 
 TEST(FrontTree, BuildersOnHandMadeNodes) {

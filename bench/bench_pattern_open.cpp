@@ -1,0 +1,203 @@
+// libs: sart_files sart_builtins sart_macro sart_model sart_foundation
+// Opening a big pattern file: drawings of 200 and 2,000 named pieces of 100 points each (a
+// notch every 25 points, an arc start every 10), written by the pattern-file writer, then
+//  - run by the macro engine with the built-ins on a fresh drawing,
+//  - opened by the editor itself: sartdesk offscreen replaying a journal whose "Macro" record
+//    runs the file, then "Quit",
+// each in a child process of its own for its wall time and peak memory, beside the floors: the
+// drawing built without the engine, and sartdesk from start-up to quit running an empty macro.
+// The growth is the 2,000-piece figure over the 200-piece one (the file grows 10 times).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "builtins/builtins.h"
+#include "builtins/runstate.h"
+#include "files/savefile.h"
+#include "macro/parsemacro.h"
+#include "model/abstractroot.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/point.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPoints = 100;
+
+void BuildDrawing(DrawingData& drawing, int pieces) {
+  DrawingIfc().InitLayers(drawing);
+  for (int i = 0; i < pieces; ++i) {
+    ObjectClass* o = drawing.NewObject(ObjectPoly);
+    o->layer = i % 24;
+    const double cx = (i % 50) * 30.0 + 0.123, cy = (i / 50) * 40.0 + 0.456;
+    for (int k = 0; k < kPoints; ++k) {
+      const double a = 6.283185307179586 * k / kPoints;
+      PointClass* p = o->AddPoint(cx + 12.5 * std::cos(a) + 0.0001 * k, cy + 17.25 * std::sin(a),
+                                  k % 10 ? PointLine : PointXarc);
+      if (k % 25 == 5) p->SetNotchType(1);
+    }
+    o->SetName(AnsiString("Piece ") + AnsiString(i));
+  }
+}
+
+std::string PatternText(int pieces) {
+  DrawingData drawing;
+  DrawingData* before = SetCurrentDrawing(&drawing);
+  BuildDrawing(drawing, pieces);
+  SaveFile writer;
+  std::string text = writer.Program(0, 0, 1);
+  SetCurrentDrawing(before);
+  return text;
+}
+
+struct Measure {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  double peakMb = 0;
+  bool ok = false;
+};
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+// Runs f in a child process (or the command line when argv is given): wall time, processor time
+// and peak resident size.
+template <class F>
+Measure InChild(F f, const std::vector<std::string>* argv = nullptr) {
+  Measure m;
+  auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (argv) {
+      std::vector<char*> args;
+      for (const std::string& a : *argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      if (!std::freopen("/dev/null", "w", stderr)) _exit(3);
+      execv(args[0], args.data());
+      _exit(2);
+    }
+    _exit(f() ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return m;
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  m.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return m;
+}
+
+template <class F>
+Measure Best(F f, int runs, const std::vector<std::string>* argv = nullptr) {
+  Measure best;
+  for (int i = 0; i < runs; ++i) {
+    Measure m = InChild(f, argv);
+    if (!m.ok) {
+      std::fprintf(stderr, "run failed\n");
+      std::exit(1);
+    }
+    if (i == 0 || m.seconds < best.seconds) best = m;
+  }
+  return best;
+}
+
+bool RunEngine(const std::string& text, int pieces) {
+  DrawingData drawing;
+  SetCurrentDrawing(&drawing);
+  ParseMacro program(3, AnsiString(text), nullptr, nullptr, nullptr);
+  program.Start();
+  const bool ok = !program.ErrorFlag() && drawing.ObjectCount() == pieces;
+  if (!ok) std::fprintf(stderr, "engine: %s (%d objects)\n", program.ErrorText().c_str(), drawing.ObjectCount());
+  return ok;
+}
+
+struct Row {
+  int pieces = 0;
+  double fileMb = 0;
+  Measure engine, desk, drawing;
+};
+
+}  // namespace
+
+int main() {
+  InstallBuiltins();
+  const fs::path dir = fs::temp_directory_path() / ("sart-pattern-open-" + std::to_string(getpid()));
+  fs::create_directories(dir / "home/Documents/Sartova/Personal Files/Config");
+  fs::create_directories(dir / "config");
+  std::ofstream(dir / "home/Documents/Sartova/Personal Files/Config/SV.cfg") << "SARTOVA:\n  Units: 1\n";
+  std::ofstream(dir / "empty.mac") << "main() { }\n";
+  const fs::path desk = fs::canonical("/proc/self/exe").parent_path().parent_path() / "src/shell/sartdesk";
+  const bool haveDesk = fs::exists(desk);
+  setenv("HOME", (dir / "home").c_str(), 1);
+  setenv("XDG_DOCUMENTS_DIR", (dir / "home/Documents").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  fs::current_path(dir);
+
+  auto journal = [&](const std::string& file) {
+    const std::string name = file + ".yaml";
+    std::ofstream(dir / name) << "- Command: Macro\n  Flow:\n  - Moving One\n  - Done\n  Inputs:\n  - Type: Macro File\n"
+                                 "    FileName: " << file << "\n- Command: Quit\n  Flow:\n  - Done\n";
+    return std::vector<std::string>{desk.string(), "-RunFile=" + name, "-DontSaveOnExit=1"};
+  };
+  const int runs = 3;
+  Measure idle = Best([] { return true; }, runs);
+  Measure start;
+  if (haveDesk) {
+    const std::vector<std::string> argv = journal("empty.mac");
+    start = Best([] { return true; }, runs, &argv);
+  }
+  std::vector<Row> rows;
+  for (int pieces : {200, 2000}) {
+    Row row;
+    row.pieces = pieces;
+    const std::string text = PatternText(pieces);
+    row.fileMb = static_cast<double>(text.size()) / (1 << 20);
+    const std::string file = std::to_string(pieces) + ".pat";
+    std::ofstream(dir / file, std::ios::binary) << text;
+    row.engine = Best([&] { return RunEngine(text, pieces); }, runs);
+    row.drawing = Best([&] {
+      DrawingData drawing;
+      BuildDrawing(drawing, pieces);
+      return drawing.ObjectCount() == pieces;
+    }, runs);
+    if (haveDesk) {
+      const std::vector<std::string> argv = journal(file);
+      row.desk = Best([] { return true; }, runs, &argv);
+    }
+    rows.push_back(row);
+  }
+  std::printf("idle child: peak %.1f MB; sartdesk start-up to quit: %.3f s, peak %.1f MB%s\n", idle.peakMb,
+              start.seconds, start.peakMb, haveDesk ? "" : " (sartdesk not built)");
+  std::printf("%7s %8s | %9s %9s %9s | %9s %9s | %10s %10s\n", "pieces", "file MB", "engine s", "cpu s",
+              "engine MB", "desk s", "desk MB", "drawing s", "drawing MB");
+  for (const Row& r : rows)
+    std::printf("%7d %8.2f | %9.3f %9.3f %9.1f | %9.3f %9.1f | %10.3f %10.1f\n", r.pieces, r.fileMb, r.engine.seconds,
+                r.engine.cpuSeconds, r.engine.peakMb - idle.peakMb, r.desk.seconds, r.desk.peakMb, r.drawing.seconds,
+                r.drawing.peakMb - idle.peakMb);
+  if (rows.size() == 2) {
+    const Row& a = rows[0];
+    const Row& b = rows[1];
+    std::printf("growth 200 -> 2,000 pieces: engine time %.2f, engine memory %.2f, desk time %.2f, desk memory %.2f\n",
+                b.engine.seconds / a.engine.seconds, (b.engine.peakMb - idle.peakMb) / (a.engine.peakMb - idle.peakMb),
+                b.desk.seconds / std::max(a.desk.seconds, 1e-9),
+                (b.desk.peakMb - start.peakMb) / std::max(a.desk.peakMb - start.peakMb, 1e-9));
+    std::printf("2,000 pieces in sartdesk: %.3f s (goal 1 s), peak %.1f MB (goal 80 MB)\n", b.desk.seconds, b.desk.peakMb);
+  }
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(dir);
+  return 0;
+}
