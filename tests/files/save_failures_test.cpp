@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -51,28 +52,32 @@ class SaveFailures : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // In a child process: a headless editor whose drawing grows by a piece before each of count
-  // saves to name (versions 0, 1, ...). Exits 0 when every save succeeded.
-  pid_t StartSaving(const std::string& name, int count, int pieces) {
+  // In a child process: a headless editor with the pattern writer, given to body, whose
+  // result is the child's exit code (2 when the editor does not start).
+  static pid_t InChild(const std::function<int(DriveRun&, std::ostringstream& out)>& body) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     std::ostringstream out;
-    {
-      InstallBuiltins();
-      InstallPatternFileWriter();
-      DriveRun run(out);
-      std::string error;
-      if (!run.Start(DriveOptions(), error)) ::_exit(2);
+    InstallBuiltins();
+    InstallPatternFileWriter();
+    DriveRun run(out);
+    std::string error;
+    ::_exit(run.Start(DriveOptions(), error) ? body(run, out) : 2);
+  }
+  // A child whose drawing grows by a piece before each of count saves to name (or to v0.PAT,
+  // v1.PAT, ... for "%"). Exits 0 when every save succeeded.
+  pid_t StartSaving(const std::string& name, int count, int pieces) {
+    return InChild([&](DriveRun& run, std::ostringstream&) {
       for (int i = 0; i < pieces; ++i) AddPiece(i);
       bool ok = true;
       for (int v = 0; v < count; ++v) {
         AddPiece(pieces + v);
-        const std::string file = name.find('%') == std::string::npos ? name : "v" + std::to_string(v) + ".PAT";
+        const std::string file = name == "%" ? "v" + std::to_string(v) + ".PAT" : name;
         run.System().SetFileName(AnsiString((folder_ / file).string()));
         ok = run.System().SaveDrawing() && ok;
       }
-      ::_exit(ok ? 0 : 1);
-    }
+      return ok ? 0 : 1;
+    });
   }
   static int Wait(pid_t pid) {
     int status = 0;
@@ -122,14 +127,7 @@ TEST_F(SaveFailures, KilledSavesLeaveWholeFilesAndBackups) {
 TEST_F(SaveFailures, FileSizeLimitFailsTheSaveAndKeepsTheDrawing) {
   ASSERT_EQ(Wait(StartSaving("t.PAT", 2, 10)), 0);  // a small file and its backup
   const std::string before = Read(folder_ / "t.PAT");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::ostringstream out;
-    InstallBuiltins();
-    InstallPatternFileWriter();
-    DriveRun run(out);
-    std::string error;
-    if (!run.Start(DriveOptions(), error)) ::_exit(2);
+  const pid_t pid = InChild([&](DriveRun& run, std::ostringstream& out) {
     for (int i = 0; i < 2000; ++i) AddPiece(i);
     CurrentDrawing()->changed = 1;
     rlimit limit{8192, 8192};
@@ -140,8 +138,8 @@ TEST_F(SaveFailures, FileSizeLimitFailsTheSaveAndKeepsTheDrawing) {
     const std::string printed = out.str();
     const bool reported = printed.find("error: Could not save") != std::string::npos &&
                           printed.find("File too large") != std::string::npos;
-    ::_exit(!saved && reported && CurrentDrawing()->changed && CurrentDrawing()->ObjectCount() == 2000 ? 0 : 1);
-  }
+    return !saved && reported && CurrentDrawing()->changed && CurrentDrawing()->ObjectCount() == 2000 ? 0 : 1;
+  });
   EXPECT_EQ(Wait(pid), 0) << "the child must survive the limit and report the failure";
   EXPECT_EQ(Read(folder_ / "t.PAT"), before);
   EXPECT_EQ(Read(folder_ / "t.bak"), before);

@@ -1,5 +1,5 @@
 // sartcheck monkey [--seed N] [--sequences N] [--minutes M] [--steps N] [--jobs J] [--timeout S]
-//                  [--work DIR] [--keep DIR]
+//                  [--work DIR] [--keep DIR] [--verbose] [--keep-passed]
 // Plays random sequences of user actions on the headless editor, each in a process of its own:
 // every registered command, pointer moves and clicks (often on the drawing's points), right
 // clicks, keys (Esc, Enter, Backspace, Ctrl+Z, Ctrl+Y, accelerator letters), typed numbers and
@@ -11,7 +11,8 @@
 // exception escape or does not end within the timeout. Each failure is kept as a folder under
 // --keep (default: the work folder) with the drive script that replays it (script.txt, run with
 // `sartcheck drive script.txt --data data` inside the folder), a shortened script that still
-// fails the same way (min.txt) and the process's output.
+// fails the same way (min.txt) and the process's output. --keep-passed keeps the folders of
+// the other sequences too (seq-I under the work folder), with their scripts.
 //
 // Output, one line a failure, then a summary line:
 //   fail SEQUENCE KIND FOLDER        KIND: sanitizer, signal, exception, hang
@@ -96,6 +97,7 @@ struct Options {
   fs::path work;
   fs::path keep;
   bool verbose = false;
+  bool keepPassed = false;
 };
 
 std::uint64_t SequenceSeed(std::uint64_t seed, long index) {
@@ -219,7 +221,10 @@ class Sequence {
   }
 
   std::string Next(DriveRun& run, int step) {
-    if (step == 0 && Chance(85)) return "macro d.mac";
+    // Mostly with the quick menus off: the right button then ends a selection and cancels a
+    // command, where the menus would wait for a pick the drive cannot give.
+    if (step == 0 && Chance(70)) return "set QuickMenu 0";
+    if (step <= 1 && Chance(85) && CurrentDrawing()->ObjectCount() == 0) return "macro d.mac";
     SystemImp& system = run.System();
     TFunction* command = system.CurrentCommand();
     const int roll = Below(100);
@@ -564,8 +569,8 @@ std::string Minimise(const fs::path& work, const fs::path& folder, const std::st
 bool ParseOptions(const std::vector<std::string>& args, Options& o) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--verbose") {
-      o.verbose = true;
+    if (a == "--verbose" || a == "--keep-passed") {
+      (a == "--verbose" ? o.verbose : o.keepPassed) = true;
       continue;
     }
     if (i + 1 >= args.size()) return false;
@@ -641,7 +646,8 @@ int RunMonkey(const std::vector<std::string>& args) {
                 << (why.empty() ? "" : " " + why) << std::endl;
     }
     if (f.outcome == Outcome::Passed) {
-      fs::remove_all(r.folder);
+      if (o.keepPassed) WriteText(r.folder / "script.txt", script);
+      else fs::remove_all(r.folder);
       return;
     }
     const fs::path kept = o.keep / ("fail-" + std::to_string(o.seed) + "-" + std::to_string(r.index));
@@ -716,6 +722,6 @@ int RunMonkey(const std::vector<std::string>& args) {
 
 SARTCHECK_VERB("monkey",
                "[--seed N] [--sequences N] [--minutes M] [--steps N] [--jobs J] [--timeout S] [--work DIR] "
-               "[--keep DIR] [--verbose]: random user sequences in child processes; prints \"fail SEQUENCE KIND FOLDER\" "
+               "[--keep DIR] [--verbose] [--keep-passed]: random user sequences in child processes; prints \"fail SEQUENCE KIND FOLDER\" "
                "per failure and \"monkey: S sequences, T steps, F failures\"",
                RunMonkey);
