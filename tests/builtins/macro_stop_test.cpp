@@ -28,21 +28,25 @@ class MacroStop : public ::testing::Test {
     folder_ = fs::temp_directory_path() / ("macro_stop_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
     std::ofstream(folder_ / "loop.mac") << "main() {\n  newobject(\"poly\");\n  addpoint(1, 2, \"line\");\n"
-                                           "  addpoint(3, 4, \"open\");\n  while (1) {\n  }\n}\n";
+                                           "  addpoint(3, 4, \"open\");\n  refresh_drawing();\n  while (1) {\n  }\n}\n";
     AddMacroCommands(run_.Modules().basic);
     std::string error;
     ASSERT_TRUE(run_.Start(DriveOptions{}, error)) << error;
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Starts the looping file under "DebugMacro" and lets the thread loop for a while.
+  // Starts the looping file under "DebugMacro", serves the redraw it asks for once its piece
+  // is drawn, and lets the thread loop for a while.
   void StartLoop() {
     SetPendingMacroFile(AnsiString((folder_ / "loop.mac").string()));
     run_.System().RunCommand("DebugMacro", false);
     SetPendingMacroFile(AnsiString());
-    ASSERT_TRUE(TheMacroInterface().RunActive());
+    MacroInterface& rec = TheMacroInterface();
+    ASSERT_TRUE(rec.RunActive());
+    ASSERT_EQ(rec.WaitForRequest(std::chrono::seconds(20)), kWaitRefresh);
+    ServeMacroRequest(run_.Session().Dialogs(), run_.Session().Forms());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(TheMacroInterface().WaitKind(), kWaitNone) << "the macro loops without asking";
+    ASSERT_EQ(rec.WaitKind(), kWaitNone) << "the macro loops without asking";
   }
   std::string Output() {
     run_.Session().Finish();
