@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "core/escapekey.h"
 #include "core/function.h"
 #include "core/iconlist.h"
 #include "core/settings.h"
@@ -18,6 +19,7 @@
 namespace {
 
 bool stopped = false;
+bool escapeKey = false;
 
 // At most this many characters are kept on the command line.
 constexpr int CommandLineLimit = 999;
@@ -109,6 +111,8 @@ void SystemAbstract::LeftButtonDown() {
   }
 }
 
+bool EscapeFromKey() { return escapeKey; }
+
 void SystemAbstract::Escape() {
   if (MouseEventsStopped() || StopMacroRunByUser() || MacroLoading) return;
   RefreshMouse();
@@ -133,7 +137,14 @@ void SystemAbstract::Escape() {
 void SystemAbstract::KeyPress(char key) {
   const char upper = static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
   if (upper == 27) {
-    Escape();
+    {
+      struct KeyFlag {
+        bool outer = escapeKey;
+        KeyFlag() { escapeKey = true; }
+        ~KeyFlag() { escapeKey = outer; }
+      } flag;
+      Escape();
+    }
     RefreshMouse();
     return;
   }
