@@ -8,18 +8,11 @@
 #include "model/abstractroot.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
+#include "model/undo.h"
 #include "model/systemabs.h"
 #include "model/yamldoc.h"
 
 namespace {
-
-// The drawing emptied: no objects, no blocks, the default layers.
-void ClearDrawing() {
-  DrawingData* drawing = CurrentDrawing();
-  drawing->DeleteAllObjects();
-  drawing->Clear();
-  DrawingIfc().InitLayers(*drawing);
-}
 
 void NewStart(TFunction* sender, bool& error) {
   SystemAbstract& system = SystemIfc();
@@ -105,6 +98,14 @@ void TestStart(TFunction*, bool&) {
 }
 
 }  // namespace
+
+void ClearDrawing() {
+  UndoData().NotifyReplacing();
+  DrawingData* drawing = CurrentDrawing();
+  drawing->DeleteAllObjects();
+  drawing->Clear();
+  DrawingIfc().InitLayers(*drawing);
+}
 
 void AddFileHandlers(HandlerTable& h) {
   h["NewStart"] = TMyNoInput(NewStart);

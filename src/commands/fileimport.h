@@ -12,6 +12,10 @@
 // read. An importer reports what it left out itself.
 using DrawingImporter = std::function<bool(const AnsiString& file, std::string& error)>;
 
+// Empties the current drawing for a file to be read into it: no objects, no blocks, the
+// default layers. The running commands let go of it first.
+void ClearDrawing();
+
 void SetDrawingImporter(DrawingFileKind kind, DrawingImporter importer);
 bool ImportDrawingFile(DrawingFileKind kind, const AnsiString& file, std::string& error);
 

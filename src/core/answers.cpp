@@ -287,6 +287,12 @@ bool ParseAnswers(const std::string& text, std::vector<Answer>& out, std::string
   return true;
 }
 
+void AnswerQueue::Supply(const char* kind, int count) {
+  if (!answers_.empty() || !supplier_) return;
+  Answer answer;
+  if (supplier_(kind, count, answer)) answers_.push_back(answer);
+}
+
 bool AnswerQueue::Take(Answer& out) {
   if (answers_.empty()) return false;
   out = answers_.front();

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ bool ParseAnswers(const std::string& text, std::vector<Answer>& out, std::string
 // The answers still to give, first in first out.
 class AnswerQueue {
  public:
+  // Asked for an answer when the queue is empty (a harness that answers every dialog): the
+  // dialog's kind ("entry", "list", ...) and its number of fields or entries; false gives none.
+  using Supplier = std::function<bool(const std::string& kind, int count, Answer& out)>;
+  void SetSupplier(Supplier supplier) { supplier_ = std::move(supplier); }
+  // With an empty queue and a supplier, queues the supplier's answer for a dialog of that kind.
+  void Supply(const char* kind, int count = 0);
+
   void Push(const Answer& answer) { answers_.push_back(answer); }
   void Push(const std::vector<Answer>& answers) {
     answers_.insert(answers_.end(), answers.begin(), answers.end());
@@ -62,4 +70,5 @@ class AnswerQueue {
 
  private:
   std::deque<Answer> answers_;
+  Supplier supplier_;
 };

@@ -1,4 +1,5 @@
 #include "core/configkeys.h"
+#include "core/settings.h"
 #include "core/dxfunits.h"
 
 #include <cmath>
@@ -320,10 +321,11 @@ ConfigValue ReadValue(SystemAbstract& s, const ConfigKey& k) {
     v.text = s.GetConfigString(k.key, k.text);
   } else {
     v.number = s.GetConfigNumber(k.key, k.number, k.kind == K::Length);
-    // "nan" or "inf" in the file count as absent, like any other text that is no number.
+    // "nan" or "inf" in the file count as absent, like any other text that is no number; so
+    // does a whole number beyond the int range.
     if (!std::isfinite(v.number)) v.number = k.kind == K::Length && s.IsMetric() ? k.number * kCmToInch : k.number;
     if (k.kind == K::Flag) v.number = v.number != 0 ? 1 : 0;
-    if (k.kind == K::Int) v.number = std::trunc(v.number);
+    if (k.kind == K::Int) v.number = WholeSetting(v.number, static_cast<int>(k.number));
   }
   return v;
 }

@@ -1,5 +1,6 @@
 #include "core/drive.h"
 
+#include <chrono>
 #include <sstream>
 
 #include "core/configkeys.h"
@@ -13,6 +14,8 @@
 #include "macro/commandlog.h"
 #include "macro/genericvar.h"
 #include "macro/macrointerface.h"
+#include "macro/macroserve.h"
+#include "model/dialogabs.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/snap.h"
@@ -47,6 +50,8 @@ bool TwoNumbers(const std::string& text, std::size_t& pos, double& x, double& y,
 DriveRun::DriveRun(std::ostream& out) : session_(&out) {}
 
 DriveRun::~DriveRun() {
+  // No macro thread outlives the core it works on.
+  TheMacroInterface().AbortRun();
   SetCommandModules(nullptr);
   session_.Uninstall();
   SetCoreProgramFolder(AnsiString());
@@ -81,8 +86,30 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   return true;
 }
 
+void DriveRun::StopMacroRun() {
+  MacroInterface& rec = TheMacroInterface();
+  if (!rec.RunActive()) return;
+  rec.RequestStop();
+  SystemImp& system = session_.System();
+  while (rec.RunActive()) {
+    const int kind = rec.WaitForRequest(std::chrono::milliseconds(20));
+    if (kind == kWaitNone) continue;
+    if (kind == kWaitClick) {
+      rec.Resume();
+      continue;
+    }
+    if (kind == kWaitSelectionEnd) system.ActiveSelection = nullptr;
+    if (kind == kWaitCommandEnd && system.CurrentCommand() && system.CurrentCommand() != rec.remembered)
+      system.AbortCommand();
+    ServeMacroRequest(DialogIfc(), session_.Forms());
+  }
+  rec.JoinThread();
+}
+
 bool DriveRun::Exit(std::string& error) {
   SystemImp& system = session_.System();
+  // A macro still running ends first (at its next step), then the save question.
+  StopMacroRun();
   const bool recording = system.Journal && system.Journal->IsRecording();
   if (system.SaveOnExit && !recording && system.QuerySaveChanges(true) == -1) return true;
   system.PrepareExit();

@@ -57,6 +57,9 @@ class DriveRun {
   // gives false), PrepareExit and ShutDown; then the store is written back to the settings
   // file when the run has one.
   bool Exit(std::string& error);
+  // Asks an active macro run to stop at its next step and serves it to its end as the window
+  // does: a point or selection it waits for is not given, a command it runs is cancelled.
+  void StopMacroRun();
   bool Closed() const { return closed_; }
   // One script line; false with the reason when it cannot be carried out.
   bool Line(const std::string& line, std::string& error);

@@ -1,5 +1,21 @@
 // The command driver: starting a command, its state machine, the selections it makes, the
 // normal end, the cancel and the queued macro input.
+//
+// A running command's selections, preview and temporary objects point into the drawing being
+// edited. Two rules keep them from outliving it:
+// - Only the outermost command not run by a macro takes the undo snapshot and commits it; a
+//   command started inside another shares it, so a snapshot never holds another command's
+//   preview, and the cancel of an inner command that may have changed the drawing puts back
+//   the drawing from before the outermost command.
+// - Before the drawing is switched (Undo, Redo), replaced by the snapshot (a cancel) or emptied
+//   (Open, New, a load), DrawingReplacing lets every other running command go: its selections
+//   and temporary objects are removed while the drawing still lives, its clean-up runs, the
+//   drawing is put back as before the outermost command, and the command ends as cancelled
+//   when it is next the current one. The command a macro run goes under stays (the run ends
+//   first); a run that did not ask for the change is stopped, since its values point into the
+//   drawing.
+#include <algorithm>
+
 #include "core/function.h"
 #include "core/iconlist.h"
 #include "macro/commandlog.h"
@@ -33,14 +49,108 @@ FuncSelEnum SelectionKindOf(const TFunction& f, int state) {
   return state == StateSelectionOne ? f.SelOneType : state == StateSelectionTwo ? f.SelTwoType : f.SelThreeType;
 }
 
+// Ends a selection record that is not finished: its backup and its selection go.
+void RestoreRecord(SystemAbstract& system, SelBackup& record) {
+  if (record.Finished) return;
+  delete record.Backup;
+  record.Backup = nullptr;
+  if (record.Selection) {
+    if (system.ActiveSelection == record.Selection) system.ActiveSelection = nullptr;
+    record.Selection->Clear(false, true);
+    record.Selection = nullptr;
+  }
+}
+
+// Lets go what the command holds in the current drawing (which still lives) and runs its
+// clean-up; the command ends as cancelled when it is next current.
+void ReleaseCommand(SystemAbstract& system, TFunction& f) {
+  if (f.FReleased) return;
+  f.FReleased = true;
+  f.FOwnsSnapshot = false;
+  for (SelBackup* record : {&f.FSelOne, &f.FSelTwo, &f.FSelThree}) RestoreRecord(system, *record);
+  DrawingData* drawing = CurrentDrawing();
+  if (f.FTempObject && drawing->HasObject(f.FTempObject)) {
+    drawing->UnlinkObject(f.FTempObject);
+    delete f.FTempObject;
+  }
+  f.FTempObject = nullptr;
+  // The preview goes with the drawing that the snapshot replaces.
+  f.FPreviewObject = nullptr;
+  f.CleanUp();
+}
+
 }  // namespace
+
+void SystemAbstract::DrawingReplacing() {
+  // A step of the current command runs: that command makes the change and goes on.
+  ReleaseRunningCommands(StepDepth > 0 ? CurrentCommand() : nullptr, true);
+}
+
+void SystemAbstract::ReleaseRunningCommands(TFunction* keep, bool keepTakesSnapshot) {
+  static bool releasing = false;
+  if (releasing || CommandStack.empty()) return;
+  releasing = true;
+  MacroInterface& macro = TheMacroInterface();
+  const bool runActive = macro.RunActive();
+  // The command a run goes under: the host, or below a command the macro itself started.
+  TFunction* host = runActive ? MacroHost : nullptr;
+  if (keep && keep->FNoLog) {
+    for (auto it = CommandStack.rbegin(); it != CommandStack.rend(); ++it)
+      if (*it != keep && !(*it)->FNoLog) {
+        host = *it;
+        break;
+      }
+  }
+  bool released = false;
+  // Innermost first, as Esc would end them.
+  for (auto it = CommandStack.rbegin(); it != CommandStack.rend(); ++it) {
+    TFunction* f = *it;
+    if (f == keep || f == host || f->FReleased) continue;
+    ReleaseCommand(*this, *f);
+    released = true;
+  }
+  if (released) {
+    UndoData().ReplaceLast();
+    if (keep && keep->FOwnsSnapshot) keep->FOwnsSnapshot = false;
+    if (keepTakesSnapshot && keep && !keep->FNoLog) {
+      UndoData().Snapshot(keep->Name);
+      keep->FOwnsSnapshot = true;
+    }
+  }
+  // The run's values point into the drawing: a run that did not ask for the change ends.
+  if (runActive && !(keep && keep->FNoLog)) macro.RequestStop();
+  releasing = false;
+  // Nothing runs a step: the released commands end now.
+  if (!keep)
+    while (TFunction* f = CurrentCommand()) {
+      if (!f->FReleased) break;
+      EndReleasedCommand();
+    }
+}
+
+void SystemAbstract::EndReleasedCommand() {
+  TFunction* command = CurrentCommand();
+  if (!command) return;
+  TFunction& f = *command;
+  f.FReleased = false;
+  Beep();
+  if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
+  f.FResult = 0;
+  if (f.FOwnsSnapshot) UndoData().Commit();
+  f.FOwnsSnapshot = false;
+  if (!f.FNoLog && Journal) Journal->LogCancel(f.Name);
+  PopCommand();
+  if (!f.FQuiet) ShowPrompt("Command :");
+}
 
 void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   const AnsiString upper = name.UpperCase();
   if (!IsCommand(upper)) return;
   TFunction* command = FindCommand(upper);
   if (!command) return;
-  if (IsCommandHidden(command)) {
+  // One component cannot run twice at once: its run-time fields hold one run.
+  if (IsCommandHidden(command) ||
+      std::find(CommandStack.begin(), CommandStack.end(), command) != CommandStack.end()) {
     ShowPrompt("Can not run command now");
     return;
   }
@@ -88,7 +198,16 @@ void SystemAbstract::AcceptPoint() {
 bool SystemAbstract::ProcessInput(int kind, double x, double y) {
   TFunction* command = CurrentCommand();
   if (!command) return false;
+  if (command->FReleased) {
+    EndReleasedCommand();
+    return false;
+  }
   TFunction& f = *command;
+  struct Depth {
+    int& n;
+    explicit Depth(int& depth) : n(depth) { ++n; }
+    ~Depth() { --n; }
+  } depth(StepDepth);
   auto log = [&]() -> CommandLog* { return f.FNoLog || !Journal ? nullptr : Journal; };
   auto prompt = [&](const AnsiString& text) {
     if (!f.FQuiet) ShowPrompt(text);
@@ -104,12 +223,15 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
           Journal->NumberObjectsBefore();
           Journal->LogCommand(&f);
         }
-        UndoData().Snapshot(f.Name);
+        f.FOwnsSnapshot = CommandStack.size() == 1;
+        if (f.FOwnsSnapshot) UndoData().Snapshot(f.Name);
         if (Journal) Journal->LogBegin(CurrentDrawing());
       }
       CreateSelections(&f);
       if (!f.FQuiet) ShowPromptIfSet(f.StartPrompt);
+      const bool runBefore = TheMacroInterface().RunActive();
       f.Start();
+      if (!runBefore && TheMacroInterface().RunActive()) MacroHost = &f;
       next = f.FError ? Next::ErrorHandling : Next::Advance;
     } else if (state == StateSelectionOne || state == StateSelectionTwo || state == StateSelectionThree) {
       SelBackup& record = SelectionOf(f, state);
@@ -316,7 +438,8 @@ void SystemAbstract::CommitCommand() {
   TFunction* command = CurrentCommand();
   if (!command) return;
   TFunction& f = *command;
-  if (!f.FNoLog) UndoData().Commit();
+  if (f.FOwnsSnapshot) UndoData().Commit();
+  f.FOwnsSnapshot = false;
   if (f.FNewHistory) {
     // Undo never goes back past a New or an Open to another pattern under this file's name.
     f.FNewHistory = false;
@@ -364,15 +487,7 @@ void SystemAbstract::CommitCommand() {
 void SystemAbstract::RestoreSelection(int index) {
   TFunction* command = CurrentCommand();
   if (!command) return;
-  SelBackup& record = index == 0 ? command->FSelOne : index == 1 ? command->FSelTwo : command->FSelThree;
-  if (record.Finished) return;
-  delete record.Backup;
-  record.Backup = nullptr;
-  if (record.Selection) {
-    if (ActiveSelection == record.Selection) ActiveSelection = nullptr;
-    record.Selection->Clear(false, true);
-    record.Selection = nullptr;
-  }
+  RestoreRecord(*this, index == 0 ? command->FSelOne : index == 1 ? command->FSelTwo : command->FSelThree);
 }
 
 void SystemAbstract::CancelCommand() {
@@ -387,11 +502,17 @@ void SystemAbstract::CancelCommand() {
     delete f.FTempObject;
     f.FTempObject = nullptr;
   }
-  f.FPreviewObject = nullptr;
   SetNormalCursor();
+  // An inner command that cannot have changed the drawing (it does not mark it changed and
+  // keeps no result object) leaves the commands around it running.
+  const bool inner = !f.FOwnsSnapshot && !f.FNoLog;
+  if (inner && !f.ChangedWhenDone && !f.FPreviewObject) return;
+  f.FPreviewObject = nullptr;
+  f.FOwnsSnapshot = false;
   // A command a macro started took no snapshot: the enclosing command's pending one is put
   // back, and the macro is told, so none of its values outlives the drawing.
   if (f.FNoLog) TheMacroInterface().commandCancelled = true;
+  ReleaseRunningCommands(&f, false);
   UndoData().ReplaceLast();
 }
 
@@ -400,6 +521,11 @@ void SystemAbstract::PopCommand() {
   if (!command) return;
   if (command->RefreshWhenDone) Redraw();
   CommandStack.pop_back();
+  // A command let go while an inner one ran ends now.
+  if (TFunction* next = CurrentCommand(); next && next->FReleased) {
+    EndReleasedCommand();
+    return;
+  }
   if (CommandStack.empty()) {
     CurrentDrawing()->PurgeEmptyGroups();
     UpdateCommandStates();
@@ -410,6 +536,13 @@ void SystemAbstract::PopCommand() {
 }
 
 bool SystemAbstract::TakeMacroInput(int& kind, double& x, double& y, int state) {
+  // While a run goes on, its queued values are for the commands it starts: the command it runs
+  // under (and one the user starts meanwhile) takes none, even when the run queues them before
+  // this step is reached.
+  TFunction* command = CurrentCommand();
+  if (TheMacroInterface().RunActive() && command && !command->FNoLog)
+    return !(state == StateMovingOne || state == StateMovingTwo || state == StateMovingThree ||
+             state == StateMovingFour);
   int taken = MacroInputQueue::NoInput;
   double qx = x, qy = y;
   if (!MacroInputs().TakeInput(state, taken, qx, qy)) return false;
@@ -431,4 +564,31 @@ bool SystemAbstract::TakeMacroSelection(SelectType*& selection) {
   if (!MacroInputs().TakeSelection(byMacro, queued)) return false;
   selection = queued;
   return true;
+}
+
+bool SystemAbstract::StopMacroRunByUser() {
+  MacroInterface& macro = TheMacroInterface();
+  if (!MacroHost || CurrentCommand() != MacroHost || ActiveSelection || !macro.RunActive()) return false;
+  macro.RequestStop();
+  // The point it waits for is not given: the run goes on to its next step and ends there.
+  if (macro.WaitKind() == kWaitClick) macro.Resume();
+  return true;
+}
+
+void SystemAbstract::AbortCommand() {
+  TFunction* f = CurrentCommand();
+  if (!f) return;
+  // As Esc does: the selection ends and the command goes to its error step.
+  ActiveSelection = nullptr;
+  f->FState = StateError;
+  StepCommand(0);
+  if (CurrentCommand() != f) return;
+  // Its error handler went on: the command is cancelled without it.
+  Beep();
+  f->CleanUp();
+  f->FResult = 0;
+  CancelCommand();
+  if (!f->FNoLog && Journal) Journal->LogCancel(f->Name);
+  PopCommand();
+  if (!f->FQuiet) ShowPrompt("Command :");
 }

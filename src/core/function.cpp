@@ -181,6 +181,8 @@ void TFunction::Init() {
   FResult = 0;
   FPreviewObject = nullptr;
   FTempObject = nullptr;
+  FOwnsSnapshot = false;
+  FReleased = false;
 }
 
 const AnsiString& TFunction::CapName() {

@@ -216,6 +216,11 @@ class TFunction {
   bool FNewHistory = false;
   ObjectClass* FPreviewObject = nullptr;
   ObjectClass* FTempObject = nullptr;
+  // It took the pending undo snapshot: the outermost command not run by a macro.
+  bool FOwnsSnapshot = false;
+  // What it held in the drawing was let go when the drawing was replaced under it; it ends as
+  // cancelled when it is next the current command.
+  bool FReleased = false;
   std::unique_ptr<std::vector<ObjectClass*>> FOwnedObjects;
   AnsiString FCapName;
 

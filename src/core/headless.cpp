@@ -20,7 +20,8 @@ void HeadlessOutput::Line(const std::string& text) {
 
 // ---- dialogs
 
-bool HeadlessDialogs::Next(const char* kind, Answer& answer) {
+bool HeadlessDialogs::Next(const char* kind, Answer& answer, int count) {
+  answers_.Supply(kind, count);
   if (!answers_.Take(answer)) {
     output_.Line(std::string("unanswered: ") + kind);
     return false;
@@ -40,7 +41,7 @@ std::string HeadlessDialogs::TakeError() {
 }
 
 bool HeadlessDialogs::NextEntry(std::size_t count, Answer& answer) {
-  if (!Next("entry", answer)) return false;
+  if (!Next("entry", answer, static_cast<int>(count))) return false;
   if (answer.kind != Answer::Entry) {
     Mismatch("entry", answer);
     return false;
@@ -64,7 +65,7 @@ bool HeadlessDialogs::TakeEntryTexts(std::vector<std::string>& texts) {
 
 bool HeadlessDialogs::TakePick(int count, const char* kind, int& index, int* button) {
   Answer answer;
-  if (!Next(kind, answer)) return false;
+  if (!Next(kind, answer, count)) return false;
   if (answer.kind != Answer::Pick) {
     Mismatch(kind, answer);
     return false;
@@ -258,6 +259,7 @@ bool HeadlessDialogs::AskPleatDepth(double& depth) {
 
 int HeadlessDialogs::AskSeamAllowance(double& distance) {
   // seam D MODE; also entry DISTANCE [MODE]: MODE 1 continue (kept: 1), 2 done closed, 3 done open.
+  answers_.Supply("seam");
   if (const Answer* next = answers_.Peek(); next && next->kind == Answer::Seam) {
     Answer answer;
     answers_.Take(answer);
@@ -284,6 +286,7 @@ int HeadlessDialogs::AskSeamAllowance(double& distance) {
 
 bool HeadlessDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
   // dxf inches|cm|mm|other [S] [noask]: a factor that is no positive number keeps the form open.
+  answers_.Supply("dxf");
   if (const Answer* next = answers_.Peek(); next && next->kind == Answer::Dxf) {
     Answer answer;
     while (Next("dxf", answer)) {
@@ -376,7 +379,7 @@ void HeadlessDialogs::AddOrderListItem(const AnsiString&) { ++orderCount_; }
 bool HeadlessDialogs::ShowOrderList(std::vector<AnsiString>& items) {
   orderCount_ = 0;
   Answer answer;
-  if (!Next("order", answer)) return false;
+  if (!Next("order", answer, static_cast<int>(items.size()))) return false;
   if (answer.kind != Answer::Order) {
     Mismatch("order", answer);
     return false;

@@ -103,7 +103,7 @@ class HeadlessDialogs : public DialogAbs {
  private:
   // The next answer for a dialog of the given kind; false when none is left (prints
   // "unanswered: KIND") or the answer is "cancel".
-  bool Next(const char* kind, Answer& answer);
+  bool Next(const char* kind, Answer& answer, int count = 0);
   void Mismatch(const char* kind, const Answer& answer);
   // A file dialog: the replayed journal's answer, else a "file" answer; journaled.
   AnsiString AskFileName();

@@ -9,6 +9,7 @@ namespace {
 // Closed with yes, cancelled with cancel (or no answer left).
 bool Closed(HeadlessDialogs& dialogs, AnswerQueue& answers, HeadlessOutput& output, const char* kind) {
   Answer answer;
+  answers.Supply(kind);
   if (!answers.Take(answer)) {
     output.Line(std::string("unanswered: ") + kind);
     return false;
@@ -27,6 +28,7 @@ void HeadlessDialogs::ShowPrintPreview(int mode, double left, double right, doub
 
 AnsiString HeadlessDialogs::EditMeasurementTable(const AnsiString& file) {
   Answer answer;
+  answers_.Supply("table");
   if (!answers_.Take(answer)) {
     output_.Line("unanswered: table");
     return AnsiString();

@@ -6,6 +6,7 @@
 #include "core/escapekey.h"
 #include "core/function.h"
 #include "core/iconlist.h"
+#include "core/settings.h"
 #include "core/stopmouse.h"
 #include "foundation/files.h"
 #include "model/dialogabs.h"
@@ -113,7 +114,7 @@ void SystemAbstract::LeftButtonDown() {
 bool EscapeFromKey() { return escapeKey; }
 
 void SystemAbstract::Escape() {
-  if (MouseEventsStopped() || MacroLoading) return;
+  if (MouseEventsStopped() || StopMacroRunByUser() || MacroLoading) return;
   RefreshMouse();
   if (ActiveSelection) {
     ActiveSelection->PopupMenu(QuickMenu);
@@ -329,7 +330,7 @@ void SystemAbstract::DigitizerButton(int index) {
 void SystemAbstract::LoadDigitizerButtons() {
   for (int n = 0; n < 16; ++n) {
     DigitizerButtons[n].function = GetConfigString("DigitFunc" + AnsiString(n), AnsiString());
-    DigitizerButtons[n].mode = static_cast<int>(GetConfigNumber("DigitMode" + AnsiString(n), 0, false));
+    DigitizerButtons[n].mode = WholeSetting(GetConfigNumber("DigitMode" + AnsiString(n), 0, false), 0);
   }
 }
 

@@ -79,13 +79,13 @@ void SystemImp::SetUpStatusBar() {
   if (AbstractGraphics* screen = AbstractGraphics::Screen(); screen && screen->whiteBackground)
     window_.colour = 0xFFFFFF;
   for (StatusPanelModel* panel : layout.LayoutPanels()) {
-    const int vis = static_cast<int>(settings_.GetNumber(AnsiString("Panel_" + panel->name + "Vis"), -1));
+    const int vis = settings_.GetInt(AnsiString("Panel_" + panel->name + "Vis"), -1);
     if (vis != -1) {
       panel->visible = vis != 0;
       const std::string splitName = panel->name.substr(0, panel->name.size() - 5) + "Split";
       if (SplitterModel* split = layout.FindSplitter(splitName)) split->visible = panel->visible;
     }
-    panel->width = static_cast<int>(settings_.GetNumber(AnsiString("Panel_" + panel->name + "Width"), panel->width));
+    panel->width = settings_.GetInt(AnsiString("Panel_" + panel->name + "Width"), panel->width);
   }
 }
 
@@ -103,7 +103,7 @@ void SystemImp::LoadToolButtons() {
       b.Macro = settings_.GetString("Button_" + name + "Macro", AnsiString());
       b.Hide = settings_.GetNumber("Button_" + name + "Hide", 0) != 0;
       SetGlyphFile(layout, b, settings_.GetString("Button_" + name + "Picture", AnsiString()));
-      b.Tag = static_cast<int>(settings_.GetNumber("Button_" + name + "Default", 0));
+      b.Tag = settings_.GetInt("Button_" + name + "Default", 0);
     }
   }
   for (auto& owned : layout.buttons) {
@@ -117,7 +117,7 @@ void SystemImp::LoadToolButtons() {
     const AnsiString macro = settings_.GetString(ButtonKey(b, "Macro"), AnsiString());
     if (!macro.IsEmpty() && macro != "Empty") b.Macro = macro;
     if (b.Hint.IsEmpty()) b.Hint = b.Macro.IsEmpty() ? b.Command : StripExtension(b.Macro, false);
-    b.SortOrder = static_cast<int>(settings_.GetNumber(ButtonKey(b, "SortOrder"), b.SortOrder));
+    b.SortOrder = settings_.GetInt(ButtonKey(b, "SortOrder"), b.SortOrder);
     b.Hide = settings_.GetNumber(ButtonKey(b, "Vis"), b.Hide ? 1 : 0) != 0;
     TFunction* found = FindCommand(b.Command);
     if (found && !found->NameLang.IsEmpty() && b.Macro.IsEmpty()) b.Hint = found->NameLang;

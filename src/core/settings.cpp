@@ -1,5 +1,7 @@
 #include "core/settings.h"
 
+#include <cmath>
+
 #include "foundation/atomicfile.h"
 #include "foundation/files.h"
 
@@ -58,6 +60,15 @@ double SettingsStore::GetNumber(const AnsiString& key, double def) const {
   double value = 0;
   if (!node || !TryStrToFloat(YamlNodeText(*node).str(), value)) return def;
   return value;
+}
+
+int WholeSetting(double value, int def) {
+  if (!std::isfinite(value) || value <= -2147483649.0 || value >= 2147483648.0) return def;
+  return static_cast<int>(value);
+}
+
+int SettingsStore::GetInt(const AnsiString& key, int def) const {
+  return WholeSetting(GetNumber(key, def), def);
 }
 
 void SettingsStore::SetNumber(const AnsiString& key, double value) {

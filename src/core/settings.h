@@ -8,6 +8,10 @@
 #include "foundation/ansistring.h"
 #include "foundation/yaml.h"
 
+// A stored number as an int, truncated toward zero; def when it is no finite number or lies
+// beyond the int range (such a value counts as absent).
+int WholeSetting(double value, int def);
+
 class SettingsStore {
  public:
   explicit SettingsStore(const AnsiString& section = "SARTOVA");
@@ -19,6 +23,8 @@ class SettingsStore {
   void SetString(const AnsiString& key, const AnsiString& value);
   // def when missing or not a number ("." as separator).
   double GetNumber(const AnsiString& key, double def) const;
+  // The number truncated toward zero; def when missing, not a number or beyond the int range.
+  int GetInt(const AnsiString& key, int def) const;
   void SetNumber(const AnsiString& key, double value);
   bool Has(const AnsiString& key) const;
   // Removes the key and its value.

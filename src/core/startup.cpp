@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/folders.h"
+#include "core/settings.h"
 #include "core/function.h"
 #include "core/systemimp.h"
 #include "foundation/atomicfile.h"
@@ -78,7 +79,7 @@ void SystemAbstract::Initialize() {
   SetUpCommands();
   CreateIconLists();
   LoadDigitizerButtons();
-  Units = static_cast<int>(GetConfigNumber("Units", -1, false));
+  Units = WholeSetting(GetConfigNumber("Units", -1, false), -1);
   SetUpStatusBar();
   SetConfigNumber("Units", Units);
   LoadSettings();

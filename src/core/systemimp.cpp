@@ -5,6 +5,7 @@
 #include "core/function.h"
 #include "macro/macrointerface.h"
 #include "model/graphics.h"
+#include "model/undo.h"
 
 namespace {
 
@@ -48,8 +49,17 @@ class SystemMacroServices : public MacroCoreServices {
 void SystemMacroServices::FinishMacroCommand() {
   // A record the run left behind must not feed the user's next command.
   MacroInputs().Clear();
+  TFunction* host = system_.MacroHost;
+  system_.MacroHost = nullptr;
   TFunction* command = system_.CurrentCommand();
   if (!command) return;
+  if (host && command != host) {
+    // A command the user started meanwhile runs on top: the run's command ends as cancelled
+    // once it is current again.
+    for (TFunction* f : system_.CommandStack)
+      if (f == host) f->FReleased = true;
+    return;
+  }
   command->FState = StateDone;
   system_.MacroLoading = false;
   system_.AcceptPoint();
@@ -61,6 +71,9 @@ void SystemMacroServices::FinishMacroCommand() {
 SystemImp::SystemImp(WindowModel& window, CommandLog* journal)
     : SystemAbstract(journal), window_(window), macroServices_(std::make_unique<SystemMacroServices>(*this)) {
   BindMenuHandlers();
+  UndoData().onReplacing = [] {
+    if (TheSystem) TheSystem->DrawingReplacing();
+  };
 }
 
 SystemImp::~SystemImp() {

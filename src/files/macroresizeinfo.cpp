@@ -19,23 +19,26 @@ MacroResizeDataType* MacroResizeDataList::Next(const MacroResizeDataType* option
 }
 
 void MacroResizeDataList::Append(std::unique_ptr<MacroResizeDataType> option) {
-  std::unique_ptr<MacroResizeDataType>* slot = &first_;
-  while (*slot) slot = &(*slot)->next;
   option->next.reset();
-  *slot = std::move(option);
+  MacroResizeDataType* added = option.get();
+  (last_ ? last_->next : first_) = std::move(option);
+  last_ = added;
 }
 
 void MacroResizeDataList::InsertAfter(MacroResizeDataType* after, std::unique_ptr<MacroResizeDataType> option) {
   std::unique_ptr<MacroResizeDataType>& slot = after ? after->next : first_;
   option->next = std::move(slot);
   slot = std::move(option);
+  if (!slot->next) last_ = slot.get();
 }
 
 std::unique_ptr<MacroResizeDataType> MacroResizeDataList::Remove(MacroResizeDataType* option) {
-  for (std::unique_ptr<MacroResizeDataType>* slot = &first_; *slot; slot = &(*slot)->next) {
+  MacroResizeDataType* before = nullptr;
+  for (std::unique_ptr<MacroResizeDataType>* slot = &first_; *slot; before = slot->get(), slot = &(*slot)->next) {
     if (slot->get() != option) continue;
     std::unique_ptr<MacroResizeDataType> taken = std::move(*slot);
     *slot = std::move(taken->next);
+    if (last_ == option) last_ = before;
     return taken;
   }
   return nullptr;
@@ -44,6 +47,7 @@ std::unique_ptr<MacroResizeDataType> MacroResizeDataList::Remove(MacroResizeData
 void MacroResizeDataList::Clear() {
   // Iteratively: a long chain freed recursively would use a frame per option.
   while (first_) first_ = std::move(first_->next);
+  last_ = nullptr;
 }
 
 void MacroResizeDataList::TakeAll(MacroResizeDataList& other) {

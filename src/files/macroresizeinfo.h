@@ -46,6 +46,7 @@ class MacroResizeDataList {
 
  private:
   std::unique_ptr<MacroResizeDataType> first_;
+  MacroResizeDataType* last_ = nullptr;  // the end, so that appending does not walk the list
 };
 
 // The project's settings and options.

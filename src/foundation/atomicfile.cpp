@@ -1,6 +1,8 @@
 #include "foundation/atomicfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +11,35 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "foundation/files.h"
 
 namespace {
 
 std::atomic<unsigned> tempCounter{0};
+
+// Removes the temporary files of earlier saves of name in folder whose process has ended (a
+// save that was killed); those of running processes may still be written.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  const std::string prefix = "." + name + ".tmp";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string file = entry->d_name;
+    if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string tail = file.substr(prefix.size());
+    const std::size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == tail.size() ||
+        tail.find_first_not_of("0123456789-") != std::string::npos || tail.find('-', dash + 1) != std::string::npos)
+      continue;
+    const long pid = std::strtol(tail.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink((folder + "/" + file).c_str());
+  }
+  ::closedir(dir);
+}
 
 std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
@@ -32,6 +57,7 @@ AtomicFile::~AtomicFile() { Discard(); }
 void AtomicFile::Fail(const char* what, int err) {
   if (!failed_) {
     error_ = std::string(what) + " " + target_ + ": " + std::strerror(err);
+    errno_ = err;
   }
   failed_ = true;
 }
@@ -59,6 +85,10 @@ bool AtomicFile::Open(const AnsiString& path, bool createFolder) {
     }
   }
   std::string name = target_.substr(target_.rfind('/') == std::string::npos ? 0 : target_.rfind('/') + 1);
+  // A write beyond the file size limit then fails with EFBIG and is reported.
+  static std::once_flag ignoreSizeSignal;
+  std::call_once(ignoreSizeSignal, [] { ::signal(SIGXFSZ, SIG_IGN); });
+  RemoveStaleTemporaries(folder, name);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_ = folder + "/." + name + ".tmp" + std::to_string(getpid()) + "-" +
             std::to_string(tempCounter.fetch_add(1));

@@ -1,5 +1,8 @@
 // Saving a file without losing the previous one: the text goes to a temporary file in the
 // same folder, which replaces the old file by a rename only when everything was written.
+// Temporary files named ".NAME.tmpPID-N" that a killed save of NAME left behind (their process
+// is gone) are removed when NAME is saved again. A file size limit fails the write (the
+// program ignores SIGXFSZ from the first save on) instead of ending the program.
 #pragma once
 
 #include <string>
@@ -27,8 +30,9 @@ class AtomicFile {
   // Drops the temporary file; the target stays as it was.
   void Discard();
   bool Failed() const { return failed_; }
-  // The first failure, as a message naming the file.
+  // The first failure, as a message naming the file, and its error number.
   const std::string& Error() const { return error_; }
+  int ErrorNumber() const { return errno_; }
 
  private:
   void Fail(const char* what, int err);
@@ -37,6 +41,7 @@ class AtomicFile {
   std::string temp_;
   int fd_ = -1;
   bool failed_ = false;
+  int errno_ = 0;
   std::string error_;
 };
 

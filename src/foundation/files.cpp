@@ -2,6 +2,7 @@
 
 #include "foundation/atomicfile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,13 +108,28 @@ void CopyFileOver(const AnsiString& source, const AnsiString& target, bool overw
   if (source == target) return;
   if (!IsExistingFile(source)) return;
   std::error_code ec;
-  // Two names of one file: deleting the target would delete the source.
+  // Two names of one file: nothing to copy.
   if (fs::exists(ToPath(target), ec) && fs::equivalent(ToPath(source), ToPath(target), ec)) return;
-  if (IsExistingFile(target)) DeleteFileChecked(target);
-  ec.clear();
-  fs::copy_file(ToPath(source), ToPath(target), fs::copy_options::overwrite_existing, ec);
-  if (ec) throw EInOutError("Cannot copy \"" + source.str() + "\" to \"" + target.str() + "\": " +
-                            ec.message());
+  // Through a temporary file renamed over the target: a copy that fails or is killed leaves the
+  // old target whole.
+  auto fail = [&](int err) {
+    throw EInOutError("Cannot copy \"" + source.str() + "\" to \"" + target.str() + "\": " + std::strerror(err));
+  };
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) fail(errno);
+  AtomicFile out(target);
+  int err = out.IsOpen() ? 0 : out.ErrorNumber();
+  std::vector<char> buffer(1 << 16);
+  while (err == 0) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    if (!out.Write(buffer.data(), static_cast<std::size_t>(n))) err = out.ErrorNumber();
+  }
+  ::close(in);
+  if (err == 0 && !out.Commit()) err = out.ErrorNumber();
+  if (err != 0) fail(err);
 }
 
 void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool overwrite) {

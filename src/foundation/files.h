@@ -27,6 +27,8 @@ AnsiString ReadTextFile(const AnsiString& path);  // empty when the file does no
 AnsiString ReadFileText(const AnsiString& path);
 bool WriteTextFile(const AnsiString& path, const AnsiString& text);  // raises EInOutError
 AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension);
+// Copies through a temporary file renamed over the target, so a copy that fails leaves the
+// old target as it was; raises EInOutError with the system's reason.
 void CopyFileOver(const AnsiString& source, const AnsiString& target, bool overwrite);
 void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool overwrite);
 void CopyFileWithExtension(const AnsiString& path, const AnsiString& extension);

@@ -1,7 +1,6 @@
 #include "foundation/mmt.h"
 
 #include "foundation/files.h"
-#include "foundation/regularexp.h"
 
 bool LoadTableFile(MmtData& table, const AnsiString& path) {
   AnsiString text;
@@ -18,21 +17,30 @@ bool ReadTableText(MmtData& table, const AnsiString& text) {
   table.values.clear();
   table.variables.clear();
   table.pictures.clear();
+  // One pass over the text: each field ends at the first tab (the last at the first line feed)
+  // after the one before; a field may hold line feeds, as the header and row patterns allow.
+  const std::string& t = text.str();
+  auto field = [&](std::size_t from, char end, std::size_t& stop) {
+    stop = t.find(end, from);
+    return stop != std::string::npos;
+  };
+  auto part = [&](std::size_t from, std::size_t stop) { return AnsiString(t.substr(from, stop - from)); };
   try {
-    thread_local RegularExp header("(.*?)\t(.*?)\t(.*?)\n(.*)");
-    thread_local RegularExp row("(.*?)\t(.*?)\t(.*?)\t(.*?)\n(.*)");
-    if (!header.MatchSingleLine(text)) return false;
-    table.setName = header.Group(1);
-    table.tableName = header.Group(2);
-    AnsiString rest = header.Group(4);
-    while (!rest.IsEmpty()) {
-      if (!row.MatchSingleLine(rest)) return false;
-      rest = row.Group(5);
-      double value = StrToFloat(row.Group(2).Trim());
-      table.names.push_back(row.Group(1).Trim());
+    std::size_t a = 0, b = 0, c = 0;
+    if (!field(0, '\t', a) || !field(a + 1, '\t', b) || !field(b + 1, '\n', c)) return false;
+    table.setName = part(0, a);
+    table.tableName = part(a + 1, b);
+    std::size_t pos = c + 1;
+    while (pos < t.size()) {
+      std::size_t d = 0;
+      if (!field(pos, '\t', a) || !field(a + 1, '\t', b) || !field(b + 1, '\t', c) || !field(c + 1, '\n', d))
+        return false;
+      const double value = StrToFloat(part(a + 1, b).Trim());
+      table.names.push_back(part(pos, a).Trim());
       table.values.push_back(value);
-      table.variables.push_back(row.Group(3).Trim());
-      table.pictures.push_back(row.Group(4).Trim());
+      table.variables.push_back(part(b + 1, c).Trim());
+      table.pictures.push_back(part(c + 1, d).Trim());
+      pos = d + 1;
     }
     return true;
   } catch (const std::exception&) {

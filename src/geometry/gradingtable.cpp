@@ -20,8 +20,8 @@ bool NextLine(std::ifstream& in, std::string& line) {
 
 bool ReadInteger(const std::string& text, int& out) {
   double v = 0;
-  if (!TryStrToFloat(text, v) || v != static_cast<double>(static_cast<long long>(v)) || v < -1e9 ||
-      v > 1e9)
+  // The range first: a number beyond it has no integer to compare with.
+  if (!TryStrToFloat(text, v) || !(v >= -1e9 && v <= 1e9) || v != static_cast<double>(static_cast<long long>(v)))
     return false;
   out = static_cast<int>(v);
   return true;

@@ -93,6 +93,7 @@ bool MacroInterface::BeginRun(std::unique_ptr<MacroThread> thread) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (active_) return false;
     active_ = true;
+    stop_.store(false);
     error_ = AnsiString();
     previous = std::move(thread_);
   }
@@ -126,6 +127,8 @@ void MacroInterface::AbortRun() {
     std::lock_guard<std::mutex> lock(mutex_);
     aborting_ = true;
   }
+  // A run that never waits ends at its next step.
+  stop_.store(true);
   changed_.notify_all();
   JoinThread();
   std::lock_guard<std::mutex> lock(mutex_);

@@ -9,6 +9,7 @@
 // the field accesses of the two threads.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -105,6 +106,11 @@ class MacroInterface {
   void JoinThread();
   // Lets a waiting macro thread go on with MacroRunAborted and joins it.
   void AbortRun();
+  // Asks the run to end at its next interpreter step with "User Cancel" (Esc, closing the
+  // window, the drawing replaced under it); a new run clears the request.
+  void RequestStop() { stop_.store(true); }
+  bool StopRequested() const { return stop_.load(); }
+  const std::atomic<bool>& StopFlag() const { return stop_; }
 
   // Request and answer fields; see the serving side for which kind uses which.
   std::unique_ptr<DrawingData> snapshot;  // copy taken before the macro's last command
@@ -143,6 +149,7 @@ class MacroInterface {
   unsigned long answered_ = 0;  // requests answered by Resume
   bool aborting_ = false;
   bool active_ = false;
+  std::atomic<bool> stop_{false};
   AnsiString error_;
   std::unique_ptr<MacroThread> thread_;
 };

@@ -50,6 +50,7 @@ void MacroThread::Execute() {
     if (ParseErrorFlag()) {
       error = ParseErrorReport();
     } else {
+      program.stopFlag = &TheMacroInterface().StopFlag();
       program.Start();
       while (program.Step()) {
       }

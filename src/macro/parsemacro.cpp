@@ -454,6 +454,10 @@ bool ParseMacro::Step() {
     Error(stack_->back().node, "Step limit reached");
     return false;
   }
+  if (stopFlag && stopFlag->load(std::memory_order_relaxed)) {
+    Error(nullptr, "User Cancel");
+    return false;
+  }
   FuncStackItem item = std::move(stack_->back());
   stack_->pop_back();
   if (!returning_) {

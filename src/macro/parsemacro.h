@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -343,6 +344,9 @@ class ParseMacro {
   // Steps a run may take, 0 for no limit: a harness ends endless programs with the run error
   // "Step limit reached".
   std::uint64_t stepLimit = 0;
+  // Set by whoever runs the program on a thread: once it is true the run ends at its next step
+  // with "User Cancel", as a cancelled dialog ends it.
+  const std::atomic<bool>* stopFlag = nullptr;
 
   // Largest number of elements an array may have.
   static constexpr int kMaxArrayElements = 1000000;

@@ -205,6 +205,22 @@ class SystemAbstract {
   void CommitCommand();
   void CancelCommand();
   void RestoreSelection(int index);
+  // The drawing being edited is about to be switched, replaced by a snapshot or emptied: the
+  // running commands let go what they hold in it (see driver.cpp). Called by the undo history
+  // and by whoever empties the drawing.
+  void DrawingReplacing();
+  // Lets go every running command but keep and the command a macro run goes under, then puts
+  // back the pending snapshot; keep takes a new snapshot when asked. With no keep the released
+  // commands end at once.
+  void ReleaseRunningCommands(TFunction* keep, bool keepTakesSnapshot);
+  // Ends the current command, released before, as cancelled.
+  void EndReleasedCommand();
+  // Esc while the command a macro run goes under is current (the run works, or waits for a
+  // point): the run is asked to stop at its next step. False when no such run.
+  bool StopMacroRunByUser();
+  // Cancels the current command as Esc does; when its error handler keeps it going, it is
+  // cancelled without the handler.
+  void AbortCommand();
   bool TakeMacroInput(int& kind, double& x, double& y, int state);
   bool TakeMacroSelection(SelectType*& selection);
 
@@ -402,6 +418,8 @@ class SystemAbstract {
   int StartFormOption = 0;
   bool IconListsReady = false;
   std::vector<TFunction*> CommandStack;  // innermost last; not owned
+  TFunction* MacroHost = nullptr;        // the command whose start began the last macro run
+  int StepDepth = 0;                     // steps of commands being processed now
   SelectType* ActiveSelection = nullptr;
   bool PrintFileName = false;
   bool PrintLables = false;

@@ -46,11 +46,13 @@ void UndoDataClass::ReplaceLast() {
 }
 
 void UndoDataClass::Undo() {
+  if (CanUndo()) NotifyReplacing();
   pending.reset();
   if (CanUndo()) --position;
 }
 
 void UndoDataClass::Redo() {
+  if (CanRedo()) NotifyReplacing();
   pending.reset();
   if (CanRedo()) ++position;
 }

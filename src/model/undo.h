@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,7 @@ class UndoDataClass {
   // The drawing being edited is replaced by the pending snapshot. Nothing without a snapshot.
   void ReplaceLast();
   // Drop the pending snapshot and move the position; nothing when the move is not possible.
+  // onReplacing is called first.
   void Undo();
   void Redo();
   bool CanUndo() const { return position >= 1; }
@@ -46,6 +48,12 @@ class UndoDataClass {
   // After a commit the history holds at most UndoLimit + 2 drawings; negative counts as 0.
   // The core sets it from its settings.
   int UndoLimit = 9;
+  // Called before the drawing being edited is switched or emptied, while it still lives (the
+  // core lets its running commands go). Emptying the drawing calls NotifyReplacing first.
+  std::function<void()> onReplacing;
+  void NotifyReplacing() {
+    if (onReplacing) onReplacing();
+  }
 
  private:
   std::unique_ptr<DrawingData> pending;

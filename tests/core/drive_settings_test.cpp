@@ -86,4 +86,18 @@ TEST(DriveSettings, AFreshUserGetsBothHotKeyFiles) {
   EXPECT_EQ(ReadBytes(folder + "HotKeys.key"), original);
 }
 
+// Whole-number keys beyond the int range count as absent, as a text that is no number does:
+// the run takes their defaults and writes those back at exit.
+TEST(DriveSettings, NumbersBeyondTheIntRangeReadAsAbsent) {
+  const std::string cfg = Stem() + ".cfg";
+  WriteBytes(cfg, "SARTOVA:\n  Units: 1e308\n  Panel_ModePanelVis: 1e300\n  DigitMode0: -1e300\n  DxfMode: 1e30\n"
+                  "  Buttons_ButtonAddArrowButtonSortOrder: -1e300\n");
+  const std::string out = Drive("get Units\nget DxfMode\nexit\n", "--settings " + cfg);
+  EXPECT_NE(out.find("@ Units -1\n@ DxfMode 0\n"), std::string::npos) << out;
+  const std::string saved = ReadBytes(cfg);
+  for (const char* line : {"  Units: -1\n", "  Panel_ModePanelVis: 1\n", "  DigitMode0: 0\n", "  DxfMode: 0\n",
+                           "  Buttons_ButtonAddArrowButtonSortOrder: 188\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+}
+
 }  // namespace

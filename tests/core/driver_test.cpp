@@ -13,6 +13,7 @@
 #include "macro/commandlog.h"
 #include "macro/macrointerface.h"
 #include "macro/macroserve.h"
+#include "macro/macrothread.h"
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/undo.h"
@@ -424,6 +425,157 @@ TEST_F(Driver, CancelledMacroCommandEndsTheRunAndTheQueueIsEmptied) {
   EXPECT_TRUE(System().CommandStack.empty());
   EXPECT_EQ(UndoData().EntryCount(), 1);  // nothing committed twice
   rec.snapshot.reset();
+}
+
+
+// A command with a rubber band (temporary object) and a result object (preview) in the drawing,
+// waiting for its second point; the drawing holds one object before it.
+TFunction& AddBandCommand(CommandModules& modules) {
+  TFunction& f = modules.basic.Add("BAND");
+  f.Flow = fMoveMove;
+  f.ChangedWhenDone = true;
+  f.OnInputOne = [](TFunction* s, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
+    ObjectClass* result = CurrentDrawing()->NewObject(ObjectPoly);
+    result->AddPoint(x, y, PointLine);
+    result->state |= ObjectTemporary;
+    s->FPreviewObject = result;
+    ObjectClass* band = CurrentDrawing()->NewPreviewObject("Band");
+    band->AddPoint(x, y, PointLine);
+    s->FTempObject = band;
+  };
+  f.OnMovingTwo = [](TFunction* s, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
+    s->FTempObject->lastPoint->x = x;  // reads both objects, as rubber bands do
+    s->FPreviewObject->lastPoint->y = y;
+  };
+  return f;
+}
+
+int TemporaryObjects() {
+  int n = 0;
+  for (const ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) n += (o->state & ObjectTemporary) != 0;
+  return n;
+}
+
+// What a command started inside a waiting command does to it: one that cannot have changed the
+// drawing leaves it going; one that puts the drawing back, switches or empties it ends it as
+// cancelled, its objects removed while their drawing still lived.
+TEST_F(Driver, InnerCommandsAndTheCommandTheyInterrupt) {
+  struct Case {
+    const char* name;
+    bool changes;       // ChangedWhenDone
+    bool fails;         // its start fails
+    int action;         // 0 nothing, 1 Undo, 2 empties the drawing
+    bool outerGoesOn;
+    int objectsAfter;   // when the outer command has ended (after its second click if it goes on)
+    int entriesAfter;
+  };
+  const Case cases[] = {
+      {"VIEW", false, false, 0, true, 2, 3},  // done: the outer one goes on and commits
+      {"VIEW", false, true, 0, true, 2, 3},   // cancelled: nothing to put back
+      {"EDIT", true, true, 0, false, 1, 2},   // cancelled: the drawing as before the outer one
+      {"UNDO", true, false, 1, false, 0, 2},  // Undo: the entry before; Redo gives back one object
+      {"NEW", true, false, 2, false, 0, 3},   // emptied: its undo entry holds the drawing before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.fails ? " failing" : ""));
+    TearDown();
+    modules.~CommandModules();
+    new (&modules) CommandModules;
+    SetUp();
+    Add("FIRST", fDone).OnStart = [](TFunction*, bool&) { AddObject(); };
+    AddBandCommand(modules);
+    TFunction& inner = Add(c.name, fDone);
+    inner.ChangedWhenDone = c.changes;
+    inner.OnStart = [&c](TFunction*, bool& error) {
+      error = c.fails;
+      if (c.action == 1) UndoData().Undo();
+      if (c.action == 2) {
+        UndoData().NotifyReplacing();
+        CurrentDrawing()->DeleteAllObjects();
+      }
+    };
+    Register();
+    System().RunCommand("FIRST", false);  // one undo entry holds the empty drawing
+    ASSERT_EQ(UndoData().EntryCount(), 2);
+    System().RunCommand("BAND", false);
+    Click(1, 1);
+    ASSERT_EQ(Objects(), 3);
+    journal->log.clear();
+    System().RunCommand(c.name, false);
+    System().MouseMove(4, 5);
+    if (c.outerGoesOn) {
+      ASSERT_EQ(System().CurrentCommand()->Name, "BAND");
+      Click(4, 5);
+    }
+    EXPECT_TRUE(System().CommandStack.empty());
+    EXPECT_EQ(Objects(), c.objectsAfter);
+    EXPECT_EQ(TemporaryObjects(), 0);
+    EXPECT_EQ(UndoData().EntryCount(), c.entriesAfter);
+    EXPECT_EQ(UndoData().Pending(), nullptr);
+    if (!c.outerGoesOn) {
+      EXPECT_EQ(journal->log.back(), "cancel BAND");
+    }
+    if (c.action == 1) {
+      UndoData().Redo();  // the drawing as it was before BAND: no band, no result
+      EXPECT_EQ(Objects(), 1);
+      EXPECT_EQ(TemporaryObjects(), 0);
+    }
+    // No snapshot holds another command's objects.
+    for (int i = 0; i < UndoData().EntryCount(); ++i)
+      for (const ObjectClass* o = UndoData().Entry(i)->firstObject; o; o = o->next)
+        EXPECT_EQ(o->state & ObjectTemporary, 0u) << "entry " << i;
+  }
+}
+
+TEST_F(Driver, EmptyingTheDrawingWithNoStepRunningEndsTheCommandsAtOnce) {
+  AddBandCommand(modules);
+  Register();
+  System().RunCommand("BAND", false);
+  Click(1, 1);
+  ASSERT_EQ(Objects(), 2);
+  UndoData().NotifyReplacing();  // a file loaded from outside any command
+  EXPECT_TRUE(System().CommandStack.empty());
+  EXPECT_EQ(Objects(), 0);
+  EXPECT_EQ(journal->log.back(), "cancel BAND");
+  System().MouseMove(3, 3);
+}
+
+TEST_F(Driver, ACommandRunsOnceAtATime) {
+  int starts = 0;
+  Add("M", fMove).OnStart = [&](TFunction*, bool&) { ++starts; };
+  Register();
+  System().RunCommand("M", false);
+  System().RunCommand("M", false);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(System().CommandStack.size(), 1u);
+  EXPECT_EQ(Printed().back(), "Can not run command now");
+}
+
+// While a run goes on, what it queues is for the commands it starts: the command it runs under
+// (whose moving step a busy machine may reach after the run has queued) and one the user starts
+// leave it.
+TEST_F(Driver, WhileAMacroRunsItsQueueIsOnlyForItsCommands) {
+  std::vector<std::string> seen;
+  TFunction& f = Add("Q", fMove);
+  f.OnInputOne = [&](TFunction*, double& x, double&, SelBackup&, SelBackup&, SelBackup&, bool&) {
+    seen.push_back(FloatToStrGeneral(x));
+  };
+  Register();
+  MacroInterface& rec = TheMacroInterface();
+  ASSERT_TRUE(rec.BeginRun(std::make_unique<MacroThread>("never-started.mac")));
+  PassToFuncType point;
+  point.kind = PassToFuncType::Point;
+  point.x = 7;
+  MacroInputs().PushBack(point);
+  System().RunCommand("Q", false);
+  EXPECT_EQ(System().CurrentCommand(), &f);
+  EXPECT_EQ(MacroInputs().Count(), 1);
+  EXPECT_TRUE(seen.empty());
+  System().Escape();
+  System().RunCommand("Q", true);  // as the run asks for it
+  EXPECT_EQ(seen, std::vector<std::string>{"7"});
+  EXPECT_EQ(MacroInputs().Count(), 0);
+  rec.RunFinished();
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ TEST_F(GradingTableReaderTest, ReadsTheFormsOfLineItTakes) {
        "A: 0(1,1) | A: 0(2,2)"},
       {"the header alone", "Sartova Grading Table\nT\n", ""},
       {"a file that ends without a line feed", "Sartova Grading Table\nT\nA\n-1e+03 2e-05 23", "A: 23(-1000,0.00002)"},
+      {"a layer beyond every integer makes the line a name", "Sartova Grading Table\nT\nA\n1 1 1e300\n",
+       "A: | 1 1 1e300:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

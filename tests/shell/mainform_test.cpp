@@ -25,6 +25,7 @@
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,7 @@
 #include "core/folders.h"
 #include "core/function.h"
 #include "core/layout.h"
+#include "core/macrocommands.h"
 #include "core/stopmouse.h"
 #include "core/systemimp.h"
 #include "macro/macroforms.h"
@@ -991,6 +993,52 @@ TEST_F(MainWindow, CommandRequestsWithoutACurrentCommandNeitherHangNorCrash) {
   Mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(40, 40));
   Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(40, 40));
   Answered(point);
+}
+
+// A macro that loops without asking for anything: Esc in the frame, or closing the window,
+// stops it at its next step with the cancel error; what it drew stays, and closing then asks
+// to save it.
+TEST_F(MainWindow, EscapeOrClosingStopsALoopingMacro) {
+  WriteAll(folder_ + "/loop.mac",
+           "main() {\n  newobject(\"poly\");\n  addpoint(1, 2, \"line\");\n  addpoint(3, 4, \"open\");\n"
+           "  refresh_drawing();\n  while (1) {\n  }\n}\n");
+  for (const bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "closing" : "Esc");
+    Open();
+    Tick(2);
+    boxes.clear();
+    MacroInterface& rec = TheMacroInterface();
+    SetPendingMacroFile(AnsiString(folder_ + "/loop.mac"));
+    System().RunCommand("Macro", false);
+    SetPendingMacroFile(AnsiString());
+    ASSERT_TRUE(rec.RunActive());
+    // The piece is drawn once the redraw is asked for; from there on the run only loops.
+    ASSERT_EQ(rec.WaitForRequest(std::chrono::seconds(20)), kWaitRefresh);
+    Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Tick();
+    ASSERT_TRUE(rec.RunActive());
+    ASSERT_EQ(rec.WaitKind(), kWaitNone);
+    boxButton = QMessageBox::No;
+    if (!closing) {
+      Key(&window->Frame(), Qt::Key_Escape, "\x1b");
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (rec.RunActive() && std::chrono::steady_clock::now() < deadline) {
+        rec.WaitForRequest(std::chrono::milliseconds(20));
+        Tick();
+      }
+      EXPECT_FALSE(rec.RunActive());
+      EXPECT_EQ(System().CurrentCommand(), nullptr);
+      EXPECT_EQ(ObjectCount(), 1);
+      ASSERT_EQ(boxes.size(), 1u);
+    }
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(window->Run().Closed());
+    EXPECT_FALSE(rec.RunActive());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("User Cancel"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("Save"), std::string::npos) << boxes[1];
+  }
 }
 
 TEST_F(MainWindow, StartActionsWithAMissingDocument) {

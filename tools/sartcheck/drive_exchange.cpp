@@ -11,10 +11,7 @@
 
 void ClearDrawingForLoad(DriveRun& run) {
   SystemImp& system = run.System();
-  DrawingData* drawing = CurrentDrawing();
-  drawing->DeleteAllObjects();
-  drawing->Clear();
-  DrawingIfc().InitLayers(*drawing);
+  ClearDrawing();
   system.SetFileName(DefaultFileName());
   system.SetTitle(system.FileName);
 }

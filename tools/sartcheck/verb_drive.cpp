@@ -2,8 +2,10 @@
 // headless editor core as the editor starts, serving ARG... as its command line at the first
 // start-up tick, and drives it one verb a line (see core/drive.h) with the probe module
 // registered. The line `macro FILE` runs FILE through the command "Macro" and serves the run
-// until it has finished; `load FILE` opens a pattern or garment file (pattern files are saved
-// as macro programs), or reads a .DXF or .HPGL file as Open does, without questions;
+// until it has finished (a run that any other line starts, as Macro, DebugMacro or Open of a
+// pattern file do, is served the same way before the next line); `load FILE` opens a pattern
+// or garment file (pattern files are saved as macro programs), or reads a .DXF or .HPGL file
+// as Open does, without questions (a macro still running is stopped first);
 // `dxf-scale S` sets the DXF scale and switches the units question off. The line `lines PATH`
 // writes the drawing document with the drawn lines of every object ("DrawingLines"), as the
 // command Test writes it, without its file dialog. The lines `project-load PATH`,
@@ -23,9 +25,11 @@
 #include "drive_probe.h"
 #include "files/editorstart.h"
 #include "files/projectdrive.h"
+#include "macro/macrointerface.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/yamldoc.h"
+#include "drive_session.h"
 #include "verb_macro_host.h"
 #include "verbs.h"
 
@@ -62,7 +66,8 @@ bool LoadDrawing(DriveRun& run, const std::string& rest, std::string& error) {
 // The journal and run-file verbs of the run (made with the run).
 JournalDrive* g_journal = nullptr;
 
-// One script line; the `macro` and `load` lines are served here, every other by the run.
+}  // namespace
+
 bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
   std::istringstream words(line);
   std::string verb, file, extra;
@@ -90,6 +95,7 @@ bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
   if (verb == "load") {
     std::string rest;
     std::getline(words, rest);
+    run.StopMacroRun();
     return LoadDrawing(run, rest, error);
   }
   if (verb == "dxf-scale") {
@@ -97,7 +103,13 @@ bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
     std::getline(words, rest);
     return SetDxfScaleVerb(run, rest, error);
   }
-  if (verb != "macro") return run.Line(line, error);
+  if (verb != "macro") {
+    const bool ok = run.Line(line, error);
+    // A run the line started (Macro, DebugMacro, Open of a pattern file) is served to its end
+    // before the next line, as the window's idle timer serves it.
+    if (TheMacroInterface().RunActive()) ServeMacroRun(run);
+    return ok;
+  }
   words >> file;
   if (file.empty() || (words >> extra)) {
     error = "macro: expected one file name";
@@ -108,6 +120,8 @@ bool DriveLine(DriveRun& run, const std::string& line, std::string& error) {
   return true;
 }
 
+namespace {
+
 bool DriveScript(DriveRun& run, const std::string& text, std::string& error) {
   std::istringstream in(text);
   std::string line;
@@ -116,6 +130,7 @@ bool DriveScript(DriveRun& run, const std::string& text, std::string& error) {
     ++number;
     std::string why;
     if (!DriveLine(run, line, why)) {
+      if (TheMacroInterface().RunActive()) ServeMacroRun(run);
       run.Session().Finish();
       error = "line " + std::to_string(number) + ": " + why;
       return false;
@@ -166,6 +181,12 @@ int Drive(const std::vector<std::string>& args) {
     std::cerr << "drive: cannot read " << scriptPath << "\n";
     return 1;
   }
+  return RunDrive(options, [&script](DriveRun& run, std::string& error) { return DriveScript(run, script, error); });
+}
+
+}  // namespace
+
+int RunDrive(const DriveOptions& options, const std::function<bool(DriveRun&, std::string&)>& body) {
   EditorRun editor(std::cout);
   DriveRun& run = editor.Run();
   JournalDrive& journal = editor.Journal();
@@ -190,7 +211,7 @@ int Drive(const std::vector<std::string>& args) {
     // The idle ticks after the first replay the run file to its end.
     if (!runFile.empty()) journal.Replay(runFile);
   }
-  if (!started || !DriveScript(run, script, error)) {
+  if (!started || !body(run, error)) {
     std::cout.flush();
     std::cerr << "drive: " << error << "\n";
     g_journal = nullptr;
@@ -210,7 +231,5 @@ int Drive(const std::vector<std::string>& args) {
   }
   return 0;
 }
-
-}  // namespace
 
 SARTCHECK_VERB("drive", "SCRIPT|- [--settings FILE] [--data DIR] [--program DIR] [-- ARG...]", Drive);

@@ -42,6 +42,7 @@ bool ServeMacroRun(DriveRun& run, const std::function<void(bool)>& gate) {
     if (kind == kWaitNone) continue;
     if (kind == kWaitClick) {
       Answer answer;
+      session.Answers().Supply("point");
       if (session.Answers().Take(answer) && answer.kind == Answer::Point) system.MouseMove(answer.x, answer.y);
       else run.Print("unanswered: point");
       rec.ResumeOnDrawingClick();
@@ -65,10 +66,9 @@ bool ServeMacroRun(DriveRun& run, const std::function<void(bool)>& gate) {
       TFunction* command = system.CurrentCommand();
       if (command && command != rec.remembered) {
         run.Print(IsSelectionState(command->FState) ? "unanswered: selection" : "unanswered: point");
-        // The selection ends empty and the command is cancelled, as the user's Escape does.
-        system.ActiveSelection = nullptr;
-        command->FState = StateError;
-        system.StepCommand(0);
+        // The selection ends empty and the command is cancelled, as the user's Escape does
+        // (without its error handler when that keeps it going).
+        system.AbortCommand();
       }
     }
   }
