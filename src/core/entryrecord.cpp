@@ -9,8 +9,13 @@ namespace {
 
 AnsiString NumberText(double value) {
   if (value == 0) value = 0;
+  // 15 significant digits where they read back to the same value, else 17: a replayed answer
+  // is the number the user confirmed.
   char text[40];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+  double back = 0;
+  std::from_chars(text, result.ptr, back);
+  if (back != value) result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
   return AnsiString(std::string(text, result.ptr));
 }
 

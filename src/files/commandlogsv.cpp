@@ -8,6 +8,7 @@
 #include "macro/macrointerfaces.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
+#include "model/graphics.h"
 #include "model/object.h"
 #include "model/point.h"
 #include "model/select.h"
@@ -29,6 +30,17 @@ const char* const kSelectionKindNames[] = {"None",       "Point",   "One Point",
                                            "Object Without Group"};
 
 pYamlStringList NewList() { return std::make_shared<YamlStringList>(); }
+
+// The pointer's snapped place ("PointerX", "PointerY"): a key or a typed point acts while the
+// pointer is elsewhere, and the command's last pointer move, or a handler that reads the
+// pointer, saw that place. A click is where the pointer is: unless `unlessAt`, or the pointer
+// is elsewhere than (x, y), nothing is added.
+void AddPointer(YamlStringList& e, bool unlessAt, double x, double y) {
+  const AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (!screen || (unlessAt && screen->snappedX == x && screen->snappedY == y)) return;
+  e.AddKeyValue("PointerX", JournalNumber(screen->snappedX));
+  e.AddKeyValue("PointerY", JournalNumber(screen->snappedY));
+}
 
 pYamlStringList Entry(const char* type, int position) {
   pYamlStringList e = NewList();
@@ -111,9 +123,11 @@ void CommandLogSv::LogCancel(const AnsiString&) {
   ClearRecordLocked();
 }
 
-void CommandLogSv::LogDrawing(DrawingData*) {
+// A command that its error step finished as done (Arrange ended by Esc after a drop): its
+// record keeps what it was given, as a done command's does, so that it replays.
+void CommandLogSv::LogDrawing(DrawingData* drawing) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Recording()) ClearRecordLocked();
+  if (Recording()) CloseRecordLocked(drawing);
 }
 
 void CommandLogSv::AddInput(const pYamlStringList& entry) { inputs_->AddListItem(entry); }
@@ -123,6 +137,7 @@ void CommandLogSv::LogAccelerator(int n, const AnsiString& key) {
   if (!Recording()) return;
   pYamlStringList e = Entry("Accelerator", n);
   e->AddKeyText("Key", key);
+  AddPointer(*e, false, 0, 0);
   AddInput(e);
 }
 
@@ -156,7 +171,10 @@ void CommandLogSv::LogSelection(int n, SelectType* selection, int kind) {
 
 void CommandLogSv::LogEnd(DrawingData* drawing) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!Recording()) return;
+  if (Recording()) CloseRecordLocked(drawing);
+}
+
+void CommandLogSv::CloseRecordLocked(DrawingData* drawing) {
   if (drawing) drawings_->AddKeyBlock("End", DrawingToYaml(*drawing, false));
   record_->AddKeyBlock("Drawings", drawings_);
   record_->AddKeyBlock("Inputs", inputs_);
@@ -184,7 +202,8 @@ void CommandLogSv::LogMacroStyle(int counter, int index) {
 
 void CommandLogSv::LogMacroFile(const AnsiString& path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (path.IsEmpty()) return;
+  // Not recording: the entry would wait in the inputs for the first recorded command.
+  if (!Recording() || path.IsEmpty()) return;
   pYamlStringList e = NewList();
   e->AddKeyValue("Type", "Macro File");
   e->AddKeyText("FileName", path);
@@ -231,6 +250,7 @@ void CommandLogSv::LogMouseInput(int n, SnapType* snap, double x, double y, bool
   if (relative) e->AddKeyValue("Relative", "True");
   e->AddKeyValue("X", JournalNumber(x));
   e->AddKeyValue("Y", JournalNumber(y));
+  AddPointer(*e, true, x, y);
   pYamlStringList none = NewList();
   if (!snap) none->AddKeyValue("Type", "None");
   e->AddKeyBlock("Snap", snap ? snap->DescribeResult() : none);

@@ -61,6 +61,8 @@ class CommandLogSv : public CommandLog {
  private:
   bool Recording() const { return !fileName_.IsEmpty(); }
   void ClearRecordLocked();
+  // Adds the drawing as "End" and the entry blocks to the record, then empties them.
+  void CloseRecordLocked(DrawingData* drawing);
   void AddInput(const pYamlStringList& entry);
 
   mutable std::mutex mutex_;

@@ -31,13 +31,22 @@ class runYaml : public RecordedDialogs {
   bool ReplayNextCommand();
   bool NextDialogIs(const AnsiString& type) override;
   pYamlNode NextDialogData() override;
+  // The next recorded answer of the dialog (an entry "Type": "Answer" with that "Dialog" name,
+  // see files/journaldialogs.h), used up; null when the next entry is another one.
+  pYamlNode NextAnswer(const AnsiString& dialog);
+  // The poly option a replayed Poly menu is to take, handed over once; false when none waits.
+  bool TakePolyOption(AnsiString& option);
   // Feeds the recorded input at counter to the running command (counter then grows by one);
   // false when the record has no input left.
   bool FeedInput(const AnsiString& position, int& counter);
-  // Picks the recorded selections of one selection step and ends the step; false when the
-  // record holds none for that position.
+  // Picks the recorded selection of one visit of a selection step (the next entry of that
+  // position) and ends the step; false when the record holds none left for it.
   bool FeedSelections(const AnsiString& position);
   void ReplayMacroRecord();
+  // A recorded poly option: the running Poly's error step brings up its menu as Esc does, the
+  // menu takes the option (JournalDialogs serves it), and the command waits at the step it is
+  // then at for its next click, as after every fed point.
+  void ReplayPolyOption(SystemAbstract& system, const AnsiString& option);
 
   bool Armed() const { return armed_; }
   int RecordCount() const;
@@ -59,4 +68,7 @@ class runYaml : public RecordedDialogs {
   Yaml document_;
   bool armed_ = false;
   bool quit_ = false;
+  AnsiString pendingPoly_;
+  // Entries of each selection position fed to the record's command so far.
+  int selectionsFed_[3] = {0, 0, 0};
 };

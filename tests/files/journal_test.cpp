@@ -91,18 +91,25 @@ TEST_F(JournalTest, CancelledCommandLeavesNoRecordAndAnEmptyFile) {
   EXPECT_EQ(RecordKeys(r.journal.Journal().JournalText().str()).size(), 1u);
 }
 
-TEST_F(JournalTest, CommandFinishedByItsErrorHandlerHasCommandFlowAndStyleIndexesOnly) {
+// Esc after a point, and the error handler finishes the command as done (as Arrange does after
+// a drop): the record keeps its drawings and the point, so that it replays.
+TEST_F(JournalTest, CommandFinishedByItsErrorHandlerKeepsItsRecord) {
   CommandModule probes("Probes");
   TFunction& f = probes.Add("FinishOnError");
-  f.Flow = fMove;
-  f.OnStart = [](TFunction*, bool& error) { error = true; };
+  f.Flow = fMoveMove;
   f.OnError = [](TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) { sender->FResult = 1; };
   JournaledRun r(&probes);
-  r.Script("journal " + folder.File("j.yaml") + "\ncmd FinishOnError");
+  r.Script("journal " + folder.File("j.yaml") + "\ncmd FinishOnError\nclick 2 3\nkey Esc");
   const std::string text = r.journal.Journal().JournalText().str();
   const auto keys = RecordKeys(text);
   ASSERT_EQ(keys.size(), 1u) << text;
-  EXPECT_EQ(keys[0], (std::vector<std::string>{"Command", "Flow", "StyleIndexes"}));
+  EXPECT_EQ(keys[0], (std::vector<std::string>{"Command", "Flow", "Drawings", "Inputs", "Selections", "Dialogs",
+                                               "HiddenObjects", "StyleIndexes"}));
+  Yaml doc{AnsiString(text)};
+  pYamlNode inputs = doc.Item(0)->Child("Inputs");
+  ASSERT_EQ(inputs->ItemCount(), 1) << text;
+  EXPECT_EQ(Text(inputs->Item(0)->Child("X")), "2");
+  EXPECT_TRUE(doc.Item(0)->Child("Drawings")->HasChild("End")) << text;
 }
 
 TEST_F(JournalTest, RelativeTypedPointWithoutTypedHandlerIsMouseWithRelative) {
