@@ -12,6 +12,7 @@
 #include "model/object.h"
 #include "model/point.h"
 #include "model/select.h"
+#include "model/selectsegment.h"
 #include "model/snap.h"
 #include "model/systemabs.h"
 #include "model/yamldoc.h"
@@ -166,6 +167,14 @@ void CommandLogSv::LogSelection(int n, SelectType* selection, int kind) {
   e->AddKeyValue("Position", JournalInteger(n));
   const bool known = kind >= 0 && kind < static_cast<int>(std::size(kSelectionKindNames));
   e->AddKeyValue("Type", known ? kSelectionKindNames[kind] : "None");
+  // The ends of a segment selection as the user picked them (the picked points do not tell the
+  // ends and the way round); a segment that continues a walk has its start given.
+  if (auto* segment = dynamic_cast<SelectSegment*>(selection)) {
+    ObjectClass* object = segment->SegmentObject();
+    if (!segment->FixedDirection() && segment->StartPoint())
+      e->AddKeyBlock("Start", segment->StartPoint()->ToYamlRef(object));
+    if (segment->EndPoint()) e->AddKeyBlock("End", segment->EndPoint()->ToYamlRef(object));
+  }
   selections_->AddListItem(e);
 }
 

@@ -5,6 +5,9 @@
 #include "files/journalnumbers.h"
 #include "files/runyaml.h"
 #include "macro/commandlog.h"
+#include "model/abstractroot.h"
+#include "model/arrow.h"
+#include "model/drawing.h"
 #include "model/systemabs.h"
 
 namespace {
@@ -327,7 +330,12 @@ int JournalDialogs::ShowPictureLibrary() { return Service().ShowPictureLibrary()
 void JournalDialogs::BeginEntryDialog(const AnsiString& caption) { Service().BeginEntryDialog(caption); }
 void JournalDialogs::AddTextField(const AnsiString& label, AnsiString* value) { Service().AddTextField(label, value); }
 void JournalDialogs::AddNumberField(const AnsiString& label, double* value) { Service().AddNumberField(label, value); }
-bool JournalDialogs::ShowEntryDialog() { return Service().ShowEntryDialog(); }
+bool JournalDialogs::ShowEntryDialog() {
+  // The service records and replays a confirmed entry dialog; a cancelled one is recorded here.
+  const bool ok = player_.NextAnswer("Entry") ? false : Service().ShowEntryDialog();
+  if (!ok) RecordText("Entry", "Cancel");
+  return ok;
+}
 void JournalDialogs::IdleHook() { Service().IdleHook(); }
 int JournalDialogs::QueryHook() { return Service().QueryHook(); }
 void JournalDialogs::ShowMessage(const AnsiString& text, const AnsiString& caption) {
@@ -351,7 +359,49 @@ AnsiString JournalDialogs::EditMeasurementTable(const AnsiString& file) { return
 void JournalDialogs::ConfigureDigitizer(bool& cancelled) { Service().ConfigureDigitizer(cancelled); }
 void JournalDialogs::ShowMarkerReport() { Service().ShowMarkerReport(); }
 void JournalDialogs::PrintMarkerReport() { Service().PrintMarkerReport(); }
-void JournalDialogs::EditArrow(bool& cancelled, NameType* arrow) { Service().EditArrow(cancelled, arrow); }
+// The arrow form edits the arrow of a point (an ArrowPointClass) and the layer it shows.
+void JournalDialogs::EditArrow(bool& cancelled, NameType* arrow) {
+  auto* edited = static_cast<ArrowPointClass*>(arrow);
+  DrawingData* drawing = CurrentDrawing();
+  if (const pYamlNode recorded = player_.NextAnswer("Edit Arrow")) {
+    cancelled = Text(recorded, "OK") != "True";
+    if (!cancelled && edited) {
+      edited->SetName(Text(recorded, "Name", false));
+      for (const ArrowBreakPoint& b : ArrowBreakList(edited->Breaks())) edited->RemoveBreak(b.layer);
+      auto it = recorded->entries.find(AnsiString("Breaks"));
+      const pYamlNode breaks = it == recorded->entries.end() ? nullptr : it->second;
+      for (int i = 0; breaks && breaks->IsSequence() && i < breaks->ItemCount(); ++i) {
+        const pYamlNode& b = breaks->items[static_cast<std::size_t>(i)];
+        int layer = 0;
+        double x = 0, y = 0;
+        if (Integer(b, "Layer", layer) && layer >= 0 && layer < ArrowPointClass::SizeLayers && Number(b, "X", x) &&
+            Number(b, "Y", y))
+          edited->SetBreak(layer, x, y);
+      }
+    }
+    int layer = 0;
+    if (drawing && Integer(recorded, "Grade Layer", layer) && layer >= 0 && layer < ArrowPointClass::SizeLayers)
+      drawing->gradeLayer = layer;
+  } else {
+    Service().EditArrow(cancelled, arrow);
+  }
+  Record("Edit Arrow", [&](YamlStringList& e) {
+    e.AddKeyValue("OK", Flag(!cancelled));
+    if (!cancelled && edited) {
+      e.AddKeyText("Name", edited->GetName());
+      auto breaks = std::make_shared<YamlStringList>();
+      for (const ArrowBreakPoint& b : edited->Breaks()) {
+        auto item = std::make_shared<YamlStringList>();
+        item->AddKeyValue("Layer", JournalInteger(b.layer));
+        item->AddKeyValue("X", JournalNumber(b.x));
+        item->AddKeyValue("Y", JournalNumber(b.y));
+        breaks->AddListItem(item);
+      }
+      e.AddKeyBlock("Breaks", breaks);
+    }
+    if (drawing) e.AddKeyValue("Grade Layer", JournalInteger(drawing->gradeLayer));
+  });
+}
 void JournalDialogs::NoteText(const AnsiString& text) { Service().NoteText(text); }
 void JournalDialogs::NoteTexts(const AnsiString& first, const AnsiString& second) { Service().NoteTexts(first, second); }
 int JournalDialogs::AskText(const AnsiString& text) { return Service().AskText(text); }

@@ -1,20 +1,25 @@
-// The command journal's layer before the dialog service: while a command runs and the journal
-// records, the answer of every question, choice, list, file, colour, pattern, style and small
-// value form goes into the record's "Dialogs"; while a run file is replayed, such a dialog is
-// answered from the record and not shown. The entry dialog records and replays itself (the
-// services do it); the poly menu of a replayed Poly takes the option the player hands over.
+// The command journal's layer before the dialog service. While a command runs and the journal
+// records, the answer of every question, choice, list, file, colour, pattern, style, small value
+// form and arrow form, and a cancelled entry dialog, goes into the record's "Dialogs"; while a
+// run file is replayed, such a dialog is answered from the record and not shown. A confirmed
+// entry dialog records and replays itself (the services do it); the poly menu of a replayed
+// Poly takes the option the player hands over.
 //
-// The entries it writes, in the record's "Dialogs" after the entry dialog's:
+// Its entries, among the entry dialog's in the record's "Dialogs":
 //   - Type: Answer
-//     Dialog: Question | Choice | List | Order | File | Color | Fill Pattern | Line Style |
-//             Symbol Name | Font | Pleat Depth | Seam Allowance | DXF Units
-//     Value: the answer (a question: Yes, No or Cancel; a choice or a line style: its number;
-//            a list: the 1-based entry, 0 for none; an order: a sequence of the items' 0-based
-//            places before the dialog, in the new order; a colour: its packed number; a file,
-//            a name or a pattern: the text, empty when cancelled; a value form: the number)
-//     OK: (Order, Pleat Depth, DXF Units) True or False
+//     Dialog: Entry | Question | Choice | List | Order | File | Color | Fill Pattern |
+//             Line Style | Symbol Name | Font | Pleat Depth | Seam Allowance | DXF Units |
+//             Edit Arrow
+//     Value: the answer (an entry dialog: Cancel; a question: Yes, No or Cancel; a choice or a
+//            line style: its number; a list: the 1-based entry, 0 for none; an order: a
+//            sequence of the items' 0-based places before the dialog, in the new order; a
+//            colour: its packed number; a file, a name or a pattern: the text, empty when
+//            cancelled; a value form: the number)
+//     OK: (Order, Pleat Depth, DXF Units, Edit Arrow) True or False
 //     Mode: (Seam Allowance) 0 cancelled, 1 continue, 2 done closed, 3 done open
 //     Units, Ask Again: (DXF Units) the units choice and whether the form asks again
+//     Name, Breaks, Grade Layer: (Edit Arrow) the arrow's name and breaks ("Layer", "X", "Y")
+//            after the form, and the size layer the form was left on
 // A replayed dialog whose next recorded entry is not its own is shown as usual.
 #pragma once
 

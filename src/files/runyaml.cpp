@@ -11,6 +11,7 @@
 #include "model/object.h"
 #include "model/point.h"
 #include "model/select.h"
+#include "model/selectsegment.h"
 #include "model/systemabs.h"
 
 namespace {
@@ -82,6 +83,36 @@ void PlacePointer(double x, double y) {
     screen->mouseX = screen->snappedX = x;
     screen->mouseY = screen->snappedY = y;
   }
+}
+
+// Picks the point of a journal point reference ("StartObjPos", "StartPos") in the picker: on its
+// restricted object when it has one (a walk may go on along a de-curved copy), else on the
+// drawing's object of that number. False when nothing is picked.
+bool PickReference(SelectOnePoint* picker, const YamlNode* reference) {
+  int objectPosition = 0, pointPosition = 0;
+  if (!picker || !IntegerOf(Get(reference, "StartObjPos"), objectPosition) ||
+      !IntegerOf(Get(reference, "StartPos"), pointPosition))
+    return false;
+  ObjectClass* object = picker->RestrictedObject();
+  for (ObjectClass* o = CurrentDrawing()->firstObject; o && !object; o = o->next)
+    if (o->startPos == objectPosition) object = o;
+  PointClass* point = object ? object->firstPoint : nullptr;
+  while (point && point->startPos != pointPosition) point = point->next;
+  if (!point) return false;
+  picker->PickEntry(object, point);
+  return picker->HasSelection();
+}
+
+// A segment selection made again as the user made it: the start picked and taken, then the
+// end; the way round is chosen and confirmed as then (the confirmations come from the record).
+void FeedSegment(SelectSegment& segment, const YamlNode* entry) {
+  if (segment.PickingStart()) {
+    if (!PickReference(segment.StartPicker(), Get(entry, "Start"))) return;
+    segment.Advance();
+    if (segment.PickingStart()) return;
+  }
+  PickReference(segment.EndPicker(), Get(entry, "End"));
+  segment.Advance();
 }
 
 bool IsMovingState(int state) {
@@ -290,6 +321,11 @@ bool runYaml::FeedSelections(const AnsiString& position) {
   ++selectionsFed_[wanted - 1];
   const AnsiString type = TextOf(Get(entry, "Type"));
   const YamlNode* list = Get(entry, "Selection");
+  auto* segment = dynamic_cast<SelectSegment*>(system->ActiveSelection);
+  if (segment && Get(entry, "End")) {
+    FeedSegment(*segment, entry);
+    list = nullptr;
+  }
   // The journal lists a selection newest pick first: the picks are made again oldest first, so
   // that the selection holds them in the order the user made them.
   for (int k = CountOf(list) - 1; k >= 0; --k) {
