@@ -132,15 +132,26 @@ int JournalDialogs::ChoiceOfFour(const AnsiString& first, const AnsiString& seco
 
 // ---- lists
 
-void JournalDialogs::BeginList(const AnsiString& caption) { Service().BeginList(caption); }
-void JournalDialogs::AddListItem(const AnsiString& text) { Service().AddListItem(text); }
-void JournalDialogs::SetListSelection(int index) { Service().SetListSelection(index); }
+// A list, an order list or an entry dialog is built in the service only when it is shown: a
+// form built and never shown would hold the drawing's input off.
+void JournalDialogs::BeginList(const AnsiString& caption) {
+  list_.assign(1, [caption](DialogAbs& d) { d.BeginList(caption); });
+}
+void JournalDialogs::AddListItem(const AnsiString& text) {
+  list_.push_back([text](DialogAbs& d) { d.AddListItem(text); });
+}
+void JournalDialogs::SetListSelection(int index) {
+  list_.push_back([index](DialogAbs& d) { d.SetListSelection(index); });
+}
 
 int JournalDialogs::ShowList() {
+  std::vector<Built> built;
+  built.swap(list_);
   int answer = 0;
   if (const pYamlNode recorded = player_.NextAnswer("List")) {
     answer = IntegerOr(recorded, "Value", 0);
   } else {
+    for (const Built& call : built) call(Service());
     if (listSelectionCallback) Service().listSelectionCallback = std::move(listSelectionCallback);
     listSelectionCallback = nullptr;
     answer = Service().ShowList();
@@ -149,10 +160,16 @@ int JournalDialogs::ShowList() {
   return answer;
 }
 
-void JournalDialogs::BeginOrderList(const AnsiString& caption) { Service().BeginOrderList(caption); }
-void JournalDialogs::AddOrderListItem(const AnsiString& text) { Service().AddOrderListItem(text); }
+void JournalDialogs::BeginOrderList(const AnsiString& caption) {
+  order_.assign(1, [caption](DialogAbs& d) { d.BeginOrderList(caption); });
+}
+void JournalDialogs::AddOrderListItem(const AnsiString& text) {
+  order_.push_back([text](DialogAbs& d) { d.AddOrderListItem(text); });
+}
 
 bool JournalDialogs::ShowOrderList(std::vector<AnsiString>& items) {
+  std::vector<Built> built;
+  built.swap(order_);
   const std::vector<AnsiString> shown = items;
   bool ok = false;
   if (const pYamlNode recorded = player_.NextAnswer("Order")) {
@@ -173,6 +190,7 @@ bool JournalDialogs::ShowOrderList(std::vector<AnsiString>& items) {
     }
     if (ok && reordered.size() == shown.size()) items = reordered;
   } else {
+    for (const Built& call : built) call(Service());
     ok = Service().ShowOrderList(items);
   }
   Record("Order", [&](YamlStringList& e) {
@@ -327,21 +345,41 @@ void JournalDialogs::PolyOption(const AnsiString& name) { Service().PolyOption(n
 
 void JournalDialogs::ShowHelp(int context) { Service().ShowHelp(context); }
 int JournalDialogs::ShowPictureLibrary() { return Service().ShowPictureLibrary(); }
-void JournalDialogs::BeginEntryDialog(const AnsiString& caption) { Service().BeginEntryDialog(caption); }
-void JournalDialogs::AddTextField(const AnsiString& label, AnsiString* value) { Service().AddTextField(label, value); }
-void JournalDialogs::AddNumberField(const AnsiString& label, double* value) { Service().AddNumberField(label, value); }
+void JournalDialogs::BeginEntryDialog(const AnsiString& caption) {
+  entry_.assign(1, [caption](DialogAbs& d) { d.BeginEntryDialog(caption); });
+}
+void JournalDialogs::AddTextField(const AnsiString& label, AnsiString* value) {
+  entry_.push_back([label, value](DialogAbs& d) { d.AddTextField(label, value); });
+}
+void JournalDialogs::AddNumberField(const AnsiString& label, double* value) {
+  entry_.push_back([label, value](DialogAbs& d) { d.AddNumberField(label, value); });
+}
+
 bool JournalDialogs::ShowEntryDialog() {
+  std::vector<Built> built;
+  built.swap(entry_);
   // The service records and replays a confirmed entry dialog; a cancelled one is recorded here.
-  const bool ok = player_.NextAnswer("Entry") ? false : Service().ShowEntryDialog();
+  bool ok = false;
+  if (!player_.NextAnswer("Entry")) {
+    for (const Built& call : built) call(Service());
+    ok = Service().ShowEntryDialog();
+  }
   if (!ok) RecordText("Entry", "Cancel");
   return ok;
 }
 void JournalDialogs::IdleHook() { Service().IdleHook(); }
 int JournalDialogs::QueryHook() { return Service().QueryHook(); }
+// A replay runs unattended: its messages and errors go to the prompt line, not into a box that
+// waits for a person.
 void JournalDialogs::ShowMessage(const AnsiString& text, const AnsiString& caption) {
-  Service().ShowMessage(text, caption);
+  if (player_.Replaying() && TheSystem) TheSystem->ShowPrompt(text);
+  else Service().ShowMessage(text, caption);
 }
-void JournalDialogs::ShowError(const AnsiString& text) { Service().ShowError(text); }
+
+void JournalDialogs::ShowError(const AnsiString& text) {
+  if (player_.Replaying() && TheSystem) TheSystem->ShowPrompt(text);
+  else Service().ShowError(text);
+}
 void JournalDialogs::AddSymbolListItem(const AnsiString& name) { Service().AddSymbolListItem(name); }
 void JournalDialogs::BeginSymbolDialog() { Service().BeginSymbolDialog(); }
 void JournalDialogs::ShowAbout(const AnsiString& text) { Service().ShowAbout(text); }

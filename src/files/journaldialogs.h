@@ -3,7 +3,8 @@
 // form and arrow form, and a cancelled entry dialog, goes into the record's "Dialogs"; while a
 // run file is replayed, such a dialog is answered from the record and not shown. A confirmed
 // entry dialog records and replays itself (the services do it); the poly menu of a replayed
-// Poly takes the option the player hands over.
+// Poly takes the option the player hands over. A replay shows its messages and errors on the
+// prompt line: it never waits for a person.
 //
 // Its entries, among the entry dialog's in the record's "Dialogs":
 //   - Type: Answer
@@ -23,6 +24,7 @@
 // A replayed dialog whose next recorded entry is not its own is shown as usual.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "model/dialogabs.h"
@@ -100,5 +102,9 @@ class JournalDialogs : public DialogAbs {
   void PolyOption(const AnsiString& name) override;
 
  private:
+  // A call that builds a dialog in the service.
+  using Built = std::function<void(DialogAbs&)>;
+
   runYaml& player_;
+  std::vector<Built> list_, order_, entry_;
 };

@@ -389,6 +389,11 @@ bool runYaml::NextDialogIs(const AnsiString& type) {
   return next == type;
 }
 
+bool runYaml::Replaying() const {
+  std::lock_guard<std::mutex> lock(dialogMutex_);
+  return armed_ && dialogRecord_ >= 0;
+}
+
 pYamlNode runYaml::NextAnswer(const AnsiString& dialog) {
   std::lock_guard<std::mutex> lock(dialogMutex_);
   if (!armed_ || dialogRecord_ < 0) return nullptr;

@@ -49,6 +49,8 @@ class runYaml : public RecordedDialogs {
   void ReplayPolyOption(SystemAbstract& system, const AnsiString& option);
 
   bool Armed() const { return armed_; }
+  // While a record is being replayed (a macro record: until the next record starts).
+  bool Replaying() const;
   int RecordCount() const;
   int RecordIndex() const { return recordIndex_; }
   // Set when a replayed "Quit" ended the replay: the window is to close.
