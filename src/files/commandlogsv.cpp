@@ -167,6 +167,9 @@ void CommandLogSv::LogSelection(int n, SelectType* selection, int kind) {
   e->AddKeyValue("Position", JournalInteger(n));
   const bool known = kind >= 0 && kind < static_cast<int>(std::size(kSelectionKindNames));
   e->AddKeyValue("Type", known ? kSelectionKindNames[kind] : "None");
+  // Where the pointer is as the step ends: the command's next step starts with a pointer move
+  // there.
+  AddPointer(*e, false, 0, 0);
   // The ends of a segment selection as the user picked them (the picked points do not tell the
   // ends and the way round); a segment that continues a walk has its start given.
   if (auto* segment = dynamic_cast<SelectSegment*>(selection)) {

@@ -340,9 +340,12 @@ bool runYaml::FeedSelections(const AnsiString& position) {
     }
     system->AcceptPoint();
   }
-  // Then the step ends.
+  // Then the step ends; the command's next step sees the pointer where it was (a journal
+  // that does not say: at (0, 0)).
   if (SelectType* active = system->ActiveSelection) active->PopupMenu(false);
-  system->ProcessInput(0, 0, 0);
+  double x = 0, y = 0;
+  if (PointerOf(entry, x, y)) PlacePointer(x, y);
+  system->ProcessInput(0, x, y);
   system->AcceptPoint();
   return true;
 }

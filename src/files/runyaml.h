@@ -1,6 +1,14 @@
 // The journal player: replays a run file (a command journal) one record per call, feeding
-// each recorded command its selections, points, values and keys, answering its entry dialogs
-// from the record and handing a macro record's answers to the macro engine.
+// each recorded command its selections, points, values and keys, answering its dialogs from the
+// record (the entry dialog through the services, the others through JournalDialogs) and handing
+// a macro record's answers to the macro engine.
+//
+// A point is fed as a click: the pointer comes to it first, then the button. Where a key, a
+// typed point or the end of a selection step had the pointer elsewhere, the record says where
+// ("PointerX", "PointerY") and the pointer is put there. Each visit of a selection step takes
+// the next entry of its position, and its picks are made again oldest first; a segment
+// selection is made again from its recorded ends. A poly option is taken in the menu of the
+// running Poly's error step, as Esc brings it up.
 //
 // It never waits: a record that runs out of inputs or selections before its command ends, or
 // whose command rests in a step the player cannot feed, is cancelled as Esc cancels it and the

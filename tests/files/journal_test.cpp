@@ -2,6 +2,7 @@
 // pointer input, the numbering of objects and points, and the journal file.
 #include "files/journaled.h"
 
+#include "files/journalnumbers.h"
 #include "foundation/yaml.h"
 #include "macro/commandlog.h"
 
@@ -125,6 +126,31 @@ TEST_F(JournalTest, RelativeTypedPointWithoutTypedHandlerIsMouseWithRelative) {
   EXPECT_EQ(Text(second->Child("Relative")), "True");
   EXPECT_EQ(Text(second->Child("X")), "3");
   EXPECT_EQ(Text(second->Child("Y")), "4");
+  // The pointer stayed at the click: the typed point acted while it was there.
+  EXPECT_FALSE(inputs->Item(0)->HasChild("PointerX"));
+  EXPECT_EQ(Text(second->Child("PointerX")), "1");
+  EXPECT_EQ(Text(second->Child("PointerY")), "1");
+}
+
+// A snapped or computed point replays where it was: its number reads back exactly, and a
+// number 15 digits hold exactly keeps its short text.
+TEST_F(JournalTest, NumbersReadBackExactly) {
+  struct Case {
+    double value;
+    const char* text;  // expected text, or nullptr: only the exact read back is checked
+  };
+  const Case cases[] = {{0.1, "0.1"},          {2, "2"},           {-1.25, "-1.25"},  {1e20, "1e+20"},
+                        {100000, "100000"},    {-0.0, "0"},        {1.0 / 3, nullptr}, {0.1 + 0.2, "0.30000000000000004"},
+                        {26.414213562373096, nullptr}, {-1e-300, nullptr}};
+  for (const Case& c : cases) {
+    const std::string text = JournalNumber(c.value).str();
+    double back = 1;
+    EXPECT_TRUE(ParseJournalNumber(text, back)) << text;
+    EXPECT_EQ(back, c.value) << text;
+    if (c.text) {
+      EXPECT_EQ(text, c.text);
+    }
+  }
 }
 
 TEST_F(JournalTest, NumberingRunsWithoutRecording) {

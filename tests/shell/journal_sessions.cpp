@@ -415,16 +415,11 @@ PlannedSession Planner::Plan(int count) {
          if (Cmd("Circle") && Click(Anywhere())) Chance(0.3) ? Typed(Distance()) : Click(Near(last_));
        }},
       {"Dot", [this] { Cmd("Dot") && Click(Anywhere()); }},
-      {"Dim",
-       [this] {
-         if (Cmd("Dim") && Click(SomeVertex()) && Click(SomeVertex())) Click(Near(last_));
-       }},
       {"Compass",
        [this] {
          if (Cmd("Compass") && Click(Anywhere()) && Click(Near(last_))) Click(Near(last_));
        }},
       {"ButtonLine", [this] { Cmd("ButtonLine") && Click(Anywhere()) && Click(Near(last_)); }},
-      {"Text", [this] { Cmd("Text") && Click(Anywhere()); }},
       {"Offset", [this] { Cmd("Offset") && PickObjects(1, true); }},
       {"Move", pickThen("Move", 2)},
       {"Copy", pickThen("Copy", 2)},
@@ -525,16 +520,24 @@ PlannedSession Planner::Plan(int count) {
     if (failed_) script_ = before;
     else session.commands.push_back(name);
   }
+  // The drawing document holds the journal's numbering of the last command run: a command
+  // cancelled last (it leaves no record) numbers it in the recording only. A journaled command
+  // that changes nothing ends the session.
+  Do("cmd Refresh");
   session.script = script_;
   return session;
 }
 
 }  // namespace
 
+// Left out: Text and Dim. A text's extent (a dimension has its label) comes from the window
+// system's font measurement, which the headless core does not have: flips, mirrors and the
+// marker commands of selections holding texts place them differently in the editor.
+// View, file, print and settings commands change no piece, or read the screen.
 const std::vector<std::string>& SessionCommands() {
   static const std::vector<std::string> names = {
-      "Poly",        "Line",         "Rect",       "Circle",        "Dot",         "Dim",         "Compass",
-      "ButtonLine",  "Text",         "Offset",     "Move",          "Copy",        "Rotate",      "Mirror",
+      "Poly",        "Line",         "Rect",       "Circle",        "Dot",         "Compass",
+      "ButtonLine",  "Offset",       "Move",       "Copy",          "Rotate",      "Mirror",
       "Reflect",     "FlipHorz",     "FlipVert",   "Erase",         "ToFront",     "ToBack",      "CloseObj",
       "MoveTexture", "QuickCut",     "Cut",        "Join",          "Pleat",       "HalfPleat",   "Dart",
       "SeamAllowance", "Notch",      "NotchDir",   "DelVertex",     "MoveVertex",  "RotateVertex", "CornerVertex",
