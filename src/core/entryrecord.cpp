@@ -3,21 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/numbertext.h"
 #include "macro/commandlog.h"
 
 namespace {
-
-AnsiString NumberText(double value) {
-  if (value == 0) value = 0;
-  // 15 significant digits where they read back to the same value, else 17: a replayed answer
-  // is the number the user confirmed.
-  char text[40];
-  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-  double back = 0;
-  std::from_chars(text, result.ptr, back);
-  if (back != value) result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
-  return AnsiString(std::string(text, result.ptr));
-}
 
 bool ReadNumber(AnsiString text, double& value) {
   std::string s = text.Trim().str();
@@ -36,7 +25,7 @@ pYamlStringList EntryAnswerYaml(const std::vector<EntryField>& fields) {
   auto data = std::make_shared<YamlStringList>();
   for (const EntryField& f : fields) {
     auto item = std::make_shared<YamlStringList>();
-    if (f.number) item->AddKeyValue("Value", NumberText(*f.number));
+    if (f.number) item->AddKeyValue("Value", AnsiString(ExactNumberText(*f.number)));
     else item->AddKeyText("Value", f.text ? *f.text : AnsiString());
     item->AddKeyText("Lable", f.label);
     item->AddKeyValue("Type", f.number ? "Double" : "String");

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/numbertext.h"
+
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
@@ -11,21 +13,9 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::string ExactNumberText(double value) {
-  // 15 significant digits where they read back to the same double, else 17: a rounded number
-  // would replay a snapped or computed point a little off.
-  char text[40];
-  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-  double back = 0;
-  std::from_chars(text, result.ptr, back);
-  if (back != value) result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
-  return std::string(text, result.ptr);
-}
-
 }  // namespace
 
 AnsiString JournalNumber(double value) {
-  if (value == 0) value = 0;  // no "-0"
   return AnsiString(ExactNumberText(value));
 }
 

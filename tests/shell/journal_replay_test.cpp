@@ -163,8 +163,8 @@ TEST(JournalReplay, FormerFaultsReplayToTheRecordedDrawing) {
 
 // ---- random sessions
 
-constexpr int kShards = 6;
-constexpr int kSessions = 40;  // a shard's sessions in CI
+constexpr int kShards = 24;
+constexpr int kSessions = 10;  // a shard's sessions in CI
 constexpr int kCommands = 40;  // commands a session at least
 
 int EnvInt(const char* name, int fallback) {
