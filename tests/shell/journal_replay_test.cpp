@@ -185,6 +185,11 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     const unsigned seed = first + static_cast<unsigned>(i * kShards + shard);
     std::mt19937 lengths(seed);
     const PlannedSession session = PlanSession(seed, kCommands + static_cast<int>(lengths() % 21));
+    if (session.script.empty()) {
+      ++failures;
+      ADD_FAILURE() << "seed " << seed << ": the planning failed";
+      continue;
+    }
     used.insert(session.commands.begin(), session.commands.end());
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));

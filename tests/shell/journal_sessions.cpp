@@ -6,6 +6,9 @@
 #include <map>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/answers.h"
 #include "core/function.h"
 #include "files/journaldialogs.h"
@@ -548,7 +551,44 @@ const std::vector<std::string>& SessionCommands() {
   return names;
 }
 
+// Planned in a child process: the commands keep state in the process beyond a core (the
+// programs that record and replay the script each start fresh), so a session planned after
+// others in the same process could plan lines the recording then does not take.
 PlannedSession PlanSession(unsigned seed, int count) {
-  Planner planner(seed);
-  return planner.Plan(count);
+  int ends[2];
+  if (pipe(ends) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return {};
+  }
+  if (child == 0) {
+    close(ends[0]);
+    Planner planner(seed);
+    const PlannedSession session = planner.Plan(count);
+    std::string text;
+    for (const std::string& name : session.commands) text += name + "\n";
+    text += '\x1e' + session.script;  // a separator no line holds
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t n = write(ends[1], text.data() + at, text.size() - at);
+      if (n <= 0) _exit(1);
+      at += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  PlannedSession session;
+  const std::size_t split = text.find('\x1e');
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || split == std::string::npos) return session;
+  std::istringstream names(text.substr(0, split));
+  for (std::string name; std::getline(names, name);) session.commands.push_back(name);
+  session.script = text.substr(split + 1);
+  return session;
 }

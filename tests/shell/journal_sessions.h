@@ -18,5 +18,6 @@ struct PlannedSession {
   std::vector<std::string> commands;  // the commands started, in order
 };
 
-// A session of `count` commands from the seed (the same seed gives the same session).
+// A session of `count` commands from the seed (the same seed gives the same session), planned
+// in a process of its own; an empty script when the planning failed.
 PlannedSession PlanSession(unsigned seed, int count);
