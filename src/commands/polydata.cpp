@@ -251,8 +251,3 @@ void XorMarks(ObjectClass* outline, PointClass* point) {
   if (screen == nullptr || outline == nullptr || point == nullptr) return;
   screen->DrawPointMarks(point, outline, 0);
 }
-
-void PolyOptionReplayed(int stepIndex) {
-  FuncPolyData& data = PolyData();
-  if (!data.UndoPending) data.ArcPhase = stepIndex;
-}

@@ -63,10 +63,6 @@ class FuncPolyData {
 // The one instance for the run.
 FuncPolyData& PolyData();
 
-// After a replayed option has stepped the running Poly back to stepIndex: the arc phase follows
-// that step unless an undo is pending, as after the command's own menu.
-void PolyOptionReplayed(int stepIndex);
-
 // Draws the outline in exclusive-or mode from the point on: the first call removes the old
 // picture, the second shows the new one.
 void XorFrom(ObjectClass* outline, PointClass* point);

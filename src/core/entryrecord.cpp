@@ -3,16 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/numbertext.h"
 #include "macro/commandlog.h"
 
 namespace {
-
-AnsiString NumberText(double value) {
-  if (value == 0) value = 0;
-  char text[40];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-  return AnsiString(std::string(text, result.ptr));
-}
 
 bool ReadNumber(AnsiString text, double& value) {
   std::string s = text.Trim().str();
@@ -31,7 +25,7 @@ pYamlStringList EntryAnswerYaml(const std::vector<EntryField>& fields) {
   auto data = std::make_shared<YamlStringList>();
   for (const EntryField& f : fields) {
     auto item = std::make_shared<YamlStringList>();
-    if (f.number) item->AddKeyValue("Value", NumberText(*f.number));
+    if (f.number) item->AddKeyValue("Value", AnsiString(ExactNumberText(*f.number)));
     else item->AddKeyText("Value", f.text ? *f.text : AnsiString());
     item->AddKeyText("Lable", f.label);
     item->AddKeyValue("Type", f.number ? "Double" : "String");
@@ -63,21 +57,4 @@ void FillEntryFromRecord(const std::vector<EntryField>& fields, const pYamlNode&
       *fields[i].text = text;
     }
   }
-}
-
-void LogFileAnswer(const AnsiString& path) {
-  CommandLog* log = TheCommandLog();
-  if (!log || !log->IsRecording()) return;
-  auto entry = std::make_shared<YamlStringList>();
-  entry->AddKeyValue("Type", "File");
-  entry->AddKeyText("Data", path);
-  log->LogDialogData(entry);
-}
-
-bool RecordedFileAnswer(AnsiString& path) {
-  RecordedDialogs* recorded = TheRecordedDialogs();
-  if (!recorded || !recorded->NextDialogTypeIs("File")) return false;
-  const pYamlNode data = recorded->NextDialogData();
-  path = data && !data->IsMap() && !data->IsSequence() ? data->Text() : AnsiString();
-  return true;
 }

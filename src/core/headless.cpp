@@ -177,14 +177,10 @@ bool HeadlessDialogs::AskYesNo(const AnsiString& text) {
 int HeadlessDialogs::AskYesNoOrClose(const AnsiString& text) { return AskYesNoCancel(text); }
 
 AnsiString HeadlessDialogs::AskSaveFileName(PatDirType&, const AnsiString&, const AnsiString&) {
-  return AskFileName();
+  return AskPictureFileName();
 }
-AnsiString HeadlessDialogs::AskOpenFileName(PatDirType&, const AnsiString&) { return AskFileName(); }
-AnsiString HeadlessDialogs::AskFileName() {
-  AnsiString path;
-  if (!RecordedFileAnswer(path)) path = AskPictureFileName();
-  LogFileAnswer(path);
-  return path;
+AnsiString HeadlessDialogs::AskOpenFileName(PatDirType&, const AnsiString&) {
+  return AskPictureFileName();
 }
 AnsiString HeadlessDialogs::AskPictureFileName() {
   Answer answer;

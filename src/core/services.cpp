@@ -100,7 +100,8 @@ void CoreDrawing::PurgeSymbols() {
 bool CoreSelect::ChooseFromList(SelectType* selection, const std::vector<SelectCandidate>& candidates,
                                 ObjectClass*& object, PointClass*& point) {
   if (!TheSystem) return SelectIterface::ChooseFromList(selection, candidates, object, point);
-  DialogAbs& dialogs = DialogIfc();
+  // Part of a pick, which the journal keeps as the selection made: past the journal's layer.
+  DialogAbs& dialogs = DialogService();
   dialogs.BeginList(TheSystem->TranslateText("Which object"));
   if (selection) selection->SetCandidates(candidates);
   for (const SelectCandidate& c : candidates) {

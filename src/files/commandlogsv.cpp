@@ -8,9 +8,11 @@
 #include "macro/macrointerfaces.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
+#include "model/graphics.h"
 #include "model/object.h"
 #include "model/point.h"
 #include "model/select.h"
+#include "model/selectsegment.h"
 #include "model/snap.h"
 #include "model/systemabs.h"
 #include "model/yamldoc.h"
@@ -29,6 +31,17 @@ const char* const kSelectionKindNames[] = {"None",       "Point",   "One Point",
                                            "Object Without Group"};
 
 pYamlStringList NewList() { return std::make_shared<YamlStringList>(); }
+
+// The pointer's snapped place ("PointerX", "PointerY"): a key or a typed point acts while the
+// pointer is elsewhere, and the command's last pointer move, or a handler that reads the
+// pointer, saw that place. A click is where the pointer is: unless `unlessAt`, or the pointer
+// is elsewhere than (x, y), nothing is added.
+void AddPointer(YamlStringList& e, bool unlessAt, double x, double y) {
+  const AbstractGraphics* screen = AbstractGraphics::Screen();
+  if (!screen || (unlessAt && screen->snappedX == x && screen->snappedY == y)) return;
+  e.AddKeyValue("PointerX", JournalNumber(screen->snappedX));
+  e.AddKeyValue("PointerY", JournalNumber(screen->snappedY));
+}
 
 pYamlStringList Entry(const char* type, int position) {
   pYamlStringList e = NewList();
@@ -111,9 +124,11 @@ void CommandLogSv::LogCancel(const AnsiString&) {
   ClearRecordLocked();
 }
 
-void CommandLogSv::LogDrawing(DrawingData*) {
+// A command that its error step finished as done (Arrange ended by Esc after a drop): its
+// record keeps what it was given, as a done command's does, so that it replays.
+void CommandLogSv::LogDrawing(DrawingData* drawing) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Recording()) ClearRecordLocked();
+  if (Recording()) CloseRecordLocked(drawing);
 }
 
 void CommandLogSv::AddInput(const pYamlStringList& entry) { inputs_->AddListItem(entry); }
@@ -123,6 +138,7 @@ void CommandLogSv::LogAccelerator(int n, const AnsiString& key) {
   if (!Recording()) return;
   pYamlStringList e = Entry("Accelerator", n);
   e->AddKeyText("Key", key);
+  AddPointer(*e, false, 0, 0);
   AddInput(e);
 }
 
@@ -151,12 +167,26 @@ void CommandLogSv::LogSelection(int n, SelectType* selection, int kind) {
   e->AddKeyValue("Position", JournalInteger(n));
   const bool known = kind >= 0 && kind < static_cast<int>(std::size(kSelectionKindNames));
   e->AddKeyValue("Type", known ? kSelectionKindNames[kind] : "None");
+  // Where the pointer is as the step ends: the command's next step starts with a pointer move
+  // there.
+  AddPointer(*e, false, 0, 0);
+  // The ends of a segment selection as the user picked them (the picked points do not tell the
+  // ends and the way round); a segment that continues a walk has its start given.
+  if (auto* segment = dynamic_cast<SelectSegment*>(selection)) {
+    ObjectClass* object = segment->SegmentObject();
+    if (!segment->FixedDirection() && segment->StartPoint())
+      e->AddKeyBlock("Start", segment->StartPoint()->ToYamlRef(object));
+    if (segment->EndPoint()) e->AddKeyBlock("End", segment->EndPoint()->ToYamlRef(object));
+  }
   selections_->AddListItem(e);
 }
 
 void CommandLogSv::LogEnd(DrawingData* drawing) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!Recording()) return;
+  if (Recording()) CloseRecordLocked(drawing);
+}
+
+void CommandLogSv::CloseRecordLocked(DrawingData* drawing) {
   if (drawing) drawings_->AddKeyBlock("End", DrawingToYaml(*drawing, false));
   record_->AddKeyBlock("Drawings", drawings_);
   record_->AddKeyBlock("Inputs", inputs_);
@@ -184,7 +214,8 @@ void CommandLogSv::LogMacroStyle(int counter, int index) {
 
 void CommandLogSv::LogMacroFile(const AnsiString& path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (path.IsEmpty()) return;
+  // Not recording: the entry would wait in the inputs for the first recorded command.
+  if (!Recording() || path.IsEmpty()) return;
   pYamlStringList e = NewList();
   e->AddKeyValue("Type", "Macro File");
   e->AddKeyText("FileName", path);
@@ -231,6 +262,7 @@ void CommandLogSv::LogMouseInput(int n, SnapType* snap, double x, double y, bool
   if (relative) e->AddKeyValue("Relative", "True");
   e->AddKeyValue("X", JournalNumber(x));
   e->AddKeyValue("Y", JournalNumber(y));
+  AddPointer(*e, true, x, y);
   pYamlStringList none = NewList();
   if (!snap) none->AddKeyValue("Type", "None");
   e->AddKeyBlock("Snap", snap ? snap->DescribeResult() : none);

@@ -3,6 +3,11 @@
 // file at shut-down. Its numbering of the drawing's objects and points runs at every command
 // start and end, recording or not, so that a replay finds objects by position.
 //
+// Besides the entries' usual keys, a key and a selection entry hold the pointer's snapped place
+// ("PointerX", "PointerY"), a pointer entry too when the pointer was not at its point (a typed
+// point), and a segment selection its ends ("Start", "End"); numbers are written so that they
+// read back exactly. A command its error step finishes as done keeps its whole record.
+//
 // Every hook takes the journal's lock: the macro thread calls some of them while the window
 // side runs commands.
 #pragma once
@@ -61,6 +66,8 @@ class CommandLogSv : public CommandLog {
  private:
   bool Recording() const { return !fileName_.IsEmpty(); }
   void ClearRecordLocked();
+  // Adds the drawing as "End" and the entry blocks to the record, then empties them.
+  void CloseRecordLocked(DrawingData* drawing);
   void AddInput(const pYamlStringList& entry);
 
   mutable std::mutex mutex_;

@@ -2,13 +2,15 @@
 //   journal PATH    records the commands into PATH (as "-TraceCommand=")
 //   replay RUNFILE  loads the run file (as "-RunFile=") and runs idle ticks until the player
 //                   is done, serving macro runs between ticks
-// Both set the inch override. The journal is written when the run finishes.
+// Both set the inch override. The journal is written when the run finishes. While the run
+// lasts, the dialogs are reached through the journal's layer (files/journaldialogs.h).
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "files/commandlogsv.h"
+#include "files/journaldialogs.h"
 #include "files/runyaml.h"
 
 class DriveRun;
@@ -49,6 +51,8 @@ class JournalDrive {
   DriveRun& run_;
   CommandLogSv* journal_;
   runYaml player_;
+  // Records the dialogs' answers and gives recorded ones back (made after the player).
+  JournalDialogs dialogs_{player_};
   std::function<void()> serve_;
   std::string pendingRunFile_;
 };

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/numbertext.h"
+
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
@@ -14,10 +16,7 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 AnsiString JournalNumber(double value) {
-  if (value == 0) value = 0;  // no "-0"
-  char text[40];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-  return AnsiString(std::string(text, result.ptr));
+  return AnsiString(ExactNumberText(value));
 }
 
 AnsiString JournalInteger(int value) { return AnsiString(std::to_string(value)); }

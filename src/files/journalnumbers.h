@@ -5,7 +5,8 @@
 
 #include "foundation/ansistring.h"
 
-// Up to 15 significant digits, no trailing zeros ("0.1", "2", "-1.25", "1e+20").
+// 15 significant digits, or 17 where 15 do not read back to the same value; no trailing zeros
+// ("0.1", "2", "-1.25", "1e+20", "0.30000000000000004").
 AnsiString JournalNumber(double value);
 // A whole number in decimal.
 AnsiString JournalInteger(int value);

@@ -6,7 +6,12 @@
 #include "files/journalnumbers.h"
 #include "macro/macrointerface.h"
 #include "model/dialogabs.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "model/object.h"
+#include "model/point.h"
 #include "model/select.h"
+#include "model/selectsegment.h"
 #include "model/systemabs.h"
 
 namespace {
@@ -41,7 +46,78 @@ bool IsObjectKind(const AnsiString& type) {
          type == "Object Without Group";
 }
 
-bool IsPointKind(const AnsiString& type) { return type == "Point" || type == "One Point"; }
+bool IsPointKind(const AnsiString& type) { return type == "Point" || type == "One Point" || type == "One Segment"; }
+
+// Picks the object (point -1) or its point by their numbers at the command's start, unless the
+// selection holds it already: a group's members are all listed, and the first pick of one of
+// them took in the whole group.
+void PickOnce(SelectType& selection, int objectPosition, int pointPosition) {
+  for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) {
+    if (o->startPos != objectPosition) continue;
+    PointClass* point = nullptr;
+    if (pointPosition != -1) {
+      for (point = o->firstPoint; point && point->startPos != pointPosition;) point = point->next;
+      if (!point) return;
+    }
+    if (!selection.Holds(o, point)) selection.PickByPosition(objectPosition, pointPosition);
+    return;
+  }
+}
+
+bool IsInputState(int state) {
+  return state == StateInputOne || state == StateInputTwo || state == StateInputThree || state == StateInputFour;
+}
+
+// The pointer of an entry ("PointerX", "PointerY"); false when it has none.
+bool PointerOf(const YamlNode* entry, double& x, double& y) {
+  double px = 0, py = 0;
+  if (!NumberOf(Get(entry, "PointerX"), px) || !NumberOf(Get(entry, "PointerY"), py)) return false;
+  x = px;
+  y = py;
+  return true;
+}
+
+// Puts the pointer there (snapped as it was), without the side effects of a pointer move.
+void PlacePointer(double x, double y) {
+  if (AbstractGraphics* screen = AbstractGraphics::Screen()) {
+    screen->mouseX = screen->snappedX = x;
+    screen->mouseY = screen->snappedY = y;
+  }
+}
+
+// Picks the point of a journal point reference ("StartObjPos", "StartPos") in the picker: on its
+// restricted object when it has one (a walk may go on along a de-curved copy), else on the
+// drawing's object of that number. False when nothing is picked.
+bool PickReference(SelectOnePoint* picker, const YamlNode* reference) {
+  int objectPosition = 0, pointPosition = 0;
+  if (!picker || !IntegerOf(Get(reference, "StartObjPos"), objectPosition) ||
+      !IntegerOf(Get(reference, "StartPos"), pointPosition))
+    return false;
+  ObjectClass* object = picker->RestrictedObject();
+  for (ObjectClass* o = CurrentDrawing()->firstObject; o && !object; o = o->next)
+    if (o->startPos == objectPosition) object = o;
+  PointClass* point = object ? object->firstPoint : nullptr;
+  while (point && point->startPos != pointPosition) point = point->next;
+  if (!point) return false;
+  picker->PickEntry(object, point);
+  return picker->HasSelection();
+}
+
+// A segment selection made again as the user made it: the start picked and taken, then the
+// end; the way round is chosen and confirmed as then (the confirmations come from the record).
+void FeedSegment(SelectSegment& segment, const YamlNode* entry) {
+  if (segment.PickingStart()) {
+    if (!PickReference(segment.StartPicker(), Get(entry, "Start"))) return;
+    segment.Advance();
+    if (segment.PickingStart()) return;
+  }
+  PickReference(segment.EndPicker(), Get(entry, "End"));
+  segment.Advance();
+}
+
+bool IsMovingState(int state) {
+  return state == StateMovingOne || state == StateMovingTwo || state == StateMovingThree || state == StateMovingFour;
+}
 
 // The step (1..4) a point state feeds, or 0.
 int PointStepOf(int state) { return state >= StateMovingOne && state <= StateInputFour ? (state - 2) / 2 : 0; }
@@ -113,18 +189,14 @@ bool runYaml::ReplayNextCommand() {
   if (!command.IsEmpty()) system->RunCommand(command, false);
   if (running()) system->AcceptPoint();
   int counter = 0;
-  bool fedSelection[3] = {false, false, false};
+  selectionsFed_[0] = selectionsFed_[1] = selectionsFed_[2] = 0;
   while (running()) {
     TFunction* f = system->CurrentCommand();
     const int state = f->FState;
     bool fed = false;
     if (state == StateSelectionOne || state == StateSelectionTwo || state == StateSelectionThree) {
-      const int which = state == StateSelectionOne ? 0 : state == StateSelectionTwo ? 1 : 2;
-      // Each selection step is fed once: a command that comes back to it is not fed again.
-      if (!fedSelection[which]) {
-        fedSelection[which] = true;
-        fed = FeedSelections(JournalInteger(which + 1));
-      }
+      const int which = state == StateSelectionOne ? 1 : state == StateSelectionTwo ? 2 : 3;
+      fed = FeedSelections(JournalInteger(which));
     } else if (const int step = PointStepOf(state)) {
       fed = FeedInput(JournalInteger(step), counter);
     } else if (state == StateDone) {
@@ -173,11 +245,26 @@ bool runYaml::FeedInput(const AnsiString&, int& counter) {
   if (type == "Accelerator") {
     const AnsiString key = TextOf(Get(entry, "Key"), false);
     if (key.IsEmpty()) return true;
+    double x = 0, y = 0;
+    if (PointerOf(entry, x, y)) PlacePointer(x, y);
     system->ReplayAccelerator(key.str()[0]);
     system->AcceptPoint();
   } else if (type == "Mouse") {
     double x = 0, y = 0;
     if (!NumberOf(Get(entry, "X"), x) || !NumberOf(Get(entry, "Y"), y)) return true;
+    // As a click, the pointer comes to the point first and the command's moving event sees it
+    // there; a typed point acts while the pointer is where the journal says it was (an old
+    // journal's typed relative point does not say: no move).
+    double px = x, py = y;
+    const bool pointer = PointerOf(entry, px, py);
+    TFunction* f = system->CurrentCommand();
+    if ((pointer || TextOf(Get(entry, "Relative")) != "True") && f && IsInputState(f->FState)) {
+      PlacePointer(px, py);
+      f->FState -= 1;
+      system->ProcessInput(0, px, py);
+      if (system->CurrentCommand() != f || !IsMovingState(f->FState)) return true;
+      system->AcceptPoint();
+    }
     system->ProcessInput(0, x, y);
     system->AcceptPoint();
   } else if (type == "Single") {
@@ -189,51 +276,78 @@ bool runYaml::FeedInput(const AnsiString&, int& counter) {
   } else if (type == "Dialog Box" && TextOf(Get(entry, "Dialog")) == "Poly") {
     const AnsiString option = TextOf(Get(Get(entry, "Value"), "Option"));
     if (option.IsEmpty()) return true;
-    DialogIfc().PolyOption(option);
-    if (TFunction* f = system->CurrentCommand()) {
-      f->FStepIndex -= 1;
-      if (f == PolyData().PolyCommand) PolyOptionReplayed(f->FStepIndex);
-    }
-    system->MouseMove(0, 0);
+    ReplayPolyOption(*system, option);
   }
+  return true;
+}
+
+void runYaml::ReplayPolyOption(SystemAbstract& system, const AnsiString& option) {
+  TFunction* f = system.CurrentCommand();
+  if (!f || f != PolyData().PolyCommand) {
+    // No Poly to bring up the menu: the option acts on nothing, as the menu's own would.
+    DialogIfc().PolyOption(option);
+    return;
+  }
+  pendingPoly_ = option;
+  f->FState = StateError;
+  system.StepCommand(0);
+  pendingPoly_ = AnsiString();
+  if (system.CurrentCommand() == f && IsMovingState(f->FState)) system.AcceptPoint();
+}
+
+bool runYaml::TakePolyOption(AnsiString& option) {
+  if (pendingPoly_.IsEmpty()) return false;
+  option = pendingPoly_;
+  pendingPoly_ = AnsiString();
   return true;
 }
 
 bool runYaml::FeedSelections(const AnsiString& position) {
   SystemAbstract* system = TheSystem;
-  if (!system) return false;
   int wanted = 0;
-  ParseJournalInteger(position.str(), wanted);
+  if (!system || !ParseJournalInteger(position.str(), wanted) || wanted < 1 || wanted > 3) return false;
+  // Each visit of the step takes the next entry of its position (a command that comes back to
+  // a selection step, as SeamAllowance does for every further stretch, made one entry a visit).
   const YamlNode* record = Record(recordIndex_ - 1);
   const YamlNode* selections = Get(record, "Selections");
-  bool any = false;
-  for (int i = 0; i < CountOf(selections); ++i) {
-    const YamlNode* entry = ItemOf(selections, i);
+  const YamlNode* entry = nullptr;
+  for (int i = 0, seen = 0; i < CountOf(selections) && !entry; ++i) {
+    const YamlNode* candidate = ItemOf(selections, i);
     int at = 0;
-    if (!IntegerOf(Get(entry, "Position"), at) || at != wanted) continue;
-    any = true;
-    const AnsiString type = TextOf(Get(entry, "Type"));
-    const YamlNode* list = Get(entry, "Selection");
-    for (int k = 0; k < CountOf(list); ++k) {
-      const YamlNode* element = ItemOf(list, k);
-      SelectType* active = system->ActiveSelection;
-      int object = 0, point = 0;
-      if (active && IsObjectKind(type) && IntegerOf(Get(element, "StartPos"), object)) {
-        active->PickByPosition(object, -1);
-      } else if (active && IsPointKind(type) && IntegerOf(Get(element, "StartObjPos"), object) &&
-                 IntegerOf(Get(element, "StartPos"), point)) {
-        active->PickByPosition(object, point);
-      }
-      system->AcceptPoint();
-    }
+    if (IntegerOf(Get(candidate, "Position"), at) && at == wanted && seen++ == selectionsFed_[wanted - 1])
+      entry = candidate;
   }
-  // The step ends once, after the picks of every entry of its position.
-  if (any) {
-    if (SelectType* active = system->ActiveSelection) active->PopupMenu(false);
-    system->ProcessInput(0, 0, 0);
+  if (!entry) return false;
+  ++selectionsFed_[wanted - 1];
+  const AnsiString type = TextOf(Get(entry, "Type"));
+  const YamlNode* list = Get(entry, "Selection");
+  auto* segment = dynamic_cast<SelectSegment*>(system->ActiveSelection);
+  if (segment && Get(entry, "End")) {
+    FeedSegment(*segment, entry);
+    list = nullptr;
+  }
+  // The journal lists a selection newest pick first: the picks are made again oldest first, so
+  // that the selection holds them in the order the user made them.
+  for (int k = CountOf(list) - 1; k >= 0; --k) {
+    const YamlNode* element = ItemOf(list, k);
+    SelectType* active = system->ActiveSelection;
+    int object = 0, point = 0;
+    if (active && IsObjectKind(type) && IntegerOf(Get(element, "StartPos"), object)) {
+      PickOnce(*active, object, -1);
+    } else if (active && IsPointKind(type) && IntegerOf(Get(element, "StartObjPos"), object) &&
+               IntegerOf(Get(element, "StartPos"), point)) {
+      PickOnce(*active, object, point);
+    }
     system->AcceptPoint();
   }
-  return any;
+  // Then the step ends; the command's next step sees the pointer where it was (a journal
+  // that does not say: at (0, 0)).
+  if (SelectType* active = system->ActiveSelection) active->PopupMenu(false);
+  double x = 0, y = 0;
+  if (PointerOf(entry, x, y)) PlacePointer(x, y);
+  system->ProcessInput(0, x, y);
+  system->AcceptPoint();
+  return true;
 }
 
 void runYaml::ReplayMacroRecord() {
@@ -271,15 +385,25 @@ bool runYaml::NextDialogIs(const AnsiString& type) {
   if (!armed_ || dialogRecord_ < 0) return false;
   const YamlNode* entry = ItemOf(Get(Record(dialogRecord_), "Dialogs"), dialogCounter_);
   if (!entry) return false;  // answers used up: the dialog is shown as usual
-  if (ReplayAnswers()) return true;
-  return TextOf(Get(entry, "Type")) == type;
+  const AnsiString next = TextOf(Get(entry, "Type"));
+  // A macro's entry dialogs take its record's answers whatever their type, except the answers
+  // of the other dialogs (JournalDialogs).
+  if (ReplayAnswers() && next != "Answer") return true;
+  return next == type;
 }
 
-bool runYaml::NextDialogTypeIs(const AnsiString& type) {
+bool runYaml::Replaying() const {
   std::lock_guard<std::mutex> lock(dialogMutex_);
-  if (!armed_ || dialogRecord_ < 0) return false;
-  const YamlNode* entry = ItemOf(Get(Record(dialogRecord_), "Dialogs"), dialogCounter_);
-  return entry && TextOf(Get(entry, "Type")) == type;
+  return armed_ && dialogRecord_ >= 0;
+}
+
+pYamlNode runYaml::NextAnswer(const AnsiString& dialog) {
+  std::lock_guard<std::mutex> lock(dialogMutex_);
+  if (!armed_ || dialogRecord_ < 0) return nullptr;
+  const YamlNode* dialogs = Get(Record(dialogRecord_), "Dialogs");
+  const YamlNode* entry = ItemOf(dialogs, dialogCounter_);
+  if (!entry || TextOf(Get(entry, "Type")) != "Answer" || TextOf(Get(entry, "Dialog")) != dialog) return nullptr;
+  return dialogs->items[static_cast<std::size_t>(dialogCounter_++)];
 }
 
 pYamlNode runYaml::NextDialogData() {

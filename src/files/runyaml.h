@@ -1,6 +1,14 @@
 // The journal player: replays a run file (a command journal) one record per call, feeding
-// each recorded command its selections, points, values and keys, answering its entry dialogs
-// from the record and handing a macro record's answers to the macro engine.
+// each recorded command its selections, points, values and keys, answering its dialogs from the
+// record (the entry dialog through the services, the others through JournalDialogs) and handing
+// a macro record's answers to the macro engine.
+//
+// A point is fed as a click: the pointer comes to it first, then the button. Where a key, a
+// typed point or the end of a selection step had the pointer elsewhere, the record says where
+// ("PointerX", "PointerY") and the pointer is put there. Each visit of a selection step takes
+// the next entry of its position, and its picks are made again oldest first; a segment
+// selection is made again from its recorded ends. A poly option is taken in the menu of the
+// running Poly's error step, as Esc brings it up.
 //
 // It never waits: a record that runs out of inputs or selections before its command ends, or
 // whose command rests in a step the player cannot feed, is cancelled as Esc cancels it and the
@@ -31,16 +39,26 @@ class runYaml : public RecordedDialogs {
   bool ReplayNextCommand();
   bool NextDialogIs(const AnsiString& type) override;
   pYamlNode NextDialogData() override;
-  bool NextDialogTypeIs(const AnsiString& type) override;
+  // The next recorded answer of the dialog (an entry "Type": "Answer" with that "Dialog" name,
+  // see files/journaldialogs.h), used up; null when the next entry is another one.
+  pYamlNode NextAnswer(const AnsiString& dialog);
+  // The poly option a replayed Poly menu is to take, handed over once; false when none waits.
+  bool TakePolyOption(AnsiString& option);
   // Feeds the recorded input at counter to the running command (counter then grows by one);
   // false when the record has no input left.
   bool FeedInput(const AnsiString& position, int& counter);
-  // Picks the recorded selections of one selection step and ends the step; false when the
-  // record holds none for that position.
+  // Picks the recorded selection of one visit of a selection step (the next entry of that
+  // position) and ends the step; false when the record holds none left for it.
   bool FeedSelections(const AnsiString& position);
   void ReplayMacroRecord();
+  // A recorded poly option: the running Poly's error step brings up its menu as Esc does, the
+  // menu takes the option (JournalDialogs serves it), and the command waits at the step it is
+  // then at for its next click, as after every fed point.
+  void ReplayPolyOption(SystemAbstract& system, const AnsiString& option);
 
   bool Armed() const { return armed_; }
+  // While a record is being replayed (a macro record: until the next record starts).
+  bool Replaying() const;
   int RecordCount() const;
   int RecordIndex() const { return recordIndex_; }
   // Set when a replayed "Quit" ended the replay: the window is to close.
@@ -60,4 +78,7 @@ class runYaml : public RecordedDialogs {
   Yaml document_;
   bool armed_ = false;
   bool quit_ = false;
+  AnsiString pendingPoly_;
+  // Entries of each selection position fed to the record's command so far.
+  int selectionsFed_[3] = {0, 0, 0};
 };

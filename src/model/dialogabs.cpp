@@ -72,7 +72,11 @@ void DialogAbs::PolyOption(const AnsiString& name) {
   if (PolyOptionHandler) PolyOptionHandler(name);
 }
 
-DialogAbs& DialogIfc() {
+DialogAbs* TheDialogLayer = nullptr;
+
+DialogAbs& DialogIfc() { return TheDialogLayer ? *TheDialogLayer : DialogService(); }
+
+DialogAbs& DialogService() {
   static DialogAbs base;
   return TheDialog ? *TheDialog : base;
 }

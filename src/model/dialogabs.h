@@ -121,5 +121,11 @@ extern void (*PolyOptionHandler)(const AnsiString& name);
 
 // The process-wide service, made by the program entry; none in a headless run. Not owned.
 extern DialogAbs* TheDialog;
-// The instance, or a base instance when none is installed.
+// A layer the callers reach before the service (the command journal's, which records answers
+// and gives recorded ones back on replay); none when unset. It reaches the service through
+// DialogService(). Not owned.
+extern DialogAbs* TheDialogLayer;
+// The layer, else the service.
 DialogAbs& DialogIfc();
+// The service, or a base instance when none is installed.
+DialogAbs& DialogService();

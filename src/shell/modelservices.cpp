@@ -29,7 +29,7 @@ class ListSelectionGuard {
 
 bool SelectImp::ChooseFromList(SelectType* selection, const std::vector<SelectCandidate>& candidates,
                                ObjectClass*& object, PointClass*& point) {
-  ListSelectionGuard guard(DialogIfc(), [selection](int index) {
+  ListSelectionGuard guard(DialogService(), [selection](int index) {
     if (selection) selection->HighlightCandidate(index + 1);
   });
   return CoreSelect::ChooseFromList(selection, candidates, object, point);

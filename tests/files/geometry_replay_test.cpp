@@ -133,8 +133,9 @@ TEST_F(GeometryReplayTest, ToBackAndToFrontReorderTheDrawing) {
     return s;
   };
   EXPECT_EQ(firstXs(Replay(three, "- Command: ToBack\n" + Objects({2}))), "402");
-  // A journal lists the picks most recent first: the first two picked in their order.
-  EXPECT_EQ(firstXs(Replay(three, "- Command: ToFront\n" + Objects({1, 0}))), "402");
+  // A journal lists the picks most recent first: 0 picked, then 1; each comes to the front in
+  // turn.
+  EXPECT_EQ(firstXs(Replay(three, "- Command: ToFront\n" + Objects({1, 0}))), "420");
 }
 
 TEST_F(GeometryReplayTest, GridAcceptsItsRangeOnly) {

@@ -2,6 +2,7 @@
 // pointer input, the numbering of objects and points, and the journal file.
 #include "files/journaled.h"
 
+#include "files/journalnumbers.h"
 #include "foundation/yaml.h"
 #include "macro/commandlog.h"
 
@@ -91,18 +92,25 @@ TEST_F(JournalTest, CancelledCommandLeavesNoRecordAndAnEmptyFile) {
   EXPECT_EQ(RecordKeys(r.journal.Journal().JournalText().str()).size(), 1u);
 }
 
-TEST_F(JournalTest, CommandFinishedByItsErrorHandlerHasCommandFlowAndStyleIndexesOnly) {
+// Esc after a point, and the error handler finishes the command as done (as Arrange does after
+// a drop): the record keeps its drawings and the point, so that it replays.
+TEST_F(JournalTest, CommandFinishedByItsErrorHandlerKeepsItsRecord) {
   CommandModule probes("Probes");
   TFunction& f = probes.Add("FinishOnError");
-  f.Flow = fMove;
-  f.OnStart = [](TFunction*, bool& error) { error = true; };
+  f.Flow = fMoveMove;
   f.OnError = [](TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) { sender->FResult = 1; };
   JournaledRun r(&probes);
-  r.Script("journal " + folder.File("j.yaml") + "\ncmd FinishOnError");
+  r.Script("journal " + folder.File("j.yaml") + "\ncmd FinishOnError\nclick 2 3\nkey Esc");
   const std::string text = r.journal.Journal().JournalText().str();
   const auto keys = RecordKeys(text);
   ASSERT_EQ(keys.size(), 1u) << text;
-  EXPECT_EQ(keys[0], (std::vector<std::string>{"Command", "Flow", "StyleIndexes"}));
+  EXPECT_EQ(keys[0], (std::vector<std::string>{"Command", "Flow", "Drawings", "Inputs", "Selections", "Dialogs",
+                                               "HiddenObjects", "StyleIndexes"}));
+  Yaml doc{AnsiString(text)};
+  pYamlNode inputs = doc.Item(0)->Child("Inputs");
+  ASSERT_EQ(inputs->ItemCount(), 1) << text;
+  EXPECT_EQ(Text(inputs->Item(0)->Child("X")), "2");
+  EXPECT_TRUE(doc.Item(0)->Child("Drawings")->HasChild("End")) << text;
 }
 
 TEST_F(JournalTest, RelativeTypedPointWithoutTypedHandlerIsMouseWithRelative) {
@@ -118,6 +126,31 @@ TEST_F(JournalTest, RelativeTypedPointWithoutTypedHandlerIsMouseWithRelative) {
   EXPECT_EQ(Text(second->Child("Relative")), "True");
   EXPECT_EQ(Text(second->Child("X")), "3");
   EXPECT_EQ(Text(second->Child("Y")), "4");
+  // The pointer stayed at the click: the typed point acted while it was there.
+  EXPECT_FALSE(inputs->Item(0)->HasChild("PointerX"));
+  EXPECT_EQ(Text(second->Child("PointerX")), "1");
+  EXPECT_EQ(Text(second->Child("PointerY")), "1");
+}
+
+// A snapped or computed point replays where it was: its number reads back exactly, and a
+// number 15 digits hold exactly keeps its short text.
+TEST_F(JournalTest, NumbersReadBackExactly) {
+  struct Case {
+    double value;
+    const char* text;  // expected text, or nullptr: only the exact read back is checked
+  };
+  const Case cases[] = {{0.1, "0.1"},          {2, "2"},           {-1.25, "-1.25"},  {1e20, "1e+20"},
+                        {100000, "100000"},    {-0.0, "0"},        {1.0 / 3, nullptr}, {0.1 + 0.2, "0.30000000000000004"},
+                        {26.414213562373096, nullptr}, {-1e-300, nullptr}};
+  for (const Case& c : cases) {
+    const std::string text = JournalNumber(c.value).str();
+    double back = 1;
+    EXPECT_TRUE(ParseJournalNumber(text, back)) << text;
+    EXPECT_EQ(back, c.value) << text;
+    if (c.text) {
+      EXPECT_EQ(text, c.text);
+    }
+  }
 }
 
 TEST_F(JournalTest, NumberingRunsWithoutRecording) {

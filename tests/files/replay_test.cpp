@@ -115,11 +115,16 @@ TEST_F(ReplayTest, RunFileCases) {
        "- Command: Dot\n  Inputs: \n  - Type: Typed\n    X: 9\n    Y: 9\n  - Position: 0\n    Type: ResizeData\n" +
            Mouse(4, 4),
        1},
-      {"two selection entries of one position are both fed",
+      {"a selection step takes one entry of its position a visit (Erase visits once)",
        twoLines +
            "- Command: Erase\n  Selections: \n"
            "  - Selection: \n    - StartPos: 0\n    Position: 1\n    Type: Object\n"
            "  - Selection: \n    - StartPos: 1\n    Position: 1\n    Type: Object\n",
+       1},
+      {"every object of one entry is picked",
+       twoLines +
+           "- Command: Erase\n  Selections: \n"
+           "  - Selection: \n    - StartPos: 0\n    - StartPos: 1\n    Position: 1\n    Type: Object\n",
        0},
       {"a selection step with no recorded selection is cancelled", twoLines + "- Command: Erase\n" + kDot, 3},
       {"a replayed Quit ends the replay", "- Command: Quit\n" + kDot, 0},

@@ -1,0 +1,454 @@
+#include "files/journaldialogs.h"
+
+#include <functional>
+
+#include "files/journalnumbers.h"
+#include "files/runyaml.h"
+#include "macro/commandlog.h"
+#include "model/abstractroot.h"
+#include "model/arrow.h"
+#include "model/drawing.h"
+#include "model/systemabs.h"
+
+namespace {
+
+DialogAbs& Service() { return DialogService(); }
+
+// The journal when an answer is to be recorded: it records and a command runs. An answer given
+// outside a command would wait for the next command's record and answer its dialog on replay.
+CommandLog* Recorder() {
+  CommandLog* log = TheCommandLog();
+  if (!log || !log->IsRecording() || !TheSystem || !TheSystem->CurrentCommand()) return nullptr;
+  return log;
+}
+
+// Records the answer of the dialog: the entry's keys after "Type" and "Dialog".
+void Record(const char* dialog, const std::function<void(YamlStringList&)>& keys) {
+  CommandLog* log = Recorder();
+  if (!log) return;
+  auto entry = std::make_shared<YamlStringList>();
+  entry->AddKeyValue("Type", "Answer");
+  entry->AddKeyValue("Dialog", dialog);
+  keys(*entry);
+  log->LogDialogData(entry);
+}
+
+void RecordText(const char* dialog, const AnsiString& value) {
+  Record(dialog, [&](YamlStringList& e) { e.AddKeyText("Value", value); });
+}
+
+void RecordInteger(const char* dialog, int value) {
+  Record(dialog, [&](YamlStringList& e) { e.AddKeyValue("Value", JournalInteger(value)); });
+}
+
+// A question's answer: 1 yes, 0 no, -1 cancelled or closed.
+void RecordQuestion(int answer) {
+  RecordText("Question", answer == 1 ? "Yes" : answer == 0 ? "No" : "Cancel");
+}
+
+AnsiString Flag(bool on) { return on ? "True" : "False"; }
+
+// A key's text of a recorded answer (trimmed unless asked otherwise); empty when missing.
+AnsiString Text(const pYamlNode& entry, const char* key, bool trim = true) {
+  if (!entry || !entry->IsMap()) return AnsiString();
+  auto it = entry->entries.find(AnsiString(key));
+  if (it == entry->entries.end() || !it->second || it->second->IsMap() || it->second->IsSequence())
+    return AnsiString();
+  return trim ? it->second->Text().Trim() : it->second->Text();
+}
+
+bool Integer(const pYamlNode& entry, const char* key, int& value) {
+  return ParseJournalInteger(Text(entry, key).str(), value);
+}
+
+bool Number(const pYamlNode& entry, const char* key, double& value) {
+  return ParseJournalNumber(Text(entry, key).str(), value);
+}
+
+int IntegerOr(const pYamlNode& entry, const char* key, int fallback) {
+  int value = fallback;
+  Integer(entry, key, value);
+  return value;
+}
+
+int QuestionAnswer(const pYamlNode& entry) {
+  const AnsiString value = Text(entry, "Value");
+  return value == "Yes" ? 1 : value == "No" ? 0 : -1;
+}
+
+}  // namespace
+
+JournalDialogs::JournalDialogs(runYaml& player) : player_(player) { TheDialogLayer = this; }
+
+JournalDialogs::~JournalDialogs() {
+  if (TheDialogLayer == this) TheDialogLayer = nullptr;
+}
+
+// ---- questions and choices
+
+bool JournalDialogs::AskYesNo(const AnsiString& text) {
+  const pYamlNode recorded = player_.NextAnswer("Question");
+  const int answer = recorded ? QuestionAnswer(recorded) : (Service().AskYesNo(text) ? 1 : 0);
+  RecordQuestion(answer);
+  return answer == 1;
+}
+
+int JournalDialogs::AskYesNoCancel(const AnsiString& text) {
+  const pYamlNode recorded = player_.NextAnswer("Question");
+  const int answer = recorded ? QuestionAnswer(recorded) : Service().AskYesNoCancel(text);
+  RecordQuestion(answer);
+  return answer;
+}
+
+int JournalDialogs::AskYesNoOrClose(const AnsiString& text) {
+  const pYamlNode recorded = player_.NextAnswer("Question");
+  const int answer = recorded ? QuestionAnswer(recorded) : Service().AskYesNoOrClose(text);
+  RecordQuestion(answer);
+  return answer;
+}
+
+int JournalDialogs::ChoiceOfTwo(const AnsiString& first, const AnsiString& second) {
+  const pYamlNode recorded = player_.NextAnswer("Choice");
+  const int answer = recorded ? IntegerOr(recorded, "Value", 0) : Service().ChoiceOfTwo(first, second);
+  RecordInteger("Choice", answer);
+  return answer;
+}
+
+int JournalDialogs::ChoiceOfThree(const AnsiString& first, const AnsiString& second, const AnsiString& third) {
+  const pYamlNode recorded = player_.NextAnswer("Choice");
+  const int answer = recorded ? IntegerOr(recorded, "Value", -1) : Service().ChoiceOfThree(first, second, third);
+  RecordInteger("Choice", answer);
+  return answer;
+}
+
+int JournalDialogs::ChoiceOfFour(const AnsiString& first, const AnsiString& second, const AnsiString& third,
+                                 const AnsiString& fourth) {
+  const pYamlNode recorded = player_.NextAnswer("Choice");
+  const int answer =
+      recorded ? IntegerOr(recorded, "Value", -1) : Service().ChoiceOfFour(first, second, third, fourth);
+  RecordInteger("Choice", answer);
+  return answer;
+}
+
+// ---- lists
+
+// A list, an order list or an entry dialog is built in the service only when it is shown: a
+// form built and never shown would hold the drawing's input off.
+void JournalDialogs::BeginList(const AnsiString& caption) {
+  list_.assign(1, [caption](DialogAbs& d) { d.BeginList(caption); });
+}
+void JournalDialogs::AddListItem(const AnsiString& text) {
+  list_.push_back([text](DialogAbs& d) { d.AddListItem(text); });
+}
+void JournalDialogs::SetListSelection(int index) {
+  list_.push_back([index](DialogAbs& d) { d.SetListSelection(index); });
+}
+
+int JournalDialogs::ShowList() {
+  std::vector<Built> built;
+  built.swap(list_);
+  int answer = 0;
+  if (const pYamlNode recorded = player_.NextAnswer("List")) {
+    answer = IntegerOr(recorded, "Value", 0);
+  } else {
+    for (const Built& call : built) call(Service());
+    if (listSelectionCallback) Service().listSelectionCallback = std::move(listSelectionCallback);
+    listSelectionCallback = nullptr;
+    answer = Service().ShowList();
+  }
+  RecordInteger("List", answer);
+  return answer;
+}
+
+void JournalDialogs::BeginOrderList(const AnsiString& caption) {
+  order_.assign(1, [caption](DialogAbs& d) { d.BeginOrderList(caption); });
+}
+void JournalDialogs::AddOrderListItem(const AnsiString& text) {
+  order_.push_back([text](DialogAbs& d) { d.AddOrderListItem(text); });
+}
+
+bool JournalDialogs::ShowOrderList(std::vector<AnsiString>& items) {
+  std::vector<Built> built;
+  built.swap(order_);
+  const std::vector<AnsiString> shown = items;
+  bool ok = false;
+  if (const pYamlNode recorded = player_.NextAnswer("Order")) {
+    ok = Text(recorded, "OK") == "True";
+    // The recorded order applies when it is an order of the items shown.
+    std::vector<AnsiString> reordered;
+    std::vector<bool> used(shown.size(), false);
+    auto it = recorded->entries.find(AnsiString("Value"));
+    const pYamlNode positions = it == recorded->entries.end() ? nullptr : it->second;
+    for (int i = 0; ok && positions && positions->IsSequence() && i < positions->ItemCount(); ++i) {
+      int at = -1;
+      const pYamlNode& item = positions->items[static_cast<std::size_t>(i)];
+      if (!item || !ParseJournalInteger(item->Text().Trim().str(), at) || at < 0 ||
+          at >= static_cast<int>(shown.size()) || used[static_cast<std::size_t>(at)])
+        break;
+      used[static_cast<std::size_t>(at)] = true;
+      reordered.push_back(shown[static_cast<std::size_t>(at)]);
+    }
+    if (ok && reordered.size() == shown.size()) items = reordered;
+  } else {
+    for (const Built& call : built) call(Service());
+    ok = Service().ShowOrderList(items);
+  }
+  Record("Order", [&](YamlStringList& e) {
+    e.AddKeyValue("OK", Flag(ok));
+    // Each item's place before the dialog, in the new order (equal texts in their order).
+    auto positions = std::make_shared<YamlStringList>();
+    std::vector<bool> used(shown.size(), false);
+    for (const AnsiString& item : ok ? items : std::vector<AnsiString>()) {
+      for (std::size_t k = 0; k < shown.size(); ++k) {
+        if (used[k] || !(shown[k] == item)) continue;
+        used[k] = true;
+        positions->AddItem(JournalInteger(static_cast<int>(k)));
+        break;
+      }
+    }
+    e.AddKeyBlock("Value", positions);
+  });
+  return ok;
+}
+
+// ---- files
+
+AnsiString JournalDialogs::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
+  const pYamlNode recorded = player_.NextAnswer("File");
+  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskSaveFileName(folder, text1, text2);
+  RecordText("File", answer);
+  return answer;
+}
+
+AnsiString JournalDialogs::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
+  const pYamlNode recorded = player_.NextAnswer("File");
+  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskOpenFileName(folder, cancelCaption);
+  RecordText("File", answer);
+  return answer;
+}
+
+AnsiString JournalDialogs::AskPictureFileName() {
+  const pYamlNode recorded = player_.NextAnswer("File");
+  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskPictureFileName();
+  RecordText("File", answer);
+  return answer;
+}
+
+// ---- colours, patterns, styles, names
+
+ColorType JournalDialogs::AskColor(ColorType colour, bool allowLayerColour) {
+  ColorType answer = colour;
+  int packed = 0;
+  const pYamlNode recorded = player_.NextAnswer("Color");
+  if (recorded && Integer(recorded, "Value", packed)) answer = ColorType::FromPacked(packed);
+  else if (!recorded) answer = Service().AskColor(colour, allowLayerColour);
+  RecordInteger("Color", answer.ToInt());
+  return answer;
+}
+
+AnsiString JournalDialogs::AskFillPattern(ColorType colour, const AnsiString& pattern) {
+  const pYamlNode recorded = player_.NextAnswer("Fill Pattern");
+  const AnsiString answer = recorded ? Text(recorded, "Value") : Service().AskFillPattern(colour, pattern);
+  RecordText("Fill Pattern", answer);
+  return answer;
+}
+
+int JournalDialogs::AskLineStyle(ColorType colour, int style) {
+  const pYamlNode recorded = player_.NextAnswer("Line Style");
+  const int answer = recorded ? IntegerOr(recorded, "Value", style) : Service().AskLineStyle(colour, style);
+  RecordInteger("Line Style", answer);
+  return answer;
+}
+
+AnsiString JournalDialogs::AskSymbolName(const AnsiString& defaultName) {
+  const pYamlNode recorded = player_.NextAnswer("Symbol Name");
+  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskSymbolName(defaultName);
+  RecordText("Symbol Name", answer);
+  return answer;
+}
+
+AnsiString JournalDialogs::AskFont(const AnsiString& font) {
+  const pYamlNode recorded = player_.NextAnswer("Font");
+  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskFont(font);
+  RecordText("Font", answer);
+  return answer;
+}
+
+// ---- value forms
+
+bool JournalDialogs::AskPleatDepth(double& depth) {
+  bool ok = false;
+  if (const pYamlNode recorded = player_.NextAnswer("Pleat Depth")) {
+    ok = Text(recorded, "OK") == "True";
+    if (ok) Number(recorded, "Value", depth);
+  } else {
+    ok = Service().AskPleatDepth(depth);
+  }
+  Record("Pleat Depth", [&](YamlStringList& e) {
+    e.AddKeyValue("OK", Flag(ok));
+    e.AddKeyValue("Value", JournalNumber(depth));
+  });
+  return ok;
+}
+
+int JournalDialogs::AskSeamAllowance(double& distance) {
+  int mode = 0;
+  if (const pYamlNode recorded = player_.NextAnswer("Seam Allowance")) {
+    mode = IntegerOr(recorded, "Mode", 0);
+    if (mode < 0 || mode > 3) mode = 0;
+    if (mode != 0) Number(recorded, "Value", distance);
+  } else {
+    mode = Service().AskSeamAllowance(distance);
+  }
+  Record("Seam Allowance", [&](YamlStringList& e) {
+    e.AddKeyValue("Mode", JournalInteger(mode));
+    e.AddKeyValue("Value", JournalNumber(distance));
+  });
+  return mode;
+}
+
+bool JournalDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
+  bool ok = false;
+  if (const pYamlNode recorded = player_.NextAnswer("DXF Units")) {
+    ok = Text(recorded, "OK") == "True";
+    if (ok) {
+      Integer(recorded, "Units", units);
+      Number(recorded, "Value", factor);
+      askAgain = Text(recorded, "Ask Again") == "True";
+    }
+  } else {
+    ok = Service().AskDxfUnits(units, factor, askAgain);
+  }
+  Record("DXF Units", [&](YamlStringList& e) {
+    e.AddKeyValue("OK", Flag(ok));
+    e.AddKeyValue("Units", JournalInteger(units));
+    e.AddKeyValue("Value", JournalNumber(factor));
+    e.AddKeyValue("Ask Again", Flag(askAgain));
+  });
+  return ok;
+}
+
+// ---- the poly menu
+
+void JournalDialogs::PopupPolyMenu(int x, int y) {
+  AnsiString option;
+  if (player_.TakePolyOption(option)) {
+    PolyOption(option);
+    return;
+  }
+  Service().PopupPolyMenu(x, y);
+}
+
+void JournalDialogs::PolyOption(const AnsiString& name) { Service().PolyOption(name); }
+
+// ---- the rest goes to the service as it is
+
+void JournalDialogs::ShowHelp(int context) { Service().ShowHelp(context); }
+int JournalDialogs::ShowPictureLibrary() { return Service().ShowPictureLibrary(); }
+void JournalDialogs::BeginEntryDialog(const AnsiString& caption) {
+  entry_.assign(1, [caption](DialogAbs& d) { d.BeginEntryDialog(caption); });
+}
+void JournalDialogs::AddTextField(const AnsiString& label, AnsiString* value) {
+  entry_.push_back([label, value](DialogAbs& d) { d.AddTextField(label, value); });
+}
+void JournalDialogs::AddNumberField(const AnsiString& label, double* value) {
+  entry_.push_back([label, value](DialogAbs& d) { d.AddNumberField(label, value); });
+}
+
+bool JournalDialogs::ShowEntryDialog() {
+  std::vector<Built> built;
+  built.swap(entry_);
+  // The service records and replays a confirmed entry dialog; a cancelled one is recorded here.
+  bool ok = false;
+  if (!player_.NextAnswer("Entry")) {
+    for (const Built& call : built) call(Service());
+    ok = Service().ShowEntryDialog();
+  }
+  if (!ok) RecordText("Entry", "Cancel");
+  return ok;
+}
+void JournalDialogs::IdleHook() { Service().IdleHook(); }
+int JournalDialogs::QueryHook() { return Service().QueryHook(); }
+// A replay runs unattended: its messages and errors go to the prompt line, not into a box that
+// waits for a person.
+void JournalDialogs::ShowMessage(const AnsiString& text, const AnsiString& caption) {
+  if (player_.Replaying() && TheSystem) TheSystem->ShowPrompt(text);
+  else Service().ShowMessage(text, caption);
+}
+
+void JournalDialogs::ShowError(const AnsiString& text) {
+  if (player_.Replaying() && TheSystem) TheSystem->ShowPrompt(text);
+  else Service().ShowError(text);
+}
+void JournalDialogs::AddSymbolListItem(const AnsiString& name) { Service().AddSymbolListItem(name); }
+void JournalDialogs::BeginSymbolDialog() { Service().BeginSymbolDialog(); }
+void JournalDialogs::ShowAbout(const AnsiString& text) { Service().ShowAbout(text); }
+bool JournalDialogs::ShowConfigure(bool defaults) { return Service().ShowConfigure(defaults); }
+void JournalDialogs::ShowDailyTip(bool flag) { Service().ShowDailyTip(flag); }
+void JournalDialogs::ShowPrintPreview(int mode, double left, double right, double top, double bottom) {
+  Service().ShowPrintPreview(mode, left, right, top, bottom);
+}
+bool JournalDialogs::ShowPrinterSetup() { return Service().ShowPrinterSetup(); }
+void JournalDialogs::RunCalculator() { Service().RunCalculator(); }
+void JournalDialogs::ShowLayers() { Service().ShowLayers(); }
+bool JournalDialogs::ShowResizeMacroEditor() { return Service().ShowResizeMacroEditor(); }
+bool JournalDialogs::AskInsert(InsertDataType& insert) { return Service().AskInsert(insert); }
+AnsiString JournalDialogs::EditMeasurementTable(const AnsiString& file) { return Service().EditMeasurementTable(file); }
+void JournalDialogs::ConfigureDigitizer(bool& cancelled) { Service().ConfigureDigitizer(cancelled); }
+void JournalDialogs::ShowMarkerReport() { Service().ShowMarkerReport(); }
+void JournalDialogs::PrintMarkerReport() { Service().PrintMarkerReport(); }
+// The arrow form edits the arrow of a point (an ArrowPointClass) and the layer it shows.
+void JournalDialogs::EditArrow(bool& cancelled, NameType* arrow) {
+  auto* edited = static_cast<ArrowPointClass*>(arrow);
+  DrawingData* drawing = CurrentDrawing();
+  if (const pYamlNode recorded = player_.NextAnswer("Edit Arrow")) {
+    cancelled = Text(recorded, "OK") != "True";
+    if (!cancelled && edited) {
+      edited->SetName(Text(recorded, "Name", false));
+      for (const ArrowBreakPoint& b : ArrowBreakList(edited->Breaks())) edited->RemoveBreak(b.layer);
+      auto it = recorded->entries.find(AnsiString("Breaks"));
+      const pYamlNode breaks = it == recorded->entries.end() ? nullptr : it->second;
+      for (int i = 0; breaks && breaks->IsSequence() && i < breaks->ItemCount(); ++i) {
+        const pYamlNode& b = breaks->items[static_cast<std::size_t>(i)];
+        int layer = 0;
+        double x = 0, y = 0;
+        if (Integer(b, "Layer", layer) && layer >= 0 && layer < ArrowPointClass::SizeLayers && Number(b, "X", x) &&
+            Number(b, "Y", y))
+          edited->SetBreak(layer, x, y);
+      }
+    }
+    int layer = 0;
+    if (drawing && Integer(recorded, "Grade Layer", layer) && layer >= 0 && layer < ArrowPointClass::SizeLayers)
+      drawing->gradeLayer = layer;
+  } else {
+    Service().EditArrow(cancelled, arrow);
+  }
+  Record("Edit Arrow", [&](YamlStringList& e) {
+    e.AddKeyValue("OK", Flag(!cancelled));
+    if (!cancelled && edited) {
+      e.AddKeyText("Name", edited->GetName());
+      auto breaks = std::make_shared<YamlStringList>();
+      for (const ArrowBreakPoint& b : edited->Breaks()) {
+        auto item = std::make_shared<YamlStringList>();
+        item->AddKeyValue("Layer", JournalInteger(b.layer));
+        item->AddKeyValue("X", JournalNumber(b.x));
+        item->AddKeyValue("Y", JournalNumber(b.y));
+        breaks->AddListItem(item);
+      }
+      e.AddKeyBlock("Breaks", breaks);
+    }
+    if (drawing) e.AddKeyValue("Grade Layer", JournalInteger(drawing->gradeLayer));
+  });
+}
+void JournalDialogs::NoteText(const AnsiString& text) { Service().NoteText(text); }
+void JournalDialogs::NoteTexts(const AnsiString& first, const AnsiString& second) { Service().NoteTexts(first, second); }
+int JournalDialogs::AskText(const AnsiString& text) { return Service().AskText(text); }
+int JournalDialogs::AskTexts(const AnsiString& first, const AnsiString& second) {
+  return Service().AskTexts(first, second);
+}
+int JournalDialogs::QueryValue() { return Service().QueryValue(); }
+void JournalDialogs::NoteText2(const AnsiString& text) { Service().NoteText2(text); }
+void JournalDialogs::NoteValueText(const AnsiString& first, double value, const AnsiString& second) {
+  Service().NoteValueText(first, value, second);
+}
+int JournalDialogs::QueryValue2() { return Service().QueryValue2(); }

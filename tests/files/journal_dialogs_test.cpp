@@ -1,0 +1,134 @@
+// The answers a command gets from its dialogs go into its journal record, and a replay gives
+// them back without asking: questions, lists, colours, patterns, styles, files, names, the
+// value forms, the order list, the arrow form, a cancelled and a confirmed entry dialog. A
+// message of a replayed command goes to the prompt line.
+#include <functional>
+
+#include "files/journaled.h"
+#include "model/arrow.h"
+#include "model/dialogabs.h"
+#include "foundation/datafolders.h"
+
+namespace {
+
+// A command that asks every dialog once and writes down what each answered.
+class AskingModule {
+ public:
+  AskingModule() {
+    TFunction& f = module.Add("AskAll");
+    f.Flow = fDone;
+    f.OnStart = [this](TFunction*, bool&) { Ask(); };
+  }
+  CommandModule module{"Probes"};
+  std::vector<std::string> answers;
+
+ private:
+  void Ask() {
+    DialogAbs& d = DialogIfc();
+    auto say = [this](const std::string& s) { answers.push_back(s); };
+    say("yes/no " + std::to_string(d.AskYesNo("First?")));
+    say("yes/no/cancel " + std::to_string(d.AskYesNoCancel("Second?")));
+    d.BeginList("Pick");
+    for (const char* item : {"a", "b", "c"}) d.AddListItem(item);
+    d.SetListSelection(0);
+    say("list " + std::to_string(d.ShowList()));
+    say("colour " + d.AskColor(ColorType("RED"), true).Name().str());
+    say("fill " + d.AskFillPattern(ColorType("RED"), "NONE").str());
+    say("line " + std::to_string(d.AskLineStyle(ColorType("RED"), 0)));
+    PatDirType folder;
+    say("file " + d.AskSaveFileName(folder, "", "").str());
+    say("symbol " + d.AskSymbolName("S0").str());
+    say("font " + d.AskFont("Sans").str());
+    double depth = 1;
+    say("pleat " + std::to_string(d.AskPleatDepth(depth)) + " " + std::to_string(depth));
+    double distance = 0.5;
+    say("seam " + std::to_string(d.AskSeamAllowance(distance)) + " " + std::to_string(distance));
+    std::vector<AnsiString> items = {"x", "y", "z"};
+    d.BeginOrderList("Order");
+    for (const AnsiString& item : items) d.AddOrderListItem(item);
+    const bool ordered = d.ShowOrderList(items);
+    say("order " + std::to_string(ordered) + " " + items[0].str() + items[1].str() + items[2].str());
+    ArrowPointClass arrow("A");
+    arrow.SetBreak(3, 1, 2);
+    bool cancelled = true;
+    d.EditArrow(cancelled, &arrow);
+    say("arrow " + std::to_string(cancelled) + " " + arrow.GetName().str() + " " + std::to_string(arrow.GetX(5)));
+    double first = 7;
+    d.BeginEntryDialog("Cancelled");
+    d.AddNumberField("Width", &first);
+    say("entry " + std::to_string(d.ShowEntryDialog()) + " " + std::to_string(first));
+    AnsiString text = "t";
+    d.BeginEntryDialog("Confirmed");
+    d.AddTextField("Name", &text);
+    say("entry " + std::to_string(d.ShowEntryDialog()) + " " + text.str());
+    d.ShowMessage("All asked", "Probe");
+  }
+};
+
+const char* const kAnswers =
+    "answer yes\nanswer no\nanswer pick 2\nanswer color BLUE\nanswer pick 3\nanswer pick 2\n"
+    "answer file /tmp/piece.pat\nanswer entry S1\nanswer entry Serif\nanswer entry 0.75\n"
+    "answer seam 0.3 closed\nanswer order 2 0 1\nanswer yes\nanswer cancel\nanswer entry Front\n";
+
+TEST(JournalDialogs, AnswersAreRecordedAndGivenBackOnReplay) {
+  TempFolder folder;
+  const std::string journal = folder.File("j.yaml");
+  std::vector<std::string> recorded;
+  {
+    AskingModule probe;
+    JournaledRun r(&probe.module);
+    r.Script(std::string(kAnswers) + "journal " + journal + "\ncmd AskAll");
+    std::string error;
+    ASSERT_TRUE(r.journal.Finish(error)) << error;
+    recorded = probe.answers;
+    EXPECT_EQ(r.OutputCount("message: All asked"), 1);
+  }
+  ASSERT_EQ(recorded.size(), 15u);
+  EXPECT_EQ(recorded[0], "yes/no 1");
+  EXPECT_EQ(recorded[2], "list 3");
+  EXPECT_EQ(recorded[3], "colour BLUE");
+  EXPECT_EQ(recorded[11], "order 1 zxy");
+  EXPECT_EQ(recorded[13], "entry 0 7.000000");
+  EXPECT_EQ(recorded[14], "entry 1 Front");
+  // An independent reader reads the answers.
+  const std::string check = "/usr/bin/python3 -c 'import yaml,sys; d = yaml.safe_load(open(sys.argv[1]))[0][\"Dialogs\"]; "
+                            "assert [e.get(\"Dialog\", e[\"Type\"]) for e in d] == [\"Question\", \"Question\", \"List\", "
+                            "\"Color\", \"Fill Pattern\", \"Line Style\", \"File\", \"Symbol Name\", \"Font\", "
+                            "\"Pleat Depth\", \"Seam Allowance\", \"Order\", \"Edit Arrow\", \"Entry\", \"Dialog\"], d' " +
+                            journal;
+  EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(journal);
+  // The replay has no answers queued: every dialog takes its answer from the record.
+  AskingModule probe;
+  JournaledRun r(&probe.module);
+  r.Script("replay " + journal);
+  EXPECT_EQ(probe.answers, recorded);
+  EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
+  EXPECT_EQ(r.OutputCount("message: All asked"), 0) << "the replay shows no box";
+  EXPECT_NE(r.out.str().find("All asked"), std::string::npos) << r.out.str();
+}
+
+TEST(JournalDialogs, AnAnswerOfAnotherDialogIsNotTaken) {
+  // The record answers a question; the replayed command asks a list first: the list is shown
+  // (here: unanswered), the question still gets its answer.
+  TempFolder folder;
+  const std::string path = folder.File("j.yaml");
+  WriteAll(path,
+           "- Command: AskTwo\n  Dialogs: \n  - Type: Answer\n    Dialog: Question\n    Value: \"Yes\"\n");
+  CommandModule module("Probes");
+  std::vector<int> got;
+  TFunction& f = module.Add("AskTwo");
+  f.Flow = fDone;
+  f.OnStart = [&got](TFunction*, bool&) {
+    DialogAbs& d = DialogIfc();
+    d.BeginList("Pick");
+    d.AddListItem("a");
+    got.push_back(d.ShowList());
+    got.push_back(d.AskYesNo("Sure?"));
+  };
+  JournaledRun r(&module);
+  r.Script("replay " + path);
+  EXPECT_EQ(got, (std::vector<int>{0, 1}));
+  EXPECT_EQ(r.OutputCount("unanswered: list"), 1) << r.out.str();
+}
+
+}  // namespace

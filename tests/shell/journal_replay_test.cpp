@@ -1,0 +1,219 @@
+// A recorded journal replays to the drawing it recorded. Scripts are recorded by `sartcheck
+// drive` with a journal; the journal is replayed on fresh cores by `sartcheck drive` (replay)
+// and by the editor itself (`sartdesk -RunFile=`, offscreen). The three drawing documents must
+// be byte-identical, and neither replay may ask for an answer.
+//
+// The cases once replayed to another drawing; then random sessions of the drafting and editing
+// commands (journal_sessions.h). CI runs kShards × kSessions sessions; a longer run sets
+// SART_JOURNAL_SESSIONS (sessions per shard) and SART_JOURNAL_SEED (the first seed), see the
+// README.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "journal_sessions.h"
+#include "program_run.h"
+#include "qt_environment.h"
+
+namespace {
+
+const std::string kSartcheck = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+const std::string kSartdesk = std::string(SART_BINARY_DIR) + "/src/shell/sartdesk";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The first line where two texts differ, for the failure message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream x(a), y(b);
+  std::string p, q;
+  for (int line = 1;; ++line) {
+    const bool more = static_cast<bool>(std::getline(x, p)), other = static_cast<bool>(std::getline(y, q));
+    if (!more && !other) return "none";
+    if (!more || !other || p != q) return "line " + std::to_string(line) + ": '" + p + "' / '" + q + "'";
+  }
+}
+
+// One recorded script and its two replays, in a folder of its own with a private home.
+class Trio {
+ public:
+  explicit Trio(const std::string& folder) : folder_(folder) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ + "/home/Documents/Sartova/Personal Files/Config");
+    WriteAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg", "SARTOVA:\n  Units: 1\n");
+  }
+  const std::string& Folder() const { return folder_; }
+  std::string File(const std::string& name) const { return ReadAll(folder_ + "/" + name); }
+
+  // Records the script into j.yaml (after the prelude, which the journal does not see) and
+  // writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
+  // (sartcheck) and desk.yaml (sartdesk). Selections end with the right button (QuickMenu 0).
+  // An empty text when all went well, else what failed.
+  std::string Run(const std::string& script, const std::string& prelude = std::string()) {
+    WriteAll(folder_ + "/record.txt",
+             prelude + "set QuickMenu 0\njournal j.yaml\n" + script + "yaml recorded.yaml\ncmd Quit\n");
+    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive record.txt > record.out 2>&1") != 0)
+      return "the recording failed:\n" + File("record.out");
+    WriteAll(folder_ + "/replay.txt", "replay j.yaml\nyaml replayed.yaml\n");
+    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive replay.txt > replay.out 2>&1") != 0)
+      return "sartcheck's replay failed:\n" + File("replay.out");
+    const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
+                            "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
+    if (Shell("cd '" + folder_ + "' && " + env + " timeout 120 " + kSartdesk +
+              " -RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1") != 0)
+      return "sartdesk's replay failed:\n" + File("desk.out");
+    if (File("replay.out").find("unanswered") != std::string::npos)
+      return "sartcheck's replay asked for an answer:\n" + File("replay.out");
+    const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
+    if (recorded.empty()) return "no recorded drawing";
+    if (replayed != recorded) return "sartcheck's replay differs at " + FirstDifference(recorded, replayed);
+    if (desk != recorded) return "sartdesk's replay differs at " + FirstDifference(recorded, desk);
+    return std::string();
+  }
+
+ private:
+  std::string folder_;
+};
+
+std::string TestFolder(const std::string& name) { return ShellTestFolder() + "/journal_" + name; }
+
+// The points of each object of a drawing document, "x,y,kind;..." an object a line, read by an
+// independent reader.
+std::string Outlines(const std::string& document) {
+  const sarttest::ProgramOutput r = sarttest::RunProgram(
+      "/usr/bin/python3 -c 'import yaml,sys\n"
+      "for o in yaml.safe_load(open(sys.argv[1]))[\"Objects\"] or []:\n"
+      "  print(\";\".join(\"%g,%g,%s\" % (p[\"X\"], p[\"Y\"], p[\"PointType\"]) for p in o[\"Points\"]))' '" +
+      document + "'");
+  EXPECT_EQ(r.code, 0) << document;
+  return r.out;
+}
+
+// The five cases that replayed to another drawing, each recorded and replayed both ways.
+TEST(JournalReplay, FormerFaultsReplayToTheRecordedDrawing) {
+  const std::string rects = "cmd Rect\nclick 0 0\nclick 1 1\ncmd Rect\nclick 2 0\nclick 3 1\ncmd Rect\nclick 4 0\nclick 5 1\n";
+  const std::string piece = "cmd Rect\nclick 0 0\nclick 2 3\ncmd MarkerPiece\nclick 0 0\nrclick 9 9\n";
+  struct Case {
+    const char* name;
+    std::string prelude, script;
+    std::string outlines;  // of the recorded drawing; empty: not looked at
+  } cases[] = {
+      // A click after a poly menu choice: the arc's corner is the click, not (0, 0).
+      {"poly_option", "",
+       "cmd Poly\nclick 20 0\nclick 24 0\nanswer poly Xarc\nrclick 24 0\nclick 25 1\nclick 24 2\n"
+       "answer poly Done\nrclick 24 2\n",
+       "20,0,Closed;24,0,Xarc;25,1,Corner;24,2,Closed\n"},
+      // Picks replay in the order they were made: 0 then 1 come to the front in turn.
+      {"pick_order", "", rects + "cmd ToFront\nclick 0 0\nclick 2 0\nrclick 9 9\n",
+       "5,0,Closed;5,1,Closed;4,1,Closed;4,0,Closed\n3,0,Closed;3,1,Closed;2,1,Closed;2,0,Closed\n"
+       "1,0,Closed;1,1,Closed;0,1,Closed;0,0,Closed\n"},
+      // The question of a cut ratio that pre-places its pieces is answered from the journal.
+      {"question", "", piece + "answer yes\ncmd CutRatio\nclick 1 1\nrclick 9 9\n", ""},
+      // Arrange ended by Esc after a drop keeps its selection and points.
+      {"arrange_esc", "", piece + "cmd Arrange\nclick 1 1\nrclick 9 9\nclick 1 1\nclick 5 4\nkey Esc\n",
+       ""},
+      // A pattern file loaded before the journal starts (one that draws nothing: the replays
+      // start from an empty drawing) leaves nothing in the first record.
+      {"load_first", "load one.mac\n", "cmd Line\nclick 0 0\nclick 3 3\n", "0,0,Closed;3,3,Open\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(c.name));
+    WriteAll(trio.Folder() + "/one.mac", "main() { double a; a = 1; }");
+    const std::string failed = trio.Run(c.script, c.prelude);
+    EXPECT_EQ(failed, "") << trio.Folder();
+    if (!c.outlines.empty()) {
+      EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+    }
+    const std::string journal = trio.File("j.yaml");
+    EXPECT_EQ(journal.find("Macro File"), std::string::npos) << journal;
+    if (std::string(c.name) == "arrange_esc") {
+      const std::size_t at = journal.find("- Command: Arrange");
+      ASSERT_NE(at, std::string::npos) << journal;
+      EXPECT_NE(journal.find("Type: One Marker Piece", at), std::string::npos) << journal.substr(at);
+      EXPECT_NE(journal.find("X: 5\n", at), std::string::npos) << journal.substr(at);
+    }
+    if (std::string(c.name) == "question") {
+      EXPECT_NE(journal.find("Dialog: Question\n    Value: \"Yes\""), std::string::npos) << journal;
+      EXPECT_NE(trio.File("record.out").find("question: Pre-place pieces?"), std::string::npos);
+    }
+  }
+}
+
+// ---- random sessions
+
+constexpr int kShards = 24;
+constexpr int kSessions = 10;  // a shard's sessions in CI
+constexpr int kCommands = 40;  // commands a session at least
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+class JournalSessions : public ::testing::TestWithParam<int> {};
+
+TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
+  const int shard = GetParam();
+  const int sessions = EnvInt("SART_JOURNAL_SESSIONS", kSessions);
+  const unsigned first = static_cast<unsigned>(EnvInt("SART_JOURNAL_SEED", 1));
+  std::set<std::string> used;
+  std::size_t longest = 0;
+  int failures = 0;
+  for (int i = 0; i < sessions; ++i) {
+    const unsigned seed = first + static_cast<unsigned>(i * kShards + shard);
+    std::mt19937 lengths(seed);
+    const PlannedSession session = PlanSession(seed, kCommands + static_cast<int>(lengths() % 21));
+    if (session.script.empty()) {
+      ++failures;
+      ADD_FAILURE() << "seed " << seed << ": the planning failed";
+      continue;
+    }
+    used.insert(session.commands.begin(), session.commands.end());
+    longest = std::max(longest, session.commands.size());
+    Trio trio(TestFolder("session_" + std::to_string(seed)));
+    WriteAll(trio.Folder() + "/session.txt", session.script);
+    const std::string failed = trio.Run(session.script);
+    if (failed.empty()) {
+      std::filesystem::remove_all(trio.Folder());
+    } else {
+      // Kept in the build tree: the test program's folder goes at its end.
+      ++failures;
+      const std::string kept = std::string(SART_BINARY_DIR) + "/journal-sessions/seed_" + std::to_string(seed);
+      std::filesystem::remove_all(kept);
+      std::filesystem::create_directories(kept);
+      std::filesystem::copy(trio.Folder(), kept, std::filesystem::copy_options::recursive);
+      std::filesystem::remove_all(trio.Folder());
+      ADD_FAILURE() << "seed " << seed << " (kept in " << kept << "): " << failed;
+    }
+  }
+  std::string names;
+  for (const std::string& name : used) names += " " + name;
+  std::cout << "sessions " << sessions << ", failures " << failures << ", longest " << longest
+            << " commands, commands used (" << used.size() << "):" << names << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, JournalSessions, ::testing::Range(0, kShards));
+
+}  // namespace

@@ -1,0 +1,594 @@
+#include "journal_sessions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/answers.h"
+#include "core/function.h"
+#include "files/journaldialogs.h"
+#include "files/journaled.h"
+#include "model/colors.h"
+#include "model/point.h"
+
+namespace {
+
+class Planner;
+
+// Answers every dialog as it asks, at random, through the headless answer queue; the answer's
+// line goes to the planner for the script.
+class AutoAnswers : public JournalDialogs {
+ public:
+  AutoAnswers(runYaml& idle, Planner& planner) : JournalDialogs(idle), planner_(planner) {}
+
+  bool AskYesNo(const AnsiString& text) override;
+  int AskYesNoCancel(const AnsiString& text) override;
+  int AskYesNoOrClose(const AnsiString& text) override;
+  void BeginList(const AnsiString& caption) override {
+    listCount_ = 0;
+    JournalDialogs::BeginList(caption);
+  }
+  void AddListItem(const AnsiString& text) override {
+    ++listCount_;
+    JournalDialogs::AddListItem(text);
+  }
+  int ShowList() override;
+  bool ShowOrderList(std::vector<AnsiString>& items) override;
+  void BeginEntryDialog(const AnsiString& caption) override {
+    fields_.clear();
+    JournalDialogs::BeginEntryDialog(caption);
+  }
+  void AddTextField(const AnsiString& label, AnsiString* value) override {
+    fields_.push_back(false);
+    JournalDialogs::AddTextField(label, value);
+  }
+  void AddNumberField(const AnsiString& label, double* value) override {
+    fields_.push_back(true);
+    JournalDialogs::AddNumberField(label, value);
+  }
+  bool ShowEntryDialog() override;
+  AnsiString AskSymbolName(const AnsiString& defaultName) override;
+  AnsiString AskFont(const AnsiString& font) override;
+  bool AskPleatDepth(double& depth) override;
+  int AskSeamAllowance(double& distance) override;
+  ColorType AskColor(ColorType colour, bool allowLayerColour) override;
+  AnsiString AskFillPattern(ColorType colour, const AnsiString& pattern) override;
+  int AskLineStyle(ColorType colour, int style) override;
+  void PopupPolyMenu(int x, int y) override;
+  void EditArrow(bool& cancelled, NameType* arrow) override;
+
+  // The option the next poly menu takes.
+  std::string polyOption = "Done";
+
+ private:
+  std::string Question(const AnsiString& text);
+
+  Planner& planner_;
+  int listCount_ = 0;
+  std::vector<bool> fields_;  // number fields true
+  std::string lastQuestion_;
+  int noes_ = 0;
+};
+
+struct XY {
+  double x, y;
+};
+
+class Planner {
+ public:
+  explicit Planner(unsigned seed) : rng_(seed), answers_(idle_, *this) {}
+
+  PlannedSession Plan(int count);
+
+  // An answer given while a line runs: pushed for the dialog and written before the line.
+  void Answer(const std::string& line) {
+    ::Answer answer;
+    std::string error;
+    if (!ParseAnswer(line.substr(7), answer, error)) return;
+    run_.run.Session().Answers().Push(answer);
+    pending_.push_back(line);
+  }
+  int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  template <class T>
+  const T& OneOf(const std::vector<T>& items) {
+    return items[static_cast<std::size_t>(Pick(static_cast<int>(items.size())))];
+  }
+  // A distance for a dialog: quarter inches up to 2.
+  std::string Distance() { return Text(0.25 * (1 + Pick(8))); }
+  static std::string Text(double v) {
+    std::ostringstream s;
+    s.precision(10);
+    s << v;
+    return s.str();
+  }
+
+ private:
+  using Recipe = std::function<void()>;
+
+  // Runs a line and writes it with the answers it took; false when the command that the
+  // recipe drives has ended (or the line failed: the session ends there).
+  bool Do(const std::string& line);
+  bool Running() { return run_.run.System().CurrentCommand() != nullptr; }
+  bool Cmd(const std::string& name);
+  void Finish();
+
+  // Places: on the grid of quarter inches in the working area, or on what the drawing holds.
+  XY Anywhere() { return {0.25 * Pick(80), 0.25 * Pick(60)}; }
+  XY Near(XY p) { return {p.x + 0.25 * (Pick(17) - 8), p.y + 0.25 * (Pick(17) - 8)}; }
+  std::vector<ObjectClass*> Objects(bool polyOnly = false) const;
+  ObjectClass* SomeObject(bool polyOnly = false) {
+    const auto objects = Objects(polyOnly);
+    return objects.empty() ? nullptr : objects[static_cast<std::size_t>(Pick(static_cast<int>(objects.size())))];
+  }
+  // A vertex of the object (never an arc's corner).
+  XY Vertex(const ObjectClass* o);
+  // The middle of one of its straight segments (a vertex when it has none).
+  XY SegmentMiddle(const ObjectClass* o);
+  XY SomeVertex() {
+    const ObjectClass* o = SomeObject();
+    return o ? Vertex(o) : Anywhere();
+  }
+
+  bool Click(XY p) { return Do("click " + Text(p.x) + " " + Text(p.y)); }
+  bool Rclick() { return Do("rclick " + Text(last_.x) + " " + Text(last_.y)); }
+  bool Typed(const std::string& text) { return Do("type " + text) && Do("key Enter"); }
+  // A point: clicked, or typed (absolute or relative to the last click).
+  bool Point(XY p);
+  bool PickObjects(int n, bool polyOnly = false);
+  bool PickPoints(int n);
+  bool PickSegment();
+
+  void Poly();
+
+  std::mt19937 rng_;
+  JournaledRun run_;
+  runYaml idle_;
+  AutoAnswers answers_;
+  std::vector<std::string> pending_;
+  std::string script_;
+  XY last_{0, 0};
+  bool failed_ = false;
+  std::map<std::string, Recipe> recipes_;
+  friend class AutoAnswers;
+};
+
+// ---- answers
+
+std::string AutoAnswers::Question(const AnsiString& text) {
+  // A question asked again and again (Pleat's "right object?") is at last answered yes.
+  noes_ = text.str() == lastQuestion_ ? noes_ : 0;
+  lastQuestion_ = text.str();
+  const bool yes = noes_ >= 2 || planner_.Chance(0.75);
+  if (!yes) ++noes_;
+  return yes ? "answer yes" : planner_.Chance(0.9) ? "answer no" : "answer cancel";
+}
+
+bool AutoAnswers::AskYesNo(const AnsiString& text) {
+  planner_.Answer(Question(text));
+  return JournalDialogs::AskYesNo(text);
+}
+
+int AutoAnswers::AskYesNoCancel(const AnsiString& text) {
+  planner_.Answer(Question(text));
+  return JournalDialogs::AskYesNoCancel(text);
+}
+
+int AutoAnswers::AskYesNoOrClose(const AnsiString& text) {
+  planner_.Answer(Question(text));
+  return JournalDialogs::AskYesNoOrClose(text);
+}
+
+int AutoAnswers::ShowList() {
+  planner_.Answer(listCount_ > 0 && planner_.Chance(0.9) ? "answer pick " + std::to_string(planner_.Pick(listCount_))
+                                                         : "answer cancel");
+  return JournalDialogs::ShowList();
+}
+
+bool AutoAnswers::ShowOrderList(std::vector<AnsiString>& items) {
+  planner_.Answer("answer order -");
+  return JournalDialogs::ShowOrderList(items);
+}
+
+bool AutoAnswers::ShowEntryDialog() {
+  std::string line = "answer entry";
+  for (bool number : fields_) {
+    if (planner_.Chance(0.3)) line += " -";
+    else line += " " + (number ? planner_.Distance() : planner_.OneOf<std::string>({"A", "B2", "1", "Front"}));
+  }
+  fields_.clear();
+  planner_.Answer(planner_.Chance(0.93) ? line : "answer cancel");
+  return JournalDialogs::ShowEntryDialog();
+}
+
+AnsiString AutoAnswers::AskSymbolName(const AnsiString& defaultName) {
+  planner_.Answer("answer entry S" + std::to_string(planner_.Pick(5)));
+  return JournalDialogs::AskSymbolName(defaultName);
+}
+
+AnsiString AutoAnswers::AskFont(const AnsiString& font) {
+  planner_.Answer("answer entry -");
+  return JournalDialogs::AskFont(font);
+}
+
+bool AutoAnswers::AskPleatDepth(double& depth) {
+  planner_.Answer(planner_.Chance(0.93) ? "answer entry " + planner_.Distance() : "answer cancel");
+  return JournalDialogs::AskPleatDepth(depth);
+}
+
+int AutoAnswers::AskSeamAllowance(double& distance) {
+  const char* mode = planner_.OneOf<const char*>({"continue", "continue", "closed", "open"});
+  planner_.Answer(planner_.Chance(0.95) ? "answer seam " + planner_.Distance() + " " + mode : "answer cancel");
+  return JournalDialogs::AskSeamAllowance(distance);
+}
+
+ColorType AutoAnswers::AskColor(ColorType colour, bool allowLayerColour) {
+  std::string name = ColorType::PaletteName(planner_.Pick(ColorType::PaletteSize)).str();
+  if (name.empty() || (name == "USELAYERCOLOR" && !allowLayerColour)) name = "RED";
+  planner_.Answer("answer color " + name);
+  return JournalDialogs::AskColor(colour, allowLayerColour);
+}
+
+AnsiString AutoAnswers::AskFillPattern(ColorType colour, const AnsiString& pattern) {
+  planner_.Answer("answer pick " + std::to_string(planner_.Pick(PatternType::Count)));
+  return JournalDialogs::AskFillPattern(colour, pattern);
+}
+
+int AutoAnswers::AskLineStyle(ColorType colour, int style) {
+  planner_.Answer("answer pick " + std::to_string(planner_.Pick(LineType::Count)));
+  return JournalDialogs::AskLineStyle(colour, style);
+}
+
+void AutoAnswers::PopupPolyMenu(int x, int y) {
+  planner_.Answer("answer poly " + polyOption);
+  polyOption = "Done";
+  JournalDialogs::PopupPolyMenu(x, y);
+}
+
+void AutoAnswers::EditArrow(bool& cancelled, NameType* arrow) {
+  planner_.Answer(planner_.Chance(0.9) ? "answer yes" : "answer cancel");
+  JournalDialogs::EditArrow(cancelled, arrow);
+}
+
+// ---- the planner
+
+std::vector<ObjectClass*> Planner::Objects(bool polyOnly) const {
+  std::vector<ObjectClass*> list;
+  for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next)
+    if (o->firstPoint && (!polyOnly || o->BaseKind() == ObjectPoly)) list.push_back(o);
+  return list;
+}
+
+XY Planner::Vertex(const ObjectClass* o) {
+  std::vector<XY> points;
+  for (const PointClass* p = o->firstPoint; p; p = p->next)
+    if (p->kind != PointCorner) points.push_back({p->x, p->y});
+  return points.empty() ? Anywhere() : OneOf(points);
+}
+
+XY Planner::SegmentMiddle(const ObjectClass* o) {
+  std::vector<XY> middles;
+  for (const PointClass* p = o->firstPoint; p; p = p->next) {
+    const PointClass* q = p->next ? p->next : o->firstPoint;
+    if (p->kind == PointLine && q != p) middles.push_back({(p->x + q->x) / 2, (p->y + q->y) / 2});
+  }
+  return middles.empty() ? Vertex(o) : OneOf(middles);
+}
+
+bool Planner::Do(const std::string& line) {
+  if (failed_) return false;
+  pending_.clear();
+  std::string error;
+  bool ok = true;
+  if (!run_.journal.Line(line, ok, error)) ok = run_.run.Line(line, error);
+  run_.run.Session().Finish();
+  // Answers the line left unasked go; the script keeps those it took.
+  AnswerQueue& queue = run_.run.Session().Answers();
+  const std::size_t unused = std::min(queue.Size(), pending_.size());
+  pending_.resize(pending_.size() - unused);
+  queue.Clear();
+  if (!ok) {
+    failed_ = true;
+    return false;
+  }
+  for (const std::string& answer : pending_) script_ += answer + "\n";
+  script_ += line + "\n";
+  pending_.clear();
+  if (line.rfind("click ", 0) == 0 || line.rfind("rclick ", 0) == 0) {
+    std::istringstream in(line.substr(line.find(' ') + 1));
+    in >> last_.x >> last_.y;
+  }
+  return Running();
+}
+
+bool Planner::Cmd(const std::string& name) {
+  const bool started = Do("cmd " + name);
+  return started;
+}
+
+bool Planner::Point(XY p) {
+  const int how = Pick(10);
+  if (how == 0) return Typed(Text(p.x) + "," + Text(p.y));
+  if (how == 1) return Typed("@" + Text(p.x - last_.x) + "," + Text(p.y - last_.y));
+  return Click(p);
+}
+
+bool Planner::PickObjects(int n, bool polyOnly) {
+  for (int i = 0; i < n; ++i) {
+    const ObjectClass* o = SomeObject(polyOnly);
+    if (!o || !Click(Vertex(o))) return Running();
+  }
+  return Rclick();
+}
+
+bool Planner::PickPoints(int n) {
+  for (int i = 0; i < n; ++i)
+    if (!Click(SomeVertex())) return Running();
+  return Rclick();
+}
+
+bool Planner::PickSegment() {
+  const ObjectClass* o = SomeObject(true);
+  if (!o || !Click(SegmentMiddle(o))) return Running();
+  return Rclick();
+}
+
+// Ends what a recipe left running: Poly through its menu, every other command by Esc.
+void Planner::Finish() {
+  for (int tries = 0; Running() && !failed_ && tries < 6; ++tries) {
+    TFunction* f = run_.run.System().CurrentCommand();
+    if (f->Name == "Poly") {
+      answers_.polyOption = tries < 3 ? "Done" : "Cancel";
+      Rclick();
+    } else {
+      Do("key Esc");
+    }
+  }
+  if (Running()) failed_ = true;
+}
+
+void Planner::Poly() {
+  static const std::vector<std::string> options = {"Line", "Tangent", "Perpendicular", "Xarc", "Yarc", "Zarc",
+                                                   "Undo", "No Notch", "Notch", "Double Notch", "Tab Notch",
+                                                   "Wide Tab", "Buttonhole"};
+  if (!Cmd("Poly")) return;
+  XY p = Anywhere();
+  if (!Click(p)) return;
+  for (int n = 2 + Pick(6); n > 0; --n) {
+    if (Chance(0.3)) {
+      answers_.polyOption = OneOf(options);
+      if (!Rclick()) return;
+    }
+    p = Near(p);
+    if (!Point(p)) return;
+  }
+  const int end = Pick(10);
+  answers_.polyOption = end < 7 ? "Done" : end < 9 ? "Open" : "Cancel";
+  Rclick();
+}
+
+PlannedSession Planner::Plan(int count) {
+  // Each recipe drives its command from its start; the planner ends what is left running.
+  auto two = [this](const char* name) {
+    return [this, name] {
+      if (Cmd(name) && Point(Anywhere())) Point(Near(last_));
+    };
+  };
+  auto pickThen = [this](const char* name, int points, bool polyOnly = false) {
+    return [this, name, points, polyOnly] {
+      if (!Cmd(name) || !PickObjects(1 + Pick(2), polyOnly)) return;
+      for (int i = 0; i < points; ++i)
+        if (!Point(i == 0 ? SomeVertex() : Near(last_))) return;
+    };
+  };
+  auto pickPoints = [this](const char* name, int points) {
+    return [this, name, points] {
+      if (!Cmd(name) || !PickPoints(1 + Pick(2))) return;
+      for (int i = 0; i < points; ++i)
+        if (!Point(i == 0 ? SomeVertex() : Near(last_))) return;
+    };
+  };
+  auto segmentThen = [this](const char* name, int points) {
+    return [this, name, points] {
+      if (!Cmd(name) || !PickSegment()) return;
+      for (int i = 0; i < points; ++i)
+        if (!Point(Near(last_))) return;
+    };
+  };
+  // A segment selection: its start, then its end; then, while the command asks, further ends.
+  auto segments = [this](const char* name) {
+    return [this, name] {
+      const ObjectClass* o = SomeObject(true);
+      if (!o || !Cmd(name) || !Click(Vertex(o)) || !Rclick() || !Click(Vertex(o)) || !Rclick()) return;
+      for (int i = 0; i < 4; ++i)
+        if (!Click(Vertex(o)) || !Rclick()) return;
+    };
+  };
+  recipes_ = {
+      {"Poly", [this] { Poly(); }},
+      {"Line", two("Line")},
+      {"Rect", two("Rect")},
+      {"Circle",
+       [this] {
+         if (Cmd("Circle") && Click(Anywhere())) Chance(0.3) ? Typed(Distance()) : Click(Near(last_));
+       }},
+      {"Dot", [this] { Cmd("Dot") && Click(Anywhere()); }},
+      {"Compass",
+       [this] {
+         if (Cmd("Compass") && Click(Anywhere()) && Click(Near(last_))) Click(Near(last_));
+       }},
+      {"ButtonLine", [this] { Cmd("ButtonLine") && Click(Anywhere()) && Click(Near(last_)); }},
+      {"Offset", [this] { Cmd("Offset") && PickObjects(1, true); }},
+      {"Move", pickThen("Move", 2)},
+      {"Copy", pickThen("Copy", 2)},
+      {"Rotate",
+       [this] {
+         if (Cmd("Rotate") && PickObjects(1 + Pick(2)) && Point(SomeVertex()))
+           Chance(0.5) ? Typed(Text(15 * (1 + Pick(11)))) : Click(Near(last_));
+       }},
+      {"Mirror", pickThen("Mirror", 2)},
+      {"Reflect", pickThen("Reflect", 2)},
+      {"FlipHorz", pickThen("FlipHorz", 0)},
+      {"FlipVert", pickThen("FlipVert", 0)},
+      {"Erase", pickThen("Erase", 0)},
+      {"ToFront", pickThen("ToFront", 0)},
+      {"ToBack", pickThen("ToBack", 0)},
+      {"CloseObj", pickThen("CloseObj", 0, true)},
+      {"MoveTexture", pickThen("MoveTexture", 2)},
+      {"QuickCut",
+       [this] {
+         if (Cmd("QuickCut") && PickObjects(1, true) && Click(Near(SomeVertex()))) Click(Near(SomeVertex()));
+       }},
+      {"Cut", [this] { Cmd("Cut") && PickObjects(1, true) && PickObjects(1, true); }},
+      {"Join", [this] { Cmd("Join") && PickObjects(1, true) && PickObjects(1, true); }},
+      {"Pleat",
+       [this] {
+         const ObjectClass* o = SomeObject(true);
+         if (o && Cmd("Pleat") && Click(Vertex(o)) && Rclick() && Click(SegmentMiddle(o))) Click(SegmentMiddle(o));
+       }},
+      {"HalfPleat", segmentThen("HalfPleat", 0)},
+      {"Dart",
+       [this] {
+         const ObjectClass* o = SomeObject(true);
+         if (!o || !Cmd("Dart")) return;
+         for (int i = 0; i < 3; ++i)
+           if (!Click(Vertex(o)) || !Rclick()) return;
+       }},
+      {"SeamAllowance", segments("SeamAllowance")},
+      {"Notch", pickPoints("Notch", 0)},
+      {"NotchDir", pickPoints("NotchDir", 0)},
+      {"DelVertex", pickPoints("DelVertex", 0)},
+      {"MoveVertex", pickPoints("MoveVertex", 2)},
+      {"RotateVertex",
+       [this] {
+         if (Cmd("RotateVertex") && PickPoints(1 + Pick(2)) && Point(SomeVertex())) Typed(Text(15 * (1 + Pick(11))));
+       }},
+      {"CornerVertex", pickPoints("CornerVertex", 0)},
+      {"RoundVertex", pickPoints("RoundVertex", 0)},
+      {"AlignX", [this] { Cmd("AlignX") && PickPoints(1) && PickPoints(1 + Pick(2)); }},
+      {"AlignY", [this] { Cmd("AlignY") && PickPoints(1) && PickPoints(1 + Pick(2)); }},
+      {"AddVertex", segmentThen("AddVertex", 1)},
+      {"DivideSegment", segmentThen("DivideSegment", 0)},
+      {"DeleteSegment", segmentThen("DeleteSegment", 0)},
+      {"RightAngle", segmentThen("RightAngle", 2)},
+      {"Continue", segmentThen("Continue", 1)},
+      {"AddArrow", pickPoints("AddArrow", 1)},
+      {"AddTack", pickPoints("AddTack", 0)},
+      {"DeleteArrow", pickPoints("DeleteArrow", 0)},
+      {"Grade", pickThen("Grade", 0)},
+      {"Resize",
+       [this] {
+         if (Cmd("Resize") && PickObjects(1 + Pick(2))) Do("key F");
+       }},
+      {"Scale",
+       [this] {
+         if (Cmd("Scale") && PickObjects(1 + Pick(2))) Do("key F");
+       }},
+      {"Group", pickThen("Group", 0)},
+      {"UnGroup", pickThen("UnGroup", 0)},
+      {"NameObject", pickThen("NameObject", 0)},
+      {"NamePoint", pickPoints("NamePoint", 0)},
+      {"ChangeObject", pickThen("ChangeObject", 0)},
+      {"MarkerPiece", pickThen("MarkerPiece", 0, true)},
+      {"UndoPiece", pickThen("UndoPiece", 0)},
+      {"CutRatio", pickThen("CutRatio", 0)},
+      {"PackLeft", pickThen("PackLeft", 0)},
+      {"PackDown", pickThen("PackDown", 0)},
+      {"PackUp", pickThen("PackUp", 0)},
+      {"Arrange",
+       [this] {
+         if (!Cmd("Arrange") || !PickObjects(1) || !Click(SomeVertex()) || !Click(Near(last_))) return;
+         if (Chance(0.5)) Do(std::string("key ") + OneOf<std::string>({"L", "D", "U"}));
+       }},
+      {"Undo", [this] { Cmd("Undo"); }},
+      {"Redo", [this] { Cmd("Redo"); }},
+  };
+  PlannedSession session;
+  script_ = "set QuickMenu 0\n";
+  for (int i = 0; i < count && !failed_; ++i) {
+    // Drawing commands while there is little to work on.
+    const std::size_t objects = Objects().size();
+    std::string name = objects < 2 || Chance(0.15) ? OneOf<std::string>({"Poly", "Poly", "Rect", "Line", "Circle"})
+                                                   : OneOf(SessionCommands());
+    if (objects > 14 && Chance(0.5)) name = OneOf<std::string>({"Erase", "Undo"});
+    const std::string before = script_;
+    recipes_.at(name)();
+    Finish();
+    // A line the run refused ends the session before the command it belonged to.
+    if (failed_) script_ = before;
+    else session.commands.push_back(name);
+  }
+  // The drawing document holds the journal's numbering of the last command run: a command
+  // cancelled last (it leaves no record) numbers it in the recording only. A journaled command
+  // that changes nothing ends the session.
+  Do("cmd Refresh");
+  session.script = script_;
+  return session;
+}
+
+}  // namespace
+
+// Left out: Text and Dim. A text's extent (a dimension has its label) comes from the window
+// system's font measurement, which the headless core does not have: flips, mirrors and the
+// marker commands of selections holding texts place them differently in the editor.
+// View, file, print and settings commands change no piece, or read the screen.
+const std::vector<std::string>& SessionCommands() {
+  static const std::vector<std::string> names = {
+      "Poly",        "Line",         "Rect",       "Circle",        "Dot",         "Compass",
+      "ButtonLine",  "Offset",       "Move",       "Copy",          "Rotate",      "Mirror",
+      "Reflect",     "FlipHorz",     "FlipVert",   "Erase",         "ToFront",     "ToBack",      "CloseObj",
+      "MoveTexture", "QuickCut",     "Cut",        "Join",          "Pleat",       "HalfPleat",   "Dart",
+      "SeamAllowance", "Notch",      "NotchDir",   "DelVertex",     "MoveVertex",  "RotateVertex", "CornerVertex",
+      "RoundVertex", "AlignX",       "AlignY",     "AddVertex",     "DivideSegment", "DeleteSegment", "RightAngle",
+      "Continue",    "AddArrow",     "AddTack",    "DeleteArrow",   "Grade",       "Resize",      "Scale",
+      "Group",       "UnGroup",      "NameObject", "NamePoint",     "ChangeObject", "MarkerPiece", "UndoPiece",
+      "CutRatio",    "PackLeft",     "PackDown",   "PackUp",        "Arrange",     "Undo",        "Redo"};
+  return names;
+}
+
+// Planned in a child process: the commands keep state in the process beyond a core (the
+// programs that record and replay the script each start fresh), so a session planned after
+// others in the same process could plan lines the recording then does not take.
+PlannedSession PlanSession(unsigned seed, int count) {
+  int ends[2];
+  if (pipe(ends) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return {};
+  }
+  if (child == 0) {
+    close(ends[0]);
+    Planner planner(seed);
+    const PlannedSession session = planner.Plan(count);
+    std::string text;
+    for (const std::string& name : session.commands) text += name + "\n";
+    text += '\x1e' + session.script;  // a separator no line holds
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t n = write(ends[1], text.data() + at, text.size() - at);
+      if (n <= 0) _exit(1);
+      at += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  PlannedSession session;
+  const std::size_t split = text.find('\x1e');
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || split == std::string::npos) return session;
+  std::istringstream names(text.substr(0, split));
+  for (std::string name; std::getline(names, name);) session.commands.push_back(name);
+  session.script = text.substr(split + 1);
+  return session;
+}

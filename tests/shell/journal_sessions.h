@@ -1,0 +1,23 @@
+// Random sessions of the editor's drafting and editing commands, written as `sartcheck drive`
+// scripts. A planner runs each line on a headless core of its own as it writes it, so that
+// clicks land on the objects and points the drawing holds, a command's lines stop when it has
+// ended, and every dialog the line brings up is answered: the answer, chosen at random when the
+// dialog asks, goes into the script before the line.
+#pragma once
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+// The commands a session draws from.
+const std::vector<std::string>& SessionCommands();
+
+struct PlannedSession {
+  std::string script;              // drive lines, answers before the lines that take them
+  std::vector<std::string> commands;  // the commands started, in order
+};
+
+// A session of `count` commands from the seed (the same seed gives the same session), planned
+// in a process of its own; an empty script when the planning failed.
+PlannedSession PlanSession(unsigned seed, int count);
