@@ -488,7 +488,7 @@ FN(set_layer_name) {
 }
 
 FN(get_file_json) {
-  const std::string& json = State().fileJson;
+  const std::string& json = State().fileJson.Text();
   duk_push_string(ctx, json.c_str());
   return 1;
 }

@@ -188,8 +188,9 @@ int RunPath(const TeighaRunOptions& options) {
   }
 
   if (options.read) {
-    // The script sees the document an earlier run left at the output path, if any.
-    state.fileJson = yamlFileToJsonText(options.yaml);
+    // The script sees the document an earlier run left at the output path, if any (read when
+    // the script asks for it, before the new document replaces it).
+    state.fileJson.FromFile(options.yaml);
     return readDrawingToYaml(options.dxf, options.yaml, options.interactive);
   }
   AnsiString yamlText;
@@ -197,7 +198,7 @@ int RunPath(const TeighaRunOptions& options) {
     Say("Error: cannot read the YAML file " + options.yaml);
     return 1;
   }
-  state.fileJson = yamlFileToJsonText(options.yaml);
+  state.fileJson.FromFile(options.yaml);
   return writeDrawingFromYaml(options.type, options.dxf, options.fileType) == 0 ? 0 : 1;
 }
 
