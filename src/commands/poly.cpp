@@ -158,6 +158,17 @@ void PolyInputTwo(TFunction* sender, double& x, double& y, SelBackup& s1, SelBac
   SetClickNotch(r, clicked, notch);
 }
 
+// Option 6: places the corner before the outline's last point (the arc's end) so that the arc
+// passes through the point the user gave at its middle.
+void PlaceThroughCorner(ObjectClass* r) {
+  const FuncPolyData& data = PolyData();
+  PointClass* t = r->lastPoint;
+  PointClass* corner = r->PrevPoint(t);
+  const PointClass* start = r->PrevPoint(corner);
+  const PointXY k = QuarterCurveCorner({start->x, start->y}, {t->x, t->y}, {data.ThroughPoint->x, data.ThroughPoint->y});
+  SetXY(corner, k.x, k.y);
+}
+
 void PolyMovingThree(TFunction* sender, double& x, double& y, SelBackup& s1, SelBackup& s2, SelBackup& s3,
                      bool& error) {
   FuncPolyData& data = PolyData();
@@ -171,11 +182,7 @@ void PolyMovingThree(TFunction* sender, double& x, double& y, SelBackup& s1, Sel
   XorFrom(r, r->PrevVertex(t));
   XorMarks(r, t);
   SetXY(t, x, y);
-  // The corner for which the arc passes through the given point at its middle.
-  PointClass* corner = r->PrevPoint(t);
-  const PointClass* start = r->PrevPoint(corner);
-  const PointXY k = QuarterCurveCorner({start->x, start->y}, {t->x, t->y}, {data.ThroughPoint->x, data.ThroughPoint->y});
-  SetXY(corner, k.x, k.y);
+  PlaceThroughCorner(r);
   XorFrom(r, r->PrevVertex(t));
   XorMarks(r, t);
 }
@@ -192,6 +199,13 @@ void PolyInputThree(TFunction* sender, double& x, double& y, SelBackup& s1, SelB
   CallLineHandler("LineInputTwo", sender, x, y, s1, s2, s3, error);
   if (error) return;
   PointClass* t = r->lastPoint;
+  // The end may come without a pointer move to it (a typed or replayed point): the corner is
+  // placed for the end itself, not for the last pointer position.
+  if (data.CurrentOption == 6 && r->PointCount() >= 3 && r->PrevPoint(t)->kind == PointCorner) {
+    XorFrom(r, r->PrevVertex(t));
+    PlaceThroughCorner(r);
+    XorFrom(r, r->PrevVertex(t));
+  }
   t->kind = PointLine;
   SetClickNotch(r, t, notch);
   AddResultPoints(sender, 1, ObjectPoly, x, y)->lastPoint->kind = PointOpen;

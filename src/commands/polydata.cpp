@@ -27,7 +27,9 @@ void FuncPolyData::MoveTo(int step) {
   PolyCommand->FState = PolyCommand->FSteps[step];
 }
 
-void FuncPolyData::ClearOption() {
+void FuncPolyData::ClearOption() { DropPendingArc(true); }
+
+void FuncPolyData::DropPendingArc(bool tell) {
   if (ArcPhase != 2 && CurrentOption != 5) return;
   ObjectClass* r = Outline();
   if (r != nullptr && r->PointCount() >= 3) {
@@ -37,10 +39,15 @@ void FuncPolyData::ClearOption() {
     r->DeletePoint(corner);
     start->kind = PointLine;
     XorFrom(r, start);
+    // A corner the user placed goes: the prompt line says so (an automatic arc's corner only
+    // follows the pointer).
+    if (tell && ArcPhase == 2 && (CurrentOption == 4 || CurrentOption == 6)) TellArcRemoved();
   }
   ArcPhase = 1;
   MoveTo(1);
 }
+
+void FuncPolyData::TellArcRemoved() { SystemIfc().ShowStatusF(" Unfinished arc removed."); }
 
 void FuncPolyData::LineOption() {
   ClearOption();
@@ -109,6 +116,7 @@ void FuncPolyData::Done(int closed) {
   if (option == 5 || (arc && ArcPhase == 2 && closed == 0)) {
     r->DeletePoint(r->lastPoint);
     r->DeletePoint(r->lastPoint);
+    if (option != 5) TellArcRemoved();
   }
   if (PointClass* last = r->lastPoint) {
     if (last->kind != PointCorner) {
@@ -130,7 +138,7 @@ void FuncPolyData::Done(int closed) {
 }
 
 void FuncPolyData::EndOption() {
-  ClearOption();
+  DropPendingArc(false);
   MoveTo(3);
   if (PolyCommand != nullptr) PolyCommand->FError = true;
 }

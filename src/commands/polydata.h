@@ -52,6 +52,10 @@ class FuncPolyData {
 
  private:
   ObjectClass* Outline() const;
+  // ClearOption's work; tell: a corner the user placed that goes is named on the prompt line.
+  void DropPendingArc(bool tell);
+  // The prompt line's note that an arc waiting for its end was dropped with its corner.
+  static void TellArcRemoved();
   // Sets the command's step index to k and its state to the state of step k.
   void MoveTo(int step);
 };

@@ -627,7 +627,12 @@ void TForm1::HelpAccelClick() {
 
 void TForm1::ManualsClick() {
   const AnsiString folder = GetDocumentationFolder();
-  QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(folder.str())));
+  DocumentOpener()(QUrl::fromLocalFile(AnsiToQString(folder.str())));
+}
+
+std::function<void(const QUrl&)>& TForm1::DocumentOpener() {
+  static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return opener;
 }
 
 bool TForm1::RouteKey(QKeyEvent* event) {
@@ -771,7 +776,7 @@ void TForm1::IdleTimer() {
 void TForm1::ShowStartForm() { RunStartForm(this); }
 
 void TForm1::OpenStartDocument(const AnsiString& path) {
-  if (IsExistingFile(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(AnsiToQString(path.str())));
+  if (IsExistingFile(path)) DocumentOpener()(QUrl::fromLocalFile(AnsiToQString(path.str())));
   else dialogs_.ShowError("File file://" + path + " not found");
 }
 
@@ -794,7 +799,8 @@ void TForm1::ReadCommandLine() {
   };
   host.emptyCommandLine = [this, &system] {
     if (system.ShowStartForm || system.StartFormOption == 5) ShowStartForm();
-    if (system.TipOfTheDay) dialogs_.ShowDailyTip(true);
+    // Exit quits at once: no tip first.
+    if (system.TipOfTheDay && system.StartFormOption != 5) dialogs_.ShowDailyTip(true);
     const char* command = nullptr;
     switch (system.StartFormOption) {
       case 0: command = "Macro"; break;

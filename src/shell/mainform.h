@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class QPlainTextEdit;
 class ShellServices;
 class StatusPanel;
 class TPatButton;
+class QUrl;
 class TWinTab;
 struct ToolButton;
 struct WindowControl;
@@ -118,6 +120,10 @@ class TForm1 : public QMainWindow {
 
   // The start form, modal (the empty command line's start-up, before the tip).
   void ShowStartForm();
+
+  // Opens a document or folder of the program's (the start documents, the documentation
+  // folder) through the desktop; tests replace it.
+  static std::function<void(const QUrl&)>& DocumentOpener();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,11 +1,13 @@
 #include "shell/mainmenus.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "shell/baseform.h"
+#include "shell/glyphs.h"
 
 namespace {
 
@@ -101,6 +103,9 @@ void MainMenus::AddItems(QMenu* menu, MenuItem& parent) {
     auto* action = new QAction(menu);
     action->setObjectName(QString::fromStdString(item.name));
     action->setSeparator(item.IsSeparator());
+    if (!item.IsSeparator())
+      if (const AnsiString glyph = ShippedGlyphFile(AnsiString(item.name)); !glyph.IsEmpty())
+        action->setIcon(QIcon(AnsiToQString(glyph.str())));
     SetVclClass(action, "TMenuItem");
     // The window routes keys to the shortcuts itself (the model decides which item carries
     // one); in the open menu they act as usual.

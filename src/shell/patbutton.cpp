@@ -6,6 +6,7 @@
 
 #include "foundation/registry.h"
 #include "shell/baseform.h"
+#include "shell/glyphs.h"
 
 TPatButton::TPatButton(QWidget* owner) : QToolButton(owner), own_(std::make_unique<ToolButton>()), model_(own_.get()) {
   Init();
@@ -23,6 +24,7 @@ void TPatButton::Init() {
   SetVclClass(this, "TPatButton");
   setAutoRaise(true);
   setFocusPolicy(Qt::NoFocus);
+  setIconSize(QSize(GlyphSize, GlyphSize));
 }
 
 void TPatButton::SetName(const AnsiString& name) {
@@ -53,6 +55,7 @@ void TPatButton::SetGlyphFile(const AnsiString& file) {
     model_->GlyphFile = file;
     shownGlyph_ = file;
     setIcon(QIcon(glyph_));
+    setText(QString());
   } else {
     model_->GlyphFile = "0";
   }
@@ -113,11 +116,25 @@ void TPatButton::ApplyModel() {
   setEnabled(model_->Enabled);
   setVisible(model_->Visible);
   setToolTip(AnsiToQString(model_->Hint.str()));
-  const AnsiString& file = model_->GlyphFile;
-  if (!file.IsEmpty() && file != "0" && file != shownGlyph_) {
+  // No file of the user's: the picture the button is built with, the shipped glyph of what it
+  // runs ("0" keeps a picture already shown).
+  AnsiString file = model_->GlyphFile;
+  if (file.IsEmpty() || (file == "0" && glyph_.isNull())) {
+    // Looked up again only when what the button runs changed (this runs at every window sync).
+    const AnsiString runs = model_->Name + "\n" + model_->Command + "\n" + model_->Macro;
+    if (runs != builtInFor_) {
+      builtInFor_ = runs;
+      builtIn_ = ButtonGlyphFile(*model_);
+    }
+    file = builtIn_;
+  }
+  if (!file.IsEmpty() && file != "0" && file != shownGlyph_ && file != failedGlyph_) {
     if (LoadGlyph(file, glyph_)) {
       shownGlyph_ = file;
       setIcon(QIcon(glyph_));
+      setText(QString());
+    } else {
+      failedGlyph_ = file;  // not tried again at every sync
     }
   }
 }

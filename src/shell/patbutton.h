@@ -19,6 +19,9 @@
 
 class TPatButton : public QToolButton {
  public:
+  // The side of the square a glyph is shown in.
+  static constexpr int GlyphSize = 20;
+
   // A button with a record of its own: no lists, the four texts empty, sort orders 0.
   explicit TPatButton(QWidget* owner = nullptr);
   // A button that works on the given record (which must outlive it); the object name is the
@@ -82,7 +85,8 @@ class TPatButton : public QToolButton {
   void DeleteRegInfo(const AnsiString& key);
 
   // Copies the record's place, size, visibility, enabled state and hint onto the widget, and
-  // loads the glyph when the record names another file than the one shown.
+  // loads the glyph when the record names another file than the one shown; without a file of
+  // the record's the button shows the shipped glyph of what it runs (ButtonGlyphFile).
   void ApplyModel();
 
   // Loads a glyph bitmap; false (and pixmap unchanged) when the file is missing or unreadable.
@@ -96,4 +100,7 @@ class TPatButton : public QToolButton {
   ToolButton* model_;
   QPixmap glyph_;
   AnsiString shownGlyph_;  // the file the glyph was loaded from
+  AnsiString failedGlyph_;  // the last file that would not load
+  AnsiString builtIn_;     // the shipped glyph of what the button runs
+  AnsiString builtInFor_;  // the name, command and macro it was found for
 };

@@ -203,6 +203,140 @@ TEST_F(PolyCommandTest, ClosingTheEditorCancelsARunningPoly) {
   EXPECT_EQ(OutputCount("*Cancel*"), 1) << out.str();
 }
 
+// The arcs Poly leaves, sampled densely from their own definition (start S, corner K, end E:
+// M + (S - K) cos t + (E - K) sin t, M = S + E - K, t from -pi/2 to -pi), not through the
+// drawing code's step tables.
+struct Sampled {
+  std::vector<Pt> points;
+  // The distance from q to the nearest sample, and that sample's parameter in [0, 1].
+  double DistanceTo(Pt q, double* at = nullptr) const {
+    double best = 1e300;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double d = std::hypot(points[i].x - q.x, points[i].y - q.y);
+      if (d < best) {
+        best = d;
+        if (at) *at = static_cast<double>(i) / static_cast<double>(points.size() - 1);
+      }
+    }
+    return best;
+  }
+};
+
+Sampled SampleArc(const PointClass& s, const PointClass& k, const PointClass& e) {
+  Sampled out;
+  const int n = 20000;
+  const double pi = std::acos(-1.0);
+  for (int i = 0; i <= n; ++i) {
+    const double t = -pi / 2 - pi / 2 * i / n;
+    out.points.push_back({s.x + e.x - k.x + (s.x - k.x) * std::cos(t) + (e.x - k.x) * std::sin(t),
+                          s.y + e.y - k.y + (s.y - k.y) * std::cos(t) + (e.y - k.y) * std::sin(t), 0});
+  }
+  return out;
+}
+
+// The unit direction from a to b.
+Pt Direction(Pt a, Pt b) {
+  const double len = std::hypot(b.x - a.x, b.y - a.y);
+  return {(b.x - a.x) / len, (b.y - a.y) / len, 0};
+}
+
+struct ArcCase {
+  const char* name;
+  std::string script;  // after "cmd Poly"; leaves one outline whose arc starts at point `start`
+  int start;
+  Pt through;  // option Z: the point the arc must pass at its middle (kind 1: checked)
+  Pt leaving;  // the direction the arc must leave its start in (kind 1: checked)
+  Pt end;      // where the arc must end
+  friend void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PolyArc : public PolyCommandTest, public ::testing::WithParamInterface<ArcCase> {};
+
+TEST_P(PolyArc, FollowsTheCurveAsked) {
+  const ArcCase& c = GetParam();
+  Script("cmd Poly\n" + c.script);
+  ASSERT_EQ(Objects().size(), 1u);
+  const ObjectClass* o = Objects()[0];
+  ASSERT_GT(o->PointCount(), c.start + 1);
+  const PointClass& s = *o->PointAt(c.start);
+  const PointClass& k = *o->PointAt(c.start + 1);
+  const PointClass& e = *o->PointAt((c.start + 2) % o->PointCount());  // a closing arc ends at the first point
+  ASSERT_EQ(s.kind, PointXarc);
+  ASSERT_EQ(k.kind, PointCorner);
+  EXPECT_NEAR(e.x, c.end.x, 1e-9);
+  EXPECT_NEAR(e.y, c.end.y, 1e-9);
+  const Sampled curve = SampleArc(s, k, e);
+  if (c.through.kind) {
+    double at = 0;
+    EXPECT_LT(curve.DistanceTo(c.through, &at), 1e-3) << "the arc misses the point given";
+    EXPECT_NEAR(at, 0.5, 1e-3) << "the point given is the arc's middle";
+  }
+  if (c.leaving.kind) {
+    const Pt d = Direction(curve.points[0], curve.points[1]);
+    EXPECT_NEAR(d.x, c.leaving.x, 1e-3);
+    EXPECT_NEAR(d.y, c.leaving.y, 1e-3);
+  }
+  // Every arc leaves its start towards its corner and reaches its end coming from it.
+  const Pt out = Direction(curve.points[0], curve.points[1]), toK = Direction({s.x, s.y, 0}, {k.x, k.y, 0});
+  EXPECT_NEAR(out.x * toK.y - out.y * toK.x, 0, 1e-3);
+  const std::size_t last = curve.points.size() - 1;
+  const Pt in = Direction(curve.points[last - 1], curve.points[last]), fromK = Direction({k.x, k.y, 0}, {e.x, e.y, 0});
+  EXPECT_NEAR(in.x * fromK.y - in.y * fromK.x, 0, 1e-3);
+}
+
+const double kHalf = std::sqrt(0.5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, PolyArc,
+    ::testing::Values(
+        // Arc (X): the second click is the corner, so the arc leaves its start towards it.
+        ArcCase{"XarcCornerClicked", "click 0 0\nclick 2 0\n" + Menu("Xarc") + "click 4 0\nclick 4 3\n" + Menu("Open"),
+                1, {0, 0, 0}, {1, 0, 1}, {4, 3, 0}},
+        ArcCase{"XarcSlanted", "click 0 0\nclick 2 0\n" + Menu("Xarc") + "click 5 3\nclick 2 6\n" + Menu("Open"),
+                1, {0, 0, 0}, {kHalf, kHalf, 1}, {2, 6, 0}},
+        // Automatic arc (Y): it leaves its start along the segment before it.
+        ArcCase{"AutomaticArcTangent", "click 0 0\nclick 2 2\n" + Menu("Yarc") + "click 6 2\n" + Menu("Open"),
+                1, {0, 0, 0}, {kHalf, kHalf, 1}, {6, 2, 0}},
+        // Arc through point (Z): the arc passes the point given, by pointer and typed.
+        ArcCase{"ZarcThroughThePointByPointer",
+                "click 30 10\n" + Menu("Zarc") + "click 35 15\nclick 30 30\n" + Menu("Open"), 0,
+                {35, 15, 1}, {0, 0, 0}, {30, 30, 0}},
+        ArcCase{"ZarcThroughThePointTyped",
+                "type 30,10\nkey Enter\n" + Menu("Zarc") + "type 35,15\nkey Enter\ntype 30,30\nkey Enter\n" +
+                    Menu("Open"),
+                0, {35, 15, 1}, {0, 0, 0}, {30, 30, 0}},
+        // The end clicked without a pointer move to it.
+        ArcCase{"ZarcEndWithoutAMove",
+                "click 0 0\n" + Menu("Zarc") + "click 3 1\nmove 9 9\ntype 0,4\nkey Enter\n" + Menu("Open"), 0,
+                {3, 1, 1}, {0, 0, 0}, {0, 4, 0}},
+        // Done while a Z arc waits for its end closes with an arc through the point given.
+        ArcCase{"ZarcClosingArc", "click 0 0\nclick 2 0\n" + Menu("Zarc") + "click 3 1\n" + Menu("Done", 7, 7), 1,
+                {3, 1, 1}, {0, 0, 0}, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An arc waiting for its end is dropped by another option or by Open, and the prompt line says
+// so; a finished arc stays whatever comes after it.
+TEST_F(PolyCommandTest, DroppedArcIsNamedOnThePromptLine) {
+  Script("cmd Poly\nclick 0 0\nclick 2 0\n" + Menu("Xarc") + "click 3 0\n" + Menu("Line"));
+  EXPECT_TRUE(OutputHasLineEndingWith(" Unfinished arc removed. Option : Line")) << out.str();
+  Script("click 3 3\n" + Menu("Zarc") + "click 4 4\n" + Menu("Open"));
+  EXPECT_TRUE(OutputHasLineEndingWith(" Unfinished arc removed. Done")) << out.str();
+  ASSERT_EQ(Objects().size(), 1u);
+  ExpectPoints(Objects()[0], {{0, 0, PointLine}, {2, 0, PointLine}, {3, 3, PointOpen}});
+
+  out.str("");
+  Script("cmd Poly\nclick 0 0\nclick 2 0\n" + Menu("Xarc") + "click 3 0\nclick 3 1\n" + Menu("Line") +
+         "click 5 5\n" + Menu("Open"));
+  EXPECT_EQ(out.str().find("Unfinished arc removed"), std::string::npos) << out.str();
+  ASSERT_EQ(Objects().size(), 2u);
+  ExpectPoints(Objects()[1], {{0, 0, PointLine}, {2, 0, PointXarc}, {3, 0, PointCorner}, {3, 1, PointLine}, {5, 5, PointOpen}});
+
+  // Cancel says nothing of the arc: the whole outline goes.
+  out.str("");
+  Script("cmd Poly\nclick 0 0\n" + Menu("Xarc") + "click 3 0\n" + Menu("Cancel"));
+  EXPECT_EQ(out.str().find("Unfinished arc removed"), std::string::npos) << out.str();
+}
+
 TEST_F(PolyCommandTest, MenuEntriesOutsideAPolyRunDoNothing) {
   Script("cmd Rect\nclick 0 0");
   DialogIfc().PolyOption("Done");

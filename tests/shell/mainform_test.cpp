@@ -20,10 +20,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "core/folders.h"
 #include "core/function.h"
 #include "core/layout.h"
 #include "core/stopmouse.h"
@@ -36,6 +38,7 @@
 #include "model/graphics_recorder.h"
 #include "model/object.h"
 #include "model/snap.h"
+#include "program_run.h"
 #include "qt_environment.h"
 #include "shell/configureform.h"
 #include "shell/dialogimp.h"
@@ -52,6 +55,13 @@
 namespace {
 
 void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs the shell command; what it printed on standard output in out; the exit code.
+int RunCapture(const std::string& command, std::string& out) {
+  const sarttest::ProgramOutput r = sarttest::RunProgram(command + " 2>/dev/null");
+  out = r.out;
+  return r.code;
+}
 
 int ObjectCount() {
   int n = 0;
@@ -762,6 +772,79 @@ TEST_F(MainWindow, StartFormComesBeforeTheTipAndItsChoiceIsTheAction) {
     EXPECT_TRUE(dialogs.empty());
     EndCommands();
   }
+}
+
+// Exit chosen in the start form quits at once, without the tip of the day first.
+TEST_F(MainWindow, ExitInTheStartFormQuitsWithoutTheTip) {
+  Open("");
+  System().ShowStartForm = true;
+  System().TipOfTheDay = true;
+  System().StartFormOption = 1;
+  std::vector<std::string> shown;
+  form = [&shown](QDialog& d) {
+    if (auto* start = dynamic_cast<TStartForm*>(&d)) {
+      shown.push_back("start");
+      start->SelectItem(5)->setChecked(true);
+      start->OkButton()->click();
+      return;
+    }
+    shown.push_back(dynamic_cast<TDailyTipForm*>(&d) ? "tip" : "other");
+    d.reject();
+  };
+  Tick(2);
+  EXPECT_EQ(shown, (std::vector<std::string>{"start"}));
+  EXPECT_EQ(System().StartFormOption, 5);
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isVisible());
+}
+
+// The documents the start actions and Help › Manuals open ship beside the editor: the
+// Quick Start guide (a PDF that poppler reads, with the commands it teaches) and the What's New
+// page, in the version data folder's "Documentation" and the program folder's.
+TEST_F(MainWindow, StartDocumentsAndManualsShipWithTheEditor) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::path(SART_BINARY_DIR) / "src" / "shell";
+  const fs::path data = fs::path(SART_BINARY_DIR) / "src" / "Sartova 7_5";
+  ASSERT_TRUE(fs::is_directory(data)) << "build the sartdesk target";
+  std::vector<QUrl> opened;
+  auto saved = TForm1::DocumentOpener();
+  TForm1::DocumentOpener() = [&opened](const QUrl& url) { opened.push_back(url); };
+  for (int action : {3, 4}) {
+    Open("");
+    SetVersionDataFolder(AnsiString(data.string()));
+    boxes.clear();
+    System().StartFormOption = action;
+    System().TipOfTheDay = false;
+    System().ShowStartForm = false;
+    Tick(2);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    EndCommands();
+  }
+  SetVersionDataFolder(AnsiString());
+  TForm1::DocumentOpener() = saved;
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].toLocalFile().toStdString(), (data / "Documentation/New.html").string());
+  const fs::path manual = data / "Documentation/QuickStartManual_Sartv7_5.pdf";
+  EXPECT_EQ(opened[1].toLocalFile().toStdString(), manual.string());
+  for (const fs::path& folder : {data / "Documentation", program / "Documentation"}) {
+    SCOPED_TRACE(folder.string());
+    EXPECT_TRUE(fs::is_regular_file(folder / "New.html"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "QuickStartManual_Sartv7_5.pdf"));
+  }
+  std::string info, text;
+  ASSERT_EQ(RunCapture("pdfinfo '" + manual.string() + "'", info), 0) << info;
+  const std::size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_GE(std::stoi(info.substr(pages + 6)), 4) << info;
+  EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+  ASSERT_EQ(RunCapture("pdftotext -layout '" + manual.string() + "' -", text), 0);
+  for (const char* taught : {"Poly", "Arc through point (Z)", "Automatic Arc (Y)", "Dart", "Seam Allowance",
+                             "Grade", "Marker", "Print", "DXF", "Skirt Block"})
+    EXPECT_NE(text.find(taught), std::string::npos) << taught;
+  // Its pictures are in it.
+  std::string images;
+  ASSERT_EQ(RunCapture("pdfimages -list '" + manual.string() + "'", images), 0);
+  EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 2 + 4) << images;
 }
 
 TEST_F(MainWindow, TabletOverTheFrameFeedsTheCoreOrTheDigitizerSetUp) {

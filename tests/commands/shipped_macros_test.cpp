@@ -1,0 +1,102 @@
+// The macros the program ships (the demonstration pattern and the pre-designed garments of the
+// Designers folder) run clean through sartcheck macro and draw proper closed pieces, checked
+// by an independent reader (PyYAML and shapely, piece_check.py).
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Run(const std::string& command, int& code) {
+  const sarttest::ProgramOutput r = sarttest::RunProgram(command + " 2>&1");
+  code = r.code;
+  return r.out;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+const fs::path kSource = SART_SOURCE_DIR;
+const fs::path kFolder = fs::path(SART_BINARY_DIR) / "tests" / "shipped_macros";
+
+// Runs the macro with the answers and checks the drawing it leaves; the number of pieces.
+int CheckedPieces(const fs::path& macro, const std::string& answers, const std::string& name) {
+  fs::create_directories(kFolder);
+  const fs::path answerFile = kFolder / (name + ".answers");
+  const fs::path document = kFolder / (name + ".yaml");
+  std::ofstream(answerFile) << answers;
+  fs::remove(document);
+  int code = -1;
+  // The path is one quoted word of the macro's command line, blanks and all.
+  const std::string out = Run("timeout 120 " + Quoted(std::string(SART_BINARY_DIR) + "/tools/sartcheck") +
+                                  " macro " + Quoted("\"" + macro.string() + "\"") + " --answers " +
+                                  Quoted(answerFile.string()) + " --save " + Quoted(document.string()),
+                              code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(out.find("error:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("unanswered:"), std::string::npos) << out;
+  const std::string check = Run("timeout 60 /usr/bin/python3 " + Quoted((kSource / "tests/commands/piece_check.py").string()) +
+                                    " " + Quoted(document.string()),
+                                code);
+  EXPECT_EQ(code, 0) << check;
+  int pieces = -1;
+  const std::size_t at = check.rfind("pieces: ");
+  if (at != std::string::npos) pieces = std::stoi(check.substr(at + 8));
+  return pieces;
+}
+
+// The measurement form's answer for a larger figure: a value per row, by the row labels the
+// macro gives add_picture_input, in its order.
+std::string LargerFigure(const fs::path& macro) {
+  static const std::map<std::string, std::string> kValues = {
+      {"Waist", "31"},  {"Hip", "42"},      {"Waist to hip", "9"}, {"Skirt length", "27"},
+      {"Bust", "40"},   {"Back waist length", "17"}, {"Shoulder", "5.5"}, {"Neck", "15.5"}};
+  std::ifstream in(macro);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string source = text.str();
+  std::string answer = "entry";
+  const std::string call = "add_picture_input(\"";
+  for (std::size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
+    const std::size_t start = at + call.size();
+    const std::string label = source.substr(start, source.find('"', start) - start);
+    const auto value = kValues.find(label);
+    EXPECT_NE(value, kValues.end()) << label;
+    if (value != kValues.end()) answer += " " + value->second;
+  }
+  return answer + "\n";
+}
+
+TEST(ShippedMacros, DemonstrationPatternIsOneProperPiece) {
+  EXPECT_EQ(CheckedPieces(kSource / "resources/samples/demo.mac", "", "demo"), 1);
+}
+
+// Each garment of the Designers folder, with its measurements from the shipped table, from the
+// measurement form as it stands, and from the form with other values.
+TEST(ShippedMacros, DesignerGarmentsDrawClosedPieces) {
+  const fs::path designers = kSource / "resources/Shared/Designers";
+  const fs::path table = kSource / "resources/Shared/MeasureTables/Sartova Body Misses 12.mtb";
+  ASSERT_TRUE(fs::exists(table));
+  std::vector<fs::path> macros;
+  for (const auto& entry : fs::recursive_directory_iterator(designers))
+    if (entry.path().extension() == ".mac") macros.push_back(entry.path());
+  ASSERT_GE(macros.size(), 2u) << "a skirt block and a bodice block";
+  int n = 0;
+  for (const fs::path& macro : macros) {
+    SCOPED_TRACE(macro.string());
+    const std::string name = "designer" + std::to_string(n++);
+    EXPECT_EQ(CheckedPieces(macro, "file " + table.string() + "\n", name + "_table"), 2);
+    EXPECT_EQ(CheckedPieces(macro, "cancel\nentry\n", name + "_form"), 2);
+    EXPECT_EQ(CheckedPieces(macro, "cancel\n" + LargerFigure(macro), name + "_large"), 2);
+  }
+}
+
+}  // namespace
