@@ -422,7 +422,7 @@ FN(add_breakpoint) {
 
 FN(point_set_name) {
   CHECK(JsArg::SvPoint, JsArg::String);
-  PointArg(ctx, 0).name = TextArg(ctx, 1);
+  PointArg(ctx, 0).setName(TextArg(ctx, 1));
   return 0;
 }
 FN(point_set_notch_direction) {

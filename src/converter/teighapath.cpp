@@ -22,7 +22,8 @@ using conv::WaitForKey;
 
 // Every database handle of the script dies with the database, however the routine ends.
 struct DatabaseScope {
-  ~DatabaseScope() {
+  ~DatabaseScope() { End(); }
+  void End() {
     currentDatabase = nullptr;
     currentEntity = nullptr;
     jsTeighaState().polylines.clear();
@@ -89,6 +90,10 @@ int readDrawingToYaml(const std::string& dxfPath, const std::string& yamlPath, b
         consolePrintf("Java library Error: %s\n", error.c_str());
         result = 1;
       }
+      // The script is done with the drawing it read: its memory goes before the document is
+      // written.
+      scope.End();
+      db.reset();
       if (!WriteYaml(yamlPath, error)) {
         consolePrintf("\nError: %s\n", error.c_str());
         result = 1;
