@@ -73,23 +73,21 @@ void BM_TokenizeDxf100k(benchmark::State& state) {
 BENCHMARK(BM_TokenizeDxf100k)->Unit(benchmark::kMillisecond)->Repetitions(5)
     ->ComputeStatistics("min", bigfiles::Fastest)->ReportAggregatesOnly(true);
 
+// --read: the database from the file; --tokens: the file's text tokenized.
 int Once(const char* mode, const char* path) {
-  const auto start = std::chrono::steady_clock::now();
-  bool ok = true;
-  if (std::strcmp(mode, "--read") == 0) {
+  return bigfiles::TimedOnce([&] {
+    if (std::strcmp(mode, "--tokens") == 0) {
+      const std::string text = bigfiles::ReadFile(path);
+      benchmark::DoNotOptimize(Tokenize(text));
+      return true;
+    }
     try {
-      std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readFile(path);
-      ok = db != nullptr;
+      return OdDbDatabase::readFile(path) != nullptr;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
-      ok = false;
+      return false;
     }
-  } else {
-    const std::string text = bigfiles::ReadFile(path);
-    benchmark::DoNotOptimize(Tokenize(text));
-  }
-  std::printf("ms %.1f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  return ok ? 0 : 1;
+  });
 }
 
 }  // namespace
@@ -99,9 +97,5 @@ int main(int argc, char** argv) {
     return bigfiles::WriteFile(argv[2], bigfiles::MixedDxf(std::atoi(argv[3]))) ? 0 : 1;
   if (argc == 3 && (std::strcmp(argv[1], "--read") == 0 || std::strcmp(argv[1], "--tokens") == 0))
     return Once(argv[1], argv[2]);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bigfiles::RunBenchmarks(argc, argv);
 }

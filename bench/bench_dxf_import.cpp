@@ -131,9 +131,5 @@ BENCHMARK(BM_ImportLargestLibrecadFile)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--write-lines") == 0)
     return bigfiles::WriteFile(argv[2], bigfiles::LinesDxf(std::atoi(argv[3]))) ? 0 : 1;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bigfiles::RunBenchmarks(argc, argv);
 }

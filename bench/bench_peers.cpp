@@ -102,16 +102,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "--dime") == 0) read = DimeRead;
     if (std::strcmp(argv[1], "--dxflib") == 0) read = DxflibRead;
     if (std::strcmp(argv[1], "--yaml-cpp") == 0) read = YamlCppLoad;
-    if (read) {
-      const auto start = std::chrono::steady_clock::now();
-      const bool ok = read(argv[2]);
-      std::printf("ms %.1f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-      return ok ? 0 : 1;
-    }
+    if (read) return bigfiles::TimedOnce([&] { return read(argv[2]); });
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bigfiles::RunBenchmarks(argc, argv);
 }

@@ -125,15 +125,10 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--write-document") == 0)
     return bigfiles::WriteFile(argv[2], bigfiles::DrawingDocument(std::atoi(argv[3]), std::atoi(argv[4]))) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "--read") == 0) {
-    const auto start = std::chrono::steady_clock::now();
-    Yaml doc;
-    const bool ok = doc.LoadFile(argv[2]);
-    std::printf("ms %.1f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    return ok ? 0 : 1;
+    return bigfiles::TimedOnce([&] {
+      Yaml doc;
+      return doc.LoadFile(argv[2]);
+    });
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bigfiles::RunBenchmarks(argc, argv);
 }

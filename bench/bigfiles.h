@@ -3,6 +3,9 @@
 // of N mixed entities written by the CAD layer.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -141,6 +144,24 @@ inline double Fastest(const std::vector<double>& v) {
   double best = v.empty() ? 0 : v[0];
   for (double x : v) best = x < best ? x : best;
   return best;
+}
+
+// Runs read once, prints "ms N" (its wall time) and gives the exit code: 0 when it read.
+template <class Read>
+int TimedOnce(Read read) {
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = read();
+  std::printf("ms %.1f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  return ok ? 0 : 1;
+}
+
+// The benchmarks' own main, after a benchmark's modes of its own.
+inline int RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 inline bool WriteFile(const std::string& path, const std::string& text) {
