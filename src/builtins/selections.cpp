@@ -124,11 +124,14 @@ SART_BUILTIN(bi_get_group_name) {
 SART_BUILTIN(bi_symbol) {
   SelectType* s = SelectionArg(p, node, r, 0);
   if (!s) return;
+  // The block takes the objects in the walk's order, most recent pick first, as CreateSymbol
+  // does: a pattern file selects a block's objects last to first, so loading it gives the block
+  // back in its own order.
   InsertDataType objects;
   ObjectClass* o = nullptr;
   PointClass* pt = nullptr;
   while (s->NextEntry(o, pt, true))
-    if (o) objects.AddToHead(o);
+    if (o) objects.Add(o);
   CurrentDrawing()->DefineSymbol(objects, TextArg(r, 1), NumberArg(r, 2), NumberArg(r, 3));
 }
 

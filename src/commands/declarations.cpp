@@ -1425,7 +1425,9 @@ constexpr const char* kBuilt[] = {
     // merge; print, measurement-table, settings, undo and help commands
     "Merge", "Print", "PrintSetup", "PrintSelect", "PrintRegion", "Meas", "EditMeas", "CopyMeas", "Units",
     "SetYardage", "Configure", "ConfigureDefault", "Layer", "Undo", "Redo", "About", "Help", "Calculator",
-    "TipsandHints", "DumpText"};
+    "TipsandHints", "DumpText",
+    // the command of unassigned tool buttons: it does nothing
+    "None"};
 
 const std::vector<CommandDeclaration>& CommandDeclarations() {
   static const std::vector<CommandDeclaration> table = [] {

@@ -6,6 +6,7 @@
 #include "commands/handlers.h"
 #include "commands/homeshared.h"
 #include "commands/polydata.h"
+#include "core/escapekey.h"
 #include "core/function.h"
 #include "core/startup.h"
 #include "core/stopmouse.h"
@@ -216,7 +217,11 @@ void PolyError(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool& erro
   FuncPolyData& data = PolyData();
   SystemAbstract& system = SystemIfc();
   DrawingData* drawing = CurrentDrawing();
-  if (!drawing->IsLayerOn(drawing->currentLayer) || system.MarkerMode) {
+  // The Esc key before the first point ends the command: there is nothing to keep or to choose
+  // for. (The right button still brings up the menu there.)
+  const ObjectClass* outline = sender->FPreviewObject;
+  const bool noPoint = outline == nullptr || outline->firstPoint == nullptr;
+  if (!drawing->IsLayerOn(drawing->currentLayer) || system.MarkerMode || (noPoint && EscapeFromKey())) {
     error = true;
     sender->FResult = 0;
     return;
@@ -268,6 +273,14 @@ void AddPolyHandlers(HandlerTable& h) {
   h["PolyError"] = TSelThreeEvent(PolyError);
   h["PolyDone"] = TSelThreeEvent(PolyDone);
   PolyOptionHandler = ApplyPolyOption;
-  // Closing the editor while Poly runs ends it through the menu's cancel.
-  SetPolyEndOption([] { PolyData().EndOption(); });
+  // Closing the editor while Poly runs keeps the outline drawn so far: it ends open at its last
+  // fixed point (an arc still waiting for its end is dropped); a single point is not kept.
+  SetPolyEndOption([] {
+    FuncPolyData& data = PolyData();
+    // The arc phase follows the step the command waits at, as when its menu opens.
+    if (data.PolyCommand && !data.UndoPending) data.ArcPhase = data.PolyCommand->FStepIndex - 1;
+    data.Done(0);
+    const ObjectClass* outline = data.PolyCommand ? data.PolyCommand->FPreviewObject : nullptr;
+    if (outline && outline->PointCount() == 1) data.EndOption();
+  });
 }

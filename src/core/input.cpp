@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "core/escapekey.h"
 #include "core/function.h"
 #include "core/iconlist.h"
 #include "core/stopmouse.h"
@@ -17,6 +18,7 @@
 namespace {
 
 bool stopped = false;
+bool escapeKey = false;
 
 // At most this many characters are kept on the command line.
 constexpr int CommandLineLimit = 999;
@@ -108,6 +110,8 @@ void SystemAbstract::LeftButtonDown() {
   }
 }
 
+bool EscapeFromKey() { return escapeKey; }
+
 void SystemAbstract::Escape() {
   if (MouseEventsStopped() || MacroLoading) return;
   RefreshMouse();
@@ -132,7 +136,14 @@ void SystemAbstract::Escape() {
 void SystemAbstract::KeyPress(char key) {
   const char upper = static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
   if (upper == 27) {
-    Escape();
+    {
+      struct KeyFlag {
+        bool outer = escapeKey;
+        KeyFlag() { escapeKey = true; }
+        ~KeyFlag() { escapeKey = outer; }
+      } flag;
+      Escape();
+    }
     RefreshMouse();
     return;
   }

@@ -256,6 +256,7 @@ void AddFormStatusPanels(MainWindowLayout& layout) {
   for (const char* name : kPanels) {
     StatusPanelModel panel;
     panel.name = name;
+    if (panel.name == "ColorPanel") panel.caption = "Color";
     layout.panels.push_back(panel);
     const std::string n = name;
     layout.splitters.push_back(SplitterModel{n.substr(0, n.size() - 5) + "Split", true});

@@ -65,6 +65,7 @@ class IconImp : public AbstractIcon {
 // A panel of the status bar with its splitter (the panel's name without "Panel", then "Split").
 struct StatusPanelModel {
   std::string name;
+  std::string caption;  // the panel's own text ("Color"); empty for a panel that holds a box
   bool inStatusBar = true;
   bool enabled = true;
   bool visible = true;

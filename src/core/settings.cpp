@@ -43,7 +43,10 @@ bool SettingsStore::Has(const AnsiString& key) const { return Lookup(key) != nul
 
 AnsiString SettingsStore::GetString(const AnsiString& key, const AnsiString& def) const {
   const YamlNode* node = Lookup(key);
-  return node ? YamlNodeText(*node) : def;
+  if (!node) return def;
+  // A value keeps its blanks ("Notch " names a menu entry): the writer quotes such a value and
+  // the reader trims only plain ones.
+  return node->IsScalar() ? node->Text() : YamlNodeText(*node);
 }
 
 void SettingsStore::SetString(const AnsiString& key, const AnsiString& value) {

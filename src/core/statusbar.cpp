@@ -10,6 +10,7 @@
 #include "core/function.h"
 #include "core/systemimp.h"
 #include "core/windowmodel.h"
+#include "foundation/lengths.h"
 #include "model/drawing.h"
 #include "model/extents.h"
 #include "model/graphics.h"
@@ -209,7 +210,7 @@ void SystemImp::UpdateStatusBar(bool clearFirst) {
 void SystemImp::UpdateYardage() {
   DrawingData* drawing = CurrentDrawing();
   double length = 0;
-  int bolts = 0;
+  double bolts = 0;
   if (drawing->firstObject) {
     const DrawingExtent e = Extents(*drawing);
     bolts = e.bolts;
@@ -266,7 +267,8 @@ void SystemImp::ShowObjectInfo(ObjectClass* object, PointClass* point) {
       o.font.caption.clear();
     }
     if (object->kind == ObjectText || object->kind == ObjectInsertion) {
-      o.size.caption = AnsiString(ToDisplayUnits(object->size, false)).str();
+      // Rounded to the display units' digits (a size typed in centimetres shows as typed).
+      o.size.caption = FormatDecimals(ToDisplayUnits(object->size, false), DisplayLengthDigits(IsMetric())).str();
       o.angle.caption = AnsiString(object->angle * 180 / M_PI).str();
     } else {
       o.size.caption.clear();

@@ -116,3 +116,20 @@ AnsiString FormatThreeDecimals(double x) {
   double thousandths = x >= 0 ? std::trunc((x + 0.0005) * 1000) : std::trunc((x - 0.0005) * 1000);
   return AnsiString(FloatToStrGeneral(thousandths * 0.001));
 }
+
+AnsiString FormatDecimals(double x, int decimals) {
+  if (!std::isfinite(x)) return AnsiString("0");
+  const double scale = std::pow(10.0, decimals), half = 0.5 / scale;
+  const double rounded = std::trunc((x >= 0 ? x + half : x - half) * scale) / scale;
+  if (!std::isfinite(rounded)) return AnsiString(FloatToStrGeneral(x));
+  char buffer[400];
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+  std::string text(buffer, end.ptr);
+  if (text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return AnsiString(text);
+}

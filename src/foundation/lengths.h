@@ -24,3 +24,11 @@ double RoundToPrecision(double x);
 
 // x rounded half away from zero to 3 decimals, in the general number format.
 AnsiString FormatThreeDecimals(double x);
+
+// x rounded half away from zero to the decimals, in fixed notation without trailing zeros
+// ("2.35", "-2.35", "12"); "0" for a value that is not finite.
+AnsiString FormatDecimals(double x, int decimals);
+
+// The decimals a length shows in display units: 2 of a centimetre (metric units), 3 of an inch
+// (so that 5/8 shows whole).
+inline int DisplayLengthDigits(bool metric) { return metric ? 2 : 3; }

@@ -98,6 +98,10 @@ class FontSizeClass {
   virtual void ResolveFont(FontTypeClass& font, const AnsiString& fontName);
 };
 
+// The stroked font's code of a Windows-1252 character: its upper half mapped to the font's code
+// page (233 "é" gives 130), the lower half unchanged.
+int StrokeFontCode(unsigned char c);
+
 // A stroked vector font read from a file in the BGI stroked-font (CHR) layout.
 class BorlandFont {
  public:

@@ -152,10 +152,20 @@ ObjectClass* DrawingData::NewOffsetObject(const ObjectClass* object) {
   ObjectClass* copy = NewObject(object->kind);
   copy->CopyFrom(*object);
   const int side = object->Area() < 0 ? 1 : 0;
+  // An open outline has no segment from an open point to the point after it: at such an end the
+  // missing neighbour is the other one mirrored through the point, so the end moves square to
+  // its one segment (and a two-point line moves parallel to itself).
   PointClass* q = copy->firstPoint;
   for (const PointClass* p = object->firstPoint; p && q; p = p->next, q = q->next) {
-    q->SetBisectorPoint(*object->PrevPoint(p), *p, *object->NextPoint(p), offsetDistance,
-                        offsetDistance, side);
+    const PointClass* before = object->PrevPoint(p);
+    const PointClass* after = object->NextPoint(p);
+    const bool startsHere = before->kind == PointOpen, endsHere = p->kind == PointOpen;
+    if (startsHere && endsHere) continue;  // a point with no segment stays where it is
+    const double ax = startsHere ? 2 * p->x - after->x : before->x;
+    const double ay = startsHere ? 2 * p->y - after->y : before->y;
+    const double cx = endsHere ? 2 * p->x - before->x : after->x;
+    const double cy = endsHere ? 2 * p->y - before->y : after->y;
+    BisectorPointXY(ax, ay, p->x, p->y, cx, cy, offsetDistance, offsetDistance, side, q->x, q->y);
   }
   return copy;
 }

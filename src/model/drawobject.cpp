@@ -48,28 +48,6 @@ int Signed7(std::uint8_t b) {
   return v >= 0x40 ? v - 0x80 : v;
 }
 
-// Windows ANSI upper half to the stroked font's code page.
-int StrokeFontCode(unsigned char c) {
-  switch (c) {
-    case 128: return 51;   case 130: return 36;   case 131: return 159;  case 147: return 28;
-    case 148: return 28;   case 149: return 249;  case 150: return 37;   case 151: return 37;
-    case 152: return 126;  case 161: return 173;  case 162: return 155;  case 163: return 156;
-    case 165: return 157;  case 166: return 124;  case 170: return 166;  case 171: return 174;
-    case 176: return 167;  case 177: return 241;  case 178: return 253;  case 183: return 250;
-    case 184: return 36;   case 186: return 167;  case 187: return 175;  case 188: return 172;
-    case 189: return 171;  case 191: return 168;  case 196: return 142;  case 197: return 143;
-    case 198: return 146;  case 199: return 128;  case 201: return 144;  case 209: return 165;
-    case 214: return 153;  case 220: return 154;  case 223: return 225;  case 224: return 133;
-    case 225: return 160;  case 226: return 131;  case 228: return 132;  case 229: return 134;
-    case 230: return 145;  case 231: return 135;  case 232: return 138;  case 233: return 130;
-    case 234: return 136;  case 235: return 137;  case 236: return 141;  case 237: return 161;
-    case 238: return 140;  case 239: return 139;  case 241: return 164;  case 242: return 149;
-    case 243: return 162;  case 244: return 147;  case 246: return 148;  case 249: return 151;
-    case 250: return 163;  case 251: return 150;  case 252: return 129;  case 255: return 152;
-    default: return c;
-  }
-}
-
 // The fixed notation of 4 significant digits with 2 decimals (the general format with 4 digits
 // when the integer part is longer).
 AnsiString FixedText(double v) {
@@ -132,11 +110,14 @@ void AbstractGraphics::DrawObject(ObjectClass* object, const ColorType& givenCol
     SetLineStyle(HighlightLineStyle);
   }
   picture = object->picture;
+  // The fill is the object's own (none in exclusive-or mode): a fill left by the object drawn
+  // before must not fill this one's texts, dots or arrowheads.
   if (xorMode == 0) {
     SetXorMode(0);
-    if (object->pattern.Index() != 0) SetFill(object->pattern);
-  } else if (xorMode == 1) {
-    SetXorMode(1);
+    SetFill(object->pattern);
+  } else {
+    if (xorMode == 1) SetXorMode(1);
+    SetFill(PatternType("NONE"));
   }
 
   ColorType c = givenColour;

@@ -1,7 +1,6 @@
 #include "model/extents.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "foundation/mathcommon.h"
@@ -152,10 +151,8 @@ DrawingExtent Extents(DrawingData& drawing) {
     r.bottom = std::min(r.bottom, e.bottom);
   }
   if (!NearlyEqual(drawing.boltWidth, 0, 0)) {
-    const double bolts = (r.right - r.left) / drawing.boltWidth + 1;
-    // Truncated toward zero; a count beyond int (a tiny bolt width) is held at the limit.
-    if (std::isnan(bolts)) r.bolts = 0;
-    else r.bolts = static_cast<int>(std::clamp(bolts, double(INT_MIN), double(INT_MAX)));
+    const double bolts = std::trunc((r.right - r.left) / drawing.boltWidth + 1);
+    r.bolts = std::isfinite(bolts) ? bolts : 0;
   }
   return r;
 }

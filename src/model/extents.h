@@ -12,7 +12,8 @@ void UpdateExtents(DrawingData& drawing);
 // valid); all 0 without such objects.
 struct DrawingExtent {
   double right = 0, top = 0, left = 0, bottom = 0;
-  // (right - left) / bolt width + 1 truncated; 0 for a bolt width of 0.
-  int bolts = 0;
+  // (right - left) / bolt width + 1 truncated: a whole number, held as a double because a tiny
+  // bolt width gives counts beyond int; 0 for a bolt width of 0 or a count that is not finite.
+  double bolts = 0;
 };
 DrawingExtent Extents(DrawingData& drawing);

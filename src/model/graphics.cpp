@@ -279,14 +279,21 @@ void AbstractGraphics::DrawYardage(double dx, double dy) {
   if (!drawing.firstObject) return;
   const DrawingExtent e = Extents(drawing);
   const double yard = drawing.boltWidth;
-  const int n = e.bolts;
+  const double n = e.bolts;
   const double left = e.left + dx, top = e.top + dy, bottom = e.bottom + dy;
   SetColour(ColorType::FromPalette(PaletteLightRed));
   SetPenWidth(1);
   SetLineStyle(4);
   Line(left, bottom, left + n * yard, bottom);
   Line(left, top, left + n * yard, top);
-  for (int i = 0; i <= n; ++i) Line(left + i * yard, top, left + i * yard, bottom);
+  // Bolt lines closer than a device pixel cannot be told apart: every k-th is drawn then, and
+  // the last one, so that a tiny bolt width draws a band and not billions of lines.
+  constexpr double MaxBoltLines = 100000;
+  const double pixels = std::fabs(yard) * View().scale;
+  double k = pixels >= 1 || !(pixels > 0) ? 1 : std::ceil(1 / pixels);
+  k = std::max(k, std::ceil(n / MaxBoltLines));
+  for (double i = 0; i <= n; i += k) Line(left + i * yard, top, left + i * yard, bottom);
+  if (n > 0 && std::fmod(n, k) != 0) Line(left + n * yard, top, left + n * yard, bottom);
 }
 
 void AbstractGraphics::DrawMarkerArea() {

@@ -39,6 +39,7 @@
 #include "model/graphics.h"
 #include "model/snap.h"
 #include "model/undo.h"
+#include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
 #include "shell/patbutton.h"
 #include "shell/mainmenus.h"
@@ -96,7 +97,12 @@ int Whole(double value) {
   return static_cast<int>(value);
 }
 
-double Number(const QLineEdit* edit) { return TextToNumber(A(edit->text())); }
+double Number(const QLineEdit* edit) { return FormTextToNumber(edit->text()); }
+
+// A length of the editor (inches) shown in display units, rounded to their digits.
+void ShowLength(QLineEdit* edit, SystemImp& system, double inches) {
+  ShowNumberText(edit, DisplayLengthText(system.ToDisplayUnits(inches, 0)));
+}
 
 // Selects the item in a combo of the main window and runs its handler; without a handler the
 // effect is applied here.
@@ -171,9 +177,11 @@ TConfigureForm::TConfigureForm(QWidget* owner, bool defaults)
   FillFromEditor();  // the creation handler's steps
   applyNow_->setVisible(defaults_);
 
-  // Status panels: every enabled panel of the status bar but the command panel.
+  // Status panels: every enabled panel of the status bar but the command panel, by its caption
+  // (its name when it has none); the item keeps the name.
   for (StatusPanelModel* panel : system_.Window().layout.LayoutPanels()) {
-    auto* item = new QListWidgetItem(Q(panel->name), statusList_);
+    auto* item = new QListWidgetItem(Q(panel->caption.empty() ? panel->name : panel->caption), statusList_);
+    item->setData(Qt::UserRole, Q(panel->name));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(panel->visible ? Qt::Checked : Qt::Unchecked);
   }
@@ -540,8 +548,11 @@ void TConfigureForm::BuildControls() {
     draw.DisplayPlaid();
   });
 
+  // A length left as it was shown (rounded) keeps the editor's value in full.
   auto edited = [this](QLineEdit* edit, std::function<void(double)> act) {
-    connect(edit, &QLineEdit::editingFinished, this, [edit, act = std::move(act)] { act(Number(edit)); });
+    connect(edit, &QLineEdit::editingFinished, this, [edit, act = std::move(act)] {
+      if (!Untouched(edit)) act(Number(edit));
+    });
   };
   edited(fabricWidth_, [this](double v) { CurrentDrawing()->boltWidth = system_.ToInternalUnits(v, 0); });
   edited(gridScale_, [](double v) { CurrentDrawing()->gridScale = v; });
@@ -562,9 +573,8 @@ void TConfigureForm::BuildControls() {
   });
   edited(notchScale_, [](double v) { CurrentDrawing()->notchScale = v; });
   connect(dxfScale_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (ok && std::isfinite(v)) system_.DxfScale = v;
+    double v = 0;
+    if (FormNumber(text, v)) system_.DxfScale = v;
     if (NearlyEqual(system_.DxfScale, 0)) system_.DxfScale = 1.0;
   });
 
@@ -725,19 +735,18 @@ void TConfigureForm::FillCollections() {
 }
 
 void TConfigureForm::FillLengths() {
-  auto shown = [this](double inches) { return system_.ToDisplayUnits(inches, 0); };
   DrawingData& d = *CurrentDrawing();
   AbstractGraphics* screen = AbstractGraphics::Screen();
-  SetText(dotWidth_, shown(screen ? screen->dotWidth : 0.1));
+  ShowLength(dotWidth_, system_, screen ? screen->dotWidth : 0.1);
   xarcPieces_->setText(Q(std::to_string(CurveSteps())));
   const double sizes[] = {d.markerArea.height, d.markerArea.stepX, d.markerArea.stepY, d.markerArea.baseX,
                           d.markerArea.baseY};
-  for (std::size_t i = 0; i < 5; ++i) SetText(markerSizes_[i], shown(sizes[i]));
-  fabricWidth_->setText(QString::number(shown(d.boltWidth), 'f', 3));
+  for (std::size_t i = 0; i < 5; ++i) ShowLength(markerSizes_[i], system_, sizes[i]);
+  ShowLength(fabricWidth_, system_, d.boltWidth);
   if (screen) {
-    SetText(dims_[0], shown(screen->dimTextSize));
-    SetText(dims_[1], shown(screen->dimArrowSize));
-    SetText(dims_[2], shown(screen->dimLineOffset));
+    ShowLength(dims_[0], system_, screen->dimTextSize);
+    ShowLength(dims_[1], system_, screen->dimArrowSize);
+    ShowLength(dims_[2], system_, screen->dimLineOffset);
   }
 }
 
@@ -1080,7 +1089,7 @@ void TConfigureForm::ApplyStatusPanels() {
   MainWindowLayout& layout = system_.Window().layout;
   for (int i = 0; i < statusList_->count(); ++i) {
     QListWidgetItem* item = statusList_->item(i);
-    const std::string name = QStringToAnsi(item->text());
+    const std::string name = QStringToAnsi(item->data(Qt::UserRole).toString());
     StatusPanelModel* panel = layout.FindPanel(name);
     if (!panel) continue;
     panel->visible = item->checkState() == Qt::Checked;
@@ -1108,6 +1117,7 @@ void TConfigureForm::ApplyAll() {
   double* sizes[] = {&d.markerArea.height, &d.markerArea.stepX, &d.markerArea.stepY, &d.markerArea.baseX,
                      &d.markerArea.baseY};
   for (std::size_t i = 0; i < 5; ++i) {
+    if (Untouched(markerSizes_[i])) continue;  // shown rounded: the size keeps its value
     const double v = system_.ToInternalUnits(Number(markerSizes_[i]), 0);
     if (v > 0) *sizes[i] = v;
   }
@@ -1138,6 +1148,8 @@ void TConfigureForm::ApplyNowClick() {
   ApplyAll();
   system_.SetNormalCursor();
 }
+
+void TConfigureForm::reject() { done(ModalCancel); }
 
 void TConfigureForm::done(int result) {
   if (result != QDialog::Accepted) {

@@ -80,6 +80,8 @@ class TConfigureForm : public QDialog {
   void ApplyNowClick();
   // Any other close restores the snapshot; every close updates the default folder.
   void done(int result) override;
+  // Cancel, Esc and the close box give the modal result 2.
+  void reject() override;
 
   // Icon bar.
   const std::vector<std::unique_ptr<ButtonConfigType>>& Entries() const { return entries_; }

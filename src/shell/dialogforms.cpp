@@ -7,21 +7,52 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+
+#include "foundation/lengths.h"
+#include "model/systemabs.h"
 
 double RoundTwoDecimals(double x) { return std::trunc((x >= 0 ? x + 0.005 : x - 0.005) * 100) / 100; }
 
-AnsiString EntryNumberText(double value) {
-  if (!std::isfinite(value)) return AnsiString("0");
-  const double rounded = RoundTwoDecimals(value);
-  char buffer[400];
-  const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2);
-  std::string text(buffer, end.ptr);
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  if (text == "-0") text = "0";
-  return AnsiString(text);
+AnsiString EntryNumberText(double value) { return FormatDecimals(value, 2); }
+
+AnsiString DisplayLengthText(double displayValue) {
+  return FormatDecimals(displayValue, DisplayLengthDigits(TheSystem && TheSystem->IsMetric()));
+}
+
+AnsiString DecimalPointText(const QString& text) {
+  std::string s = QStringToAnsi(text.trimmed());
+  std::replace(s.begin(), s.end(), ',', '.');
+  return AnsiString(std::move(s));
+}
+
+bool FormNumber(const QString& text, double& value) { return TryStrToFloat(DecimalPointText(text).str(), value); }
+
+double FormTextToNumber(const QString& text) { return TextToNumber(DecimalPointText(text)); }
+
+bool FormLength(const QString& text, double& value) {
+  if (FormNumber(text, value)) return true;
+  const std::string s = DecimalPointText(text).str();
+  const bool digit = s.find_first_of("0123456789") != std::string::npos;
+  if (!digit || s.find_first_not_of("0123456789.'\"/- \t") != std::string::npos) return false;
+  value = TextToNumber(AnsiString(s));
+  return true;
+}
+
+AnsiString NotANumberText(const QString& text) {
+  return "'" + AnsiString(QStringToAnsi(text)) + "' is not a valid floating point value";
+}
+
+void ShowNumberText(QLineEdit* edit, const AnsiString& text) {
+  const QString shown = AnsiToQString(text.str());
+  edit->setText(shown);
+  edit->setProperty("shownText", shown);
+}
+
+bool Untouched(const QLineEdit* edit) {
+  const QVariant shown = edit->property("shownText");
+  return shown.isValid() && edit->text() == shown.toString();
 }
 
 namespace {
@@ -67,11 +98,14 @@ TDialogForm::TDialogForm(QWidget* owner) : QDialog(owner) {
   base_.Created();
 }
 
+void TDialogForm::reject() { done(ModalCancel); }
+
 bool TDialogForm::AddField(const AnsiString& label, AnsiString* text, double* number) {
   if (count_ >= FieldCount) return false;
   const std::size_t i = static_cast<std::size_t>(count_++);
   labels_[i]->setText(AnsiToQString(label.str()));
-  edits_[i]->setText(AnsiToQString(text ? text->str() : number ? EntryNumberText(*number).str() : std::string()));
+  if (number) ShowNumberText(edits_[i], EntryNumberText(*number));
+  else edits_[i]->setText(AnsiToQString(text ? text->str() : std::string()));
   texts_[i] = text;
   numbers_[i] = number;
   labels_[i]->show();
@@ -84,12 +118,28 @@ void TDialogForm::FitToFields() {
   for (int i = 0; i < FieldCount; ++i)
     if (!edits_[static_cast<std::size_t>(i)]->isHidden()) last = i;
   if (last < 0) return;  // no field: the design layout stays
+  // Each column as wide as its longest label (at least an edit's width): a label shows whole.
+  int columns[2] = {EditWidth, EditWidth};
+  for (int i = 0; i <= last; ++i) {
+    const QLabel* label = labels_[static_cast<std::size_t>(i)];
+    const int text = label->fontMetrics().horizontalAdvance(label->text()) + 4;
+    columns[i % 2] = std::max(columns[i % 2], text);
+  }
+  const int gap = ColumnWidth - EditWidth;
+  const int lefts[2] = {Margin, Margin + columns[0] + gap};
+  for (int i = 0; i <= last; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    labels_[k]->setGeometry(lefts[i % 2], EditTop(i) - EditOffset, columns[i % 2], EditOffset);
+    edits_[k]->move(lefts[i % 2], EditTop(i));
+  }
+  const int used = last > 0 ? lefts[1] + columns[1] : lefts[0] + columns[0];
+  const int formWidth = std::max(DesignWidth, used + Margin);
   const int lastTop = EditTop(last), tenthTop = EditTop(FieldCount - 1);
   const int shift = tenthTop - lastTop;
   const int buttonTop = tenthTop + ButtonGap - shift;
-  ok_->move(ok_->x(), buttonTop);
-  cancel_->move(cancel_->x(), buttonTop);
-  resize(width(), lastTop + base_.DesignHeight() - tenthTop);
+  ok_->move(formWidth - 2 * (80 + Margin), buttonTop);
+  cancel_->move(formWidth - (80 + Margin), buttonTop);
+  resize(formWidth, lastTop + base_.DesignHeight() - tenthTop);
 }
 
 void TDialogForm::WriteBack() {
@@ -103,8 +153,9 @@ void TDialogForm::WriteBack() {
     }
     double* number = numbers_[k];
     if (!number || failed) continue;
+    if (Untouched(edits_[k])) continue;  // shown rounded and left alone: the value keeps its precision
     double value = 0;
-    if (!TryStrToFloat(text.str(), value)) {
+    if (!FormNumber(edits_[k]->text(), value)) {
       failed = true;  // this field and every later number field keep their values
       continue;
     }
@@ -139,6 +190,8 @@ TListDialog::TListDialog(QWidget* owner) : QDialog(owner) {
   resize(280, 252);
   base_.Created();
 }
+
+void TListDialog::reject() { done(ModalCancel); }
 
 int TListDialog::Choice(int modalResult) const {
   if (modalResult != QDialog::Accepted) return 0;
@@ -226,6 +279,8 @@ TOrderListBoxForm::TOrderListBoxForm(QWidget* owner) : QDialog(owner) {
   list_->setCurrentRow(0);  // the list is still empty: no item is selected
   base_.Created();
 }
+
+void TOrderListBoxForm::reject() { done(ModalCancel); }
 
 void TOrderListBoxForm::AddItem(const AnsiString& text) { list_->addItem(AnsiToQString(text.str())); }
 

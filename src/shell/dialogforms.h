@@ -18,6 +18,9 @@ class QListWidget;
 class QPushButton;
 class QPoint;
 
+// The modal result of Cancel, and of a form closed with Esc or its close box.
+constexpr int ModalCancel = 2;
+
 // x rounded half away from zero to two decimals (x + 0.005 for positive x, x - 0.005 otherwise,
 // times 100, whole part, divided by 100).
 double RoundTwoDecimals(double x);
@@ -25,6 +28,30 @@ double RoundTwoDecimals(double x);
 // The text of a number field: rounded half away from zero to two decimals, "%g"-like without
 // trailing zeros ("2.35", "-2.35", "12").
 AnsiString EntryNumberText(double value);
+
+// A length already in display units as the forms show it: rounded to the units' digits
+// (DisplayLengthDigits: "91.44" for 36 in in centimetres, "0.625" for 5/8 in).
+AnsiString DisplayLengthText(double displayValue);
+
+// A typed number's text with "," as "." and without the blanks around it.
+AnsiString DecimalPointText(const QString& text);
+// A number typed in a form: "," reads as "." ("3,5" is 3.5); blanks around it are dropped.
+// False, value untouched, when the text is no number.
+bool FormNumber(const QString& text, double& value);
+// The core's lenient reading of a typed length (TextToNumber: a decimal number, else feet and
+// inches) with "," read as ".".
+double FormTextToNumber(const QString& text);
+// A typed length: a FormNumber, else a text of feet and inches (5'3-1/2", 1/2) as TextToNumber
+// reads it. False, value untouched, for any other text ("abc").
+bool FormLength(const QString& text, double& value);
+
+// The conversion error of a text that is no number: "'abc' is not a valid floating point value".
+AnsiString NotANumberText(const QString& text);
+
+// An edit showing a value rounded remembers the text it showed: while it still holds that text
+// the caller keeps the value it has in full precision.
+void ShowNumberText(QLineEdit* edit, const AnsiString& text);
+bool Untouched(const QLineEdit* edit);
 
 class TDialogForm : public QDialog {
  public:
@@ -35,12 +62,13 @@ class TDialogForm : public QDialog {
   // The next free pair (false when all ten are used: the field is ignored).
   bool AddField(const AnsiString& label, AnsiString* text, double* number);
   int Count() const { return count_; }
-  // Moves OK and Cancel below the last visible edit and shrinks the form to it.
+  // Makes each column as wide as its longest label, moves OK and Cancel below the last visible
+  // edit and fits the form to the fields.
   void FitToFields();
-  // After the form was accepted: each text field takes its edit's text; a number field takes
-  // its edit's number when the old value is 0 or the new one differs from it by more than 0.001
-  // of it (a value shown rounded and left untouched keeps its precision). From the first number
-  // that does not convert on, the number fields keep their values.
+  // After the form was accepted: each text field takes its edit's text; a number field whose
+  // edit still shows the rounded value keeps its value, otherwise it takes its edit's number
+  // ("," read as ".") when the old value is 0 or the new one differs from it by more than 0.001
+  // of it. From the first number that does not convert on, the number fields keep their values.
   void WriteBack();
 
   QLabel* Label(int i) const { return labels_[static_cast<std::size_t>(i)]; }
@@ -49,6 +77,9 @@ class TDialogForm : public QDialog {
   double* BoundNumber(int i) const { return numbers_[static_cast<std::size_t>(i)]; }
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
+
+  // Cancel, Esc and the close box give ModalCancel.
+  void reject() override;
 
  private:
   TBaseForm base_{this};
@@ -71,6 +102,9 @@ class TListDialog : public QDialog {
   int Choice(int modalResult) const;
   // Called with the 1-based item number when an item is clicked.
   std::function<void(int number)> callback;
+
+  // Cancel, Esc and the close box give ModalCancel.
+  void reject() override;
 
  private:
   TBaseForm base_{this};
@@ -101,6 +135,9 @@ class TOrderListBoxForm : public QDialog {
   QPushButton* DownButton() const { return down_; }
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
+
+  // Cancel, Esc and the close box give ModalCancel.
+  void reject() override;
 
  private:
   void MoveItem(int from, int to);

@@ -234,7 +234,7 @@ bool DialogImp::ShowEntryDialog() {
     LogEntryAnswer(fields);
     return true;
   }
-  if (ExecModal(*form) == QDialog::Rejected) return false;
+  if (ExecModal(*form) == ModalCancel) return false;
   form->WriteBack();
   // The journal records the values the fields took, so a replay gives them in full precision.
   LogEntryAnswer(fields);
@@ -278,7 +278,7 @@ bool DialogImp::AskPleatDepth(double& depth) {
   form.SetDepth(depth);
   if (ExecModal(form) != QDialog::Accepted) return false;
   if (!form.ReadDepth(depth)) {
-    ShowError("'" + A(form.DepthEdit()->text()) + "' is not a valid floating point value");
+    ShowError(NotANumberText(form.DepthEdit()->text()));
     return false;
   }
   return true;
@@ -288,6 +288,8 @@ int DialogImp::AskSeamAllowance(double& distance) {
   TSeamAllowance form(mainWindow);
   form.ShowDistance(distance);
   const int result = ExecModal(form);
+  const AnsiString refusal = form.Refusal(result);
+  if (!refusal.IsEmpty()) ShowError(refusal);
   return form.Answer(result, distance);
 }
 

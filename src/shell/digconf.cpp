@@ -12,6 +12,7 @@
 #include "core/menus.h"
 #include "core/systemimp.h"
 #include "foundation/lengths.h"
+#include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
 #include "shell/placedcontrol.h"
 #include "shell/wintab.h"
@@ -222,8 +223,8 @@ void TConfigDigitizer::OkClick() {
     for (int n = 0; n < 16; ++n) TheSystem->DigitizerButtons[n] = buttons_[n];
   }
   if (tablet_) {
-    tablet_->Scale = TextToNumber(QStringToAnsi(scale_->text()));
-    tablet_->set_rot(TextToNumber(QStringToAnsi(rotation_->text())));
+    tablet_->Scale = FormTextToNumber(scale_->text());
+    tablet_->set_rot(FormTextToNumber(rotation_->text()));
   }
   if (save_ && TheSystem) TheSystem->SaveDigitizerButtons();
 }

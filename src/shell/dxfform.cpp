@@ -9,6 +9,7 @@
 #include "core/dxfunits.h"
 #include "foundation/ansistring.h"
 #include "model/dialogabs.h"
+#include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
 #include "shell/placedcontrol.h"
 
@@ -92,7 +93,7 @@ bool TDxfForm::OkButtonClick() {
   else if (mm_->isChecked()) kind = 2;
   if (kind < 0) return true;  // nothing checked: the values stay
   double scale = scale_;
-  if (!DxfScaleOfChoice(kind, QStringToAnsi(edit_->text()), scale)) {
+  if (!DxfScaleOfChoice(kind, DecimalPointText(edit_->text()).str(), scale)) {
     DialogIfc().ShowError(DxfScaleRequest);
     edit_->setFocus();
     return false;

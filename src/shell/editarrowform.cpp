@@ -19,6 +19,7 @@
 #include "model/drawing.h"
 #include "model/layer.h"
 #include "model/systemabs.h"
+#include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
 
 namespace {
@@ -329,10 +330,13 @@ void TEditArrowForm::EditExit(int row) {
     RefreshRows();
     return;
   }
+  // Typed numbers read "," as ".".
+  const AnsiString xTyped = DecimalPointText(rows_[static_cast<std::size_t>(row)].x->text());
+  const AnsiString yTyped = DecimalPointText(rows_[static_cast<std::size_t>(row)].y->text());
   if (ScaledOrRelative(mode)) {
-    const double dx = labels_.ParseLength(xText) - labels_.ParseLength(labels_.GradingArrowLabel(arrow, layer, true));
+    const double dx = labels_.ParseLength(xTyped) - labels_.ParseLength(labels_.GradingArrowLabel(arrow, layer, true));
     const double dy =
-        labels_.ParseLength(yText) - labels_.ParseLength(labels_.GradingArrowSecondLabel(arrow, layer, true));
+        labels_.ParseLength(yTyped) - labels_.ParseLength(labels_.GradingArrowSecondLabel(arrow, layer, true));
     if (xChanged) Nudge(layer, ToInternal(dx), true);
     if (yChanged) Nudge(layer, ToInternal(dy), false);
     return;
@@ -343,13 +347,13 @@ void TEditArrowForm::EditExit(int row) {
   if (mode == Polar) {
     double r = std::hypot(x, y);
     double a = x == 0 && y == 0 ? 0 : std::atan2(y, x) / Degree;
-    if (xChanged) r = TextToNumber(xText) * lengthScale;
-    if (yChanged) a = TextToNumber(yText);
+    if (xChanged) r = TextToNumber(xTyped) * lengthScale;
+    if (yChanged) a = TextToNumber(yTyped);
     x = r * std::cos(a * Degree);
     y = r * std::sin(a * Degree);
   } else {
-    if (xChanged) x = TextToNumber(xText) * lengthScale;
-    if (yChanged) y = TextToNumber(yText) * lengthScale;
+    if (xChanged) x = TextToNumber(xTyped) * lengthScale;
+    if (yChanged) y = TextToNumber(yTyped) * lengthScale;
   }
   arrow.SetBreakAt(ToInternal(x), ToInternal(y), layer);
   RefreshRows();

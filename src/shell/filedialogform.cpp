@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,6 +124,8 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& noteText, con
   collectionsText_ = Translated(CollectionsFolderName);
   sharedText_ = Translated(SharedFilesFolderName);
   loginName_ = UserNameFromEnvironment();
+  // Without a login name the personal tab takes the home label.
+  if (loginName_.IsEmpty()) loginName_ = Translated("[Home]");
   sharedDesigners_ = folder.collectionsRoot;
   sharedFolder_ = SharedSubfolder(folder.name);
   personalFolder_ = PersonalSubfolder(folder.name);
@@ -187,7 +191,7 @@ void TFileDialogForm::BuildControls() {
   newDirectory_->setText("New Folder");
   newDirectory_->setToolTip("Create Folder");
   pathBox_ = Control<QLineEdit>(this, "PathBox", "TEdit");
-  pathBox_->setReadOnly(true);
+  pathBox_->setToolTip("Type a folder or a file and press Enter");
   viewCombo_ = Control<QComboBox>(this, "ViewCombo", "TComboBox");
   viewCombo_->addItems({"Large Icon", "Small Icon", "List", "Details"});
   explorerCheck_ = Control<QCheckBox>(this, "ExplorerCheck", "TCheckBox");
@@ -310,6 +314,11 @@ void TFileDialogForm::BuildControls() {
   connect(details_, &QWidget::customContextMenuRequested, this,
           [this, contextMenu](const QPoint& p) { contextMenu(details_, p); });
   connect(nameBox_, &QLineEdit::textChanged, this, [this] { RefreshSuggestions(); });
+  // A name typed (not only one clicked in the list) can be opened.
+  connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!text.trimmed().isEmpty()) open_->setEnabled(true);
+  });
+  pathBox_->installEventFilter(this);
   connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
           [this](const QString& name) { SuggestionChosen(name); });
   connect(open_, &QPushButton::clicked, this, [this] {
@@ -397,9 +406,13 @@ bool TFileDialogForm::EnterFolder(const AnsiString& folder) {
   SyncTree();
   ShowFolderPreview(folder);
   FillList();
-  const std::size_t slash = SplitSlash(folder.str());
-  pathBox_->setText(Q(slash == std::string::npos ? folder : AnsiString(folder.str().substr(slash + 1))));
+  ShowLocation();
   return true;
+}
+
+void TFileDialogForm::ShowLocation() {
+  const std::size_t slash = SplitSlash(current_.str());
+  pathBox_->setText(Q(slash == std::string::npos ? current_ : AnsiString(current_.str().substr(slash + 1))));
 }
 
 void TFileDialogForm::BackClick() {
@@ -409,7 +422,8 @@ void TFileDialogForm::BackClick() {
   if (EnterFolder(folder) && !back_.empty()) back_.pop_back();
 }
 
-void TFileDialogForm::UpClick() { EnterFolder(GetDirectoryName(current_)); }
+// The folder above the current one (a folder kept with its trailing "/" is not its own parent).
+void TFileDialogForm::UpClick() { EnterFolder(GetDirectoryName(WithoutTrailingSlash(current_))); }
 
 void TFileDialogForm::TabChange(int index) {
   if (index < 0) index = 0;
@@ -737,7 +751,15 @@ void TFileDialogForm::ListDoubleClick(int row) {
 
 bool TFileDialogForm::OpenClick() {
   const int row = SelectedRow();
-  if (row < 0 || row >= static_cast<int>(entries_.size())) return false;
+  const bool listed = row >= 0 && row < static_cast<int>(entries_.size());
+  const QString typed = nameBox_->text().trimmed();
+  // The name box holds the selected file's name without its extension (a click put it there);
+  // any other text is a name or path the user typed.
+  if (!typed.isEmpty() &&
+      (!listed || (typed != Q(StripExtension(entries_[static_cast<std::size_t>(row)].name, true)) &&
+                   typed != Q(entries_[static_cast<std::size_t>(row)].name))))
+    return OpenTypedPath(typed);
+  if (!listed) return false;
   const Entry e = entries_[static_cast<std::size_t>(row)];
   result_ = JoinFolder(current_, e.name);
   if (e.folder) {
@@ -745,6 +767,40 @@ bool TFileDialogForm::OpenClick() {
     return false;
   }
   Record().folder = ExtractFolderPart(result_) + "/";
+  return true;
+}
+
+bool TFileDialogForm::OpenTypedPath(const QString& text) {
+  std::string typed = QStringToAnsi(text.trimmed());
+  if (typed.empty()) return false;
+  if (typed == "~" || typed.rfind("~/", 0) == 0) typed = QStringToAnsi(QDir::homePath()) + typed.substr(1);
+  AnsiString path = typed[0] == '/' ? AnsiString(typed) : JoinFolder(current_, AnsiString(typed));
+  if (FolderExists(path)) {
+    EnterFolder(path);
+    return false;
+  }
+  if (!IsExistingFile(path)) {
+    // A name without its extension: the selected type's.
+    const PatExtType* kind = Record().ExtensionAt(SelectedType());
+    AnsiString found;
+    if (kind && ExtractExtension(ExtractNamePart(path)).IsEmpty())
+      for (const AnsiString& extension : {kind->extension, kind->extension.LowerCase(), kind->extension.UpperCase()})
+        if (found.IsEmpty() && IsExistingFile(path + "." + extension)) found = path + "." + extension;
+    if (found.IsEmpty()) {
+      DialogIfc().ShowError(Translated("File not found") + "\n" + AnsiString(typed));
+      ShowLocation();
+      return false;
+    }
+    path = found;
+  }
+  const AnsiString folder = ExtractFolderPart(FullPathOf(path));
+  if (!openMode_) {
+    EnterFolder(folder.IsEmpty() ? AnsiString("/") : folder);
+    nameBox_->setText(Q(ExtractNamePart(path)));
+    return false;
+  }
+  result_ = FullPathOf(path);
+  Record().folder = folder + "/";
   return true;
 }
 
@@ -827,6 +883,14 @@ void TFileDialogForm::RevealClick() {
 }
 
 bool TFileDialogForm::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the location box goes to the typed path, not to the default button.
+  if (watched == pathBox_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (OpenTypedPath(pathBox_->text())) accept();
+      return true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     if (watched == nameBox_) open_->setEnabled(true);
     else if (watched == picture_ || watched == pictureFrame_) PictureClick();

@@ -88,9 +88,16 @@ class TFileDialogForm : public QDialog {
   // A click on list entry row (an index of Entries()); a double click.
   void ListClick(int row);
   void ListDoubleClick(int row);
-  // The buttons; true when the form is to close with OK (the buttons then accept it).
+  // The buttons; true when the form is to close with OK (the buttons then accept it). Open takes
+  // the name box's text as a typed path when it is not the name of the selected entry.
   bool OpenClick();
   bool SaveClick();
+  // A path typed in the location box or the name box: "~/" stands for the home folder, and a
+  // path without a leading "/" lies in the current folder. A folder is entered (false). A file,
+  // its name maybe without the selected type's extension, becomes the result in open mode
+  // (true: the form closes with OK); in save mode its folder is entered and its name goes to
+  // the name box (false). Anything else is reported and changes nothing (false).
+  bool OpenTypedPath(const QString& text);
   // The slide show's tick.
   void SlideTick();
   // Asks a name ("Directory Name", "Name" preset "New Directory") and makes the folder.
@@ -148,6 +155,8 @@ class TFileDialogForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The location box shows the current folder's last component.
+  void ShowLocation();
   void BuildControls();
   void BuildTabs();
   // The folder behind a tab caption.

@@ -49,6 +49,15 @@ TPleatForm::TPleatForm(QWidget* owner) : QDialog(owner) {
   base_.Created();
 }
 
-void TPleatForm::SetDepth(double depth) { edit_->setText(AnsiToQString(FloatToStrGeneral(depth))); }
+void TPleatForm::reject() { done(ModalCancel); }
 
-bool TPleatForm::ReadDepth(double& depth) const { return TryStrToFloat(QStringToAnsi(edit_->text()), depth); }
+void TPleatForm::SetDepth(double depth) {
+  shownDepth_ = depth;
+  ShowNumberText(edit_, DisplayLengthText(depth));
+}
+
+bool TPleatForm::ReadDepth(double& depth) const {
+  if (!Untouched(edit_)) return FormNumber(edit_->text(), depth);
+  depth = shownDepth_;
+  return true;
+}

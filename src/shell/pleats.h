@@ -13,10 +13,14 @@ class TPleatForm : public QDialog {
  public:
   explicit TPleatForm(QWidget* owner = nullptr);
 
-  // The edit shows the depth as a plain number.
+  // The edit shows the depth (display units) as a plain number, rounded to the units' digits.
   void SetDepth(double depth);
-  // The edit's number; false (depth unchanged) when the text is not a number.
+  // The edit's number ("," read as "."); while the edit still shows the depth given, that depth
+  // in full; false (depth unchanged) when the text is not a number.
   bool ReadDepth(double& depth) const;
+
+  // Cancel, Esc and the close box give ModalCancel.
+  void reject() override;
 
   QLineEdit* DepthEdit() const { return edit_; }
   QLabel* Image() const { return image_; }
@@ -29,4 +33,5 @@ class TPleatForm : public QDialog {
   QLabel* image_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  double shownDepth_ = 0;
 };

@@ -26,11 +26,13 @@
 
 #include "foundation/files.h"
 #include "model/abstractroot.h"
+#include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
 #include "model/systemabs.h"
 #include "shell/baseform.h"
+#include "shell/dialogforms.h"
 
 namespace {
 
@@ -40,18 +42,14 @@ AnsiString Translate(const char* text) {
 
 QString Tr(const char* text) { return AnsiToQString(Translate(text).str()); }
 
-// The number an edit holds; false when its text is no number (an empty text is 0).
+// The number an edit holds ("," read as "."); false when its text is no number (an empty text
+// is 0).
 bool EditNumber(const QString& text, double& value) {
-  const std::string s = text.trimmed().toStdString();
-  if (s.empty()) {
+  if (text.trimmed().isEmpty()) {
     value = 0;
     return true;
   }
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-  value = v;
-  return true;
+  return FormNumber(text, value);
 }
 
 // The offset and increment edits take a text only while it converts to a number; a sign or a
@@ -66,7 +64,9 @@ class NumberValidator : public QValidator {
       return Acceptable;
     }
     const QString t = input.trimmed();
-    if (t.isEmpty() || t == "-" || t == "+" || t == "." || t == "-." || t == "+.") return Intermediate;
+    if (t.isEmpty() || t == "-" || t == "+" || t == "." || t == "-." || t == "+." || t == "," || t == "-," ||
+        t == "+,")
+      return Intermediate;
     double v;
     return EditNumber(t, v) ? Acceptable : Invalid;
   }
@@ -732,6 +732,12 @@ void TPrintForm::DrawPrintArea(GraphicsImp& g, bool preview) {
   const double ox = OffsetX(), oy = OffsetY();
   const bool fit = FitToPage();
   const PageGrid& G = grid_;
+  // Nothing to print (no shown object, no marker piece): an empty preview of no page.
+  if (G.Count() == 0) {
+    count_ = 0;
+    if (preview) countLabel->setText(QStringLiteral("0"));
+    return;
+  }
   const AnsiString name = TheSystem ? StripExtension(TheSystem->FileName, true) : AnsiString();
 
   if (preview && !fit) {
@@ -878,8 +884,14 @@ void SetUpPrinterGraphics(GraphicsImp& g, Canvas& canvas, const GraphicsImp& pre
 
 }  // namespace
 
+bool TPrintForm::NothingToPrint() {
+  if (grid_.Count() > 0) return false;
+  DialogIfc().ShowMessage("There is nothing to print", "Print Preview");
+  return true;
+}
+
 void TPrintForm::PrintButtonClick() {
-  if (!preview_ || !ReadyToPrint()) return;
+  if (!preview_ || NothingToPrint() || !ReadyToPrint()) return;
   Canvas canvas(ShellPrinter());
   GraphicsImp printer(&canvas);
   SetUpPrinterGraphics(printer, canvas, *preview_);
@@ -893,7 +905,7 @@ void TPrintForm::PrintButtonClick() {
 }
 
 void TPrintForm::PrintLayersButtonClick() {
-  if (!preview_ || !ReadyToPrint()) return;
+  if (!preview_ || NothingToPrint() || !ReadyToPrint()) return;
   DrawingData& drawing = *CurrentDrawing();
   Canvas canvas(ShellPrinter());
   GraphicsImp printer(&canvas);

@@ -166,6 +166,8 @@ class TPrintForm : public QDialog {
   void PrintPages(GraphicsImp& printer, bool& first, int layer, int& number);
   // The PDF printer asks for its file unless one was chosen; false when cancelled.
   bool ReadyToPrint();
+  // True, after telling the user, when the grid has no page (nothing shown to print).
+  bool NothingToPrint();
   void StepOffset(QLineEdit* edit, bool up);
   void SetSelection(bool on);
   void Repaint();

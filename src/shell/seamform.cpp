@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "foundation/lengths.h"
 #include "model/systemabs.h"
 #include "shell/dialogforms.h"
 
@@ -46,6 +45,15 @@ QPixmap SeamPicture(Next next) {
   return picture;
 }
 
+// A choice that a click anywhere on its row checks, also beside a short caption.
+class RowRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 }  // namespace
 
 TSeamAllowance::TSeamAllowance(QWidget* owner) : QDialog(owner) {
@@ -57,11 +65,11 @@ TSeamAllowance::TSeamAllowance(QWidget* owner) : QDialog(owner) {
   distance_ = PlacedControl<QLineEdit>(this, "Distance", "TEdit", 120, 8, 100, 24);
   group_ = PlacedControl<QGroupBox>(this, "NextPointGroup", "TGroupBox", 8, 40, 212, 112);
   group_->setTitle("What will the next point do?");
-  close_ = PlacedControl<QRadioButton>(group_, "RadioClose", "TRadioButton", 12, 24, 190, 24);
+  close_ = PlacedControl<RowRadioButton>(group_, "RadioClose", "TRadioButton", 12, 24, 190, 24);
   close_->setText("Continue");
-  open_ = PlacedControl<QRadioButton>(group_, "RadioOpen", "TRadioButton", 12, 52, 190, 24);
+  open_ = PlacedControl<RowRadioButton>(group_, "RadioOpen", "TRadioButton", 12, 52, 190, 24);
   open_->setText("Done/Open");
-  doneClose_ = PlacedControl<QRadioButton>(group_, "RadioDoneClose", "TRadioButton", 12, 80, 190, 24);
+  doneClose_ = PlacedControl<RowRadioButton>(group_, "RadioDoneClose", "TRadioButton", 12, 80, 190, 24);
   doneClose_->setText("Done/Closed");
   closePicture_ = PlacedControl<QLabel>(this, "ClosePicture", "TImage", 228, 36, 200, 120);
   closePicture_->setPixmap(SeamPicture(Next::Continue));
@@ -100,22 +108,44 @@ void TSeamAllowance::ChoiceClick(QRadioButton* choice) {
 bool TSeamAllowance::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick && ok_->isEnabled() &&
       (watched == close_ || watched == open_ || watched == doneClose_)) {
+    // The choice double-clicked is the one taken, wherever on its row the click fell.
+    auto* choice = static_cast<QRadioButton*>(watched);
+    choice->setChecked(true);
+    ChoiceClick(choice);
     accept();
     return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
+void TSeamAllowance::reject() { done(ModalCancel); }
+
 void TSeamAllowance::ShowDistance(double distance) {
-  // Rounded half away from zero first: the format alone would show 0.625 as "0.62".
-  const double shown = RoundTwoDecimals(TheSystem ? TheSystem->ToDisplayUnits(distance, 0) : distance);
-  distance_->setText(AnsiToQString(SystemAbstract::FormatNumber(shown).str()));
+  shownDistance_ = distance;
+  ShowNumberText(distance_, DisplayLengthText(TheSystem ? TheSystem->ToDisplayUnits(distance, 0) : distance));
+}
+
+bool TSeamAllowance::ReadDistance(double& distance) const {
+  if (Untouched(distance_)) {
+    distance = shownDistance_;  // shown rounded: the distance given, in full
+    return true;
+  }
+  double typed = 0;
+  if (!FormLength(distance_->text(), typed) || typed < 0) return false;
+  distance = TheSystem ? TheSystem->ToInternalUnits(typed, 0) : typed;
+  return true;
+}
+
+AnsiString TSeamAllowance::Refusal(int modalResult) const {
+  double distance = 0;
+  if (modalResult != QDialog::Accepted || ReadDistance(distance)) return AnsiString();
+  double typed = 0;
+  if (FormLength(distance_->text(), typed)) return "A seam allowance cannot be negative";
+  return NotANumberText(distance_->text());
 }
 
 int TSeamAllowance::Answer(int modalResult, double& distance) const {
-  if (modalResult != QDialog::Accepted) return 0;
-  const double typed = TextToNumber(AnsiString(QStringToAnsi(distance_->text())));
-  distance = TheSystem ? TheSystem->ToInternalUnits(typed, 0) : typed;
+  if (modalResult != QDialog::Accepted || !ReadDistance(distance)) return 0;
   if (doneClose_->isChecked()) return 2;
   if (open_->isChecked()) return 3;
   if (close_->isChecked()) return 1;

@@ -1,10 +1,12 @@
 // The seam-allowance form TSeamAllowance "Seam Allowance": the offset distance and what the next
 // point does ("Continue", "Done/Open", "Done/Closed"), each choice with its picture; OK is
-// enabled once a choice is checked, and a double click on a choice is OK.
+// enabled once a choice is checked, a click anywhere on a choice's row checks it and a double
+// click there is OK.
 #pragma once
 
 #include <QDialog>
 
+#include "foundation/ansistring.h"
 #include "shell/baseform.h"
 
 class QGroupBox;
@@ -18,12 +20,23 @@ class TSeamAllowance : public QDialog {
   // Opens with "Continue" checked.
   explicit TSeamAllowance(QWidget* owner = nullptr);
 
-  // The edit shows the distance (drawing units) in display units as the core formats numbers.
+  // The edit shows the distance (drawing units) in display units, rounded to the units' digits.
   void ShowDistance(double distance);
-  // After the form closed with the modal result: 0 unless accepted; else distance := the edit's
-  // number in drawing units and 2 for "Done/Closed", 3 for "Done/Open", 1 for "Continue", 0 for
+  // The typed distance in drawing units: a number ("," read as "."), or feet and inches; while
+  // the edit still shows the distance given, that distance in full. False (distance unchanged)
+  // for a text that is no length or a negative one.
+  bool ReadDistance(double& distance) const;
+  // After the form closed with the modal result: why the typed distance is refused (the
+  // conversion error, or a note on a negative distance); empty when it is taken or the form was
+  // not accepted.
+  AnsiString Refusal(int modalResult) const;
+  // After the form closed with the modal result: 0 unless accepted with a distance taken; else
+  // distance := ReadDistance and 2 for "Done/Closed", 3 for "Done/Open", 1 for "Continue", 0 for
   // none checked.
   int Answer(int modalResult, double& distance) const;
+
+  // Cancel, Esc and the close box give ModalCancel.
+  void reject() override;
 
   // Checking a choice shows its picture, hides the others and enables OK.
   void ChoiceClick(QRadioButton* choice);
@@ -53,4 +66,5 @@ class TSeamAllowance : public QDialog {
   QLabel* doneClosePicture_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  double shownDistance_ = 0;
 };

@@ -131,7 +131,8 @@ StatusPanel::StatusPanel(QWidget* parent, SystemImp& system, WindowModel& window
     else if (name == "FontPanel") AddCombo(name, new QComboBox(this), s.fontCombo, &StatusPanel::FontComboChange);
     else if (name == "CommandPanel") AddLabel(name, s.commandEdit, "TLabel");
   }
-  if (QLabel* colour = Label("ColorPanel")) colour->setText("Color");
+  if (QLabel* colour = Label("ColorPanel"))
+    if (const StatusPanelModel* panel = window_.layout.FindPanel("ColorPanel")) colour->setText(QString::fromStdString(panel->caption));
   // The mode panel's own clicks count as clicks on the drawing (the window listens).
   Sync();
 }

@@ -169,8 +169,8 @@ TEST_F(Families, WalksShareOneCursor) {
   SymbolClass* block = drawing->FindSymbol("K");
   ASSERT_TRUE(block);
   ASSERT_EQ(block->ObjectCount(), 2);
-  EXPECT_EQ(block->ObjectAt(0)->firstPoint->x, -4);  // collected last entry first: A, then B
-  EXPECT_EQ(block->ObjectAt(1)->firstPoint->x, 6);
+  EXPECT_EQ(block->ObjectAt(0)->firstPoint->x, 6);  // in the walk's order, as CreateSymbol: B, then A
+  EXPECT_EQ(block->ObjectAt(1)->firstPoint->x, -4);
 }
 
 TEST_F(Families, SelectSpreadsGroupsAndOneKindsTakeMany) {

@@ -23,6 +23,18 @@ class HousekeepingCommandsTest : public DrivenTest {
   }
 };
 
+// None, the command of unassigned tool buttons, runs and does nothing: no refusal, no change.
+TEST_F(HousekeepingCommandsTest, NoneRunsAndDoesNothing) {
+  Script("cmd Rect\nclick 0 0\nclick 2 1");
+  const std::string before = Drawing();
+  CurrentDrawing()->changed = 0;
+  Script("cmd None");
+  EXPECT_EQ(OutputCount("Can not run command now"), 0) << out.str();
+  EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  EXPECT_EQ(Drawing(), before);
+  EXPECT_EQ(CurrentDrawing()->changed, 0);
+}
+
 TEST_F(HousekeepingCommandsTest, GridAcceptsItsRangeAndShowsTheGrid) {
   struct Case {
     const char* value;

@@ -185,6 +185,22 @@ TEST_F(PolyCommandTest, NotchGoesToTheNextFixedPointOnly) {
   EXPECT_EQ(ccw->PointAt(1)->GetNotchType(), 0);
 }
 
+// Esc before the first point ends the command; with a point placed it brings up the menu, and
+// the right button brings it up at the first point step too.
+TEST_F(PolyCommandTest, EscBeforeTheFirstPointEndsTheCommand) {
+  Script("cmd Poly\nmove 1 1\nkey Esc");
+  EXPECT_EQ(Running(), nullptr);
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_EQ(OutputCount("*Cancel*"), 1) << out.str();
+  Script("cmd Poly\nanswer poly Xarc\nrclick 1 1");
+  ASSERT_NE(Running(), nullptr);
+  EXPECT_EQ(PolyData().CurrentOption, 4);
+  Script("click 0 0\nanswer poly Line\nkey Esc");
+  ASSERT_NE(Running(), nullptr);
+  EXPECT_EQ(PolyData().CurrentOption, 1);
+  EXPECT_EQ(Running()->FState, StateMovingTwo);
+}
+
 TEST_F(PolyCommandTest, HiddenLayerCancelsAtTheMenu) {
   Script("cmd Poly\nclick 0 0\n" + Menu("Line") + "click 1 0");
   CurrentDrawing()->Layer(0).on = 0;
@@ -193,15 +209,37 @@ TEST_F(PolyCommandTest, HiddenLayerCancelsAtTheMenu) {
   EXPECT_TRUE(Objects().empty());
 }
 
-// The exit preparation ends a running Poly through the menu's cancel: the outline goes.
-TEST_F(PolyCommandTest, ClosingTheEditorCancelsARunningPoly) {
-  Script("cmd Poly\nclick 0 0\nclick 1 0\nclick 1 1\nanswer no");
+// Closing the editor while Poly runs keeps the outline drawn so far, ended open at its last
+// fixed point; an arc still waiting for its end is dropped, and a lone first point is not kept.
+class PolyAtExit : public PolyCommandTest, public ::testing::WithParamInterface<OutlineCase> {};
+
+TEST_P(PolyAtExit, KeepsTheOutlineDrawnSoFar) {
+  CurrentDrawing()->changed = 0;
+  Script("cmd Poly\n" + GetParam().script + "answer no");
   std::string error;
   ASSERT_TRUE(run.Exit(error)) << error;
   EXPECT_EQ(Running(), nullptr);
-  EXPECT_TRUE(Objects().empty());
-  EXPECT_EQ(OutputCount("*Cancel*"), 1) << out.str();
+  if (GetParam().points.empty()) {
+    EXPECT_TRUE(Objects().empty());
+    EXPECT_EQ(CurrentDrawing()->changed, 0);
+    return;
+  }
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0]->state & ObjectTemporary, 0u) << "committed";
+  ExpectPoints(Objects()[0], GetParam().points);
+  EXPECT_NE(CurrentDrawing()->changed, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Exit, PolyAtExit,
+    ::testing::Values(OutlineCase{"Lines", "click 0 0\nclick 1 0\nclick 1 1\nmove 5 5\n",
+                                  {{0, 0, PointLine}, {1, 0, PointLine}, {1, 1, PointOpen}}},
+                      OutlineCase{"HalfPlacedArc", "click 0 0\nclick 2 0\n" + Menu("Xarc") + "click 3 0\nmove 3 1\n",
+                                  {{0, 0, PointLine}, {2, 0, PointOpen}}},
+                      OutlineCase{"AutomaticArcFromTheFirstPoint", "click 0 0\n" + Menu("Yarc") + "move 3 3\n", {}},
+                      OutlineCase{"FirstPointOnly", "click 0 0\nmove 3 3\n", {}},
+                      OutlineCase{"NoPoint", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The arcs Poly leaves, sampled densely from their own definition (start S, corner K, end E:
 // M + (S - K) cos t + (E - K) sin t, M = S + E - K, t from -pi/2 to -pi), not through the

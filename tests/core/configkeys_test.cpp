@@ -1,6 +1,7 @@
 // The settings readers and writers on small SV.cfg texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/graphics.h"
 #include "model/snap.h"
 #include "model/undo.h"
+#include "program_run.h"
 
 namespace {
 
@@ -252,6 +254,32 @@ TEST_F(Settings, WrittenValuesReadBack) {
   EXPECT_EQ(Drawing().markerArea.styleName, "Summer");
   EXPECT_TRUE(Drawing().GetGrid());
   EXPECT_EQ(Drawing().currentColor, ColorType("RED"));
+  std::remove(path.c_str());
+}
+
+// A digitizer button set to a poly option ends in a blank ("Notch "): the value keeps it through
+// the settings file, which other YAML readers read the same; a plain value of a hand-edited file
+// still reads trimmed.
+TEST_F(Settings, ValuesKeepTheirBlanksThroughTheFile) {
+  Load("DigitFunc2: plain  ");
+  System().LoadDigitizerButtons();
+  EXPECT_EQ(System().DigitizerButtons[2].function, "plain");
+  System().DigitizerButtons[2].function = "Notch ";
+  System().DigitizerButtons[3].function = " Double Notch";
+  System().SaveDigitizerButtons();
+  const std::string path = ::testing::TempDir() + "/configkeys_blanks_SV.cfg";
+  ASSERT_TRUE(System().Settings().SaveFile(AnsiString(path)));
+  System().DigitizerButtons[2].function = "";
+  System().DigitizerButtons[3].function = "";
+  ASSERT_TRUE(System().Settings().LoadFile(AnsiString(path)));
+  System().LoadDigitizerButtons();
+  EXPECT_EQ(System().DigitizerButtons[2].function, "Notch ");
+  EXPECT_EQ(System().DigitizerButtons[3].function, " Double Notch");
+  const sarttest::ProgramOutput read = sarttest::RunProgram(
+      "/usr/bin/python3 -c 'import yaml,sys; d = yaml.safe_load(open(sys.argv[1]))[\"SARTOVA\"]; "
+      "print(repr(d[\"DigitFunc2\"]), repr(d[\"DigitFunc3\"]))' '" + path + "'");
+  EXPECT_EQ(read.code, 0);
+  EXPECT_EQ(read.out, "'Notch ' ' Double Notch'\n");
   std::remove(path.c_str());
 }
 

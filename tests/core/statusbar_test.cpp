@@ -198,6 +198,12 @@ TEST_F(StatusBar, ObjectPanelTexts) {
   EXPECT_EQ(p.font.caption, "Sartova");
   EXPECT_EQ(p.size.caption, "1.27");
   EXPECT_EQ(p.angle.caption, "90");
+  // The size rounded to the units' digits: one centimetre kept in inches shows as 1.
+  t->size = 1 * 0.39370078740157;
+  s().ShowObjectInfo(t, t->firstPoint);
+  EXPECT_EQ(p.size.caption, "1");
+  t->size = 0.5;
+  s().ShowObjectInfo(t, t->firstPoint);
   EXPECT_EQ(p.objectLayer.caption, "");
   EXPECT_EQ(p.objectPoints.caption, "Object 3 of 3");
 

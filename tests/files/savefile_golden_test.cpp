@@ -81,6 +81,27 @@ void Symbols(DrawingData& d) {
   lost->AddPoint(6, 6, PointLine);
 }
 
+// A block of three objects (a square, an arc, a line) and an insertion of it: the file selects
+// them last to first and gives the block back in its order.
+void Block(DrawingData& d) {
+  ObjectClass* square = Poly(d, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  square->lastPoint->kind = PointLine;
+  ObjectClass* arc = Poly(d, {{2, 0}, {3, 0}, {3, 1}});
+  arc->firstPoint->kind = PointXarc;
+  arc->PointAt(1)->kind = PointCorner;
+  ObjectClass* line = Poly(d, {{4, 0}, {5, 1}});
+  InsertDataType objects;
+  for (ObjectClass* o : {square, arc, line}) objects.Add(o);
+  d.DefineSymbol(objects, "trio", 0, 0);
+  for (ObjectClass* o : {square, arc, line}) {
+    d.UnlinkObject(o);
+    delete o;
+  }
+  ObjectClass* in = d.NewObject(ObjectInsertion);
+  in->SetSymbolName("trio");
+  in->AddPoint(10, 10, PointLine);
+}
+
 // A marker piece of two copies with three plaid points, the second one current.
 void Marker(DrawingData& d) {
   ObjectClass* o = Poly(d, {{0, 0}, {4, 0}, {4, 3}});
@@ -119,7 +140,8 @@ TEST_P(GoldenFile, WriterGivesTheGoldenText) {
 INSTANTIATE_TEST_SUITE_P(Drawings, GoldenFile,
                          ::testing::Values(GoldenCase{"empty", Empty}, GoldenCase{"numbers", Numbers},
                                            GoldenCase{"escapes", Escapes}, GoldenCase{"groups", Groups},
-                                           GoldenCase{"symbols", Symbols}, GoldenCase{"marker", Marker}),
+                                           GoldenCase{"symbols", Symbols}, GoldenCase{"block", Block},
+                                           GoldenCase{"marker", Marker}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

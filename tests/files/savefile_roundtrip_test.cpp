@@ -2,10 +2,13 @@
 // bytes, and a drawing whose numbers have at most six significant digits comes back equal.
 #include <unistd.h>
 
+#include <vector>
+
 #include "files_util.h"
 #include "model/insertdata.h"
 #include "model/object.h"
 #include "model/point.h"
+#include "model/symbol.h"
 
 namespace {
 
@@ -27,10 +30,26 @@ void DefineBlock(DrawingData& d, const char* name, double x) {
   delete part;
 }
 
+// A block of three objects told apart by their first points (8, 0), (9, 0), (10, 0).
+void DefineTrio(DrawingData& d) {
+  InsertDataType objects;
+  std::vector<ObjectClass*> parts;
+  for (double x : {8.0, 9.0, 10.0}) {
+    parts.push_back(Outline(d, {{x, 0}, {x + 0.5, 1}}, PointOpen));
+    objects.Add(parts.back());
+  }
+  d.DefineSymbol(objects, "trio", 0, 0);
+  for (ObjectClass* o : parts) {
+    d.UnlinkObject(o);
+    delete o;
+  }
+}
+
 // Every kind of object and attribute the file carries.
 void BuildFixture(DrawingData& d, bool lineFeedInText = true) {
   DefineBlock(d, "star", 2);
   DefineBlock(d, "moon", 5);
+  DefineTrio(d);
   // An outline with an arc, grading arrows with breaks, point names and notches.
   ObjectClass* front = Outline(d, {{0, 0}, {4, 0}, {5, 1}, {4, 3}, {0, 3}}, PointLine);
   front->PointAt(1)->kind = PointXarc;
@@ -101,6 +120,11 @@ TEST_F(PatternFileTest, SavingWhatALoadGaveIsAFixedPoint) {
   const std::string first = Saved();
   ASSERT_TRUE(Load(first));
   EXPECT_EQ(Yaml(D()), original);
+  // The block keeps the order of its objects.
+  const SymbolClass* trio = D().FindSymbol("trio");
+  ASSERT_NE(trio, nullptr);
+  ASSERT_EQ(trio->ObjectCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(trio->ObjectAt(i)->firstPoint->x, 8 + i) << "object " << i;
   const std::string second = Saved();
   EXPECT_EQ(second, first);
   ASSERT_TRUE(Load(second));

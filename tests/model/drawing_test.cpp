@@ -148,6 +148,39 @@ TEST(DrawingData, OffsetObjectIsOnTheSameSideWhateverTheDirection) {
     EXPECT_NEAR(p->DistanceTo(*q), std::sqrt(2.0), 1e-9);
 }
 
+// An open outline has no closing segment: its ends move square to their one segment, so a
+// two-point line gives a parallel line at the distance and an open L its parallel L.
+TEST(DrawingData, OffsetOfAnOpenOutlineMovesItsEndsSquare) {
+  DrawingData d;
+  d.offsetDistance = 0.5;
+  const int L = PointLine, O = PointOpen;
+  struct Case {
+    std::vector<PointClass> points;
+  } cases[] = {{{{0, 0, L}, {4, 0, O}}}, {{{4, 0, L}, {0, 0, O}}}, {{{1, 1, L}, {3, 3, O}}},
+               {{{0, 0, L}, {4, 0, L}, {4, 3, O}}}};
+  for (const Case& c : cases) {
+    ObjectClass* source = d.NewObject(ObjectPoly);
+    for (const PointClass& p : c.points) source->AddPoint(p.x, p.y, p.kind);
+    const ObjectClass* copy = d.NewOffsetObject(source);
+    ASSERT_EQ(copy->PointCount(), source->PointCount());
+    // Every segment of the copy is parallel to its source segment, at the distance, all on one side.
+    int side = 0;
+    for (const PointClass *p = source->firstPoint, *q = copy->firstPoint; p->next; p = p->next, q = q->next) {
+      const double dx = p->next->x - p->x, dy = p->next->y - p->y, length = std::hypot(dx, dy);
+      for (const PointClass* r : {q, static_cast<const PointClass*>(q->next)}) {
+        const double cross = (dx * (r->y - p->y) - dy * (r->x - p->x)) / length;  // signed distance
+        EXPECT_NEAR(std::fabs(cross), 0.5, 1e-9) << "at " << r->x << "," << r->y;
+        const int s = cross > 0 ? 1 : -1;
+        EXPECT_TRUE(side == 0 || side == s) << "one side";
+        side = s;
+      }
+    }
+    // The ends stay square to their segment: no shift along the line.
+    const PointClass *p0 = source->firstPoint, *p1 = p0->next, *q0 = copy->firstPoint;
+    EXPECT_NEAR((q0->x - p0->x) * (p1->x - p0->x) + (q0->y - p0->y) * (p1->y - p0->y), 0, 1e-9);
+  }
+}
+
 TEST(DrawingData, CollectNewObjects) {
   DrawingData before, after;
   for (double x : {0.0, 1.0, 2.0}) Fill(before.NewObject(ObjectPoly), {{x, 0, PointLine}});

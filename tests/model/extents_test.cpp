@@ -145,8 +145,8 @@ TEST_F(ObjectExtents, DrawingExtentOfShownPiecesAndBolts) {
 
   drawing.boltWidth = 0;
   EXPECT_EQ(Extents(drawing).bolts, 0);
-  drawing.boltWidth = 1e-12;  // the count is held at the int limit
-  EXPECT_GT(Extents(drawing).bolts, 0);
+  drawing.boltWidth = 1e-12;  // a count beyond int
+  EXPECT_NEAR(Extents(drawing).bolts, 150e12, 10);
   TheDrawingInterface = nullptr;
 
   DrawingData empty;

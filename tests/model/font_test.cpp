@@ -216,7 +216,10 @@ TEST_F(StrokeFont, StrokeWidthsThroughTheBaseMeasurer) {
   for (int code = 32; code < 128; ++code)
     EXPECT_DOUBLE_EQ(measure.StrokeCharWidth(static_cast<char>(code), 2.0, anyFont),
                      (1 + (code - 32) % 20) * 2.0 / 8) << code;
-  EXPECT_EQ(measure.StrokeCharWidth(static_cast<char>(128), 1.0, anyFont), 0);
+  // The upper half is measured with the glyph it is drawn with (128 with code 51), or 0 when the
+  // font has none.
+  EXPECT_EQ(measure.StrokeCharWidth(static_cast<char>(128), 1.0, anyFont), (1 + (51 - 32) % 20) / 8.0);
+  EXPECT_EQ(measure.StrokeCharWidth(static_cast<char>(200), 1.0, anyFont), 0);
   EXPECT_EQ(measure.StrokeCharWidth(static_cast<char>(31), 1.0, anyFont), 0);
   const double wA = 1 + ('A' - 32) % 20, wB = 1 + ('B' - 32) % 20;
   EXPECT_DOUBLE_EQ(measure.TextWidth("AB", 2.0, anyFont), 2.0 * (wA + wB) / 8);

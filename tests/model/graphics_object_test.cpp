@@ -211,6 +211,30 @@ TEST_F(ObjectDrawing, OpenClosedFillDotAndColours) {
   EXPECT_EQ(g.records.size(), 1u);
 }
 
+// The fill is each object's own: a filled outline leaves no fill to the dot, text, open line or
+// dimension drawn after it.
+TEST_F(ObjectDrawing, AFillDoesNotOutliveItsObject) {
+  ObjectClass* filled = Square();
+  filled->SetPattern(PatternType("SOLID"));
+  ObjectClass* dot = Add({{9, 9, 'L'}});
+  ObjectClass* text = Add({{0, 0, 'L'}}, ObjectText);
+  text->text = "AB";
+  text->size = 2;
+  text->width = 1;
+  ObjectClass* open = Add({{0, 0, 'L'}, {1, 0, 'O'}});
+  ObjectClass* dim = Add({{0, 0, 'L'}, {4, 0, 'L'}, {2, 2, 'L'}}, ObjectDimension);
+  dim->dimType = 'A';
+  for (ObjectClass* after : {dot, text, open, dim}) {
+    g.records.clear();
+    Draw(filled);
+    ASSERT_EQ(g.Lines().front().substr(g.Lines().front().size() - 6), "fSOLID");
+    g.records.clear();
+    Draw(after);
+    ASSERT_FALSE(g.records.empty());
+    for (const RecordingGraphics::Record& r : g.records) EXPECT_EQ(r.fill, "NONE") << r.type << " of kind " << after->kind;
+  }
+}
+
 TEST_F(ObjectDrawing, PartialRedrawIndexRangeAndNotchDoneBit) {
   ObjectClass* o = Square();
   PointClass* p1 = o->PointAt(0);
@@ -440,11 +464,17 @@ TEST_F(ObjectDrawing, TextsAsGlyphsAndAsBox) {
                                 "Line 4.2,3 1,3 | USELAYERCOLOR s0 w2 x1 fNONE",
                                 "Line 1,3 1,1 | USELAYERCOLOR s0 w2 x1 fNONE",
                                 "Line 1,1 4.2,1 | USELAYERCOLOR s0 w2 x1 fNONE"}));
-  // The ANSI map: 233 draws glyph 130; 200 is outside the font and draws nothing.
+  // The ANSI map: 233 draws glyph 130; 200 is outside the font and draws nothing. The
+  // measurer gives each the width it is drawn with, so "AéA" is boxed three glyphs wide.
   g.records.clear();
   EXPECT_DOUBLE_EQ(g.DrawStrokeChar(233, 0, 0, 0, 10, 10, 0.1), 8);
   EXPECT_DOUBLE_EQ(g.DrawStrokeChar(200, 0, 0, 0, 10, 10, 0.1), 0);
   EXPECT_EQ(g.Lines(false), Strings{"Line 0,0 0,5"});
+  EXPECT_DOUBLE_EQ(measurer.StrokeCharWidth('\xE9', 10, f), 8);
+  EXPECT_DOUBLE_EQ(measurer.StrokeCharWidth('\xC8', 10, f), 0);
+  g.records.clear();
+  g.DrawText(1, 1, 0, 2, 1, 1, f, "A\xE9" "A");
+  EXPECT_EQ(g.Lines(false)[0], "Line 5.8,1 5.8,3");
   // Without a measurer no box; an empty text nothing.
   g.records.clear();
   TheFontSize = nullptr;

@@ -9,6 +9,7 @@
 
 #include "currentdrawing.h"
 #include "graphics_recorder.h"
+#include "model/extents.h"
 #include "model/graphics.h"
 
 namespace {
@@ -241,6 +242,19 @@ TEST_F(GraphicsView, YardageRuler) {
   drawing.boltWidth = 0;
   g.DrawYardage(0, 0);
   EXPECT_EQ(g.Lines(false), (Strings{"Line 1,2 1,2", "Line 1,3 1,3", "Line 1,3 1,2"}));
+  // A tiny yard length (3.5 million yards here, and counts beyond int): the band is drawn with a
+  // line per device pixel at most, from the first mark to the last.
+  for (const double yard : {1e-6, 1e-12}) {
+    g.records.clear();
+    drawing.boltWidth = yard;
+    const double bolts = Extents(drawing).bolts;
+    EXPECT_DOUBLE_EQ(bolts, std::trunc(3.5 / yard + 1)) << yard;
+    g.DrawYardage(0, 0);
+    const double pixels = 3.5 * g.View().scale;
+    EXPECT_LE(g.records.size(), pixels + 5) << yard;
+    EXPECT_EQ(g.Lines(false).back(), "Line " + RecordingGraphics::Num(1 + bolts * yard) + ",3 " +
+                                         RecordingGraphics::Num(1 + bolts * yard) + ",2");
+  }
 }
 
 class MarkerCheck : public GraphicsView {

@@ -362,18 +362,54 @@ TEST_F(ConfigureFormTest, AUnitsChangeRefillsTheLengthEdits) {
   d.markerArea.height = 10;
   System().Units = 1;
   TConfigureForm form(nullptr, false);
-  EXPECT_EQ(form.FabricWidthEdit()->text(), "36.000");
+  EXPECT_EQ(form.FabricWidthEdit()->text(), "36");
   EXPECT_EQ(form.MarkerEdit(0)->text(), "10");
   Choose(form.UnitsCombo(), 4);
-  EXPECT_EQ(form.FabricWidthEdit()->text(), "91.440");
+  EXPECT_EQ(form.FabricWidthEdit()->text(), "91.44");
   EXPECT_EQ(form.MarkerEdit(0)->text(), "25.4");
   if (AbstractGraphics* screen = AbstractGraphics::Screen()) {
-    EXPECT_EQ(form.DotWidthEdit()->text().toDouble(), screen->dotWidth * 2.54);
+    EXPECT_NEAR(form.DotWidthEdit()->text().toDouble(), screen->dotWidth * 2.54, 0.005);
   }
   // Typed in centimetres, kept in inches.
   Type(form.FabricWidthEdit(), "127");
   EXPECT_NEAR(d.boltWidth, 50, 1e-9);
   form.OkButton()->click();
+}
+
+// In centimetres every length shows rounded to hundredths: the marker sizes stored in
+// centimetres come back through inches as "36", not "35.9999999996"; an untouched edit keeps
+// the value in full, and a decimal comma reads as a point.
+TEST_F(ConfigureFormTest, LengthsShowRoundedToTheUnitsDigits) {
+  DrawingData& d = *CurrentDrawing();
+  System().Units = 4;
+  d.markerArea.height = 36 * 0.39370078740157;
+  d.markerArea.stepX = 1 * 0.39370078740157;
+  d.markerArea.baseX = 0.625;
+  d.boltWidth = 36;
+  const double kept[] = {d.markerArea.height, d.markerArea.stepX, d.markerArea.baseX};
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  ASSERT_NE(screen, nullptr);
+  screen->dimTextSize = 0.5;
+  TConfigureForm form(nullptr, false);
+  EXPECT_EQ(form.MarkerEdit(0)->text(), "36");
+  EXPECT_EQ(form.MarkerEdit(1)->text(), "1");
+  EXPECT_EQ(form.MarkerEdit(3)->text(), "1.59");
+  EXPECT_EQ(form.FabricWidthEdit()->text(), "91.44");
+  EXPECT_EQ(form.findChild<QLineEdit*>("DimTextSizeEdit")->text(), "1.27");
+  // Enter in an untouched edit changes nothing; a typed decimal comma counts.
+  emit form.FabricWidthEdit()->editingFinished();
+  EXPECT_EQ(d.boltWidth, 36);
+  Type(form.findChild<QLineEdit*>("DimTextSizeEdit"), "2,54");
+  EXPECT_NEAR(screen->dimTextSize, 1, 1e-12);
+  form.OkButton()->click();
+  EXPECT_EQ(d.markerArea.height, kept[0]);
+  EXPECT_EQ(d.markerArea.stepX, kept[1]);
+  EXPECT_EQ(d.markerArea.baseX, kept[2]);
+  // In inches, three decimals: 5/8 shows whole.
+  System().Units = 1;
+  TConfigureForm inches(nullptr, false);
+  EXPECT_EQ(inches.MarkerEdit(3)->text(), "0.625");
+  inches.CancelButton()->click();
 }
 
 TEST_F(ConfigureFormTest, CurrentFontIsChosenByNameInTheMainWindowsList) {
@@ -422,17 +458,26 @@ TEST_F(ConfigureFormTest, MarkerSizesDxfScaleAndStatusPanels) {
   }
   form.findChild<QRadioButton*>("DxfMm")->click();
   EXPECT_EQ(System().DxfScale, 25.4);
+  // The panels by their captions ("Color"), by their names when they have none.
   QListWidgetItem* fill = Line(form.StatusList(), "FillPanel");
   ASSERT_NE(fill, nullptr);
+  QListWidgetItem* colour = Line(form.StatusList(), "Color");
+  ASSERT_NE(colour, nullptr);
+  EXPECT_EQ(Line(form.StatusList(), "ColorPanel"), nullptr);
   EXPECT_EQ(Line(form.StatusList(), "CommandPanel"), nullptr);
   fill->setCheckState(Qt::Unchecked);
+  colour->setCheckState(Qt::Unchecked);
   form.OkButton()->click();
   EXPECT_EQ(d.markerArea.height, 36);
   EXPECT_EQ(d.markerArea.stepX, 1);
   EXPECT_EQ(d.markerArea.stepY, 3);
-  EXPECT_FALSE(Layout().FindPanel("FillPanel")->visible);
-  ASSERT_NE(Layout().FindSplitter("FillSplit"), nullptr);
-  EXPECT_FALSE(Layout().FindSplitter("FillSplit")->visible);
+  for (const char* panel : {"FillPanel", "ColorPanel"}) {
+    EXPECT_FALSE(Layout().FindPanel(panel)->visible) << panel;
+    const std::string split = std::string(panel).substr(0, std::string(panel).size() - 5) + "Split";
+    ASSERT_NE(Layout().FindSplitter(split), nullptr);
+    EXPECT_FALSE(Layout().FindSplitter(split)->visible) << split;
+  }
+  EXPECT_TRUE(Layout().FindPanel("LinePanel")->visible);
 }
 
 TEST_F(ConfigureFormTest, ShowConfigureTellsACancelAndHotKeysFileIsPersonal) {
@@ -461,7 +506,7 @@ TEST(ConfigureFormShot, DefaultsFormShowsApplyNowAndAnswersCancelled) {
   EXPECT_NE(text.find("visible", apply), std::string::npos);
   EXPECT_EQ(text.substr(text.find(' ', apply + 23) + 1, 7), "visible") << text.substr(apply, 80);
   ASSERT_EQ(run("--click CancelButton", text), 0) << text;
-  EXPECT_EQ(text, "result: 0\nanswer: cancelled 1\n");
+  EXPECT_EQ(text, "result: 2\nanswer: cancelled 1\n");
   ASSERT_EQ(run("--click OkButton", text), 0) << text;
   EXPECT_EQ(text, "result: 1\nanswer: cancelled 0\n");
   EXPECT_EQ(run("--bogus", text), 2);

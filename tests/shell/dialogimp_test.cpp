@@ -190,8 +190,9 @@ TEST_F(DialogImpTest, EntryShownKeepsPrecisionUnlessChanged) {
     std::string typed;  // empty: left as shown
     double after;
   } cases[] = {{12.3456, "", 12.3456}, {12.3456, "12.4", 12.4}, {0, "", 0}, {0, "3", 3},
-               // shown -2.35: 0.004 off is more than 0.001 of 2.346, so the shown value is taken
-               {-2.346, "", -2.35},   {1000, "1000.5", 1000},  {1000, "1001.5", 1001.5}};
+               // shown -2.35 and left so: the value keeps its precision, though the shown one is
+               // more than 0.001 of it off
+               {-2.346, "", -2.346},  {1000, "1000.5", 1000},  {1000, "1001.5", 1001.5}};
   for (const Case& c : cases) {
     double value = c.before;
     dialogs.BeginEntryDialog("N");
@@ -390,11 +391,12 @@ TEST_F(DialogImpTest, SeamAllowanceInDisplayUnits) {
     int result;
     double distance;
   } cases[] = {
-      {0, "12.35", nullptr, "RadioClose", 1, 12.35},
-      {4, "31.36", nullptr, "RadioOpen", 3, 31.36 / 2.54},
+      // Inches show three decimals, centimetres two; a distance left as shown keeps its value.
+      {0, "12.346", nullptr, "RadioClose", 1, 12.346},
+      {4, "31.36", nullptr, "RadioOpen", 3, 12.346},
       {4, "31.36", "2.54", "RadioDoneClose", 2, 1},
-      {0, "12.35", "5/8", "RadioClose", 1, 0.625},
-      {0, "12.35", "1", nullptr, 0, 12.346},
+      {0, "12.346", "5/8", "RadioClose", 1, 0.625},
+      {0, "12.346", "1", nullptr, 0, 12.346},
   };
   for (const Case& c : cases) {
     session.System().Units = c.units;

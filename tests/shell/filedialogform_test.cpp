@@ -4,7 +4,9 @@
 // suggestions, the slide show, "New Directory" and the closing steps.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -176,11 +179,100 @@ TEST_F(FileDialogFormTest, BackReturnsAndTheStackDoesNotGrow) {
   EXPECT_EQ(form->CurrentFolder(), start);
   EXPECT_EQ(form->BackStack().size(), depth);
   EXPECT_EQ(form->PathBox()->text(), "T/");  // the last component of the record's "T/"
-  form->UpClick();
-  EXPECT_EQ(form->CurrentFolder(), T());
+  // Up goes to the folder above at the first click, also from a folder kept with its "/".
   form->UpClick();
   EXPECT_EQ(form->CurrentFolder(), dir);
   EXPECT_EQ(form->PathBox()->text().toStdString(), fs::path(dir).filename().string());
+  form->UpClick();
+  EXPECT_EQ(form->CurrentFolder(), fs::path(dir).parent_path().string());
+}
+
+// A path typed in the location box (Enter) or in the name box (Open): a folder is entered, a
+// file opens (its name may leave out the type's extension, and may lie in the shown folder);
+// anything else is reported and changes nothing.
+TEST_F(FileDialogFormTest, TypedPathsOpenOrEnter) {
+  Touch(dir + "/other/far.pat");
+  Touch(T("/near.pat"));
+  auto enter = [this](const std::string& typed) {
+    form->PathBox()->setText(QString::fromStdString(typed));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->PathBox(), &key);
+  };
+  Make(true);
+  enter(dir + "/other");
+  EXPECT_EQ(form->CurrentFolder(), dir + "/other");
+  EXPECT_EQ(form->PathBox()->text(), "other");
+  EXPECT_EQ(form->result(), 0) << "still open";
+  // A file in the location box opens at once.
+  bool accepted = false;
+  QObject::connect(form.get(), &QDialog::accepted, [&accepted] { accepted = true; });
+  enter(T("/near.pat"));
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(form->ResultPath(), T("/near.pat"));
+  EXPECT_EQ(record.folder, T("/"));
+
+  const struct {
+    const char* typed;  // in the name box, the form showing T/
+    bool opens;
+    std::string result, folder;
+  } cases[] = {
+      {"near", true, T("/near.pat"), T("/")},
+      {"near.pat", true, T("/near.pat"), T("/")},
+      {"../other/far", true, dir + "/other/far.pat", dir + "/other/"},
+      {"", false, "", T("/")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    record.folder = AnsiString(T("/"));
+    Make(true);
+    form->NameBox()->setText(c.typed);
+    EXPECT_EQ(form->OpenClick(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(fs::path(form->ResultPath().str()).lexically_normal().string(), c.result);
+    }
+    EXPECT_EQ(fs::path(record.folder.str()).lexically_normal().string(), c.folder);
+  }
+  Make(true);
+  form->NameBox()->setText(QString::fromStdString(dir + "/other/far.pat"));
+  EXPECT_TRUE(form->OpenClick());
+  EXPECT_EQ(form->ResultPath(), dir + "/other/far.pat");
+  form->NameBox()->setText(QString::fromStdString(dir + "/other"));
+  EXPECT_FALSE(form->OpenClick());
+  EXPECT_EQ(form->CurrentFolder(), dir + "/other");
+  // Typing enables Open.
+  Make(true);
+  EXPECT_FALSE(form->OpenButton()->isEnabled());
+  form->NameBox()->setFocus();
+  QKeyEvent n(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n");
+  QApplication::sendEvent(form->NameBox(), &n);
+  EXPECT_TRUE(form->OpenButton()->isEnabled());
+  // Nothing there: the user is told; the folder and the result stay.
+  const AnsiString shown = form->CurrentFolder();
+  form->NameBox()->setText("missing");
+  EXPECT_FALSE(form->OpenClick());
+  enter(dir + "/nowhere");
+  EXPECT_EQ(form->CurrentFolder(), shown);
+  EXPECT_EQ(form->ResultPath(), "");
+  EXPECT_EQ(boxes, (std::vector<std::string>{"File not found\nmissing", "File not found\n" + dir + "/nowhere"}));
+  // Saving: a typed file's folder is entered and its name goes to the name box.
+  Make(false);
+  enter(dir + "/other/far.pat");
+  EXPECT_EQ(form->CurrentFolder(), dir + "/other");
+  EXPECT_EQ(form->NameBox()->text(), "far.pat");
+}
+
+// Without a login name the personal tab shows the home label, not an empty caption.
+TEST_F(FileDialogFormTest, PersonalTabWithoutALoginName) {
+  const char* keep[] = {std::getenv("USER"), std::getenv("USERNAME")};
+  const std::string user = keep[0] ? keep[0] : "", username = keep[1] ? keep[1] : "";
+  unsetenv("USER");
+  unsetenv("USERNAME");
+  Make(false);
+  ASSERT_GE(form->Tabs()->count(), 1);
+  for (int i = 0; i < form->Tabs()->count(); ++i) EXPECT_FALSE(form->Tabs()->tabText(i).isEmpty()) << i;
+  EXPECT_EQ(form->Tabs()->tabText(form->Tabs()->count() - 1), "[Home]");
+  if (keep[0]) setenv("USER", user.c_str(), 1);
+  if (keep[1]) setenv("USERNAME", username.c_str(), 1);
 }
 
 TEST_F(FileDialogFormTest, ListFoldersFirstByUpperCasedPathWithIcons) {
@@ -376,7 +468,8 @@ TEST_F(FileDialogFormTest, TabsAndClosingSettings) {
   Make(false);
   ASSERT_GE(form->Tabs()->count(), 2);
   EXPECT_EQ(form->Tabs()->tabText(0), "Shared Files");
-  EXPECT_EQ(form->Tabs()->tabText(1).toStdString(), UserNameFromEnvironment().str());
+  const std::string login = UserNameFromEnvironment().str();
+  EXPECT_EQ(form->Tabs()->tabText(1).toStdString(), login.empty() ? "[Home]" : login);
   EXPECT_EQ(form->ViewCombo()->currentIndex(), 2);
   EXPECT_TRUE(FolderExists(SharedSubfolder("Patterns")));
   EXPECT_TRUE(FolderExists(PersonalSubfolder("Patterns")));

@@ -31,11 +31,12 @@ void Check(const std::string& form, std::initializer_list<Case> cases) {
 TEST(FormshotEntry, EntryDialog) {
   Check("TDialogForm",
         {{"--number Width=2.346 --number Length=48.123 --click OkButton",
-          "result: 1\nanswer: field 1 \"2.35\"\nanswer: field 2 \"48.123\"\n"},
+          "result: 1\nanswer: field 1 \"2.346\"\nanswer: field 2 \"48.123\"\n"},
+         {"--number Width=2.346 --text Edit1=2,5 --click OkButton", "result: 1\nanswer: field 1 \"2.5\"\n"},
          {"--caption Sizes --field Name=Front --number W=3 --text Edit1=Back --text Edit2=4.5 --click OkButton",
           "result: 1\nanswer: field 1 \"Back\"\nanswer: field 2 \"4.5\"\n"},
          {"--field Name=Front --number W=-2.346 --text Edit1=Back --text Edit2=x --click CancelButton",
-          "result: 0\nanswer: field 1 \"Front\"\nanswer: field 2 \"-2.346\"\n"},
+          "result: 2\nanswer: field 1 \"Front\"\nanswer: field 2 \"-2.346\"\n"},
          {"--number A=1 --number B=2 --text Edit1=x --text Edit2=7 --click OkButton",
           "result: 1\nanswer: field 1 \"1\"\nanswer: field 2 \"2\"\n"}});
 }
@@ -44,24 +45,29 @@ TEST(FormshotEntry, ListAndOrderDialogs) {
   Check("TListDialog", {{"--item a --item b --item c --preselect 1 --click OkButton", "result: 1\nanswer: choice 2\n"},
                         {"--item a --item b --item c --select ListBox=2 --double-click ListBox", "result: 1\nanswer: choice 3\n"},
                         {"--item a --item b --click OkButton", "result: 1\nanswer: choice 0\n"},
-                        {"--item a --preselect 0 --click CancelButton", "result: 0\nanswer: choice 0\n"}});
+                        {"--item a --preselect 0 --click CancelButton", "result: 2\nanswer: choice 0\n"}});
   Check("TOrderListBoxForm",
         {{"--item a --item b --item c --select ListBox=2 --click UpButton --click OkButton",
           "result: 1\nanswer: item \"a\"\nanswer: item \"c\"\nanswer: item \"b\"\n"},
          {"--item a --item b --select ListBox=0 --click DownButton --click CancelButton",
-          "result: 0\nanswer: item \"a\"\nanswer: item \"b\"\n"}});
+          "result: 2\nanswer: item \"a\"\nanswer: item \"b\"\n"}});
 }
 
 TEST(FormshotEntry, PleatAndSeamAllowance) {
   Check("TPleatForm", {{"--depth 2.5 --click OkButton", "result: 1\nanswer: ok 1 depth 2.5\n"},
                        {"--depth 2.5 --text DepthEdit=3.75 --click OkButton", "result: 1\nanswer: ok 1 depth 3.75\n"},
                        {"--depth 2.5 --text DepthEdit=deep --click OkButton", "result: 1\nanswer: ok 0 depth 2.5\n"},
-                       {"--text DepthEdit=3 --click CancelButton", "result: 0\nanswer: ok 0 depth 1\n"}});
+                       {"--depth 2.5 --text DepthEdit=3,75 --click OkButton", "result: 1\nanswer: ok 1 depth 3.75\n"},
+                       {"--text DepthEdit=3 --click CancelButton", "result: 2\nanswer: ok 0 depth 1\n"}});
   Check("TSeamAllowance",
-        {{"--distance 12.346 --click OkButton", "result: 1\nanswer: result 1 distance 12.35\n"},
-         {"--click RadioOpen --click OkButton", "result: 1\nanswer: result 3 distance 0.63\n"},
+        {{"--distance 12.3456 --click OkButton", "result: 1\nanswer: result 1 distance 12.3456\n"},
+         {"--click RadioOpen --click OkButton", "result: 1\nanswer: result 3 distance 0.625\n"},
          {"--text Distance=1/2 --click RadioDoneClose --click OkButton", "result: 1\nanswer: result 2 distance 0.5\n"},
-         {"--distance 12.346 --click CancelButton", "result: 0\nanswer: result 0 distance 12.346\n"}});
+         {"--text Distance=1,5 --click OkButton", "result: 1\nanswer: result 1 distance 1.5\n"},
+         {"--text Distance=abc --click OkButton", "result: 1\nanswer: result 0 distance 0.625\n"},
+         {"--text Distance=-1 --click OkButton", "result: 1\nanswer: result 0 distance 0.625\n"},
+         {"--double-click RadioOpen", "result: 1\nanswer: result 3 distance 0.625\n"},
+         {"--distance 12.346 --click CancelButton", "result: 2\nanswer: result 0 distance 12.346\n"}});
 }
 
 TEST(FormshotEntry, PictureChoice) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPainter>
@@ -16,9 +17,11 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
 #include "core/systemimp.h"
+#include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
@@ -130,6 +133,47 @@ TEST_F(PrintFormTest, WholeDrawingAtFullScaleIsNotShifted) {
   EXPECT_EQ(form.Grid().shiftY, 0);
   form.PaintBoxPaint();
   EXPECT_EQ(form.PageCount(), 2);
+}
+
+// Nothing to print (an empty drawing, or Print Marker without a marker piece): an empty preview,
+// "No. of pages: 0", and Print and Print By Layer tell the user and print nothing.
+TEST_F(PrintFormTest, NothingToPrintGivesAnEmptyPreviewAndNoPage) {
+  class Messages : public DialogAbs {
+   public:
+    void ShowMessage(const AnsiString& text, const AnsiString& caption) override {
+      said.push_back(caption.str() + ": " + text.str());
+    }
+    std::vector<std::string> said;
+  } messages;
+  DialogAbs* kept = TheDialog;
+  TheDialog = &messages;
+  drawing->DeleteAllObjects();
+  Rectangle(0, 0, 3, 3, 2);  // a piece, but no marker piece
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    if (mode == 0) drawing->Layer(2).on = 0;  // nothing shown
+    TPrintForm form(nullptr, mode, 0, 0, 0, 0);
+    form.show();
+    form.resize(500, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Grid().Count(), 0);
+    form.PaintBoxPaint();
+    EXPECT_EQ(form.PageCount(), 0);
+    EXPECT_EQ(form.countLabel->text(), "0");
+    const QImage& preview = form.PaintBox()->Image();
+    int ink = 0;
+    for (int y = 0; y < preview.height(); ++y)
+      for (int x = 0; x < preview.width(); ++x) ink += preview.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(ink, 0) << "an empty preview";
+    messages.said.clear();
+    form.PrintButtonClick();
+    form.PrintLayersButtonClick();
+    EXPECT_EQ(messages.said, (std::vector<std::string>(2, "Print Preview: There is nothing to print")));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    drawing->Layer(2).on = 1;
+  }
+  EXPECT_FALSE(std::ifstream(pdf).good()) << "no document printed";
+  TheDialog = kept;
 }
 
 TEST_F(PrintFormTest, ClickingAPageTwiceSelectsItAgain) {

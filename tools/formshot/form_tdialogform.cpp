@@ -53,7 +53,7 @@ std::unique_ptr<QWidget> MakeEntry(formshot::Host& host, std::vector<std::string
 
 void EntryAnswers(QWidget& widget, int result, std::ostream& out) {
   auto& form = static_cast<EntryShot&>(widget);
-  if (result != QDialog::Rejected) form.WriteBack();
+  if (result != ModalCancel) form.WriteBack();
   for (int i = 0; i < form.Count(); ++i) {
     const std::string text = form.BoundText(i) ? formshot::OutputText(*form.BoundText(i))
                                                : formshot::AnswerNumber(*form.BoundNumber(i));
