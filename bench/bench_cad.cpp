@@ -1,12 +1,23 @@
-// libs: sart_cad
+// libs: sart_cad sart_model
 // Reading a generated 2013 DXF of 100,000 entities (lines, circles, arcs, light-weight
-// polylines and texts) into the CAD database.
+// polylines and texts) into the CAD database, beside its floor: a bare tokenizer that only
+// cuts the same text into group codes and values. (The DXF libraries reading the same drawing
+// are in bench_peers.)
+//
+// Modes for bench/bigfiles_report.py, which measures each reader in a fresh process:
+//   --write-mixed FILE N   writes the drawing of N entities to FILE
+//   --read FILE            reads FILE into the database once and prints "ms N"
+//   --tokens FILE          tokenizes FILE once and prints "ms N"
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <sstream>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "bigfiles.h"
 #include "cad/database.h"
 
 namespace {
@@ -14,55 +25,32 @@ namespace {
 constexpr int kEntities = 100000;
 
 const std::string& drawing() {
-  static const std::string text = [] {
-    OdDbDatabase db;
-    OdDbBlockTableRecord* ms = db.modelSpace();
-    for (int i = 0; i < kEntities; ++i) {
-      double x = i % 1000, y = i / 1000;
-      switch (i % 5) {
-        case 0: {
-          auto e = std::make_unique<OdDbLine>();
-          e->startPoint = {x, y, 0};
-          e->endPoint = {x + 0.5, y + 0.25, 0};
-          ms->appendOdDbEntity(std::move(e));
-          break;
-        }
-        case 1: {
-          auto e = std::make_unique<OdDbCircle>();
-          e->center = {x, y, 0};
-          e->radius = 0.125 + i % 3;
-          ms->appendOdDbEntity(std::move(e));
-          break;
-        }
-        case 2: {
-          auto e = std::make_unique<OdDbArc>();
-          e->center = {x, y, 0};
-          e->radius = 1.5;
-          e->startAngle = 0.25;
-          e->endAngle = 2.5;
-          ms->appendOdDbEntity(std::move(e));
-          break;
-        }
-        case 3: {
-          auto e = std::make_unique<OdDbPolyline>();
-          for (unsigned k = 0; k < 6; ++k) e->addVertexAt(k, {x + k, y + std::sin(k)}, k % 2 ? 0.25 : 0);
-          ms->appendOdDbEntity(std::move(e));
-          break;
-        }
-        default: {
-          auto e = std::make_unique<OdDbText>();
-          e->position = {x, y, 0};
-          e->textString = "Piece " + std::to_string(i);
-          ms->appendOdDbEntity(std::move(e));
-          break;
-        }
-      }
-    }
-    std::ostringstream out;
-    db.writeDxf(out, CadVersion::kR2013);
-    return out.str();
-  }();
+  static const std::string text = bigfiles::MixedDxf(kEntities);
   return text;
+}
+
+// The floor of any DXF reader: every group code parsed as a number, every value cut out.
+long Tokenize(std::string_view text) {
+  long groups = 0, sum = 0;
+  std::size_t pos = 0;
+  auto line = [&](std::string_view& out) {
+    if (pos >= text.size()) return false;
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    out = text.substr(pos, end - pos);
+    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+    pos = end + 1;
+    return true;
+  };
+  std::string_view code, value;
+  while (line(code) && line(value)) {
+    while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
+    int c = 0;
+    std::from_chars(code.data(), code.data() + code.size(), c);
+    sum += c + static_cast<long>(value.size());
+    ++groups;
+  }
+  return groups + (sum & 1);
 }
 
 void BM_ReadDxf100k(benchmark::State& state) {
@@ -71,12 +59,43 @@ void BM_ReadDxf100k(benchmark::State& state) {
     std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readDxf(text);
     benchmark::DoNotOptimize(db.get());
   }
-  state.counters["entities/s"] =
-      benchmark::Counter(kEntities, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["entities/s"] = benchmark::Counter(kEntities, benchmark::Counter::kIsIterationInvariantRate);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ReadDxf100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDxf100k)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ComputeStatistics("min", bigfiles::Fastest)->ReportAggregatesOnly(true);
+
+void BM_TokenizeDxf100k(benchmark::State& state) {
+  const std::string& text = drawing();
+  for (auto _ : state) benchmark::DoNotOptimize(Tokenize(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_TokenizeDxf100k)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ComputeStatistics("min", bigfiles::Fastest)->ReportAggregatesOnly(true);
+
+// --read: the database from the file; --tokens: the file's text tokenized.
+int Once(const char* mode, const char* path) {
+  return bigfiles::TimedOnce([&] {
+    if (std::strcmp(mode, "--tokens") == 0) {
+      const std::string text = bigfiles::ReadFile(path);
+      benchmark::DoNotOptimize(Tokenize(text));
+      return true;
+    }
+    try {
+      return OdDbDatabase::readFile(path) != nullptr;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return false;
+    }
+  });
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--write-mixed") == 0)
+    return bigfiles::WriteFile(argv[2], bigfiles::MixedDxf(std::atoi(argv[3]))) ? 0 : 1;
+  if (argc == 3 && (std::strcmp(argv[1], "--read") == 0 || std::strcmp(argv[1], "--tokens") == 0))
+    return Once(argv[1], argv[2]);
+  return bigfiles::RunBenchmarks(argc, argv);
+}

@@ -1,12 +1,21 @@
-// libs: sart_foundation
+// libs: sart_model sart_foundation
 // Reading and writing a drawing-like YAML document of about 5 MB (and smaller ones, to show
-// that the reader's cost grows linearly with the text).
+// that the reader's cost grows linearly with the text), and reading the editor's own drawing
+// document of 200,000 points (yaml-cpp on the same document is in bench_peers).
+//
+// Modes for bench/bigfiles_report.py, which measures each reader in a fresh process:
+//   --write-document FILE PIECES POINTS   writes the editor's drawing document to FILE
+//   --read FILE                            loads FILE once and prints "ms N"
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "bigfiles.h"
 #include "foundation/yaml.h"
 
 namespace {
@@ -94,6 +103,32 @@ void BM_YamlWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_YamlWrite)->Unit(benchmark::kMillisecond);
 
+void BM_YamlLoadDrawingDocument(benchmark::State& state) {
+  static const std::string text = bigfiles::DrawingDocument(2000, 100);
+  const std::string path = (std::filesystem::temp_directory_path() / "sart_bench_document.yaml").string();
+  bigfiles::WriteFile(path, text);
+  for (auto _ : state) {
+    Yaml doc;
+    doc.LoadFile(path);
+    benchmark::DoNotOptimize(doc.root);
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_YamlLoadDrawingDocument)->Unit(benchmark::kMillisecond)->Repetitions(3)
+    ->ComputeStatistics("min", bigfiles::Fastest)->ReportAggregatesOnly(true);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--write-document") == 0)
+    return bigfiles::WriteFile(argv[2], bigfiles::DrawingDocument(std::atoi(argv[3]), std::atoi(argv[4]))) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "--read") == 0) {
+    return bigfiles::TimedOnce([&] {
+      Yaml doc;
+      return doc.LoadFile(argv[2]);
+    });
+  }
+  return bigfiles::RunBenchmarks(argc, argv);
+}

@@ -48,7 +48,7 @@ struct StateScope {
 // Writing: the script's load_file fills the DXF model from the document, which is then
 // written; done() follows unless load_file failed.
 int WriteDxf(duk_context* ctx, JsDimeState& state, const DimeRunOptions& options) {
-  state.fileJson = yamlFileToJsonText(options.yaml);
+  state.fileJson.FromFile(options.yaml);
   state.dxfModel.resetDimeModel();
   std::string error;
   if (!EvalScript(ctx, "load_file()", "load_file", error)) {

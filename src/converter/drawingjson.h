@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "foundation/yaml.h"
 
@@ -10,3 +11,32 @@
 std::string yamlNodeToJsonText(const YamlNode& node);
 // Loads the YAML file and converts its root; a file that cannot be read gives "\"\"".
 std::string yamlFileToJsonText(const std::string& path);
+
+// The JSON text a script may ask for: given as a text, or made from a YAML document file the
+// first time it is asked for (a script that never asks never pays for it).
+class ScriptJsonText {
+ public:
+  ScriptJsonText& operator=(std::string text) {
+    text_ = std::move(text);
+    path_.clear();
+    pending_ = false;
+    return *this;
+  }
+  void FromFile(std::string path) {
+    text_.clear();
+    path_ = std::move(path);
+    pending_ = true;
+  }
+  void clear() { *this = std::string(); }
+  const std::string& Text() {
+    if (pending_) {
+      pending_ = false;
+      text_ = yamlFileToJsonText(path_);
+    }
+    return text_;
+  }
+
+ private:
+  std::string text_, path_;
+  bool pending_ = false;
+};

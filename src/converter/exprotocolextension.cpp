@@ -140,13 +140,10 @@ void OdDbEntity_Dumper::dump(OdDbEntity* entity, duk_context* ctx, int) const { 
 
 void OdDbEntity_Dumper::callScript(OdDbEntity* entity, duk_context* ctx) const {
   if (!ctx) throw std::runtime_error("Teigha dumper called without a duktape context");
-  // The function name comes from the fixed class list, never from the file read.
-  const std::string function = "teigha_unpack" + className_;
-  const std::string source = function + "(teigha_add_stack_entity_ptr())";
   JsTeighaEntityCall call(entity);
-  const bool exists = GlobalFunctionExists(ctx, function.c_str());
+  const bool exists = GlobalFunctionExists(ctx, function_.c_str());
   duk_idx_t top = duk_get_top(ctx);
-  if (duk_peval_lstring(ctx, source.data(), source.size()) != 0) {
+  if (EvalCompiledOnce(ctx, source_) != 0) {
     if (duk_get_top(ctx) > top) {
       duk_size_t len = 0;
       const char* text = duk_safe_to_lstring(ctx, -1, &len);

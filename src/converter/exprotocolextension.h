@@ -15,7 +15,10 @@
 class OdDbEntity_Dumper {
  public:
   // className: the database class the dumper is attached to ("OdDbLine").
-  explicit OdDbEntity_Dumper(std::string className) : className_(std::move(className)) {}
+  explicit OdDbEntity_Dumper(std::string className)
+      : className_(std::move(className)),
+        function_("teigha_unpack" + className_),
+        source_(function_ + "(teigha_add_stack_entity_ptr())") {}
   virtual ~OdDbEntity_Dumper() = default;
   OdDbEntity_Dumper(const OdDbEntity_Dumper&) = delete;
   OdDbEntity_Dumper& operator=(const OdDbEntity_Dumper&) = delete;
@@ -34,6 +37,9 @@ class OdDbEntity_Dumper {
 
  private:
   std::string className_;
+  // The script function of the class and the call evaluated for each entity; the name comes
+  // from the fixed class list, never from the file read.
+  std::string function_, source_;
 };
 
 // The dumper found for an entity's class chain while dumpers are attached; null otherwise.

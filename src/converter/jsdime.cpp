@@ -422,7 +422,7 @@ FN(add_breakpoint) {
 
 FN(point_set_name) {
   CHECK(JsArg::SvPoint, JsArg::String);
-  PointArg(ctx, 0).name = TextArg(ctx, 1);
+  PointArg(ctx, 0).setName(TextArg(ctx, 1));
   return 0;
 }
 FN(point_set_notch_direction) {
@@ -488,7 +488,7 @@ FN(set_layer_name) {
 }
 
 FN(get_file_json) {
-  const std::string& json = State().fileJson;
+  const std::string& json = State().fileJson.Text();
   duk_push_string(ctx, json.c_str());
   return 1;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "converter/dimedocument.h"
+#include "converter/drawingjson.h"
 #include "converter/modeldrawing.h"
 
 // Parameter types of the script functions.
@@ -34,7 +35,7 @@ enum class JsArg {
 struct JsDimeState {
   ModelDrawing drawing;
   double scale = 1.0;
-  std::string fileJson;      // the YAML document as JSON, for get_file_json
+  ScriptJsonText fileJson;   // the YAML document as JSON, for get_file_json
   int groupCounter = 0;      // dime_get_group_id
   bool interactive = false;  // pause waits only on a terminal
 

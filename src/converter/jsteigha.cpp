@@ -316,7 +316,7 @@ duk_ret_t js_pause(duk_context*) {
 }
 
 duk_ret_t js_teigha_get_file_json(duk_context* ctx) {
-  const std::string& json = jsTeighaState().fileJson;
+  const std::string& json = jsTeighaState().fileJson.Text();
   duk_push_lstring(ctx, json.data(), json.size());
   return 1;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cad/database.h"
+#include "converter/drawingjson.h"
 #include "converter/modeldrawing.h"
 #include "foundation/yaml.h"
 
@@ -28,7 +29,7 @@ extern OdDbEntity* currentEntity;
 // The rest of the path's state.
 struct JsTeighaState {
   ModelDrawing drawing;                // the 24 default layers, then the objects the script adds
-  std::string fileJson;                // the YAML drawing document as JSON (teigha_get_file_json)
+  ScriptJsonText fileJson;             // the YAML drawing document as JSON (teigha_get_file_json)
   Yaml yaml;                           // the YAML document loaded by the driver
   std::deque<std::string> scriptTextPool;
   std::deque<CadPoint2d> points;       // point records; a record never moves or changes

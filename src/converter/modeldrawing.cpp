@@ -45,8 +45,9 @@ void insertArrowEntry(ModelArrow& arrow, int layer, double x, double y) {
 // ---- points ----
 
 ModelPoint::ModelPoint(const ModelPoint& o)
-    : x(o.x), y(o.y), pointType(o.pointType), notchDir(o.notchDir), notchType(o.notchType), name(o.name),
-      arrow(o.arrow ? std::make_unique<ModelArrow>(*o.arrow) : nullptr) {}
+    : x(o.x), y(o.y), notchDir(o.notchDir), notchType(o.notchType),
+      arrow(o.arrow ? std::make_unique<ModelArrow>(*o.arrow) : nullptr), type_(o.type_),
+      name_(o.name_ ? std::make_unique<AnsiString>(*o.name_) : nullptr) {}
 
 ModelPoint& ModelPoint::operator=(const ModelPoint& o) {
   if (this != &o) {
@@ -64,12 +65,33 @@ ModelArrow& ModelPoint::newArrow(const AnsiString& arrowName, double ax, double 
   return *arrow;
 }
 
-AnsiString pointTypeFromName(const AnsiString& name) {
+namespace {
+const char* const kPointTypes[] = {"Open", "Closed", "Xarc", "Corner"};
+
+std::uint8_t PointTypeIndex(const AnsiString& name) {
   AnsiString n = name.LowerCase();
-  if (n == "open") return "Open";
-  if (n == "xarc") return "Xarc";
-  if (n == "corner") return "Corner";
-  return "Closed";
+  if (n == "open") return 0;
+  if (n == "xarc") return 2;
+  if (n == "corner") return 3;
+  return 1;
+}
+}  // namespace
+
+AnsiString pointTypeFromName(const AnsiString& name) { return kPointTypes[PointTypeIndex(name)]; }
+
+const char* ModelPoint::pointType() const { return kPointTypes[type_]; }
+void ModelPoint::setPointType(const AnsiString& typeName) { type_ = PointTypeIndex(typeName); }
+
+const AnsiString& ModelPoint::name() const {
+  static const AnsiString none;
+  return name_ ? *name_ : none;
+}
+
+void ModelPoint::setName(const AnsiString& text) {
+  if (text.IsEmpty())
+    name_.reset();
+  else
+    name_ = std::make_unique<AnsiString>(text);
 }
 
 void notchTypeFromName(ModelPoint& point, const AnsiString& name) {
@@ -88,7 +110,7 @@ ModelPoint& ModelObject::addPoint(const AnsiString& typeName, double px, double 
   ModelPoint& p = points.emplace_back();
   p.x = static_cast<float>(px);
   p.y = static_cast<float>(py);
-  p.pointType = pointTypeFromName(typeName);
+  p.setPointType(typeName);
   return p;
 }
 
@@ -114,13 +136,13 @@ void initDefaultLayers(ModelDrawing& drawing) {
 
 pYamlStringList writePointYaml(const ModelPoint& p) {
   auto list = std::make_shared<YamlStringList>();
-  list->AddKeyText("Name", p.name);
+  list->AddKeyText("Name", p.name());
   list->AddKeyValue("X", ConvNumberText(static_cast<double>(p.x)));
   list->AddKeyValue("Y", ConvNumberText(static_cast<double>(p.y)));
   list->AddKeyValue("NotchDir", ConvNumberText(static_cast<int>(p.notchDir)));
   list->AddKeyValue("Notch", ConvNumberText(p.notchType));
   if (p.arrow) list->AddKeyBlock("Arrow", writeArrowYaml(p.arrow->breaks));
-  list->AddKeyValue("PointType", p.pointType);
+  list->AddKeyValue("PointType", p.pointType());
   return list;
 }
 

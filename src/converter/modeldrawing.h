@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -41,14 +42,25 @@ class ModelPoint {
 
   float x = 0;
   float y = 0;
-  AnsiString pointType = "Closed";  // "Open", "Closed", "Xarc" or "Corner"
   std::uint8_t notchDir = 0;
   int notchType = 0;  // 0 none, 1 notch, 2 double notch, 3 tab, 4 double tab, 5 button
-  AnsiString name;
   std::unique_ptr<ModelArrow> arrow;  // owned; none when the point has no grading arrow
+
+  // "Open", "Closed", "Xarc" or "Corner".
+  const char* pointType() const;
+  // Sets the type from its name, as pointTypeFromName reads it.
+  void setPointType(const AnsiString& typeName);
+  const AnsiString& name() const;
+  void setName(const AnsiString& text);
 
   // Replaces the point's arrow by a new one with a single break (layer 0, x, y).
   ModelArrow& newArrow(const AnsiString& arrowName, double ax, double ay);
+
+ private:
+  // A drawing holds a great many points: the type is kept as a number and the name, which
+  // most points have not, apart.
+  std::uint8_t type_ = 1;  // index into the four type names
+  std::unique_ptr<AnsiString> name_;
 };
 
 class ModelObject {
@@ -58,7 +70,7 @@ class ModelObject {
   int groupId = 0;
   AnsiString groupName;
   ColorType color;  // flag clear, 0, 0, 0
-  std::list<ModelPoint> points;  // never moves a point once added
+  std::deque<ModelPoint> points;  // added only at the end: never moves a point once added
   int layer = 0;
   AnsiString name;
   AnsiString type;  // upper case

@@ -57,6 +57,22 @@ bool EvalScript(duk_context* ctx, const std::string& source, const std::string& 
   return ok;
 }
 
+duk_int_t EvalCompiledOnce(duk_context* ctx, const std::string& source) {
+  duk_push_heap_stash(ctx);
+  if (!duk_get_prop_lstring(ctx, -1, source.data(), source.size())) {
+    duk_pop(ctx);
+    if (duk_pcompile_lstring(ctx, DUK_COMPILE_EVAL, source.data(), source.size()) != 0) {
+      duk_remove(ctx, -2);
+      return DUK_EXEC_ERROR;
+    }
+    duk_dup(ctx, -1);
+    duk_put_prop_lstring(ctx, -3, source.data(), source.size());
+  }
+  duk_remove(ctx, -2);
+  duk_push_global_object(ctx);
+  return duk_pcall_method(ctx, 0);
+}
+
 bool GlobalFunctionExists(duk_context* ctx, const char* name) {
   duk_idx_t top = duk_get_top(ctx);
   bool exists = duk_safe_call(ctx, IsFunctionSafe, const_cast<char*>(name), 0, 1) == DUK_EXEC_SUCCESS &&

@@ -22,7 +22,8 @@ using conv::WaitForKey;
 
 // Every database handle of the script dies with the database, however the routine ends.
 struct DatabaseScope {
-  ~DatabaseScope() {
+  ~DatabaseScope() { End(); }
+  void End() {
     currentDatabase = nullptr;
     currentEntity = nullptr;
     jsTeighaState().polylines.clear();
@@ -89,6 +90,10 @@ int readDrawingToYaml(const std::string& dxfPath, const std::string& yamlPath, b
         consolePrintf("Java library Error: %s\n", error.c_str());
         result = 1;
       }
+      // The script is done with the drawing it read: its memory goes before the document is
+      // written.
+      scope.End();
+      db.reset();
       if (!WriteYaml(yamlPath, error)) {
         consolePrintf("\nError: %s\n", error.c_str());
         result = 1;
@@ -188,8 +193,9 @@ int RunPath(const TeighaRunOptions& options) {
   }
 
   if (options.read) {
-    // The script sees the document an earlier run left at the output path, if any.
-    state.fileJson = yamlFileToJsonText(options.yaml);
+    // The script sees the document an earlier run left at the output path, if any (read when
+    // the script asks for it, before the new document replaces it).
+    state.fileJson.FromFile(options.yaml);
     return readDrawingToYaml(options.dxf, options.yaml, options.interactive);
   }
   AnsiString yamlText;
@@ -197,7 +203,7 @@ int RunPath(const TeighaRunOptions& options) {
     Say("Error: cannot read the YAML file " + options.yaml);
     return 1;
   }
-  state.fileJson = yamlFileToJsonText(options.yaml);
+  state.fileJson.FromFile(options.yaml);
   return writeDrawingFromYaml(options.type, options.dxf, options.fileType) == 0 ? 0 : 1;
 }
 

@@ -329,44 +329,6 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
   return true;
 }
 
-void JoinOpenOutlines(std::vector<ObjectClass*>& objects) {
-  auto candidate = [](const ObjectClass* o) {
-    return o && (o->kind == ObjectPoly || o->kind == ObjectMarker) && o->lastPoint &&
-           o->lastPoint->kind == PointOpen && o->PointCount() >= 2;
-  };
-  auto same = [](const PointClass* a, const PointClass* b) { return NearlyEqual(a->x, b->x) && NearlyEqual(a->y, b->y); };
-  DrawingData* drawing = CurrentDrawing();
-  for (std::size_t ai = 0; ai < objects.size(); ++ai) {
-    ObjectClass* a = objects[ai];
-    bool joined = true;
-    while (joined && candidate(a)) {
-      joined = false;
-      for (std::size_t bi = 0; bi < objects.size(); ++bi) {
-        ObjectClass* b = objects[bi];
-        if (b == a || !candidate(b)) continue;
-        if (same(b->firstPoint, a->firstPoint)) {
-          a->Reverse();
-        } else if (same(b->lastPoint, a->firstPoint)) {
-          a->Reverse();
-          b->Reverse();
-        } else if (same(b->firstPoint, a->lastPoint)) {
-        } else if (same(b->lastPoint, a->lastPoint)) {
-          b->Reverse();
-        } else {
-          continue;
-        }
-        a->AppendPoints(*b);
-        drawing->UnlinkObject(b);
-        delete b;
-        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(bi));
-        if (bi < ai) --ai;
-        joined = true;
-        break;
-      }
-    }
-  }
-}
-
 // ---- holder
 
 DXFHolder::DXFHolder() {

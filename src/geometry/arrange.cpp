@@ -268,7 +268,9 @@ bool SegmentSweep(const VirtualPoint& a, const VirtualPoint& b, double dx, doubl
     y = a.Slope * x + a.Intercept;
   }
   if (!IsBetween(a.X1, a.X2, x) || !IsBetween(a.Y1, a.Y2, y)) return false;
-  if ((NearlyEqual(x, px, 3) && NearlyEqual(y, py, 5)) ||
+  // Touching: the meeting point within the clearance of P in x, wherever along the marker the
+  // pieces lie (a tolerance relative to x would grow with it), and nearly P in y.
+  if ((std::fabs(x - px) <= kClearance && NearlyEqual(y, py, 5)) ||
       (IsBetween(b.X1, b.X2, x) && IsBetween(b.Y1, b.Y2, y))) {
     distance = 0;
     return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/yaml.h"
+#include "geometry/cutmemory.h"
 
 class ObjectClass;
 class PointClass;
@@ -57,8 +58,8 @@ class CutPointList {
   struct Index;
   CutPoint* NewPoint();
   void IndexPoint(CutPoint* p);
-  std::vector<CutPoint*> items;
-  std::vector<std::unique_ptr<CutPoint[]>> chunks;
+  CutVector<CutPoint*> items;
+  std::vector<CutVector<CutPoint>> chunks;
   std::size_t chunkUsed = 0;
   std::size_t chunkCap = 0;
   std::unique_ptr<Index> index;
@@ -80,7 +81,7 @@ class CutObject {
   // A new poly object (not in any drawing) of the face's points.
   ObjectClass* BuildObject() const;
 
-  std::vector<CutPoint> points;
+  CutVector<CutPoint> points;
   std::uint8_t faceFlags = 0;
   double tolerance = 0.001;
   // Closed, with points that are all distinct (an outline that resolved into itself).
@@ -252,7 +253,7 @@ class CutClass {
   std::unique_ptr<CutObject> A;
   std::unique_ptr<CutObject> B;
   std::vector<std::unique_ptr<CutObject>> faces;  // newest first
-  std::vector<CutSegment*> segments;  // owned by the engine's store
+  CutVector<CutSegment*> segments;  // owned by the engine's store
 
  private:
   void AddFaceFront(std::unique_ptr<CutObject> face);
@@ -268,7 +269,7 @@ class CutClass {
   CutContext* context = nullptr;
   int mode = 1;
   std::uint64_t nextSeq = 0;
-  std::vector<std::unique_ptr<CutSegment[]>> segmentStore;
+  std::vector<CutVector<CutSegment>> segmentStore;
   std::size_t storeUsed = 0, storeCap = 0;
   struct Searches;
   std::unique_ptr<Searches> searches;

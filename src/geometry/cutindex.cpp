@@ -233,7 +233,7 @@ class ChainGrid {
     }
   }
   void Grow() {
-    std::vector<Slot> old = std::move(slots);
+    CutVector<Slot> old = std::move(slots);
     slots.assign(old.size() * 2, Slot{});
     used = 0;
     for (const Slot& o : old)
@@ -241,10 +241,10 @@ class ChainGrid {
   }
 
   double inverse;
-  std::vector<Slot> slots;
+  CutVector<Slot> slots;
   std::size_t used = 0;
-  std::vector<Entry> entries;
-  std::vector<int> big;
+  CutVector<Entry> entries;
+  CutVector<int> big;
   int count = 0;
 };
 
@@ -344,8 +344,8 @@ class GridNearest final : public NearestIndex {
     return b;
   }
   GridFrame frame;
-  std::vector<int> first;  // where each cell's entries begin, and the end
-  std::vector<Entry> entries;
+  CutVector<int> first;  // where each cell's entries begin, and the end
+  CutVector<Entry> entries;
 };
 
 class IndexedSearch final : public CutSearch {
@@ -369,9 +369,9 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   engine.Compact();
   auto& segs = engine.segments;
   if (segs.size() < 2) return;
-  std::vector<CutSegment*> byId;  // grid ids
-  std::vector<CutBox> boxes;      // their boxes
-  std::vector<int> seen;
+  CutVector<CutSegment*> byId;  // grid ids
+  CutVector<CutBox> boxes;      // their boxes
+  CutVector<int> seen;
   byId.reserve(segs.size() * 5 / 4);
   boxes.reserve(segs.size() * 5 / 4);
   seen.reserve(segs.size() * 5 / 4);
@@ -382,7 +382,7 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
   // meanwhile is dropped when it comes up. Grid ids follow the list order (pieces come last).
   using Pair = std::pair<int, int>;
-  std::priority_queue<Pair, std::vector<Pair>, std::greater<Pair>> pairs;
+  std::priority_queue<Pair, CutVector<Pair>, std::greater<Pair>> pairs;
 
   auto add = [&](CutSegment* s) {
     const int id = static_cast<int>(byId.size());
@@ -435,7 +435,7 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
     r.Pad();
     return r;
   };
-  std::vector<CutBox> boxes(n);
+  CutVector<CutBox> boxes(n);
   for (std::size_t i = 0; i < n; ++i) boxes[i] = box(i);
   double extent = 0;
   for (const CutBox& b : boxes) extent += ChainGrid::Extent(b);
@@ -454,7 +454,7 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
     return false;
   };
   // The last segment that met each one, so that a pair seen in two cells is judged once.
-  std::vector<std::size_t> seenBy(n, n);
+  CutVector<std::size_t> seenBy(n, n);
   for (std::size_t i = 0; i < n; ++i) {
     const CutBox& b = boxes[i];
     si.start = &pts[i];
@@ -487,7 +487,7 @@ void IndexedSearch::Around(const CutClass& engine, CutAround& around) const {
   }
   for (std::size_t i = 0; i < count; ++i) around.first[i + 1] += around.first[i];
   around.items.assign(around.first[count], nullptr);
-  std::vector<std::size_t> fill(around.first.begin(), around.first.end() - 1);
+  CutVector<std::size_t> fill(around.first.begin(), around.first.end() - 1);
   for (CutSegment* s : engine.segments) {
     if (!s->alive) continue;
     around.items[fill[static_cast<std::size_t>(s->start->order)]++] = s;
@@ -508,7 +508,7 @@ void IndexedSearch::Around(const CutClass& engine, CutAround& around) const {
 
 bool IndexedSearch::SharePoint(const CutObject& a, const CutObject& b) const {
   if (a.points.empty() || b.points.empty()) return false;
-  std::vector<std::pair<double, std::size_t>> byX;
+  CutVector<std::pair<double, std::size_t>> byX;
   byX.reserve(b.points.size());
   for (std::size_t i = 0; i < b.points.size(); ++i) byX.emplace_back(b.points[i].x, i);
   std::sort(byX.begin(), byX.end());

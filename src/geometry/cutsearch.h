@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/mathcommon.h"
+#include "geometry/cutmemory.h"
 
 class CutClass;
 class CutObject;
@@ -74,8 +75,8 @@ class SegmentNearestIndex {
 // The segments at each point of an engine, flat: those at the point of order i are
 // items[first[i]] up to items[first[i + 1]].
 struct CutAround {
-  std::vector<std::size_t> first;
-  std::vector<CutSegment*> items;
+  CutVector<std::size_t> first;
+  CutVector<CutSegment*> items;
   std::span<CutSegment* const> At(int i) const {
     const auto k = static_cast<std::size_t>(i);
     return {items.data() + first[k], first[k + 1] - first[k]};

@@ -27,17 +27,17 @@ double EqualWindow(double x) { return std::fabs(x) * 2e-13 + 2e-13; }
 // +-bound, so the window of any point that can be equal to one of them spans at most three cells
 // a side. Points with a coordinate that is not finite equal nothing and are not indexed.
 struct CutPointList::Index {
-  explicit Index(const std::vector<CutPoint*>& list) : items(list) {}
+  explicit Index(const CutVector<CutPoint*>& list) : items(list) {}
   struct Slot {
     std::uint32_t tag = 0;
     int head = -1;  // the newest point of the cell; -1: a free slot
   };
-  const std::vector<CutPoint*>& items;
+  const CutVector<CutPoint*>& items;
   double bound = 0;
   double inverse = 1;  // 1 / cell width
-  std::vector<Slot> slots;
+  CutVector<Slot> slots;
   std::size_t used = 0;
-  std::vector<int> next;  // by point order
+  CutVector<int> next;  // by point order
 
   static std::uint64_t Hash(std::int64_t ix, std::int64_t iy) {
     std::uint64_t h = static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(iy);
@@ -75,7 +75,7 @@ struct CutPointList::Index {
     slot->head = p.order;
   }
   void Grow(std::size_t atLeast = 0) {
-    std::vector<Slot> old = std::move(slots);
+    CutVector<Slot> old = std::move(slots);
     std::size_t size = std::max<std::size_t>(64, old.size() * 2);
     while (size < atLeast) size *= 2;
     slots.assign(size, Slot{});
@@ -101,10 +101,12 @@ CutPointList::~CutPointList() = default;
 CutPoint* CutPointList::NewPoint() {
   if (chunkUsed >= chunkCap) {
     chunkCap = chunkCap == 0 ? FirstChunk : std::min(LastChunk, 2 * chunkCap);
-    chunks.push_back(std::make_unique<CutPoint[]>(chunkCap));
+    chunks.emplace_back().reserve(chunkCap);
     chunkUsed = 0;
   }
-  return &chunks.back()[chunkUsed++];
+  // Within the chunk's room: the points already made keep their addresses.
+  ++chunkUsed;
+  return &chunks.back().emplace_back();
 }
 
 void CutPointList::IndexPoint(CutPoint* p) {
@@ -325,10 +327,12 @@ CutSegment* CutClass::AddSegment(CutPoint* start, CutPoint* end, std::uint8_t fi
                                  std::uint8_t second) {
   if (storeUsed >= storeCap) {
     storeCap = storeCap == 0 ? 16 : std::min<std::size_t>(512, 2 * storeCap);
-    segmentStore.push_back(std::make_unique<CutSegment[]>(storeCap));
+    segmentStore.emplace_back().reserve(storeCap);
     storeUsed = 0;
   }
-  CutSegment* s = &segmentStore.back()[storeUsed++];
+  // Within the chunk's room: the segments already made keep their addresses.
+  ++storeUsed;
+  CutSegment* s = &segmentStore.back().emplace_back();
   s->start = start;
   s->end = end;
   s->first = first;

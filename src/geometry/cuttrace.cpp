@@ -278,10 +278,10 @@ bool CutClass::JoinObjects() {
   const CutPoint &b0 = B->points.front(), &b1 = B->points.back();
   const float d1 = dist(b0, a0), d2 = dist(b0, a1), d3 = dist(b1, a0), d4 = dist(b1, a1);
   if (d1 > 24.0f && d2 > 24.0f && d3 > 24.0f && d4 > 24.0f) return false;
-  std::vector<CutPoint> ra(A->points.rbegin(), A->points.rend());
-  std::vector<CutPoint> rb(B->points.rbegin(), B->points.rend());
+  CutVector<CutPoint> ra(A->points.rbegin(), A->points.rend());
+  CutVector<CutPoint> rb(B->points.rbegin(), B->points.rend());
   auto piece = std::make_unique<CutObject>();
-  auto put = [&](const std::vector<CutPoint>& p) {
+  auto put = [&](const CutVector<CutPoint>& p) {
     piece->points.insert(piece->points.end(), p.begin(), p.end());
   };
   if (d1 < d2 && d1 < d3 && d1 < d4) {

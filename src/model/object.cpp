@@ -179,6 +179,16 @@ void ObjectClass::AppendPoints(ObjectClass& other) {
   other.firstPoint = other.lastPoint = nullptr;
 }
 
+void ObjectClass::RelinkPoints(const std::vector<PointClass*>& points) {
+  firstPoint = lastPoint = nullptr;
+  for (PointClass* p : points) {
+    p->owner = this;
+    (lastPoint ? lastPoint->next : firstPoint) = p;
+    lastPoint = p;
+  }
+  if (lastPoint) lastPoint->next = nullptr;
+}
+
 void ObjectClass::Reverse() {
   if (!firstPoint) return;
   const int lastKind = lastPoint->kind;

@@ -86,6 +86,9 @@ class ObjectClass : public NameType, public DrawFlags {
   // Joins other's outline at the end: this object's last point is deleted, other's points
   // follow; other is left without points. Needs at least two points here.
   void AppendPoints(ObjectClass& other);
+  // Makes the points, in this order, the object's point list (points of other objects move
+  // here); points the list held before and does not name again are left to the caller.
+  void RelinkPoints(const std::vector<PointClass*>& points);
   // Reverses the point order, rewriting the kinds so every segment stays. Needs a point.
   void Reverse();
 

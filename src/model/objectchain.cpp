@@ -37,6 +37,25 @@ bool Unlink(ObjectClass*& first, ObjectClass*& last, ObjectClass* object) {
   return true;
 }
 
+void UnlinkIf(ObjectClass*& first, ObjectClass*& last, const std::function<bool(const ObjectClass*)>& drop) {
+  ObjectClass* kept = nullptr;
+  for (ObjectClass* o = first; o;) {
+    ObjectClass* next = o->next;
+    if (drop(o)) {
+      o->next = nullptr;
+    } else {
+      (kept ? kept->next : first) = o;
+      kept = o;
+    }
+    o = next;
+  }
+  if (kept)
+    kept->next = nullptr;
+  else
+    first = nullptr;
+  last = kept;
+}
+
 void LinkBefore(ObjectClass*& first, ObjectClass*& last, ObjectClass* object, ObjectClass* anchor) {
   if (anchor && anchor == first) {
     object->next = first;

@@ -25,12 +25,12 @@ TEST(ConverterDocumentTexts, RandomTextsReadBackInThisReaderAndInPyYaml) {
     o->groupId = 1 + i;
     o->groupName = AnsiString(yamltexts::RandomText(rng));
     o->text = AnsiString(yamltexts::RandomText(rng));
-    o->addPoint("closed", 1.5, -2).name = AnsiString(yamltexts::RandomText(rng));
+    o->addPoint("closed", 1.5, -2).setName(AnsiString(yamltexts::RandomText(rng)));
     const std::string base = "Objects/" + std::to_string(i) + "/";
     expected.push_back({base + "Name", o->name.str()});
     expected.push_back({base + "Group", o->groupName.str()});
     if (i % 2) expected.push_back({base + "Text", o->text.str()});
-    expected.push_back({base + "Points/0/Name", o->points.front().name.str()});
+    expected.push_back({base + "Points/0/Name", o->points.front().name().str()});
     d.objects.push_back(std::move(o));
   }
   for (int i = 0; i < 24; ++i) {

@@ -83,8 +83,8 @@ TEST_F(KitWrite, BuildersSetTheObjectOfTheHandle) {
             "TypeError: Point type must be open, closed, xarc, corner or insertion");
   ASSERT_EQ(LastObject().points.size(), 3u);
   EXPECT_EQ(LastObject().points.front().x, 0.1f);  // single precision
-  EXPECT_EQ(LastObject().points.front().pointType, "Open");
-  EXPECT_EQ(LastObject().points.back().pointType, "Xarc");
+  EXPECT_STREQ(LastObject().points.front().pointType(), "Open");
+  EXPECT_STREQ(LastObject().points.back().pointType(), "Xarc");
 
   // Handles of other kinds are no objects.
   EXPECT_EQ(Eval("teigha_object_set_layer(teigha_add_layer(0, 0, 0, 'L', false, true, ''), 1)"),

@@ -83,8 +83,11 @@ TEST(ModelDrawing, GroupsPointsArrows) {
   for (int i = 0; i < 10000; ++i) o.addPoint("closed", i, i);
   EXPECT_EQ(&o.points.front(), &first);
   EXPECT_EQ(first.arrow.get(), &arrow);
-  // A copied point has its own arrow.
+  // A copied point has its own arrow, and the name and type of the original.
+  first.setName("Grain");
   ModelPoint copy = first;
+  EXPECT_EQ(copy.name().str(), "Grain");
+  EXPECT_STREQ(copy.pointType(), "Open");
   ASSERT_TRUE(copy.arrow);
   EXPECT_NE(copy.arrow.get(), first.arrow.get());
   EXPECT_EQ(copy.arrow->breaks, first.arrow->breaks);

@@ -86,6 +86,11 @@ TEST_F(ArrangeEngine, PacksMoveUpToContactOrEdgeLessTheClearance) {
       {"down onto a box", Box(2, 5, 1, 1), {Box(1.5, 0, 3, 2)}, 10, 0, 0, false, Op::Down, 0, -2.995},
       // Touching: the trial step of 0.1 into the obstacle finds contact again; back, no move.
       {"in contact stays", Box(4, 0.5, 1, 1), {Box(2, 0, 2, 2)}, 10, 0, 0, false, Op::Left, 0, 0},
+      // A gap of 0.2 closes to the clearance near the start of the marker and far along it.
+      {"gap of 0.2 at x = 3", Box(3.2, 1, 1, 1), {Box(2, 0, 1, 3)}, 10, 0, 0, false, Op::Left, -0.195, 0},
+      {"gap of 0.2 at x = 300", Box(300.2, 1, 1, 1), {Box(299, 0, 1, 3)}, 10, 0, 0, false, Op::Left, -0.195, 0},
+      {"in contact far along stays", Box(300.003, 0.5, 1, 1), {Box(298, 0, 2.003, 2)}, 10, 0, 0, false, Op::Left,
+       0, 0},
   };
   for (const PackCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -255,7 +255,7 @@ TEST(CutTrace, ResolvingLoops) {
     SCOPED_TRACE(t.name);
     CutClass engine;
     CutObject outline;
-    outline.points = t.outline;
+    outline.points.assign(t.outline.begin(), t.outline.end());
     std::vector<std::unique_ptr<CutObject>> loops;
     engine.ResolveLoops(outline, loops);
     std::vector<std::string> got;
