@@ -35,7 +35,7 @@ TEST(Sql, FileLayout) {
   EXPECT_EQ(Slurp(SettingsPath(home)),
             "---\n"
             "SARTOVA: \n"
-            "  Big: 1E20\n"
+            "  Big: 1.0E+20\n"
             "  button_1: Poly\n"
             "  Button_1: Line\n"
             "  Empty: \n"

@@ -205,15 +205,15 @@ TEST_F(DrawingDocument, PointRecords) {
   p.Arrow()->SetBreak(5, 1E-7, 3);
   EXPECT_EQ(Text(p.ToYaml()),
             "Name: \"P: 1\"\nX: 0.1\nY: 2\nNotchDir: 1\nNotch: 2\nArrow: \n"
-            "- Layer: 0\n  X: 0.5\n  Y: -0.25\n- Layer: 5\n  X: 1E-7\n  Y: 3\n"
+            "- Layer: 0\n  X: 0.5\n  Y: -0.25\n- Layer: 5\n  X: 1.0E-7\n  Y: 3\n"
             "PointType: Xarc\n");
   Yaml back(p.ToYaml());
   EXPECT_EQ(back.Child("Name")->Text(), "P: 1");
   EXPECT_EQ(back.Child("Arrow")->ItemCount(), 2);
-  EXPECT_EQ(back.Child("Arrow")->Item(1)->Child("X")->Text(), "1E-7");
+  EXPECT_EQ(back.Child("Arrow")->Item(1)->Child("X")->Text(), "1.0E-7");
 
   PointClass plain(-3, 1e20, PointNone);
-  EXPECT_EQ(Text(plain.ToYaml()), "Name: \"\"\nX: -3\nY: 1E20\nNotchDir: 0\nNotch: 0\n");
+  EXPECT_EQ(Text(plain.ToYaml()), "Name: \"\"\nX: -3\nY: 1.0E+20\nNotchDir: 0\nNotch: 0\n");
   PointClass corner(1, 1, PointCorner);
   corner.SetNotchType(NotchSingle);  // a corner has no notch
   EXPECT_NE(Text(corner.ToYaml()).find("Notch: 0\nPointType: Corner\n"), std::string::npos);
@@ -226,7 +226,7 @@ TEST_F(DrawingDocument, PointRecords) {
   plain.startPos = 0;
   plain.endPos = 1;
   EXPECT_EQ(Text(plain.ToYamlRef(o)),
-            "Name: \"\"\nX: -3\nY: 1E20\nNotchDir: 0\nNotch: 0\n"
+            "Name: \"\"\nX: -3\nY: 1.0E+20\nNotchDir: 0\nNotch: 0\n"
             "StartPos: 0\nEndPos: 1\nStartObjPos: 2\nEndObjPos: 4\nLayer: 7\n");
   EXPECT_EQ(Text(plain.ToYamlRef(nullptr)), Text(plain.ToYaml()));
   // Points inside an object record carry no references.
@@ -238,7 +238,7 @@ TEST_F(DrawingDocument, NumbersUseADotWhateverTheLocale) {
   ObjectClass* o = Add({{0.1, 2, 'L'}, {1e-7, -2.25, 'L'}, {123456.75, 0.00001, 'O'}});
   const std::string record = Text(o->ToYaml());
   std::setlocale(LC_ALL, "C");
-  for (const char* value : {"X: 0.1\n", "Y: 2\n", "X: 1E-7\n", "Y: -2.25\n", "X: 123456.75\n",
+  for (const char* value : {"X: 0.1\n", "Y: 2\n", "X: 1.0E-7\n", "Y: -2.25\n", "X: 123456.75\n",
                             "Y: 0.00001\n"}) {
     EXPECT_NE(record.find(value), std::string::npos) << value << (german ? " (de_DE)" : "");
   }
