@@ -213,7 +213,7 @@ std::vector<CommandDeclaration> BuildTable() {
       {.module = B,
        .name = "About",
        .help = 60040,
-       .texts = {"Sartova for Windows"},
+       .texts = {"Sartova"},
        .events = {{"OnStart", "AboutStart"}}},
       {.module = B, .name = "Help", .help = 60010, .events = {{"OnStart", "HelpStart"}}},
       {.module = B, .name = "Refresh", .help = 55140, .events = {{"OnStart", "RefreshStart"}}},

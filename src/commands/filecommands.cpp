@@ -21,7 +21,7 @@ void ClearDrawing() {
   DrawingIfc().InitLayers(*drawing);
 }
 
-void NewStart(TFunction*, bool& error) {
+void NewStart(TFunction* sender, bool& error) {
   SystemAbstract& system = SystemIfc();
   CurrentDrawing()->notes = AnsiString();
   if (CurrentDrawing()->changed && system.QuerySaveChanges(true) == -1) {
@@ -29,6 +29,7 @@ void NewStart(TFunction*, bool& error) {
     return;
   }
   ClearDrawing();
+  sender->FNewHistory = true;
   system.SetFileName(DefaultFileName());
   system.SetTitle(system.FileName);
   CurrentDrawing()->changed = 1;
@@ -50,6 +51,7 @@ void OpenStart(TFunction* sender, bool& error) {
     return;
   }
   ClearDrawing();
+  sender->FNewHistory = true;
   system.SetFileName(DefaultFileName());
   system.SetTitle(system.FileName);
   CurrentDrawing()->changed = 0;

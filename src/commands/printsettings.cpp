@@ -166,7 +166,7 @@ void UndoStart(TFunction*, bool&) { UndoData().Undo(); }
 void RedoStart(TFunction*, bool&) { UndoData().Redo(); }
 
 void AboutStart(TFunction* sender, bool&) {
-  DialogIfc().ShowAbout(sender->Prompts.empty() ? AnsiString("Sartova for Windows") : sender->Prompts.front());
+  DialogIfc().ShowAbout(sender->Prompts.empty() ? AnsiString("Sartova") : sender->Prompts.front());
 }
 
 void HelpStart(TFunction*, bool&) { DialogIfc().ShowHelp(0); }

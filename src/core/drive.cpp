@@ -59,10 +59,12 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   SystemImp& system = session_.System();
   if (options.settingsFile.empty()) {
     system.Settings().LoadText("SARTOVA:\n  Units: 1\n");
-  } else if (!system.Settings().LoadFile(AnsiString(options.settingsFile)) &&
-             !(options.settingsMayBeMissing && system.Settings().FileMissing())) {
-    error = "cannot read the settings file " + options.settingsFile;
-    return false;
+  } else if (!system.Settings().LoadFile(AnsiString(options.settingsFile))) {
+    if (!options.settingsMayBeMissing || !system.Settings().FileMissing()) {
+      error = "cannot read the settings file " + options.settingsFile;
+      return false;
+    }
+    if (!options.firstRunSettings.empty()) system.Settings().LoadText(AnsiString(options.firstRunSettings));
   }
   settingsFile_ = options.settingsFile;
   session_.Install();

@@ -31,6 +31,9 @@ struct DriveOptions {
   // starts empty and is written at exit), and its own services are installed after the
   // headless ones, before the core's start-up.
   bool settingsMayBeMissing = false;
+  // The store's text when the settings file does not exist yet; empty: the store starts empty
+  // (a first run: the units are asked).
+  std::string firstRunSettings;
   std::function<void()> installServices;
 };
 

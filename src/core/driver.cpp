@@ -317,6 +317,11 @@ void SystemAbstract::CommitCommand() {
   if (!command) return;
   TFunction& f = *command;
   if (!f.FNoLog) UndoData().Commit();
+  if (f.FNewHistory) {
+    // Undo never goes back past a New or an Open to another pattern under this file's name.
+    f.FNewHistory = false;
+    UndoData().ClearHistory();
+  }
   if (f.FResult == 3) return;
   // The backups of all three selections go (not only the first's).
   for (SelBackup* record : {&f.FSelOne, &f.FSelTwo, &f.FSelThree}) {
@@ -374,6 +379,7 @@ void SystemAbstract::CancelCommand() {
   TFunction* command = CurrentCommand();
   if (!command) return;
   TFunction& f = *command;
+  f.FNewHistory = false;
   if (f.FResult == 3) return;
   for (int i = 0; i < 3; ++i) RestoreSelection(i);
   if (f.FTempObject) {

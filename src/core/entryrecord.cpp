@@ -64,3 +64,20 @@ void FillEntryFromRecord(const std::vector<EntryField>& fields, const pYamlNode&
     }
   }
 }
+
+void LogFileAnswer(const AnsiString& path) {
+  CommandLog* log = TheCommandLog();
+  if (!log || !log->IsRecording()) return;
+  auto entry = std::make_shared<YamlStringList>();
+  entry->AddKeyValue("Type", "File");
+  entry->AddKeyText("Data", path);
+  log->LogDialogData(entry);
+}
+
+bool RecordedFileAnswer(AnsiString& path) {
+  RecordedDialogs* recorded = TheRecordedDialogs();
+  if (!recorded || !recorded->NextDialogTypeIs("File")) return false;
+  const pYamlNode data = recorded->NextDialogData();
+  path = data && !data->IsMap() && !data->IsSequence() ? data->Text() : AnsiString();
+  return true;
+}

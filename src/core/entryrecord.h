@@ -1,7 +1,8 @@
-// The entry dialog's answers in the command journal: the entry the dialog service records
-// ("Type": "Dialog", "Data": one map a field with "Value", "Lable" and "Type") and the filling
-// of the fields from a recorded answer when a journal is replayed. Numbers are written and read
-// with "." whatever the locale.
+// Dialog answers in the command journal. The entry dialog's: the entry the dialog service
+// records ("Type": "Dialog", "Data": one map a field with "Value", "Lable" and "Type") and the
+// filling of the fields from a recorded answer when a journal is replayed; numbers are written
+// and read with "." whatever the locale. A file dialog's: "Type": "File", "Data": the chosen
+// path (empty when cancelled), so that a replayed Save As or Open names the same file.
 #pragma once
 
 #include <vector>
@@ -22,3 +23,9 @@ void LogEntryAnswer(const std::vector<EntryField>& fields);
 // Fills the fields from a recorded "Data" sequence, in order; a missing value or a number
 // that is no number leaves its field as it was.
 void FillEntryFromRecord(const std::vector<EntryField>& fields, const pYamlNode& data);
+
+// Records a file dialog's answer when the process-wide journal records.
+void LogFileAnswer(const AnsiString& path);
+// When the journal being replayed answers the next dialog with a file: path := that answer
+// (used up), true. Otherwise false and the dialog is shown.
+bool RecordedFileAnswer(AnsiString& path);

@@ -211,6 +211,9 @@ class TFunction {
   int FState = StateIdle;
   bool FNoLog = false;
   bool FQuiet = false;
+  // Set by a command that replaced the drawing (New, Open): when it is done, the undo history
+  // starts again from the drawing it leaves; a cancel drops the request.
+  bool FNewHistory = false;
   ObjectClass* FPreviewObject = nullptr;
   ObjectClass* FTempObject = nullptr;
   std::unique_ptr<std::vector<ObjectClass*>> FOwnedObjects;

@@ -176,10 +176,14 @@ bool HeadlessDialogs::AskYesNo(const AnsiString& text) {
 int HeadlessDialogs::AskYesNoOrClose(const AnsiString& text) { return AskYesNoCancel(text); }
 
 AnsiString HeadlessDialogs::AskSaveFileName(PatDirType&, const AnsiString&, const AnsiString&) {
-  return AskPictureFileName();
+  return AskFileName();
 }
-AnsiString HeadlessDialogs::AskOpenFileName(PatDirType&, const AnsiString&) {
-  return AskPictureFileName();
+AnsiString HeadlessDialogs::AskOpenFileName(PatDirType&, const AnsiString&) { return AskFileName(); }
+AnsiString HeadlessDialogs::AskFileName() {
+  AnsiString path;
+  if (!RecordedFileAnswer(path)) path = AskPictureFileName();
+  LogFileAnswer(path);
+  return path;
 }
 AnsiString HeadlessDialogs::AskPictureFileName() {
   Answer answer;

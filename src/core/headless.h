@@ -105,6 +105,8 @@ class HeadlessDialogs : public DialogAbs {
   // "unanswered: KIND") or the answer is "cancel".
   bool Next(const char* kind, Answer& answer);
   void Mismatch(const char* kind, const Answer& answer);
+  // A file dialog: the replayed journal's answer, else a "file" answer; journaled.
+  AnsiString AskFileName();
   // One entry answer with at most count values; false when cancelled, unanswered or wrong.
   bool NextEntry(std::size_t count, Answer& answer);
 

@@ -38,8 +38,9 @@ void SystemImp::SaveHotKeys(const AnsiString& file) {
       if (item.shortCut != 0) text += item.caption + "\t" + ShortCutToText(item.shortCut) + "\r\n";
     });
   text += "\r\n";
-  // A file that cannot be written is skipped; the old one stays whole.
-  WriteFileAtomically(file, AnsiString(text), false, nullptr);
+  // The folder is made when missing (a fresh user has no "Hotkeys" folder yet); a file that
+  // cannot be written is skipped and the old one stays whole.
+  WriteFileAtomically(file, AnsiString(text), true, nullptr);
 }
 
 void SystemImp::LoadHotKeys(const AnsiString& file) {

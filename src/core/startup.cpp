@@ -71,6 +71,8 @@ void SystemAbstract::StartUp() {
 void SystemAbstract::Initialize() {
   LoadTranslation();
   SetDefaultFileName(TranslateText("NONAME.PAT"));
+  const AnsiString login = UserNameFromEnvironment();
+  SetHomeLabel(login.IsEmpty() ? TranslateText("[Home]") : login);
   SetFileName(DefaultFileName());
   DrawingIfc().InitLayers(*CurrentDrawing());
   SetUpCommands();

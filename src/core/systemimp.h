@@ -38,7 +38,9 @@ class SystemImp : public SystemAbstract {
   void CloseMainWindow() override {
     if (window_.closeRequest) window_.closeRequest();
   }
-  bool HasPrinter() override { return false; }
+  // The screen graphics' printer: the window's answers from the platform's printers (the PDF
+  // printer standing in when there is none); a headless screen has none.
+  bool HasPrinter() override;
   int GetToday() override;
   void SetAuxText(const AnsiString& text) { AuxText = text; }
   double GetViewOriginX() override;

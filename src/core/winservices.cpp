@@ -9,6 +9,7 @@
 #include "foundation/datafolders.h"
 #include "macro/macrothread.h"
 #include "model/drawing.h"
+#include "model/graphics.h"
 
 // ---- translation texts
 
@@ -84,6 +85,11 @@ void AddDumpTextCommand(CommandModule& module) {
   command->OnStart = [](TFunction*, bool&) {
     if (auto* system = dynamic_cast<SystemImp*>(TheSystem)) system->WriteTranslationDump();
   };
+}
+
+bool SystemImp::HasPrinter() {
+  AbstractGraphics* screen = AbstractGraphics::Screen();
+  return screen && screen->HasPrinter();
 }
 
 // ---- fonts

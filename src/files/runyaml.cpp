@@ -275,6 +275,13 @@ bool runYaml::NextDialogIs(const AnsiString& type) {
   return TextOf(Get(entry, "Type")) == type;
 }
 
+bool runYaml::NextDialogTypeIs(const AnsiString& type) {
+  std::lock_guard<std::mutex> lock(dialogMutex_);
+  if (!armed_ || dialogRecord_ < 0) return false;
+  const YamlNode* entry = ItemOf(Get(Record(dialogRecord_), "Dialogs"), dialogCounter_);
+  return entry && TextOf(Get(entry, "Type")) == type;
+}
+
 pYamlNode runYaml::NextDialogData() {
   std::lock_guard<std::mutex> lock(dialogMutex_);
   if (!armed_ || dialogRecord_ < 0) return nullptr;

@@ -31,6 +31,7 @@ class runYaml : public RecordedDialogs {
   bool ReplayNextCommand();
   bool NextDialogIs(const AnsiString& type) override;
   pYamlNode NextDialogData() override;
+  bool NextDialogTypeIs(const AnsiString& type) override;
   // Feeds the recorded input at counter to the running command (counter then grows by one);
   // false when the record has no input left.
   bool FeedInput(const AnsiString& position, int& counter);

@@ -27,6 +27,11 @@ AnsiString& DefaultNameText() {
   return text;
 }
 
+AnsiString& HomeLabelText() {
+  static AnsiString text("[Home]");
+  return text;
+}
+
 fs::path ToPath(const AnsiString& s) { return fs::path(s.str()); }
 
 std::string ErrorText(const char* what, const std::string& path, int err) {
@@ -43,6 +48,16 @@ AnsiString DefaultFileName() {
 void SetDefaultFileName(const AnsiString& name) {
   std::lock_guard<std::mutex> lock(DefaultNameMutex());
   DefaultNameText() = name;
+}
+
+AnsiString HomeLabel() {
+  std::lock_guard<std::mutex> lock(DefaultNameMutex());
+  return HomeLabelText();
+}
+
+void SetHomeLabel(const AnsiString& label) {
+  std::lock_guard<std::mutex> lock(DefaultNameMutex());
+  HomeLabelText() = label;
 }
 
 // ---------------------------------------------------------------------------------------------

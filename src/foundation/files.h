@@ -17,6 +17,10 @@ class EInOutError : public std::runtime_error {
 // The default file name of a new drawing ("NONAME.PAT" until the editor sets its translation).
 AnsiString DefaultFileName();
 void SetDefaultFileName(const AnsiString& name);
+// The label of the user's own files in the file dialogs ("[Home]" until the editor sets its
+// translation or the login name).
+AnsiString HomeLabel();
+void SetHomeLabel(const AnsiString& label);
 
 // Whole files.
 AnsiString ReadTextFile(const AnsiString& path);  // empty when the file does not exist

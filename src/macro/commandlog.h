@@ -75,7 +75,7 @@ CommandLog* TheCommandLog();
 void SetCommandLog(CommandLog* log);
 
 // The recorded dialog answers of the journal being replayed; the dialog service asks them
-// before it shows an entry dialog.
+// before it shows an entry dialog or a file dialog.
 class RecordedDialogs {
  public:
   virtual ~RecordedDialogs() = default;
@@ -83,6 +83,8 @@ class RecordedDialogs {
   virtual bool NextDialogIs(const AnsiString& type) = 0;
   // The next answer's "Data" node (null when none is left); the answer is used up.
   virtual pYamlNode NextDialogData() = 0;
+  // Whether the next recorded answer's own type is that one, also while a macro replays.
+  virtual bool NextDialogTypeIs(const AnsiString& type) = 0;
 };
 // The player's answers; none while no journal is replayed. Not owned.
 RecordedDialogs* TheRecordedDialogs();

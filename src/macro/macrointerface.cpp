@@ -17,6 +17,7 @@ void MacroInterface::Suspend(int kind) {
   kind_ = kind;
   const unsigned long serial = ++requests_;
   changed_.notify_all();
+  if (waker_) waker_();
   changed_.wait(lock, [&] { return answered_ >= serial || aborting_; });
   if (answered_ < serial) throw MacroRunAborted();
 }
@@ -71,8 +72,14 @@ void MacroInterface::EndRun(const AnsiString& error) {
     std::lock_guard<std::mutex> lock(mutex_);
     error_ = error;
     kind_ = kWaitRunEnded;
+    if (waker_) waker_();
   }
   changed_.notify_all();
+}
+
+void MacroInterface::SetRequestWaker(std::function<void()> waker) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  waker_ = std::move(waker);
 }
 
 AnsiString MacroInterface::RunError() const {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,9 @@ class MacroInterface {
   unsigned long RequestSerial() const;
   // Waits until the wait kind is not 0 or the time is up; returns the wait kind.
   int WaitForRequest(std::chrono::milliseconds timeout) const;
+  // Called on the macro thread whenever it stores a request or ends its run, so that the window
+  // serves it at once rather than at its next idle tick; none: nothing is called.
+  void SetRequestWaker(std::function<void()> waker);
 
   // Macro thread, at the end of a run: keeps the error text (empty when none) for the window
   // to show and stores wait kind 4 without waiting.
@@ -133,6 +137,7 @@ class MacroInterface {
  private:
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
+  std::function<void()> waker_;  // under mutex_
   int kind_ = kWaitNone;
   unsigned long requests_ = 0;  // requests made by Suspend
   unsigned long answered_ = 0;  // requests answered by Resume

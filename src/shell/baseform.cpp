@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/translation.h"
 #include "foundation/codepage.h"
@@ -223,15 +224,51 @@ int ReadWhole(const AnsiString& key, int current) {
   return static_cast<int>(v);  // a fraction is cut off
 }
 
+// A stored whole number; false when the key is missing or holds no number.
+bool ReadStored(const AnsiString& key, int& out) {
+  const double v = Settings()->GetConfigNumber(key, std::nan(""), false);
+  if (!std::isfinite(v) || v > 1e9 || v < -1e9) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// The forms alive, oldest first.
+std::vector<TBaseForm*>& LiveForms() {
+  static std::vector<TBaseForm*> forms;
+  return forms;
+}
+
 }  // namespace
+
+FormTexts FormTextsOf(QWidget* form) {
+  FormTexts texts;
+  texts.name = QStringToAnsi(form->objectName());
+  texts.caption = QStringToAnsi(form->windowTitle());
+  for (QObject* o : Components(form)) {
+    WindowControl c;
+    Read(o, c);
+    texts.controls.push_back(std::move(c));
+  }
+  return texts;
+}
 
 // ---- TBaseForm
 
-TBaseForm::TBaseForm(QWidget* form) : form_(form) { guard_.emplace(); }
+TBaseForm::TBaseForm(QWidget* form) : form_(form) {
+  guard_.emplace();
+  LiveForms().push_back(this);
+}
 
 TBaseForm::~TBaseForm() {
+  std::vector<TBaseForm*>& live = LiveForms();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   if (created_) SaveLayout();
   guard_.reset();
+}
+
+void TBaseForm::SaveAllLayouts() {
+  for (TBaseForm* form : LiveForms())
+    if (form->created_) form->SaveLayout();
 }
 
 void TBaseForm::ReleaseGuard() { guard_.reset(); }
@@ -260,12 +297,12 @@ void TBaseForm::Translate() {
 
 void TBaseForm::RestoreLayout() {
   if (!Settings()) return;
-  const int left = ReadWhole(LayoutKey(form_, "Left"), form_->x());
-  const int top = ReadWhole(LayoutKey(form_, "Top"), form_->y());
   const int width = ReadWhole(LayoutKey(form_, "Width"), form_->width());
   const int height = ReadWhole(LayoutKey(form_, "Height"), form_->height());
-  form_->move(left, top);
   form_->resize(std::max(1, width), std::max(1, height));
+  // Without a stored place the window system places the form (a dialog over its owner).
+  int left = 0, top = 0;
+  if (ReadStored(LayoutKey(form_, "Left"), left) && ReadStored(LayoutKey(form_, "Top"), top)) form_->move(left, top);
   for (QObject* o : Components(form_)) {
     const std::string kind = VclClassOf(o);
     const std::string name = QStringToAnsi(o->objectName());
@@ -285,8 +322,11 @@ void TBaseForm::SaveLayout() {
   if (!s) return;
   const Qt::WindowStates state = form_->windowState();
   if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-    s->SetConfigNumber(LayoutKey(form_, "Left"), form_->x());
-    s->SetConfigNumber(LayoutKey(form_, "Top"), form_->y());
+    // A form never shown nor moved has no place of its own to keep.
+    if (form_->testAttribute(Qt::WA_WState_Created) || form_->testAttribute(Qt::WA_Moved)) {
+      s->SetConfigNumber(LayoutKey(form_, "Left"), form_->x());
+      s->SetConfigNumber(LayoutKey(form_, "Top"), form_->y());
+    }
     s->SetConfigNumber(LayoutKey(form_, "Width"), form_->width());
     s->SetConfigNumber(LayoutKey(form_, "Height"), form_->height());
   }

@@ -2,7 +2,7 @@
 // TBaseForm: while it lives, mouse input to the drawing is held off (StopMouseEvent) and the
 // idle tick serves no macro request; when the form has built its widgets it calls Created,
 // which applies the form records of the translation texts and restores the saved layout; the
-// layout is saved again when the TBaseForm goes.
+// layout is saved again when the TBaseForm goes, or for all forms alive by SaveAllLayouts.
 //
 // Names: the form's object name is its component name (the class name without the leading
 // "T": "Form1", a second instance "LayerForms_1"); widgets and actions carry their component
@@ -38,6 +38,11 @@ std::string QStringToAnsi(const QString& text);
 void TranslateFormControls(const std::string& formName, std::string& caption,
                            const std::vector<WindowControl*>& controls);
 
+// What the translation dump writes of a form: its component name, caption and components in
+// component order.
+struct FormTexts;
+FormTexts FormTextsOf(QWidget* form);
+
 // The exact kind of a widget or action: its "vclClass" property, empty when none.
 std::string VclClassOf(const QObject* object);
 // Sets the "vclClass" property.
@@ -62,10 +67,14 @@ class TBaseForm {
   int DesignHeight() const { return designHeight_; }
   int DesignWidth() const { return designWidth_; }
 
-  // The steps of Created and of the destructor on their own (tests, forms that rebuild).
+  // The steps of Created and of the destructor on their own (tests, forms that rebuild). A
+  // place is restored only when one is stored, and saved only for a form that was shown or
+  // moved.
   void Translate();
   void RestoreLayout();
   void SaveLayout();
+  // Saves the layout of every form alive (before the settings file is written at exit).
+  static void SaveAllLayouts();
 
  private:
   QWidget* form_;

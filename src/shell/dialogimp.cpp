@@ -139,17 +139,31 @@ AnsiString AskFile(QWidget* parent, PatDirType& folder, bool save, const AnsiStr
 }  // namespace
 
 AnsiString DialogImp::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
-  if (TheSystem && TheSystem->UseWindowsBrowser) return AskFile(mainWindow, folder, true, AnsiString());
-  // The editor's own browser, with the note and the proposed name.
-  TFileDialogForm form(mainWindow, text1, text2, folder, false);
-  return ExecModal(form) == QDialog::Accepted ? form.ResultPath() : AnsiString();
+  AnsiString path;
+  if (RecordedFileAnswer(path)) {
+  } else if (TheSystem && TheSystem->UseWindowsBrowser) {
+    path = AskFile(mainWindow, folder, true, AnsiString());
+  } else {
+    // The editor's own browser, with the note and the proposed name.
+    TFileDialogForm form(mainWindow, text1, text2, folder, false);
+    if (ExecModal(form) == QDialog::Accepted) path = form.ResultPath();
+  }
+  LogFileAnswer(path);
+  return path;
 }
 
 AnsiString DialogImp::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
-  if (TheSystem && TheSystem->UseWindowsBrowser) return AskFile(mainWindow, folder, false, cancelCaption);
-  TFileDialogForm form(mainWindow, AnsiString(), AnsiString(), folder, true);
-  if (!cancelCaption.IsEmpty()) form.CancelButton()->setText(Q(cancelCaption));
-  return ExecModal(form) == QDialog::Accepted ? form.ResultPath() : AnsiString();
+  AnsiString path;
+  if (RecordedFileAnswer(path)) {
+  } else if (TheSystem && TheSystem->UseWindowsBrowser) {
+    path = AskFile(mainWindow, folder, false, cancelCaption);
+  } else {
+    TFileDialogForm form(mainWindow, AnsiString(), AnsiString(), folder, true);
+    if (!cancelCaption.IsEmpty()) form.CancelButton()->setText(Q(cancelCaption));
+    if (ExecModal(form) == QDialog::Accepted) path = form.ResultPath();
+  }
+  LogFileAnswer(path);
+  return path;
 }
 
 AnsiString DialogImp::AskPictureFileName() {

@@ -5,6 +5,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "core/function.h"
+#include "model/abstractroot.h"
 #include "model/systemabs.h"
 
 bool DrawFramePaint(AbstractGraphics& graphics, int height, const std::function<void()>& drawBackground) {
@@ -22,6 +24,7 @@ DrawFrame::DrawFrame(QWidget* parent)
   canvas_.changed = [this] {
     if (!redrawing_) RequestPaint();
   };
+  graphics_->KeepXorFigures(true);
 }
 
 DrawFrame::~DrawFrame() {
@@ -60,6 +63,20 @@ void DrawFrame::Redraw() {
   if (graphics_->OutputSuspended()) return;
   image_.fill(graphics_->whiteBackground ? Qt::white : Qt::black);
   redrawing_ = true;
+  // During the command whose XOR previews are kept, its preview objects are left out and its
+  // previews drawn again instead: what it erases with its next move is then on the screen.
+  TFunction* command = TheSystem && !TheSystem->ActiveSelection ? TheSystem->CurrentCommand() : nullptr;
+  const bool previews = command && graphics_->XorFiguresOwner() == command;
+  if (!previews) graphics_->ForgetXorFigures();
+  graphics_->KeepXorFigures(false);
+  const DrawFilter filter = graphics_->drawFilter;
+  if (previews) {
+    graphics_->drawFilter = [filter, preview = command->FPreviewObject, temp = command->FTempObject](
+                                ObjectClass* object, int view) {
+      if (object == preview || object == temp) return false;
+      return filter ? filter(object, view) : DrawingIfc().IsObjectShown(object);
+    };
+  }
   DrawFramePaint(*graphics_, image_.height(), [this] {
     const std::shared_ptr<const QImage> picture = background ? background() : nullptr;
     if (!picture || picture->isNull()) return;
@@ -71,6 +88,9 @@ void DrawFrame::Redraw() {
     else painter->drawImage(0, 0, *picture);
     painter->restore();
   });
+  graphics_->drawFilter = filter;
+  if (previews) graphics_->RedrawXorFigures();
+  graphics_->KeepXorFigures(true);
   redrawing_ = false;
   dirty_ = false;
 }

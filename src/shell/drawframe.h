@@ -1,6 +1,7 @@
 // The drawing frame: a widget showing an RGB32 image into which the screen graphics draws. A
 // repaint request redraws the drawing into the image (the paint order of the main window); XOR
-// drawing between repaints goes into the image and is shown at the next paint event.
+// drawing between repaints goes into the image and is shown at the next paint event. A repaint
+// while a command runs draws the command's XOR previews again (GraphicsImp::KeepXorFigures).
 #pragma once
 
 #include <QImage>

@@ -12,6 +12,13 @@
 #include "model/systemabs.h"
 #include "shell/fonts.h"
 
+namespace {
+
+// More XOR figures than this are not kept.
+constexpr std::size_t kMaxXorFigures = 200000;
+
+}  // namespace
+
 int ColourNameToRGB(const AnsiString& name) {
   const ColorType c(name);
   return PackRGB(c.red, c.green, c.blue);
@@ -223,9 +230,95 @@ bool GraphicsImp::SnapIsOff() { return !TheSystem || !TheSystem->Snap || TheSyst
 
 bool GraphicsImp::OutputSuspended() { return TheSystem && TheSystem->MacroLoading; }
 
+// ---- XOR figures of the screen
+
+void GraphicsImp::NoteXor(XorFigure::Kind kind, std::vector<double> values) {
+  if (!keepXor_ || replayingXor_ || !xorMode || !TheSystem) return;
+  // Selections mark their objects themselves, and a repaint shows them marked: while one is
+  // active nothing is kept.
+  const void* command = TheSystem->ActiveSelection ? nullptr : TheSystem->CurrentCommand();
+  std::lock_guard<std::mutex> lock(xorMutex_);
+  if (command != xorOwner_) {
+    xorFigures_.clear();
+    xorOwner_ = command;
+  }
+  if (!command) return;
+  XorFigure figure{kind, std::move(values), colour, penWidth, lineStyle};
+  if (xorFigures_.erase(figure) > 0) {
+    // Drawn again: off the screen.
+  } else if (xorFigures_.size() < kMaxXorFigures) {
+    xorFigures_.insert(std::move(figure));
+  } else {
+    // A preview this large is not kept: a repaint shows the drawing as it is.
+    xorFigures_.clear();
+    xorOwner_ = nullptr;
+  }
+}
+
+std::size_t GraphicsImp::XorFigureHash::operator()(const XorFigure& f) const {
+  std::size_t h = std::hash<int>()(f.kind);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  for (double v : f.values) mix(std::hash<double>()(v));
+  mix(std::hash<int>()(f.colour.ToInt()));
+  mix(std::hash<int>()(f.penWidth * 16 + f.lineStyle));
+  return h;
+}
+
+const void* GraphicsImp::XorFiguresOwner() const {
+  std::lock_guard<std::mutex> lock(xorMutex_);
+  return xorFigures_.empty() ? nullptr : xorOwner_;
+}
+
+void GraphicsImp::ForgetXorFigures() {
+  std::lock_guard<std::mutex> lock(xorMutex_);
+  xorFigures_.clear();
+  xorOwner_ = nullptr;
+}
+
+void GraphicsImp::RedrawXorFigures() {
+  std::vector<XorFigure> figures;
+  {
+    std::lock_guard<std::mutex> lock(xorMutex_);
+    figures.assign(xorFigures_.begin(), xorFigures_.end());
+  }
+  const DrawStyle kept = *this;
+  replayingXor_ = true;
+  for (const XorFigure& f : figures) {
+    colour = f.colour;
+    penWidth = f.penWidth;
+    lineStyle = f.lineStyle;
+    xorMode = true;
+    const std::vector<double>& v = f.values;
+    switch (f.kind) {
+      case XorFigure::Line: Line(v[0], v[1], v[2], v[3]); break;
+      case XorFigure::Polygon: {
+        std::vector<PointXY> points;
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) points.push_back(PointXY{v[i], v[i + 1]});
+        Polygon(static_cast<int>(points.size()), points.data());
+        break;
+      }
+      case XorFigure::Cross: CrossMark(v[0], v[1], static_cast<int>(v[2])); break;
+      case XorFigure::Plus: PlusMark(v[0], v[1], static_cast<int>(v[2]), static_cast<int>(v[3])); break;
+      case XorFigure::Dot: {
+        PointClass point;
+        point.x = v[0];
+        point.y = v[1];
+        const double width = dotWidth;
+        dotWidth = v[2];
+        Dot(&point);
+        dotWidth = width;
+        break;
+      }
+    }
+  }
+  replayingXor_ = false;
+  static_cast<DrawStyle&>(*this) = kept;
+}
+
 // ---- world drawing
 
 void GraphicsImp::Line(double x1, double y1, double x2, double y2) {
+  NoteXor(XorFigure::Line, {x1, y1, x2, y2});
   int a, b, c, d;
   WorldToDevice(x1, y1, a, b);
   WorldToDevice(x2, y2, c, d);
@@ -267,6 +360,11 @@ ColorType GraphicsImp::GetPixel(double x, double y) {
 
 void GraphicsImp::Polygon(int count, const PointXY* points) {
   if (!canvas_ || count <= 0 || !points) return;
+  if (xorMode) {
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i) values.insert(values.end(), {points[i].x, points[i].y});
+    NoteXor(XorFigure::Polygon, std::move(values));
+  }
   // Device points without repeats, the first again at the end.
   devicePoints_.clear();
   int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
@@ -303,6 +401,7 @@ void GraphicsImp::Polygon(int count, const PointXY* points) {
 
 void GraphicsImp::Dot(const PointClass* point) {
   if (!point) return;
+  NoteXor(XorFigure::Dot, {point->x, point->y, dotWidth});
   const double d = std::max(dotWidth, 0.01);
   int ax, ay, bx, by;
   WorldToDevice(d, 0, ax, ay);
@@ -339,6 +438,9 @@ double GraphicsImp::TrueTypeText(char c, double x, double y, double angle, doubl
 }
 
 void GraphicsImp::CrossMark(double x, double y, int h) {
+  // The snap cross is drawn again by every repaint and keeps track of itself.
+  const bool snapCross = h == 5 && x == snapMarkX && y == snapMarkY && colour.ToInt() == snapMarkColour.ToInt();
+  if (!snapCross) NoteXor(XorFigure::Cross, {x, y, static_cast<double>(h)});
   int a, b;
   WorldToDevice(x, y, a, b);
   const int keptStyle = lineStyle, keptWidth = penWidth;
@@ -350,6 +452,7 @@ void GraphicsImp::CrossMark(double x, double y, int h) {
 }
 
 void GraphicsImp::PlusMark(double x, double y, int h, int style) {
+  NoteXor(XorFigure::Plus, {x, y, static_cast<double>(h), static_cast<double>(style)});
   int a, b;
   WorldToDevice(x, y, a, b);
   const int keptWidth = penWidth;

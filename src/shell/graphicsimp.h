@@ -7,6 +7,8 @@
 #include <QBrush>
 #include <QPainter>
 #include <QPen>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "model/graphics.h"
@@ -48,6 +50,17 @@ class GraphicsImp : public AbstractGraphics {
   void NewPage();
   void BeginDoc();
   void EndDoc();
+
+  // XOR figures of the screen. While a command runs, the window keeps the figures its previews
+  // draw in XOR (not the snap cross, which keeps track of itself), in world units: a figure drawn
+  // again takes itself out, as XOR takes it off the screen. A repaint during the same command
+  // (after a pan or a zoom) then draws them again where the new view puts them, so that what the
+  // command erases with its next move is on the screen.
+  void KeepXorFigures(bool on) { keepXor_ = on; }
+  // The command the kept figures belong to (none: none are kept).
+  const void* XorFiguresOwner() const;
+  void ForgetXorFigures();
+  void RedrawXorFigures();
 
   void ShowMaterialUsage(double percent) override;
   void ShowStatusText(const AnsiString& text) override;
@@ -93,7 +106,30 @@ class GraphicsImp : public AbstractGraphics {
   void SelectBrush();
   void Changed();
 
+  // One XOR figure: what it is, its world values and the style it was drawn in.
+  struct XorFigure {
+    enum Kind { Line, Polygon, Cross, Plus, Dot } kind;
+    std::vector<double> values;
+    ColorType colour;
+    int penWidth, lineStyle;
+    bool operator==(const XorFigure& o) const {
+      return kind == o.kind && values == o.values && colour.ToInt() == o.colour.ToInt() &&
+             penWidth == o.penWidth && lineStyle == o.lineStyle;
+    }
+  };
+  struct XorFigureHash {
+    std::size_t operator()(const XorFigure& f) const;
+  };
+  // Keeps the figure, or takes it out when it is kept already, while XOR figures are kept, the
+  // pen is in XOR and a command runs.
+  void NoteXor(XorFigure::Kind kind, std::vector<double> values);
+
   Canvas* canvas_ = nullptr;
+  bool keepXor_ = false;
+  bool replayingXor_ = false;
+  const void* xorOwner_ = nullptr;
+  std::unordered_set<XorFigure, XorFigureHash> xorFigures_;
+  mutable std::mutex xorMutex_;  // a macro's thread may draw too
   int savedCopyMode_ = 0;
   // Prepared by BeginPen.
   QPainter* painter_ = nullptr;

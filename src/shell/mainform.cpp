@@ -1,10 +1,13 @@
 #include "shell/mainform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,8 +15,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,16 +26,13 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "builtins/builtins.h"
-#include "commands/modulebuild.h"
 #include "core/folders.h"
 #include "core/function.h"
 #include "core/macrocommands.h"
 #include "core/startup.h"
 #include "core/stopmouse.h"
 #include "core/systemimp.h"
-#include "files/journaldrive.h"
-#include "files/patternwriter.h"
+#include "files/editorstart.h"
 #include "foundation/datafolders.h"
 #include "foundation/files.h"
 #include "macro/macroforms.h"
@@ -102,6 +104,48 @@ class StylePreview : public QWidget {
   bool fill_;
 };
 
+// Windows gives the window under the pointer a mouse move when a pop-up menu or a dialog over it
+// closes, and the core's commands take a menu's choice or a dialog's answer with that move
+// (Poly's "Done", "Done Selecting", a Yes before the next form). The window gives the core the
+// same move: once a menu or a dialog has gone, the pointer's last move is repeated as soon as the
+// event loop is back, without waiting for the user to move the mouse.
+class PointerRepeat : public QObject {
+ public:
+  explicit PointerRepeat(std::function<void()> repeat) : repeat_(std::move(repeat)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+        (qobject_cast<QMenu*>(watched) || qobject_cast<QDialog*>(watched)))
+      QTimer::singleShot(0, this, repeat_);
+    return false;
+  }
+
+ private:
+  std::function<void()> repeat_;
+};
+
+// Room for the window's frame and title bar when a size is fitted to the screen (the offscreen
+// platform draws none).
+int FrameAllowance() { return QGuiApplication::platformName() == QLatin1String("offscreen") ? 0 : 40; }
+
+// The screen's area for windows (the whole screen when it has none to offer).
+QRect ScreenArea() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  return area.isEmpty() ? QRect(0, 0, 1024, 768) : area;
+}
+
+// A window no larger than the area and lying inside it.
+void FitOnScreen(QWidget& window, const QRect& area) {
+  const QSize size(std::max(200, std::min(window.width(), area.width() - FrameAllowance())),
+                   std::max(150, std::min(window.height(), area.height() - FrameAllowance())));
+  if (size != window.size()) window.resize(size);
+  const int x = std::clamp(window.x(), area.left(), std::max(area.left(), area.right() - size.width()));
+  const int y = std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() - size.height()));
+  if (QPoint(x, y) != window.pos()) window.move(x, y);
+}
+
 // The tool buttons whose click is a core operation of their own.
 void RunButtonOperation(SystemImp& s, const std::string& name, bool& done) {
   done = true;
@@ -133,12 +177,10 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   setWindowTitle("Sartova");
   setDockOptions(QMainWindow::AnimatedDocks);
 
-  InstallBuiltins();
-  InstallPatternFileWriter();
-  run_ = std::make_unique<DriveRun>(Discard());
-  journal_ = std::make_unique<JournalDrive>(*run_);
-  BuildCommandModules(run_->Modules());
-  AddMacroCommands(run_->Modules().basic);
+  // The editor's core with every service the editor needs (files/editorstart.h).
+  editor_ = std::make_unique<EditorRun>(Discard());
+  run_ = &editor_->Run();
+  journal_ = &editor_->Journal();
   dialogs_.mainWindow = this;
   BasePictureForms().owner = this;
   WindowModel& window = run_->Session().Window();
@@ -155,7 +197,6 @@ TForm1::TForm1(DialogImp& dialogs, ShellServices& services) : dialogs_(dialogs),
   setCentralWidget(central);
   BuildIconPane();
   BuildObjectPanel();
-  resize(800, 600);
 
   // The background picture is decoded when the drawing names it.
   window.background.loader = [](const std::string& path) -> std::shared_ptr<const void> {
@@ -312,12 +353,14 @@ void TForm1::Start(const DeskOptions& options) {
   drive.settingsFile = options.settingsFile;
   drive.settingsMayBeMissing = true;
   drive.commandLine = options.commandLine;
-  drive.installServices = [this, &window] {
+  drive.firstRunSettings = options.firstRunSettings;
+  drive.installServices = [this, &window, &options] {
     TheDialog = &dialogs_;
     services_.Install();
     frame_->InstallAsScreen();
     window.frame = frame_;
     DrawingIfc().InitLayers(*CurrentDrawing());
+    if (options.prepare) options.prepare(run_->System());
   };
   std::string error;
   if (!run_->Start(drive, error)) throw std::runtime_error(error);
@@ -329,17 +372,42 @@ void TForm1::Start(const DeskOptions& options) {
   bar->addWidget(status_, 1);
   setStatusBar(bar);
   if (QWidget* mode = findChild<QWidget*>("ModePanel")) mode->installEventFilter(this);
+  // A first start opens centred at a size that fits the screen, at least 1024 x 700 where the
+  // screen allows; a stored layout then takes its place, brought onto the screen.
+  const QRect area = ScreenArea();
+  const QSize first(std::min(area.width() - FrameAllowance(), std::max(1024, area.width() * 4 / 5)),
+                    std::min(area.height() - FrameAllowance(), std::max(700, area.height() * 4 / 5)));
+  resize(first);
+  move(area.center() - QPoint(first.width() / 2, first.height() / 2));
   base_.Created();
+  FitOnScreen(*this, area);
   Sync();
 
   idle_.setObjectName("Idle");
   idle_.setInterval(1);
   connect(&idle_, &QTimer::timeout, this, [this] { IdleTimer(); });
   idle_.start();
+  // A macro's request is served at once, not after the idle interval.
+  TheMacroInterface().SetRequestWaker(
+      [this] { QMetaObject::invokeMethod(this, [this] { WakeIdle(); }, Qt::QueuedConnection); });
+  pointerRepeat_ = std::make_unique<PointerRepeat>([this] { RepeatPointerMove(); });
+  qApp->installEventFilter(pointerRepeat_.get());
+}
+
+void TForm1::WakeIdle() {
+  if (idle_.isActive() && !closing_) idle_.start(1);
+}
+
+void TForm1::RepeatPointerMove() {
+  if (!started_ || closing_ || !run_ || run_->Closed() || !run_->System().Started || MouseEventsStopped()) return;
+  run_->System().RefreshMouse();
+  Sync();
 }
 
 TForm1::~TForm1() {
   idle_.stop();
+  pointerRepeat_.reset();
+  TheMacroInterface().SetRequestWaker(nullptr);
   dialogs_.polyMenu = nullptr;
   if (run_) {
     WindowModel& window = run_->Session().Window();
@@ -355,11 +423,10 @@ TForm1::~TForm1() {
   }
   delete status_;
   status_ = nullptr;
-  // The journal goes before the run it records; the frame's graphics leaves the screen slot
+  // The journal is written before the run goes; the frame's graphics leaves the screen slot
   // with the frame.
   std::string error;
   if (journal_) journal_->Finish(error);
-  journal_.reset();
   TheMacroInterface().AbortRun();
   services_.Uninstall();
   if (TheDialog == &dialogs_) TheDialog = nullptr;
@@ -369,7 +436,9 @@ TForm1::~TForm1() {
   tablet_ = nullptr;  // goes with the frame
   delete frame_;
   frame_ = nullptr;
-  run_.reset();
+  journal_ = nullptr;
+  run_ = nullptr;
+  editor_.reset();
 }
 
 QMenu* TForm1::Menu(const std::string& name) const { return menus_->Menu(name); }
@@ -731,6 +800,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   idle_.stop();
+  // Every form's layout is in the settings before they are written.
+  TBaseForm::SaveAllLayouts();
   std::string error;
   const bool ok = run_->Exit(error);
   if (!run_->Closed()) {
@@ -767,7 +838,8 @@ void TForm1::IdleTimer() {
   } else if (replaying_) {
     replaying_ = journal_->Tick();
     if (!replaying_ && !journal_->Player().QuitRequested()) idle_.setInterval(500);
-  } else if (!system.CurrentCommand()) {
+  } else if (!system.CurrentCommand() && stage_ == 3) {
+    // Idle; before the command line has been read the next tick comes at once.
     idle_.setInterval(500);
   }
   if (!closing_) Sync();

@@ -26,6 +26,7 @@
 
 class DialogImp;
 class DrawFrame;
+class EditorRun;
 class JournalDrive;
 class MacroPictureForms;
 class MainMenus;
@@ -35,6 +36,7 @@ class QMenu;
 class QPlainTextEdit;
 class ShellServices;
 class StatusPanel;
+class SystemImp;
 class TPatButton;
 class QUrl;
 class TWinTab;
@@ -45,6 +47,9 @@ struct WindowControl;
 struct DeskOptions {
   std::string commandLine;   // the raw command line (arguments joined)
   std::string settingsFile;  // the settings store ("Config/SV.cfg" of the personal files)
+  std::string firstRunSettings;  // the store's text when the file does not exist (DriveOptions)
+  // Called once the settings are loaded, before the core's start-up.
+  std::function<void(SystemImp&)> prepare;
 };
 
 class TForm1 : public QMainWindow {
@@ -148,12 +153,17 @@ class TForm1 : public QMainWindow {
   void SyncTitle();
   void ReadCommandLine();
   void OpenStartDocument(const AnsiString& path);
+  // The idle tick comes at once (a macro has stored a request).
+  void WakeIdle();
+  // The pointer's last move again, as after a pop-up menu or a dialog closed.
+  void RepeatPointerMove();
 
   TBaseForm base_{this};
   DialogImp& dialogs_;
   ShellServices& services_;
-  std::unique_ptr<DriveRun> run_;
-  std::unique_ptr<JournalDrive> journal_;
+  std::unique_ptr<EditorRun> editor_;
+  DriveRun* run_ = nullptr;        // the editor's
+  JournalDrive* journal_ = nullptr;  // the editor's
   std::unique_ptr<MainMenus> menus_;
   MacroPictureForms* pictureForms_ = nullptr;
   DrawFrame* frame_ = nullptr;
@@ -174,6 +184,7 @@ class TForm1 : public QMainWindow {
   };
   std::vector<PanelField> panelFields_;
   QTimer idle_;
+  std::unique_ptr<QObject> pointerRepeat_;  // watches the menus and dialogs closing
   std::size_t promptLines_ = 0;
   std::string promptLast_;
   int wheelDelta_ = 0;

@@ -1,13 +1,13 @@
 #include "shell/modelservices.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QWidget>
-#include <stdexcept>
 
+#include "core/systemimp.h"
 #include "model/dialogabs.h"
 #include "model/graphics.h"
 #include "model/select.h"
+#include "shell/formdump.h"
 
 // ---- SelectImp
 
@@ -61,18 +61,6 @@ void SelectImp::Popup(QMenu* menu) {
   menu->popup(at);
 }
 
-// ---- the stroked font
-
-const char* const StrokeFontResource = ":/sartova.chr";
-
-SvBorlandFont::SvBorlandFont() : BorlandFont(AnsiString()) {
-  QFile file(QString::fromLatin1(StrokeFontResource));
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the stroked font resource is missing");
-  const QByteArray bytes = file.readAll();
-  LoadBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-  if (glyphCount == 0) throw std::runtime_error("the stroked font resource holds no font");
-}
-
 // ---- installing
 
 ShellServices::ShellServices() : strokeFont(std::make_unique<class SvBorlandFont>()) {}
@@ -92,6 +80,13 @@ void ShellServices::Install() {
   TheFontSize = &fontSize;
   ::SvBorlandFont = strokeFont.get();
   TheTrueTypeFonts = &fonts;
+  // The dump of the translation texts builds the shell's forms.
+  JoinFormsDump();
+  // The core's font box lists the host's families (then its own stroked font).
+  if (auto* system = dynamic_cast<SystemImp*>(TheSystem)) {
+    system->HostFontFamilies.clear();
+    for (const TrueTypeFontEntry& entry : fonts.entries) system->HostFontFamilies.push_back(entry.name.str());
+  }
 }
 
 void ShellServices::Uninstall() {
@@ -102,4 +97,5 @@ void ShellServices::Uninstall() {
   if (TheFontSize == &fontSize) TheFontSize = savedFontSize_;
   if (::SvBorlandFont == strokeFont.get()) ::SvBorlandFont = savedStrokeFont_;
   if (TheTrueTypeFonts == &fonts) TheTrueTypeFonts = savedFonts_;
+  LeaveFormsDump();
 }

@@ -1,13 +1,14 @@
 // The model's services with their window side: display switches and symbol names (SvDrawing),
 // the user side of selections with the which-object chooser's preview, the marks and the
-// pop-up menus (SelectImp), the stroked font read from the program's resource (SvBorlandFont),
-// and ShellServices, which makes them the process-wide services of a run.
+// pop-up menus (SelectImp), and ShellServices, which makes them and the program's stroked font
+// (core/strokefont.h) the process-wide services of a run.
 #pragma once
 
 #include <QPointer>
 #include <memory>
 
 #include "core/services.h"
+#include "core/strokefont.h"
 #include "model/abstractroot.h"
 #include "shell/fonts.h"
 
@@ -39,16 +40,6 @@ class SelectImp : public CoreSelect {
   void Popup(QMenu* menu);
 };
 
-// The resource's name in the program's resources.
-extern const char* const StrokeFontResource;  // ":/sartova.chr"
-
-// The stroked font of the program, read from its resource in memory. A missing or empty resource
-// throws std::runtime_error: the program cannot start without it.
-class SvBorlandFont : public BorlandFont {
- public:
-  SvBorlandFont();
-};
-
 class ShellServices {
  public:
   // Loads the stroked font (throws as SvBorlandFont does).
@@ -57,7 +48,9 @@ class ShellServices {
   ShellServices(const ShellServices&) = delete;
   ShellServices& operator=(const ShellServices&) = delete;
 
-  // Makes these the process-wide services; Uninstall gives the previous ones back.
+  // Makes these the process-wide services, joins the dialog forms to the translation dump and
+  // gives the installed system object the host's font families (fonts); Uninstall gives the
+  // previous services back.
   void Install();
   void Uninstall();
 

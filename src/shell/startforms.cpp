@@ -283,7 +283,7 @@ TABOUT::TABOUT(QWidget* owner) : QDialog(owner) {
   icon_->setPixmap(ProgramPicture());
   icon_->setCursor(Qt::PointingHandCursor);
   title_ = PlacedControl<QLabel>(this, "SartovaLabel", "TLabel", 80, 16, 300, 28);
-  title_->setText("Sartova for Windows");
+  title_->setText("Sartova");
   QFont big = title_->font();
   big.setPointSize(big.pointSize() + 4);
   big.setBold(true);

@@ -1,6 +1,7 @@
 #include "shell/statuspanel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/function.h"
 #include "core/systemimp.h"
@@ -21,8 +24,14 @@
 
 namespace {
 
+// The command-line panel's least width.
+constexpr int kCommandPanelMinimum = 120;
+
 QColor ToQColor(const ColorType& c) { return QColor(c.red, c.green, c.blue); }
 QColor Packed(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// A colour's perceived lightness, 0 to 255.
+int Lightness(const QColor& c) { return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000; }
 
 bool WhiteBackground() {
   const AbstractGraphics* screen = AbstractGraphics::Screen();
@@ -69,12 +78,32 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   OwnerDrawCombo* combo_;
 };
 
+// The width a panel's content needs to show its current text whole (a box also its arrow, the
+// layer box its colour square); 0 for the boxes that draw a pattern.
+int NeededWidth(QWidget* content) {
+  const QFontMetrics metrics(content->font());
+  if (auto* combo = qobject_cast<QComboBox*>(content)) {
+    const std::string name = combo->objectName().toStdString();
+    if (name == "FillCombo" || name == "LineCombo") return 0;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    int text = metrics.horizontalAdvance(combo->currentText()) + 4;
+    if (name == "LayerCombo") text += metrics.height() + 4;  // the colour square
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), combo).width();
+  }
+  if (auto* label = qobject_cast<QLabel*>(content))
+    return metrics.horizontalAdvance(label->text()) + 2 * label->margin() + 2 * label->frameWidth() + 6;
+  return 0;
+}
+
 // A status-bar panel: as wide as its model asks, narrower when the window is.
 template <class Base>
 class PanelOf : public Base {
  public:
   explicit PanelOf(QWidget* parent) : Base(parent) {}
   int width = 80;
+  int textWidth = 0;  // the widest its text has needed
   QSize sizeHint() const override { return QSize(width, Base::sizeHint().height()); }
   QSize minimumSizeHint() const override { return QSize(0, Base::minimumSizeHint().height()); }
 };
@@ -230,8 +259,14 @@ void StatusPanel::Sync() {
       if (label->text() != text) label->setText(text);
     }
     QPalette palette = label->palette();
-    if (control->name == "ColorPanel") palette.setColor(QPalette::Window, Packed(control->colour));
-    palette.setColor(QPalette::WindowText, Packed(control->fontColour));
+    QColor text = Packed(control->fontColour);
+    if (control->name == "ColorPanel") {
+      // The caption stays readable on whatever colour the panel shows.
+      const QColor back = Packed(control->colour);
+      palette.setColor(QPalette::Window, back);
+      if (std::abs(Lightness(text) - Lightness(back)) < 100) text = Lightness(back) < 128 ? Qt::white : Qt::black;
+    }
+    palette.setColor(QPalette::WindowText, text);
     label->setPalette(palette);
     QFont font = label->font();
     font.setBold(control->bold);
@@ -242,10 +277,28 @@ void StatusPanel::Sync() {
     const StatusPanelModel* model = window_.layout.FindPanel(panel->objectName().toStdString());
     if (!model) continue;
     panel->setVisible(model->visible && model->enabled);
-    if (model->name == "CommandPanel") continue;
-    panel->setMaximumWidth(model->width);
-    if (auto* box = dynamic_cast<PanelOf<QWidget>*>(panel)) box->width = model->width;
-    else if (auto* label = dynamic_cast<PanelOf<QLabel>*>(panel)) label->width = model->width;
+    if (model->name == "CommandPanel") {
+      // The command line keeps room for a command's name when the window is narrow.
+      panel->setMinimumWidth(kCommandPanelMinimum);
+      continue;
+    }
+    // At least as wide as the model asks, and wide enough for the panel's current text; a
+    // panel does not narrow again when its text gets shorter (the pointer's position).
+    int width = model->width;
+    if (auto* box = dynamic_cast<PanelOf<QWidget>*>(panel)) {
+      if (QLayout* inner = box->layout(); inner && inner->count() > 0 && inner->itemAt(0)->widget()) {
+        const QMargins m = inner->contentsMargins();
+        width = std::max({width, box->textWidth, NeededWidth(inner->itemAt(0)->widget()) + m.left() + m.right()});
+        box->textWidth = width;
+      }
+      box->width = width;
+    } else if (auto* label = dynamic_cast<PanelOf<QLabel>*>(panel)) {
+      label->width = width;
+    }
+    if (panel->maximumWidth() != width) {
+      panel->setMaximumWidth(width);
+      panel->updateGeometry();
+    }
   }
   for (QWidget* split : splitters_)
     if (const SplitterModel* model = window_.layout.FindSplitter(split->objectName().toStdString()))

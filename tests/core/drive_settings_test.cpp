@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -68,6 +70,20 @@ TEST(DriveSettings, HotKeysLoadShowAndSave) {
   EXPECT_EQ(Drive("key F4\n").substr(0, 11), "ToggleGrid\n");
   EXPECT_EQ(Drive("key Ctrl+Q\n"), "");  // no item carries it
   EXPECT_EQ(Drive("key Ctrl+Nope\n").substr(0, 6), "exit 1");
+}
+
+// A fresh user (no personal files yet) gets the copy of the start-up hot keys and, at exit,
+// the user's own hot-key file, each in a "Hotkeys" folder made for it.
+TEST(DriveSettings, AFreshUserGetsBothHotKeyFiles) {
+  const std::string docs = Stem() + "_docs";
+  std::filesystem::remove_all(docs);
+  const std::string cmd = "XDG_DOCUMENTS_DIR='" + docs + "' " + std::string(SART_BINARY_DIR) +
+                          "/tools/sartcheck drive - <<< exit > /dev/null 2>&1";
+  ASSERT_EQ(std::system(("bash -c \"" + cmd + "\"").c_str()), 0);
+  const std::string folder = docs + "/Sartova/Personal Files/Hotkeys/";
+  const std::string original = ReadBytes(folder + "OriginalHotKeys.key");
+  EXPECT_NE(original.find("\tF4\r\n"), std::string::npos) << original;
+  EXPECT_EQ(ReadBytes(folder + "HotKeys.key"), original);
 }
 
 }  // namespace

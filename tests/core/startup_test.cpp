@@ -169,6 +169,33 @@ TEST_F(StartUpTest, SecondStepOrderEndsStarted) {
   EXPECT_EQ(System().FileKinds[PatternKind].extension, "pat");
 }
 
+// The second step sets the home label of the file dialogs: the login name, else the
+// translation of "[Home]".
+TEST_F(StartUpTest, SecondStepSetsTheHomeLabel) {
+  const char* keptUserName = std::getenv("USERNAME");
+  const char* keptUser = std::getenv("USER");
+  const std::string userName = keptUserName ? keptUserName : "", user = keptUser ? keptUser : "";
+  struct Case {
+    const char* userName;
+    const char* user;
+    const char* label;
+  } cases[] = {{"pat", nullptr, "pat"}, {nullptr, nullptr, "[Home]"}};
+  System().StartUp();
+  for (const Case& c : cases) {
+    if (c.userName) setenv("USERNAME", c.userName, 1);
+    else unsetenv("USERNAME");
+    if (c.user) setenv("USER", c.user, 1);
+    else unsetenv("USER");
+    SetHomeLabel("stale");
+    System().Initialize();
+    EXPECT_EQ(HomeLabel().str(), c.label);
+  }
+  if (keptUserName) setenv("USERNAME", userName.c_str(), 1);
+  else unsetenv("USERNAME");
+  if (keptUser) setenv("USER", user.c_str(), 1);
+  else unsetenv("USER");
+}
+
 TEST_F(StartUpTest, AllowedCommandsStopAtTheFirstEmptyLine) {
   for (const char* text : {"open\nsave\n\nquit\n", "open\r\nsave\r\n\r\nquit\r\n", "Open\r\nSAVE"}) {
     SCOPED_TRACE(text);

@@ -118,6 +118,37 @@ TEST_F(FileCommandsTest, NewOnAChangedDrawingCancelledKeepsIt) {
   EXPECT_EQ(CurrentDrawing()->changed, 1);
 }
 
+// New and Open start a new undo history: Undo never brings back the drawing they replaced
+// under the new file name. An Open that fails leaves the drawing and its history.
+TEST_F(FileCommandsTest, NewAndOpenStartANewUndoHistory) {
+  Script("cmd Rect\nclick 0 0\nclick 1 1");
+  ASSERT_TRUE(UndoData().CanUndo());
+  Script("answer no\ncmd New\ncmd Undo");
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_FALSE(UndoData().CanUndo());
+  EXPECT_EQ(S().FileName, "NONAME.PAT");
+
+  Script("cmd Rect\nclick 0 0\nclick 1 1");
+  CurrentDrawing()->changed = 0;
+  const std::filesystem::path pat = Write("piece.pat", kTwoPoints);
+  S().PendingOpenFile = AnsiString(pat.string());
+  Script("cmd Open");
+  ServeRun();
+  Script("cmd Undo");
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0]->PointCount(), 2);
+  EXPECT_FALSE(UndoData().CanUndo());
+  EXPECT_EQ(S().FileName.str(), pat.string());
+
+  Script("cmd Rect\nclick 2 2\nclick 3 3");
+  CurrentDrawing()->changed = 0;
+  S().ShowDxfOnLoad = false;
+  S().PendingOpenFile = AnsiString(Write("empty.dxf", "").string());
+  Script("cmd Open");
+  EXPECT_EQ(Objects().size(), 2u);
+  EXPECT_TRUE(UndoData().CanUndo());
+}
+
 TEST_F(FileCommandsTest, TestWritesTheDrawingDocument) {
   Script("cmd Rect\nclick 0 0\nclick 1 1");
   const std::filesystem::path yaml = folder / "drawing.yaml";

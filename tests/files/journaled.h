@@ -10,10 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/modulebuild.h"
 #include "core/drive.h"
 #include "core/systemimp.h"
-#include "files/journaldrive.h"
+#include "files/editorstart.h"
 #include "foundation/yaml.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
@@ -85,7 +84,6 @@ inline std::vector<std::vector<DocumentPoint>> DocumentObjects(const std::string
 class JournaledRun {
  public:
   explicit JournaledRun(CommandModule* extra = nullptr) {
-    EXPECT_TRUE(BuildCommandModules(run.Modules()));
     if (extra) run.Modules().extras.push_back(extra);
     std::string error;
     EXPECT_TRUE(run.Start(DriveOptions(), error)) << error;
@@ -123,6 +121,7 @@ class JournaledRun {
   }
 
   std::ostringstream out;
-  DriveRun run{out};
-  JournalDrive journal{run};
+  EditorRun editor{out};
+  DriveRun& run = editor.Run();
+  JournalDrive& journal = editor.Journal();
 };

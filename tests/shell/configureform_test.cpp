@@ -19,9 +19,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "builtins/builtins.h"
-#include "commands/modulebuild.h"
 #include "core/drive.h"
+#include "files/editorstart.h"
 #include "core/layout.h"
 #include "core/startup.h"
 #include "core/systemimp.h"
@@ -40,9 +39,8 @@ namespace {
 class ConfigureFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallBuiltins();
-    run = std::make_unique<DriveRun>(out);
-    BuildCommandModules(run->Modules());
+    editor = std::make_unique<EditorRun>(out);
+    run = &editor->Run();
     DriveOptions options;
     options.installServices = [this] { TheDialog = &dialogs; };
     std::string error;
@@ -62,7 +60,8 @@ class ConfigureFormTest : public ::testing::Test {
   void TearDown() override {
     SetModalHook(nullptr);
     TheDialog = nullptr;
-    run.reset();
+    run = nullptr;
+    editor.reset();
     SetCurveSteps(InitialCurveSteps);
   }
 
@@ -94,7 +93,8 @@ class ConfigureFormTest : public ::testing::Test {
 
   std::ostringstream out;
   DialogImp dialogs;
-  std::unique_ptr<DriveRun> run;
+  std::unique_ptr<EditorRun> editor;
+  DriveRun* run = nullptr;
   std::function<void(TConfigureForm&)> drive;
   std::vector<std::string> questions;
   bool yes = true;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +183,62 @@ TEST_F(DeskReplay, JournalMacroQueuesASelectionForErase) {
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, b);
   EXPECT_EQ(Points(folder_ + "/A.yaml"), "5,5;8,5;8,9");
+}
+
+// The shipped editor saves and opens the exchange files: a journal that saves a piece as DXF
+// and as HPGL, starts a new drawing, opens the HPGL and merges the DXF. The files read in
+// independent readers (ezdxf with its audit, hp2xx), and the drawing holds both pieces.
+TEST_F(DeskReplay, SavesAndOpensDxfAndHpgl) {
+  const std::string dxf = folder_ + "/piece.dxf", hpgl = folder_ + "/piece.hpgl";
+  Record("set QuickMenu 0\nset ShowDxfOnLoad 0\ncmd Poly\nclick 0 0\nclick 4 0\nclick 4 3\nanswer poly Done\n"
+         "rclick 4 3\nanswer file " + dxf + "\ncmd SaveAs\nanswer file " + hpgl + "\ncmd SaveAs\ncmd New\n"
+         "answer file " + hpgl + "\ncmd Open\nanswer file " + dxf + "\ncmd Merge\n");
+  std::filesystem::remove(dxf);
+  std::filesystem::remove(hpgl);
+  WriteAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg",
+           "SARTOVA:\n  Units: 1\n  ShowDxfOnLoad: 0\n");
+  ASSERT_EQ(Desk("-RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  ASSERT_TRUE(std::filesystem::exists(dxf)) << ReadAll(folder_ + "/desk.out");
+  ASSERT_TRUE(std::filesystem::exists(hpgl)) << ReadAll(folder_ + "/desk.out");
+  const sarttest::ProgramOutput audit = sarttest::RunProgram(
+      "/usr/bin/python3 -c 'import ezdxf,sys\n"
+      "d = ezdxf.readfile(sys.argv[1])\n"
+      "a = d.audit()\n"
+      "print(len(a.errors), \" \".join(sorted(e.dxftype() for e in d.modelspace())))' '" + dxf + "' 2>&1");
+  EXPECT_EQ(audit.code, 0) << audit.out;
+  EXPECT_EQ(audit.out.rfind("0 ", 0), 0u) << audit.out;
+  EXPECT_NE(audit.out.find("POLYLINE"), std::string::npos) << audit.out;
+  const sarttest::ProgramOutput plot =
+      sarttest::RunProgram("cd '" + folder_ + "' && hp2xx -m eps -f piece.eps '" + hpgl + "' 2>&1");
+  EXPECT_EQ(plot.code, 0) << plot.out;
+  EXPECT_EQ(plot.out.find("rror"), std::string::npos) << plot.out;
+  EXPECT_GT(std::filesystem::file_size(folder_ + "/piece.eps"), 0u);
+  // The HPGL opened and the DXF merged: the triangle twice, in inches.
+  EXPECT_EQ(Points(folder_ + "/A.yaml"), "0,0;4,0;4,3;0,0|0,0;4,0;4,3") << ReadAll(folder_ + "/A.yaml");
+}
+
+// Texts are measured with the same stroked font headless and in the editor: the HPGL of a text
+// (its box) that the headless driver saves and the one the editor saves replaying the same
+// journal are the same, and the box is as wide as the text.
+TEST_F(DeskReplay, TextsAreTheSameHeadlessAndInTheEditor) {
+  const std::string hpgl = folder_ + "/text.hpgl";
+  Record("cmd Text\nanswer entry Hello 1 0\nclick 1 1\nanswer file " + hpgl + "\ncmd SaveAs\n");
+  const std::string headless = ReadAll(hpgl);
+  std::filesystem::remove(hpgl);
+  ASSERT_EQ(Desk("-RunFile=j.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  EXPECT_EQ(ReadAll(hpgl), headless);
+  // The box from x 1 inch (1016 plotter units) to the end of "Hello" at size 1 inch.
+  int left = 1 << 30, right = -(1 << 30);
+  std::istringstream in(headless);
+  for (std::string command; std::getline(in, command, ';');) {
+    int x = 0, y = 0;
+    if (std::sscanf(command.c_str(), " P%*c%d,%d", &x, &y) == 2) {
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  EXPECT_EQ(left, 1016) << headless;
+  EXPECT_GT(right - left, 3 * 1016) << headless;
 }
 
 }  // namespace

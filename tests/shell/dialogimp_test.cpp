@@ -159,6 +159,7 @@ TEST_F(DialogImpTest, EntryFromTheMacroQueue) {
 class FakeRecord : public RecordedDialogs {
  public:
   bool NextDialogIs(const AnsiString& type) override { return data && type == "Dialog"; }
+  bool NextDialogTypeIs(const AnsiString& type) override { return NextDialogIs(type); }
   pYamlNode NextDialogData() override { return std::exchange(data, nullptr); }
   pYamlNode data;
 };

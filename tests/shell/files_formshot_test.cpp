@@ -42,6 +42,25 @@ TEST(FilesFormshot, HistoryItemsAfterTheHistoryBar) {
   EXPECT_EQ(Formshot("TForm1 " + dir + "/m.png --history-max many", out), 1);
 }
 
+// The window writes the settings file when it closes, as at exit: the history and its maximum
+// come back in the next run. The maximum is read before the history is built, so a longer
+// history than the default nine keeps all its files.
+TEST(FilesFormshot, HistoryOutlivesTheProcess) {
+  const std::string dir = ShellTestFolder() + "/files_kept";
+  fs::create_directories(dir);
+  std::string current;
+  for (int i = 0; i < 12; ++i) {
+    const std::string file = dir + "/f" + std::to_string(i) + ".pat";
+    std::ofstream(file) << "x";
+    current += " --current " + file;
+  }
+  std::string out;
+  ASSERT_EQ(Formshot("TForm1 " + dir + "/m.png --history-max 12" + current, out), 0) << out;
+  ASSERT_EQ(Formshot("TForm1 " + dir + "/m.png --tree", out), 0) << out;
+  EXPECT_NE(out.find("\"&1 " + dir + "/f11.pat\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"&12 " + dir + "/f0.pat\"\n"), std::string::npos) << out;
+}
+
 TEST(FilesFormshot, SaveThroughTheBrowser) {
   const std::string t = ShellTestFolder() + "/files_save/T";
   fs::create_directories(t);

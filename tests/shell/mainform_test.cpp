@@ -8,8 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +22,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <thread>
 
@@ -37,10 +44,12 @@
 #include "model/undo.h"
 #include "model/graphics_recorder.h"
 #include "model/object.h"
+#include "model/point.h"
 #include "model/snap.h"
 #include "program_run.h"
 #include "qt_environment.h"
 #include "shell/configureform.h"
+#include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
 #include "shell/digconf.h"
 #include "shell/drawframe.h"
@@ -560,6 +569,296 @@ TEST_F(MainWindow, CommandLineIsReadOnceOnTheSecondTick) {
   s.SetFileName("other.pat");
   Tick(3);
   EXPECT_EQ(s.FileName.str(), "other.pat");
+}
+
+// A pop-up menu's choice or a dialog's answer takes effect once the menu or the dialog has gone,
+// as the pointer's last move is repeated then: no mouse move of the user is needed.
+TEST_F(MainWindow, MenuChoicesGoOnWithoutAMouseMove) {
+  Open();
+  SystemImp& s = System();
+  auto settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  auto click = [this](QPoint p) {
+    Mouse(QEvent::MouseMove, Qt::NoButton, p);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, p);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, p);
+  };
+  auto triangle = [&](int dx) {
+    s.RunCommand("Poly", false);
+    for (QPoint p : {QPoint(100 + dx, 400), QPoint(300 + dx, 400), QPoint(300 + dx, 200)}) click(p);
+  };
+  // Poly's "Done" from the menu the right button opens.
+  triangle(0);
+  Mouse(QEvent::MouseButtonPress, Qt::RightButton, QPoint(300, 200));
+  QMenu* polyMenu = window->Menu("PolyMenu");
+  ASSERT_TRUE(polyMenu->isVisible());
+  window->MenuAction("PolyDone")->trigger();
+  polyMenu->hide();
+  settle();
+  EXPECT_EQ(s.CurrentCommand(), nullptr);
+  ASSERT_EQ(ObjectCount(), 1);
+  EXPECT_EQ(CurrentDrawing()->firstObject->lastPoint->kind, PointLine);  // closed
+  // The same after a dialog closes.
+  triangle(300);
+  window->MenuAction("PolyDone")->trigger();
+  {
+    QDialog box(window.get());
+    box.show();
+    settle();
+  }
+  settle();
+  EXPECT_EQ(s.CurrentCommand(), nullptr);
+  EXPECT_EQ(ObjectCount(), 2);
+  // Notch: "Done Selecting" brings up the notch types.
+  s.QuickMenu = true;
+  s.RunCommand("Notch", false);
+  click(QPoint(300, 400));
+  Mouse(QEvent::MouseButtonPress, Qt::RightButton, QPoint(300, 400));
+  QMenu* selectMenu = window->Menu("SelectMenu");
+  ASSERT_TRUE(selectMenu->isVisible());
+  int lists = 0;
+  form = [&lists](QDialog& d) {
+    if (dynamic_cast<TListDialog*>(&d)) ++lists;
+    d.reject();
+  };
+  window->MenuAction("SelectingMenuDone")->trigger();
+  selectMenu->hide();
+  settle();
+  form = nullptr;
+  EXPECT_EQ(lists, 1);
+  s.QuickMenu = false;
+  EndCommands();
+}
+
+// Nothing waits for the idle interval: the tick after the first reads the command line at once,
+// and a macro's request restarts the idle timer at once.
+TEST_F(MainWindow, StartUpAndRequestsAreServedWithoutTheIdleWait) {
+  Open();
+  Tick();
+  EXPECT_EQ(window->Stage(), 2);
+  EXPECT_EQ(window->Idle().interval(), 1);
+  Tick();
+  EXPECT_EQ(window->Stage(), 3);
+  EXPECT_EQ(window->Idle().interval(), 500);
+  window->Idle().start(500);
+  std::thread thread = Post(kWaitPrompt, [] { TheMacroInterface().prompt = "Hello"; });
+  QApplication::processEvents();
+  EXPECT_EQ(window->Idle().interval(), 1);
+  window->Idle().stop();
+  Answered(thread, 1);
+}
+
+// The translation dump holds a section for every dialog form the shell builds, in the dump's
+// order, then the main window's.
+TEST_F(MainWindow, DumpTextWritesEveryDialogForm) {
+  const std::string docs = folder_ + "/docs";
+  const char* kept = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string before = kept ? kept : "";
+  setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+  Open();
+  System().RunCommand("DumpText", false);
+  std::ifstream in(docs + "/Sartova/Personal Files/DumpText.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (kept) setenv("XDG_DOCUMENTS_DIR", before.c_str(), 1);
+  else unsetenv("XDG_DOCUMENTS_DIR");
+  std::size_t at = 0;
+  for (const char* form :
+       {"FileDialogForm", "ABOUT", "BlockDialog", "ColorForm", "ConfigureForm", "ConfigDigitizer", "DailyTipForm",
+        "DialogForm", "EditArrowForm", "InsertForm", "LayerForms", "LineForms", "ListDialog", "StyleForm", "MmtForm",
+        "PatternForm", "MeasurementForm", "ResizeMacroForm", "StartForm", "SeamAllowance", "PleatForm", "DxfForm",
+        "FontForm", "PrintForm", "OrderListBoxForm", "Form1"}) {
+    const std::size_t next = text.find("\r\nStartForm::" + std::string(form) + "\r\nFormCaption::", at);
+    ASSERT_NE(next, std::string::npos) << form;
+    at = next + 1;
+  }
+  // A section lists the form's controls: the start form's choices.
+  const std::size_t start = text.find("StartForm::StartForm\r\n");
+  EXPECT_LT(text.find("Quick Start Manual", start), text.find("EndForm", start));
+}
+
+// The font box lists the host's font families, then the built-in stroked font.
+TEST_F(MainWindow, FontBoxListsTheHostFamiliesThenTheStrokedFont) {
+  services_->fonts.FillFromSystem();
+  ASSERT_FALSE(services_->fonts.entries.empty());
+  Open();
+  const std::vector<std::string>& items = window->Run().Session().Window().status.fontCombo.items;
+  ASSERT_EQ(items.size(), services_->fonts.entries.size() + 1);
+  EXPECT_EQ(items.front(), services_->fonts.entries.front().name.str());
+  EXPECT_EQ(items.back(), "Sartova");
+  EXPECT_NE(std::find(items.begin(), items.end(), "DejaVu Sans"), items.end());
+  auto* combo = window->findChild<QComboBox*>("FontCombo");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), static_cast<int>(items.size()));
+  EXPECT_EQ(combo->currentText().toStdString(), "Sartova");
+}
+
+// The About command names the program as it is, on this platform.
+TEST_F(MainWindow, AboutBoxNamesTheProgram) {
+  Open();
+  std::string title;
+  form = [&title](QDialog& d) {
+    if (auto* about = dynamic_cast<TABOUT*>(&d)) title = about->SartovaLabel()->text().toStdString();
+    d.accept();
+  };
+  System().RunCommand("About", false);
+  form = nullptr;
+  EXPECT_EQ(title, "Sartova");
+}
+
+// The window's core has the platform's printer (the PDF printer standing in for none).
+TEST_F(MainWindow, HasPrinterAsksThePlatform) {
+  Open();
+  EXPECT_TRUE(System().HasPrinter());
+}
+
+// A first start fits the screen (at least 1024 x 700 where it allows); a dialog opens over the
+// window; closing the window stores its layout before the settings file is written, and the
+// next start restores it.
+TEST_F(MainWindow, WindowLayoutReachesTheSettingsFile) {
+  auto start = [this] {
+    window.reset();
+    window = std::make_unique<TForm1>(dialogImp_, *services_);
+    DeskOptions options;
+    options.settingsFile = folder_ + "/SV.cfg";
+    options.commandLine = "x.dxf";
+    window->Start(options);
+    window->Idle().stop();
+  };
+  start();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(window->width(), std::min(area.width(), std::max(1024, area.width() * 4 / 5)));
+  EXPECT_EQ(window->height(), std::min(area.height(), std::max(700, area.height() * 4 / 5)));
+  window->resize(700, 500);
+  window->move(30, 20);
+  window->show();
+  QApplication::processEvents();
+  {
+    TABOUT about(window.get());
+    about.show();
+    QApplication::processEvents();
+    EXPECT_LE(std::abs(about.frameGeometry().center().x() - window->frameGeometry().center().x()), 2);
+    EXPECT_LE(std::abs(about.frameGeometry().center().y() - window->frameGeometry().center().y()), 2);
+  }
+  ASSERT_TRUE(window->close());
+  std::ifstream in(folder_ + "/SV.cfg");
+  const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(settings.find("Display_Form1Width: 700\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Display_Form1Height: 500\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Display_Form1Left: 30\n"), std::string::npos) << settings;
+  start();
+  EXPECT_EQ(window->size(), QSize(700, 500));
+  EXPECT_EQ(window->pos(), QPoint(30, 20));
+}
+
+// At 1024 pixels and wider every status panel shows its text whole; the command line keeps
+// room for a command's name also in a narrower window.
+TEST_F(MainWindow, StatusPanelsShowTheirTextsWhole) {
+  Open();
+  StatusPanel& status = window->Status();
+  System().SnapToMeasuredDistance();
+  System().LastCommand = "SeamAllowance";
+  Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(700, 20));
+  window->Sync();
+  for (int width : {1024, 1280, 800}) {
+    window->resize(width, 700);
+    QApplication::processEvents();
+    QLabel* command = status.Label("CommandEdit");
+    ASSERT_NE(command, nullptr);
+    EXPECT_GE(command->width(), 100) << width;
+    if (width < 1024) continue;
+    for (const char* name : {"ModeCombo", "LayerCombo", "SnapCombo", "FontCombo", "WidthCombo"}) {
+      QComboBox* combo = status.Combo(name);
+      ASSERT_NE(combo, nullptr) << name;
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      const QRect field =
+          combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      int text = combo->fontMetrics().horizontalAdvance(combo->currentText());
+      if (std::string(name) == "LayerCombo") text += field.height();  // its colour square
+      EXPECT_GE(field.width(), text) << name << " at " << width << ": " << combo->currentText().toStdString();
+    }
+    for (const char* name : {"MouseText", "YardText"}) {
+      QLabel* label = status.Label(name);
+      ASSERT_NE(label, nullptr) << name;
+      ASSERT_FALSE(label->text().isEmpty()) << name;
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << name << " at " << width;
+    }
+  }
+}
+
+// The colour panel shows the current colour with its caption readable on it.
+TEST_F(MainWindow, ColourPanelCaptionIsReadable) {
+  Open();
+  QLabel* panel = window->Status().Label("ColorPanel");
+  ASSERT_NE(panel, nullptr);
+  auto lightness = [](const QColor& c) { return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000; };
+  for (const char* colour : {"BLACK", "WHITE", "YELLOW", "BLUE"}) {
+    CurrentDrawing()->currentColor = ColorType(colour);
+    System().UpdateStatusBar(true);
+    window->Sync();
+    const QColor back = panel->palette().color(QPalette::Window);
+    EXPECT_EQ(back.rgb() & 0xFFFFFF, QColor(ColorType(colour).red, ColorType(colour).green, ColorType(colour).blue).rgb() & 0xFFFFFF) << colour;
+    EXPECT_GE(std::abs(lightness(panel->palette().color(QPalette::WindowText)) - lightness(back)), 100) << colour;
+    EXPECT_EQ(panel->text().toStdString(), "Color");
+  }
+}
+
+// A pan in the middle of Poly leaves no rubber-band line behind: the repaint draws the
+// command's previews again where the new view puts them, and its next move takes them off.
+TEST_F(MainWindow, PanInPolyLeavesNoStaleRubberBand) {
+  Open();
+  SystemImp& s = System();
+  DrawFrame& frame = window->Frame();
+  auto settle = [&frame] {
+    QApplication::processEvents();
+    frame.repaint();
+  };
+  auto world = [&frame](QPoint p) {
+    double x = 0, y = 0;
+    frame.Graphics().DeviceToWorld(p.x(), p.y(), x, y);
+    return std::pair<double, double>(x, y);
+  };
+  // Any pixel that is not the background near the middle of the segment between two world
+  // points, as the view now shows them.
+  auto drawnAt = [&frame](std::pair<double, double> a, std::pair<double, double> b) {
+    int ax, ay, bx, by;
+    frame.Graphics().WorldToDevice(a.first, a.second, ax, ay);
+    frame.Graphics().WorldToDevice(b.first, b.second, bx, by);
+    const int mx = (ax + bx) / 2, my = (ay + by) / 2;
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        if (frame.Surface().valid(mx + dx, my + dy) && (frame.Surface().pixel(mx + dx, my + dy) & 0xFFFFFF) != 0xFFFFFF)
+          return true;
+    return false;
+  };
+  s.RunCommand("Poly", false);
+  settle();
+  const QPoint first(100, 400), second(300, 400), before(250, 200), after(350, 150);
+  for (QPoint p : {first, second}) {
+    Mouse(QEvent::MouseMove, Qt::NoButton, p);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, p);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, p);
+  }
+  const auto a = world(first), b = world(second);
+  Mouse(QEvent::MouseMove, Qt::NoButton, before);
+  const auto old = world(before);
+  settle();
+  ASSERT_TRUE(drawnAt(b, old));  // the rubber band
+  s.PanLeft();
+  settle();
+  EXPECT_TRUE(drawnAt(a, b));
+  EXPECT_TRUE(drawnAt(b, old)) << "the rubber band, where the view now shows it";
+  Mouse(QEvent::MouseMove, Qt::NoButton, after);
+  settle();
+  const auto now = world(after);
+  EXPECT_TRUE(drawnAt(a, b));
+  EXPECT_TRUE(drawnAt(b, now));
+  EXPECT_FALSE(drawnAt(b, old)) << "a stale rubber band";
+  EXPECT_FALSE(drawnAt(old, a)) << "a stale closing line";
+  window->MenuAction("PolyDone")->trigger();
+  Mouse(QEvent::MouseMove, Qt::NoButton, after);
+  EndCommands();
 }
 
 TEST_F(MainWindow, IntervalIsOneMillisecondWhileWorkingAndHalfASecondIdle) {

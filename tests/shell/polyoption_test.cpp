@@ -6,10 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "builtins/builtins.h"
-#include "commands/modulebuild.h"
-#include "core/drive.h"
-#include "files/journaldrive.h"
+#include "files/editorstart.h"
 #include "model/drawing.h"
 #include "model/object.h"
 #include "qt_environment.h"
@@ -18,7 +15,6 @@
 namespace {
 
 TEST(DialogImpPoly, OptionFinishesTheOutlineAndIsJournaled) {
-  InstallBuiltins();
   std::ostringstream out;
   DialogImp dialogs;
   std::vector<std::string> popups;
@@ -27,9 +23,9 @@ TEST(DialogImpPoly, OptionFinishesTheOutlineAndIsJournaled) {
     dialogs.PolyOption("Done");
   };
   {
-    DriveRun run(out);
-    JournalDrive journal(run);
-    BuildCommandModules(run.Modules());
+    EditorRun editor(out);
+    DriveRun& run = editor.Run();
+    JournalDrive& journal = editor.Journal();
     DriveOptions options;
     options.installServices = [&dialogs] { TheDialog = &dialogs; };
     std::string error;

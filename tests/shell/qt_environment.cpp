@@ -60,8 +60,11 @@ int RunFormshot(const std::string& args, std::string& out, const FormshotPlace& 
   const std::string folder =
       place.folder.empty() ? std::string(SART_SOURCE_DIR) + "/resources/samples" : place.folder;
   const std::string outFile = Folder() + "/form.out";
-  const int status = std::system(("cd '" + folder + "' && " + place.environment + " timeout 120 " + formshot + " " +
-                                  args + " > " + outFile + " 2>/dev/null")
+  // formshot keeps its settings in the personal files of the documents folder: the test
+  // program's own unless the place names another.
+  const std::string documents = "XDG_DOCUMENTS_DIR='" + Folder() + "/documents' ";
+  const int status = std::system(("cd '" + folder + "' && " + documents + place.environment + " timeout 120 " +
+                                  formshot + " " + args + " > " + outFile + " 2>/dev/null")
                                      .c_str());
   std::ifstream in(outFile);
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

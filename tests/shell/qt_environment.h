@@ -15,5 +15,6 @@ struct FormshotPlace {
 };
 
 // Runs formshot with the arguments; what it printed on standard output goes into out. The exit
-// code, -1 when it did not exit.
+// code, -1 when it did not exit. Its documents folder (settings, personal files) is the test
+// program's own "documents" folder unless the place's environment sets another.
 int RunFormshot(const std::string& args, std::string& out, const FormshotPlace& place = {});

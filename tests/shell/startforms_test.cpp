@@ -232,7 +232,7 @@ TEST_F(StartFormsTest, AboutBoxShowsTheBuildAndOpensTheWebPage) {
   {
     TABOUT f(nullptr);
     EXPECT_EQ(f.windowTitle(), "About Sartova");
-    EXPECT_EQ(f.SartovaLabel()->text(), "Sartova for Windows");
+    EXPECT_EQ(f.SartovaLabel()->text(), "Sartova");
     // The project version 7.5.
     EXPECT_EQ(f.VersionLabel()->text(), "7");
     EXPECT_EQ(f.BuildLabel()->text(), "Build 5");
@@ -302,6 +302,20 @@ TEST(FormshotStartForms, StartFormAboutAndDigitizerAnswers) {
   ASSERT_EQ(Formshot("TConfigDigitizer d.png --text Scale=2.5 --text Rotation=45 --click OkButton", out), 0);
   EXPECT_EQ(out, "result: 1\nanswer: scale 2.5 rotation 45\n");
   EXPECT_EQ(Formshot("TConfigDigitizer d.png --scale 2", out), 2);
+}
+
+// formshot's core reads and writes the settings file as the editor does: the start form's
+// choices outlive the process.
+TEST(FormshotStartForms, ChoicesAreStoredInTheSettingsFile) {
+  std::string out;
+  ASSERT_EQ(Formshot("TStartForm s.png --select Select=2 --click OkButton", out), 0);
+  EXPECT_EQ(out, "result: 1\nanswer: ShowStartForm 1\nanswer: StartFormOption 2\nanswer: TipOfTheDay 1\n");
+  std::ifstream in(ShellTestFolder() + "/documents/Sartova/Personal Files/Config/SV.cfg");
+  const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(settings.find("StartFormOption: 2\n"), std::string::npos) << settings;
+  // The next run starts from them.
+  ASSERT_EQ(Formshot("TStartForm s.png --click OkButton", out), 0);
+  EXPECT_EQ(out, "result: 1\nanswer: ShowStartForm 1\nanswer: StartFormOption 2\nanswer: TipOfTheDay 1\n");
 }
 
 }  // namespace

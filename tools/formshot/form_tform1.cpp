@@ -3,8 +3,8 @@
 // ends with Quit; at most 60 seconds); --save-drawing PATH then writes the drawing document;
 // --history-max N sets the file history's maximum for the run and --current FILE (repeatable)
 // makes FILE the current file of the history, in order; --drawing FILE runs that macro file in
-// the window's core first and --view X,Y,PPI sets the drawing frame's view. The history is
-// stored when the window goes, as at exit.
+// the window's core first and --view X,Y,PPI sets the drawing frame's view. The window reads the
+// settings file as the editor does and closes as the editor's does at the end, writing it.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -14,12 +14,12 @@
 
 #include "core/systemimp.h"
 #include "files/journaldrive.h"
+#include "foundation/datafolders.h"
 #include "foundation/files.h"
 #include "formoptions.h"
 #include "formshot.h"
 #include "model/drawing.h"
 #include "model/yamldoc.h"
-#include "shell/filehistory.h"
 #include "shell/drawframe.h"
 #include "shell/graphicsimp.h"
 #include "shell/mainform.h"
@@ -68,7 +68,16 @@ std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::s
   auto window = std::make_unique<TForm1>(host.Dialogs(), host.Services());
   DeskOptions desk;
   if (!runFile.empty()) desk.commandLine = "\"-RunFile=" + runFile + "\" -DontSaveOnExit=1";
+  // The settings file as the editor reads it (a missing one starts in inches, asking nothing);
+  // the history's maximum is a setting read when the history is built.
+  desk.settingsFile = DataFolderFile("Config/SV.cfg").str();
+  desk.firstRunSettings = formshot::FirstRunSettings;
+  if (maxFiles >= 0)
+    desk.prepare = [maxFiles](SystemImp& system) { system.SetConfigNumber("MaxFileHistory", maxFiles); };
   window->Start(desk);
+  // The window closes as the editor's does when the picture is taken, writing the settings;
+  // it never saves the drawing.
+  window->Run().System().SaveOnExit = false;
   // Without a run file the idle tick never runs here: no start form, tip or start action.
   if (runFile.empty()) window->Idle().stop();
   host.LoadLanguage();
@@ -79,16 +88,9 @@ std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::s
     if (!RunMacroThroughCore(window->Run(), drawing, failed) || failed)
       throw std::runtime_error("the drawing " + drawing + " did not run");
   }
-  // The file history: the maximum for this run, then the files made current in order.
+  // The files made current in order.
   SystemImp& system = window->Run().System();
-  if (auto* history = dynamic_cast<TFileHistory*>(system.Window().layout.recentFiles.get())) {
-    if (maxFiles >= 0) {
-      system.MaxFileHistory = maxFiles;
-      history->MaxCount = maxFiles;
-      history->Rebuild();
-    }
-    for (const std::string& file : current) system.AddToFileHistory(AnsiString(file));
-  }
+  for (const std::string& file : current) system.AddToFileHistory(AnsiString(file));
   if (!runFile.empty()) {
     // The replay ends with the window's close request, which keeps it open here.
     bool quit = false;
@@ -115,6 +117,8 @@ std::unique_ptr<QWidget> MakeMainWindow(formshot::Host& host, std::vector<std::s
   return window;
 }
 
+void CloseMainWindow(QWidget& window) { window.close(); }
+
 }  // namespace
 
-FORMSHOT_FORM("TForm1", (formshot::Form{MakeMainWindow, nullptr}));
+FORMSHOT_FORM("TForm1", (formshot::Form{MakeMainWindow, nullptr, CloseMainWindow}));

@@ -42,11 +42,9 @@
 #include <string>
 #include <vector>
 
-#include "builtins/builtins.h"
-#include "commands/modulebuild.h"
 #include "core/drive.h"
-#include "core/macrocommands.h"
 #include "core/systemimp.h"
+#include "files/editorstart.h"
 #include "foundation/files.h"
 #include "model/drawing.h"
 #include "model/yamldoc.h"
@@ -250,13 +248,11 @@ int Glyphs(const Options& o) {
 }
 
 int DrawFrameShot(const Options& o) {
-  // The built-in table, the core with the editor's command modules, the shell's services.
-  InstallBuiltins();
+  // The editor's core with its services, then the shell's services.
   int result = 0;
   std::ostream discard(nullptr);  // what the run prints is not wanted here
-  DriveRun run(discard);
-  BuildCommandModules(run.Modules());
-  AddMacroCommands(run.Modules().basic);
+  EditorRun editor(discard);
+  DriveRun& run = editor.Run();
   std::string error;
   if (!run.Start(DriveOptions(), error)) {
     std::fprintf(stderr, "formshot: %s\n", error.c_str());
@@ -328,7 +324,7 @@ int DrawFrameShot(const Options& o) {
 
 int DxfFormShot(const Options& o) {
   std::ostream discard(nullptr);
-  DriveRun run(discard);
+  EditorRun run(discard);
   std::string error;
   if (!run.Start(DriveOptions(), error)) {
     std::fprintf(stderr, "formshot: %s\n", error.c_str());

@@ -17,7 +17,9 @@ class ShellServices;
 namespace formshot {
 
 // What a form's maker gets: the process-wide services in the program's order, a core run on
-// demand, its own options (those formshot does not know, in order) and the output stream.
+// demand, its own options (those formshot does not know, in order) and the output stream. The
+// core reads the settings file as the editor does ("Config/SV.cfg" of the personal files) and
+// writes it back when the form has gone, as the editor's exit does.
 class Host {
  public:
   virtual ~Host() = default;
@@ -36,7 +38,13 @@ struct Form {
   std::function<std::unique_ptr<QWidget>(Host& host, std::vector<std::string>& options, std::string& error)> make;
   // Prints the form's "answer: " lines after it closed with the result.
   std::function<void(QWidget& form, int result, std::ostream& out)> answers;
+  // Ends the form before it is deleted (the main window closes as the editor's does).
+  std::function<void(QWidget& form)> finish = nullptr;
 };
+
+// The settings a core starts with when the settings file does not exist yet: inches, and no
+// first-run question.
+inline constexpr char FirstRunSettings[] = "SARTOVA:\n  Units: 1\n";
 
 // Registers a form under its class name ("TForm1").
 bool Register(const char* name, Form form);

@@ -26,12 +26,10 @@
 #include <iostream>
 #include <map>
 
-#include "builtins/builtins.h"
-#include "commands/modulebuild.h"
 #include "core/drive.h"
-#include "core/macrocommands.h"
 #include "core/systemimp.h"
-#include "files/patternwriter.h"
+#include "files/editorstart.h"
+#include "foundation/datafolders.h"
 #include "formshot.h"
 #include "model/drawing.h"
 #include "shell/baseform.h"
@@ -52,6 +50,10 @@ class RunHost : public Host {
   explicit RunHost(const std::string& lang) : lang_(lang) {}
   ~RunHost() override {
     if (core_) {
+      // The exit of the editor without saving the drawing: the settings file is written.
+      std::string error;
+      core_->System().SaveOnExit = false;
+      if (!core_->Run().Exit(error)) std::fprintf(stderr, "formshot: %s\n", error.c_str());
       services_->Uninstall();
       if (TheDialog == &dialogs_) TheDialog = nullptr;
     }
@@ -66,13 +68,12 @@ class RunHost : public Host {
   }
   DriveRun& Core() override {
     if (!core_) {
-      InstallBuiltins();
-      InstallPatternFileWriter();
-      core_ = std::make_unique<DriveRun>(discard_);
-      BuildCommandModules(core_->Modules());
-      AddMacroCommands(core_->Modules().basic);
+      core_ = std::make_unique<EditorRun>(discard_);
       ShellServices& services = Services();
       DriveOptions options;
+      options.settingsFile = DataFolderFile("Config/SV.cfg").str();
+      options.settingsMayBeMissing = true;
+      options.firstRunSettings = FirstRunSettings;
       options.installServices = [this, &services] {
         TheDialog = &dialogs_;
         services.Install();
@@ -82,7 +83,7 @@ class RunHost : public Host {
       if (!core_->Start(options, error)) throw std::runtime_error(error);
       LoadLanguage();
     }
-    return *core_;
+    return core_->Run();
   }
   void LoadLanguage() override {
     if (lang_.empty() || !TheSystem) return;
@@ -102,7 +103,7 @@ class RunHost : public Host {
   std::ostream discard_{nullptr};
   DialogImp dialogs_;
   std::unique_ptr<ShellServices> services_;
-  std::unique_ptr<DriveRun> core_;
+  std::unique_ptr<EditorRun> core_;
 };
 
 // ---- texts of the tree
@@ -428,6 +429,7 @@ int RunForm(const RunOptions& options) {
       std::fprintf(stderr, "formshot: cannot write %s\n", options.out.c_str());
       code = 1;
     }
+    if (entry->finish) entry->finish(*form);
     form.reset();
   }
   SetModalHook(nullptr);

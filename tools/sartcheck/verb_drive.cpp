@@ -14,19 +14,14 @@
 #include <iterator>
 #include <sstream>
 
-#include "builtins/builtins.h"
-#include "commands/modulebuild.h"
 #include "core/drive.h"
-#include "core/macrocommands.h"
 #include "core/saving.h"
 #include "core/startup.h"
 #include "core/systemimp.h"
 #include "foundation/files.h"
 #include "drive_exchange.h"
 #include "drive_probe.h"
-#include "files/exchange.h"
-#include "files/journaldrive.h"
-#include "files/patternwriter.h"
+#include "files/editorstart.h"
 #include "files/projectdrive.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
@@ -171,15 +166,11 @@ int Drive(const std::vector<std::string>& args) {
     std::cerr << "drive: cannot read " << scriptPath << "\n";
     return 1;
   }
-  InstallBuiltins();
-  InstallPatternFileWriter();
-  InstallExchangeFiles();
-  DriveRun run(std::cout);
-  JournalDrive journal(run);
+  EditorRun editor(std::cout);
+  DriveRun& run = editor.Run();
+  JournalDrive& journal = editor.Journal();
   journal.SetMacroServer([&run] { ServeMacroRun(run); });
   g_journal = &journal;
-  BuildCommandModules(run.Modules());
-  AddMacroCommands(run.Modules().basic);
   CommandModule probes("Probes");
   BuildProbeModule(probes, run);
   run.Modules().extras.push_back(&probes);

@@ -13,13 +13,12 @@
 #include <string>
 
 #include "builtins/builtins.h"
-#include "commands/modulebuild.h"
 #include "core/answers.h"
 #include "core/drive.h"
-#include "core/macrocommands.h"
 #include "core/startup.h"
 #include "core/systemimp.h"
 #include "drive_probe.h"
+#include "files/editorstart.h"
 #include "foundation/files.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
@@ -117,9 +116,8 @@ int MacroVerb(const std::vector<std::string>& args) {
   std::ostream out(&gate);
   bool failed = false;
   {
-    DriveRun run(out);
-    BuildCommandModules(run.Modules());
-    AddMacroCommands(run.Modules().basic);
+    EditorRun editor(out);
+    DriveRun& run = editor.Run();
     CommandModule probes("Probes");
     BuildProbeModule(probes, run);
     run.Modules().extras.push_back(&probes);
