@@ -85,7 +85,11 @@ void SaveStart(TFunction* sender, bool&) {
   }
 }
 
-void QuitStart(TFunction*, bool&) { SystemIfc().CloseMainWindow(); }
+void QuitStart(TFunction* f, bool&) {
+  SystemAbstract& system = SystemIfc();
+  if (f && f->FNoLog) system.QuitByMacro = true;
+  system.CloseMainWindow();
+}
 
 void TestStart(TFunction*, bool&) {
   SystemAbstract& system = SystemIfc();

@@ -86,7 +86,7 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   return true;
 }
 
-void DriveRun::StopMacroRun() {
+void DriveRun::StopMacroRun(bool quiet) {
   MacroInterface& rec = TheMacroInterface();
   if (!rec.RunActive()) return;
   rec.RequestStop();
@@ -101,6 +101,7 @@ void DriveRun::StopMacroRun() {
     if (kind == kWaitSelectionEnd) system.ActiveSelection = nullptr;
     if (kind == kWaitCommandEnd && system.CurrentCommand() && system.CurrentCommand() != rec.remembered)
       system.AbortCommand();
+    if (kind == kWaitRunEnded && quiet) rec.ClearRunError();
     ServeMacroRequest(DialogIfc(), session_.Forms());
   }
   rec.JoinThread();
@@ -109,7 +110,8 @@ void DriveRun::StopMacroRun() {
 bool DriveRun::Exit(std::string& error) {
   SystemImp& system = session_.System();
   // A macro still running ends first (at its next step), then the save question.
-  StopMacroRun();
+  StopMacroRun(system.QuitByMacro);
+  system.QuitByMacro = false;
   const bool recording = system.Journal && system.Journal->IsRecording();
   if (system.SaveOnExit && !recording && system.QuerySaveChanges(true) == -1) return true;
   system.PrepareExit();

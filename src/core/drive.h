@@ -59,7 +59,8 @@ class DriveRun {
   bool Exit(std::string& error);
   // Asks an active macro run to stop at its next step and serves it to its end as the window
   // does: a point or selection it waits for is not given, a command it runs is cancelled.
-  void StopMacroRun();
+  // Quiet: the stop is the run's own doing (it ran Quit), so its end shows no error.
+  void StopMacroRun(bool quiet = false);
   bool Closed() const { return closed_; }
   // One script line; false with the reason when it cannot be carried out.
   bool Line(const std::string& line, std::string& error);

@@ -87,6 +87,11 @@ AnsiString MacroInterface::RunError() const {
   return error_;
 }
 
+void MacroInterface::ClearRunError() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  error_ = AnsiString();
+}
+
 bool MacroInterface::BeginRun(std::unique_ptr<MacroThread> thread) {
   std::unique_ptr<MacroThread> previous;
   {

@@ -94,6 +94,8 @@ class MacroInterface {
   void EndRun(const AnsiString& error);
   // The run's error text as stored by EndRun.
   AnsiString RunError() const;
+  // Window: the run's end is not an error to show (it was stopped at its own request).
+  void ClearRunError();
 
   // A new run may start only when no run is active (from its start until the window has
   // served its wait kind 4). Takes the thread of the new run; false (thread not kept) while

@@ -468,9 +468,13 @@ class ParseMacro {
                  const ParamTypePtr& work = ParamTypePtr());
   // Whether the machine stack is too deep for compiled code to call further.
   bool DeepNative() const;
-  // Counts one piece of work of compiled code against the step limit; false (run error raised,
-  // quoting node) when it is reached.
+  // Counts one piece of work of compiled code against the step limit and looks for a stop
+  // request; false (run error raised) when either ends the run.
   bool Tick(Symbol* node) {
+    if (stopFlag && stopFlag->load(std::memory_order_relaxed)) {
+      Error(nullptr, "User Cancel");
+      return false;
+    }
     if (stepLimit == 0 || ++steps_ <= stepLimit) return true;
     Error(node, "Step limit reached");
     return false;

@@ -419,6 +419,7 @@ class SystemAbstract {
   bool IconListsReady = false;
   std::vector<TFunction*> CommandStack;  // innermost last; not owned
   TFunction* MacroHost = nullptr;        // the command whose start began the last macro run
+  bool QuitByMacro = false;              // a macro ran Quit: its run ends without an error
   int StepDepth = 0;                     // steps of commands being processed now
   SelectType* ActiveSelection = nullptr;
   bool PrintFileName = false;

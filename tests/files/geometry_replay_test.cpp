@@ -122,7 +122,8 @@ TEST_F(GeometryReplayTest, ResizeAndScaleByMeasurementAndByFactor) {
                 {{{1, 1, "Closed"}, {9, 1, "Closed"}, {9, 5, "Closed"}, {1, 5, "Closed"}}});
   ExpectObjects(Replay(kRectangle, "- Command: Scale\n" + Objects({0}) + "  Inputs: \n" + Key(1, "F") + Dialog({"0"})),
                 {{{1, 1, "Closed"}, {5, 1, "Closed"}, {5, 3, "Closed"}, {1, 3, "Closed"}}});
-  EXPECT_NE(output.find("message: Scaling factor can not be equal to 0\n"), std::string::npos) << output;
+  // A replay never waits on a message box: the message is on the prompt line.
+  EXPECT_NE(output.find("\nScaling factor can not be equal to 0\n"), std::string::npos) << output;
 }
 
 TEST_F(GeometryReplayTest, ToBackAndToFrontReorderTheDrawing) {
