@@ -15,6 +15,7 @@
 //   first); a run that did not ask for the change is stopped, since its values point into the
 //   drawing.
 #include <algorithm>
+#include <memory>
 
 #include "core/function.h"
 #include "core/iconlist.h"
@@ -24,6 +25,7 @@
 #include "model/drawing.h"
 #include "model/extents.h"
 #include "model/graphics.h"
+#include "model/itemwatch.h"
 #include "model/object.h"
 #include "model/selectkinds.h"
 #include "model/selectsegment.h"
@@ -59,6 +61,36 @@ void RestoreRecord(SystemAbstract& system, SelBackup& record) {
     record.Selection->Clear(false, true);
     record.Selection = nullptr;
   }
+}
+
+// A command below the current one whose preview or temporary object is destroyed forgets it
+// and ends as cancelled when it is next current.
+class HeldObjectWatch : public ItemWatcher {
+ public:
+  ~HeldObjectWatch() override { StopWatching(); }
+
+ protected:
+  void ForgetItem(const DrawFlags* item) override {
+    SystemAbstract* system = TheSystem;
+    if (!system) return;
+    const std::vector<TFunction*>& stack = system->CommandStack;
+    for (std::size_t i = 0; i + 1 < stack.size(); ++i) {
+      TFunction& f = *stack[i];
+      for (ObjectClass** held : {&f.FPreviewObject, &f.FTempObject})
+        if (*held && static_cast<const DrawFlags*>(*held) == item) {
+          *held = nullptr;
+          f.FHeldGone = true;
+        }
+    }
+  }
+};
+
+// Watches while commands run inside others (every destroyed item costs the watchers a look).
+std::unique_ptr<HeldObjectWatch> heldWatch;
+
+void WatchHeldObjects(const std::vector<TFunction*>& stack) {
+  if (stack.size() >= 2 && !heldWatch) heldWatch = std::make_unique<HeldObjectWatch>();
+  if (stack.size() < 2 && heldWatch) heldWatch.reset();
 }
 
 // Lets go what the command holds in the current drawing (which still lives) and runs its
@@ -132,6 +164,14 @@ void SystemAbstract::EndReleasedCommand() {
   TFunction* command = CurrentCommand();
   if (!command) return;
   TFunction& f = *command;
+  if (f.FHeldGone && !f.FReleased) {
+    // What it still holds goes; the drawing stays as the inner command left it, and the
+    // snapshot it owns is committed below.
+    const bool ownsSnapshot = f.FOwnsSnapshot;
+    ReleaseCommand(*this, f);
+    f.FOwnsSnapshot = ownsSnapshot;
+  }
+  f.FHeldGone = false;
   f.FReleased = false;
   Beep();
   if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
@@ -166,6 +206,7 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
     ShowIconList(fRunIcon);
   }
   PushCommand(command);
+  WatchHeldObjects(CommandStack);
   UpdateCommandStates();
   UpdateStatusBar(false);
   command->Create();
@@ -198,7 +239,7 @@ void SystemAbstract::AcceptPoint() {
 bool SystemAbstract::ProcessInput(int kind, double x, double y) {
   TFunction* command = CurrentCommand();
   if (!command) return false;
-  if (command->FReleased) {
+  if (command->FReleased || command->FHeldGone) {
     EndReleasedCommand();
     return false;
   }
@@ -521,8 +562,9 @@ void SystemAbstract::PopCommand() {
   if (!command) return;
   if (command->RefreshWhenDone) Redraw();
   CommandStack.pop_back();
+  WatchHeldObjects(CommandStack);
   // A command let go while an inner one ran ends now.
-  if (TFunction* next = CurrentCommand(); next && next->FReleased) {
+  if (TFunction* next = CurrentCommand(); next && (next->FReleased || next->FHeldGone)) {
     EndReleasedCommand();
     return;
   }

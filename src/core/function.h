@@ -221,6 +221,9 @@ class TFunction {
   // What it held in the drawing was let go when the drawing was replaced under it; it ends as
   // cancelled when it is next the current command.
   bool FReleased = false;
+  // Its preview or temporary object was destroyed by a command run inside it (Erase picking the
+  // piece being drawn): it ends as cancelled when it is next the current command.
+  bool FHeldGone = false;
   std::unique_ptr<std::vector<ObjectClass*>> FOwnedObjects;
   AnsiString FCapName;
 

@@ -64,6 +64,11 @@ TEST_F(InterruptedCommands, EachSequenceEndsCleanly) {
        "cmd Open\nmove 7 7\ndump\n",
        {"@ stack", "@ objects 5"}},
       {"macro d.mac\ncmd Circle\nclick 5 5\nload sample.dxf\nmove 7 7\ndump\n", {"@ stack", "@ objects 5"}},
+      // Erase inside Poly picking the piece being drawn: Poly ends as cancelled, the erase
+      // stays (the drawing's three objects).
+      {"macro d.mac\nset QuickMenu 0\ncmd Poly\nclick 11.69 1.92\ncmd Erase\nclick 9.64 0.45\n"
+       "rclick 0.03 2.9\nmove 13 17\ndump\n",
+       {"@ stack", "@ objects 3"}},
       // A macro started by a command line of the script, which then ends.
       {"load old.PAT\nanswer file old.PAT\ncmd DebugMacro\n", {}},
   };
