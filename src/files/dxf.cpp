@@ -13,6 +13,7 @@
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/object.h"
+#include "model/objectchain.h"
 #include "model/point.h"
 #include "model/systemabs.h"
 
@@ -98,15 +99,19 @@ void Count(std::vector<std::pair<std::string, int>>& list, const std::string& na
   list.emplace_back(name, 1);
 }
 
+// The DXF colour number an imported object takes.
+int ImportedColour(const OdDbEntity& entity) {
+  // A negative number (no entity colour in DXF) counts as by layer, as a missing one does.
+  return entity.colorNumberRead < 0 || entity.color.isByLayer() ? 256
+         : entity.color.isByBlock()                              ? 0
+                                                                 : entity.colorIndex();
+}
+
 ObjectClass* NewImported(DxfImportState& state, int kind, const OdDbEntity& entity) {
   ObjectClass* o = CurrentDrawing()->NewObject(kind);
   o->SetGroup(ImportGroupId);
-  // A negative number (no entity colour in DXF) counts as by layer, as a missing one does.
-  int number = entity.colorNumberRead < 0 || entity.color.isByLayer() ? 256
-               : entity.color.isByBlock()                              ? 0
-                                                                       : entity.colorIndex();
-  o->color = DxfColourToColor(number);
-  state.made.push_back(o);
+  o->color = DxfColourToColor(ImportedColour(entity));
+  state.made.push_back({o, ImportedOutline::kNotHeld});
   return o;
 }
 
@@ -119,12 +124,15 @@ Placed Place(const DxfImportState& state, const CadMatrix3d& m, const CadPoint3d
   return {w.x / state.scale, w.y / state.scale};
 }
 
-// A poly object of the points, every point 'L' but the last, which is 'O'.
+// A poly object of the points, every point 'L' but the last, which is 'O': held back until the
+// join.
 void AddOpenPoly(DxfImportState& state, const OdDbEntity& entity, const std::vector<Placed>& points) {
   if (points.empty()) return;
-  ObjectClass* o = NewImported(state, ObjectPoly, entity);
-  for (std::size_t i = 0; i < points.size(); ++i)
-    o->AddPoint(points[i].x, points[i].y, i + 1 < points.size() ? PointLine : PointOpen);
+  PendingOutlines& held = state.held;
+  held.outlines.push_back({ImportedColour(entity), ImportGroupId, static_cast<std::uint32_t>(held.points.size()),
+                           static_cast<std::uint32_t>(points.size())});
+  for (const Placed& p : points) held.points.push_back({p.x, p.y});
+  state.made.push_back({nullptr, static_cast<std::uint32_t>(held.outlines.size() - 1)});
 }
 
 bool IsIdentity(const CadMatrix3d& m) {
@@ -430,22 +438,78 @@ std::string DXFHolder::NotImported() const {
   return text;
 }
 
-bool DXFHolder::Walk(OdDbDatabase& db) {
+namespace {
+
+// Puts the held-back outlines that remain into the drawing at their places among the objects
+// made (which follow state.before in the drawing, in the order made).
+void LinkHeldOutlines(DxfImportState& state) {
+  DrawingData* drawing = CurrentDrawing();
+  std::size_t objects = 0, held = 0;
+  for (ImportedOutline& item : state.made) {
+    if (item.pending == ImportedOutline::kNotHeld) {
+      ++objects;
+      continue;
+    }
+    if (!item.object) item.object = MakeHeldOutline(state.held, item.pending);
+    ++held;
+  }
+  if (held == 0) return;
+  ObjectClass* tail = state.before ? state.before->next : drawing->firstObject;
+  std::size_t after = 0;
+  for (ObjectClass* o = tail; o; o = o->next) ++after;
+  if (after == objects) {
+    // The usual case: the list after `before` is the objects made; it is laid anew in order.
+    ObjectClass* last = state.before;
+    for (const ImportedOutline& item : state.made) {
+      (last ? last->next : drawing->firstObject) = item.object;
+      last = item.object;
+    }
+    if (last) last->next = nullptr;
+    drawing->lastObject = last;
+    return;
+  }
+  // Something else joined the list meanwhile: each held outline before the next object made.
+  for (std::size_t i = 0; i < state.made.size(); ++i) {
+    if (state.made[i].pending == ImportedOutline::kNotHeld) continue;
+    ObjectClass* anchor = nullptr;
+    for (std::size_t k = i + 1; k < state.made.size() && !anchor; ++k)
+      if (state.made[k].pending == ImportedOutline::kNotHeld) anchor = state.made[k].object;
+    objectchain::LinkBefore(drawing->firstObject, drawing->lastObject, state.made[i].object, anchor);
+  }
+}
+
+}  // namespace
+
+bool DXFHolder::Walk(std::unique_ptr<OdDbDatabase> db) {
   DxfImportState state;
   state.scale = scale_;
-  FindSharedBlockNames(state, db);
+  state.before = CurrentDrawing()->lastObject;
+  FindSharedBlockNames(state, *db);
+  // Room for what the spaces hold (inserted blocks may add more): big files are mostly lines,
+  // and the lists never have to be copied while the database is still there.
+  std::size_t entities = 0;
+  for (OdDbBlockTableRecord* space : {db->modelSpace(), db->paperSpace()})
+    if (space) entities += space->entities().size();
+  state.made.reserve(entities);
+  state.held.outlines.reserve(entities);
+  state.held.points.reserve(2 * entities);
   const CadMatrix3d identity;
   bool ok = true;
-  for (OdDbBlockTableRecord* space : {db.modelSpace(), db.paperSpace()})
+  for (OdDbBlockTableRecord* space : {db->modelSpace(), db->paperSpace()})
     if (ok && space) ok = WalkBlock(state, *space, identity);
+  db.reset();
+  state.sameName.clear();
+  state.placedShared.clear();
   ImportGroupId = 0;
   notImported_ = state.notImported;
   imported_ = static_cast<int>(state.made.size());
   if (state.tooMany) {
+    LinkHeldOutlines(state);
     error_ = "too many entities once its blocks are inserted";
     return false;
   }
-  JoinOpenOutlines(state.made);
+  JoinOpenOutlines(state.made, &state.held);
+  LinkHeldOutlines(state);
   return ok;
 }
 
@@ -460,7 +524,7 @@ bool DXFHolder::Read(const AnsiString& fileName) {
     error_ = fileName.str() + ": " + e.what();
     return false;
   }
-  if (!db || !Walk(*db)) {
+  if (!db || !Walk(std::move(db))) {
     if (error_.empty()) error_ = "cannot be read";
     error_ = fileName.str() + ": " + error_;
     return false;
@@ -479,7 +543,7 @@ bool DXFHolder::ReadText(std::string_view data, const std::string& fileName) {
     error_ = fileName + ": " + e.what();
     return false;
   }
-  if (!db || !Walk(*db)) {
+  if (!db || !Walk(std::move(db))) {
     if (error_.empty()) error_ = "cannot be read";
     error_ = fileName + ": " + error_;
     return false;
