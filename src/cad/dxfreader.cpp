@@ -73,7 +73,7 @@ void takeXData(OdDbObject& o, DxfTagList& xdata) {
 // has to be in memory whole.
 class DxfFileWindow {
  public:
-  static constexpr std::size_t kChunk = std::size_t(1) << 20;
+  static constexpr std::size_t kChunk = std::size_t(1) << 18;
 
   DxfFileWindow(int fd, std::size_t size) : fd_(fd), size_(size) {
     void* p = ::mmap(nullptr, size_ + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

@@ -13,7 +13,6 @@
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/object.h"
-#include "model/objectchain.h"
 #include "model/point.h"
 #include "model/systemabs.h"
 
@@ -438,48 +437,6 @@ std::string DXFHolder::NotImported() const {
   return text;
 }
 
-namespace {
-
-// Puts the held-back outlines that remain into the drawing at their places among the objects
-// made (which follow state.before in the drawing, in the order made).
-void LinkHeldOutlines(DxfImportState& state) {
-  DrawingData* drawing = CurrentDrawing();
-  std::size_t objects = 0, held = 0;
-  for (ImportedOutline& item : state.made) {
-    if (item.pending == ImportedOutline::kNotHeld) {
-      ++objects;
-      continue;
-    }
-    if (!item.object) item.object = MakeHeldOutline(state.held, item.pending);
-    ++held;
-  }
-  if (held == 0) return;
-  ObjectClass* tail = state.before ? state.before->next : drawing->firstObject;
-  std::size_t after = 0;
-  for (ObjectClass* o = tail; o; o = o->next) ++after;
-  if (after == objects) {
-    // The usual case: the list after `before` is the objects made; it is laid anew in order.
-    ObjectClass* last = state.before;
-    for (const ImportedOutline& item : state.made) {
-      (last ? last->next : drawing->firstObject) = item.object;
-      last = item.object;
-    }
-    if (last) last->next = nullptr;
-    drawing->lastObject = last;
-    return;
-  }
-  // Something else joined the list meanwhile: each held outline before the next object made.
-  for (std::size_t i = 0; i < state.made.size(); ++i) {
-    if (state.made[i].pending == ImportedOutline::kNotHeld) continue;
-    ObjectClass* anchor = nullptr;
-    for (std::size_t k = i + 1; k < state.made.size() && !anchor; ++k)
-      if (state.made[k].pending == ImportedOutline::kNotHeld) anchor = state.made[k].object;
-    objectchain::LinkBefore(drawing->firstObject, drawing->lastObject, state.made[i].object, anchor);
-  }
-}
-
-}  // namespace
-
 bool DXFHolder::Walk(std::unique_ptr<OdDbDatabase> db) {
   DxfImportState state;
   state.scale = scale_;
@@ -504,12 +461,12 @@ bool DXFHolder::Walk(std::unique_ptr<OdDbDatabase> db) {
   notImported_ = state.notImported;
   imported_ = static_cast<int>(state.made.size());
   if (state.tooMany) {
-    LinkHeldOutlines(state);
+    LinkHeldOutlines(state.made, state.held, state.before);
     error_ = "too many entities once its blocks are inserted";
     return false;
   }
   JoinOpenOutlines(state.made, &state.held);
-  LinkHeldOutlines(state);
+  LinkHeldOutlines(state.made, state.held, state.before);
   return ok;
 }
 

@@ -113,6 +113,10 @@ void JoinOpenOutlines(std::vector<ObjectClass*>& objects);
 // objects (in no list: the caller links them; `pending` still tells them), and the list holds
 // what remains, in order.
 void JoinOpenOutlines(std::vector<ImportedOutline>& items, PendingOutlines* held);
+// Puts the held-back outlines of the list into the drawing at their places among its objects,
+// which follow `before` in the drawing in the list's order (at the start when before is null);
+// makes their objects where they have none yet.
+void LinkHeldOutlines(std::vector<ImportedOutline>& made, const PendingOutlines& held, ObjectClass* before);
 // The object of a held-back outline (with its points when withPoints), in no list.
 ObjectClass* MakeHeldOutline(const PendingOutlines& held, std::uint32_t index, bool withPoints = true);
 

@@ -422,3 +422,42 @@ void JoinOpenOutlines(std::vector<ObjectClass*>& objects) {
   objects.clear();
   for (const ImportedOutline& item : items) objects.push_back(item.object);
 }
+
+void LinkHeldOutlines(std::vector<ImportedOutline>& made, const PendingOutlines& held, ObjectClass* before) {
+  DrawingData* drawing = CurrentDrawing();
+  std::size_t objects = 0, holdBacks = 0;
+  for (ImportedOutline& item : made) {
+    if (item.pending == ImportedOutline::kNotHeld) {
+      ++objects;
+      continue;
+    }
+    if (!item.object) item.object = MakeHeldOutline(held, item.pending);
+    ++holdBacks;
+  }
+  if (holdBacks == 0) return;
+  ObjectClass* tail = before ? before->next : drawing->firstObject;
+  std::size_t after = 0;
+  for (ObjectClass* o = tail; o; o = o->next) ++after;
+  if (after == objects) {
+    // The usual case: the list after `before` is the objects made; it is laid anew in order.
+    ObjectClass* last = before;
+    for (const ImportedOutline& item : made) {
+      (last ? last->next : drawing->firstObject) = item.object;
+      last = item.object;
+    }
+    if (last) last->next = nullptr;
+    drawing->lastObject = last;
+    return;
+  }
+  // Something else joined the list meanwhile: each held outline before the next object made.
+  ObjectClass* anchor = nullptr;
+  for (std::size_t i = made.size(); i-- > 0;) {
+    if (made[i].pending == ImportedOutline::kNotHeld) {
+      anchor = made[i].object;
+      continue;
+    }
+    objectchain::LinkBefore(drawing->firstObject, drawing->lastObject, made[i].object, anchor);
+    anchor = made[i].object;
+  }
+}
+
