@@ -332,7 +332,11 @@ bool DxfReader::nextTag(DxfRawTag& t) {
   auto getLine = [&](std::string_view& out) {
     std::size_t e = data_.find('\n', pos_);
     // Lines never end at the edge of what was read: there is a byte after them or no more.
-    while ((e == std::string_view::npos || e + 1 >= data_.size()) && more()) e = data_.find('\n', pos_);
+    while (e == std::string_view::npos || e + 1 >= data_.size()) {
+      const std::size_t searched = data_.size();
+      if (!more()) break;
+      if (e == std::string_view::npos) e = data_.find('\n', std::max(pos_, searched));
+    }
     if (pos_ >= data_.size()) return false;
     if (e == std::string_view::npos) e = data_.size();
     out = data_.substr(pos_, e - pos_);

@@ -388,7 +388,7 @@ TEST(CadDatabase, BigFilesReadFromDiskAsFromMemory) {
     crlf += c;
   }
   ASSERT_GT(lf.size(), std::size_t(3) << 20);
-  for (const std::string* text : {&lf, &crlf}) {
+  for (const std::string* text : {&lf, static_cast<const std::string*>(&crlf)}) {
     const std::string path = writeTemp("big.dxf", *text);
     std::unique_ptr<OdDbDatabase> fromDisk = OdDbDatabase::readFile(path);
     std::unique_ptr<OdDbDatabase> fromMemory = OdDbDatabase::readDxf(*text);
