@@ -113,10 +113,64 @@ OdDbDatabase::OdDbDatabase(bool defaults, bool englishMeasurement) : metric_(!en
 
 OdDbDatabase::~OdDbDatabase() = default;
 
+std::size_t OdDbDatabase::HandleTable::slotOf(std::uint64_t h) const {
+  std::uint64_t x = h * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(x ^ (x >> 29)) & (slots_.size() - 1);
+}
+
+OdDbObject* OdDbDatabase::HandleTable::find(std::uint64_t h) const {
+  if (slots_.empty()) return nullptr;
+  for (std::size_t i = slotOf(h);; i = (i + 1) & (slots_.size() - 1)) {
+    OdDbObject* o = slots_[i];
+    if (!o) return nullptr;
+    if (o->handle().value() == h) return o;
+  }
+}
+
+void OdDbDatabase::HandleTable::grow() {
+  std::vector<OdDbObject*> old(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+  old.swap(slots_);
+  for (OdDbObject* o : old)
+    if (o) {
+      std::size_t i = slotOf(o->handle().value());
+      while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = o;
+    }
+}
+
+void OdDbDatabase::HandleTable::insert(OdDbObject* o) {
+  // At most seven eighths full.
+  if ((count_ + 1) * 8 > slots_.size() * 7) grow();
+  std::size_t i = slotOf(o->handle().value());
+  while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = o;
+  ++count_;
+}
+
+void OdDbDatabase::HandleTable::erase(std::uint64_t h) {
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = slotOf(h);
+  while (slots_[i] && slots_[i]->handle().value() != h) i = (i + 1) & mask;
+  if (!slots_[i]) return;
+  // Moves later entries of the run back into the gap where their probe allows.
+  for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+    const std::size_t home = slotOf(slots_[j]->handle().value());
+    // Entry j may fill the gap at i when its home is not cyclically in (i, j].
+    const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (!stays) {
+      slots_[i] = slots_[j];
+      i = j;
+    }
+  }
+  slots_[i] = nullptr;
+  --count_;
+}
+
 OdDbHandle OdDbDatabase::takeHandle(OdDbHandle wanted) {
   std::uint64_t v = wanted.value();
-  if (v == 0 || handles_.count(v)) {
-    while (handles_.count(nextHandle_)) ++nextHandle_;
+  if (v == 0 || handleTaken(v)) {
+    while (handleTaken(nextHandle_)) ++nextHandle_;
     v = nextHandle_++;
   }
   if (v >= nextHandle_) nextHandle_ = v + 1;
@@ -134,36 +188,32 @@ void OdDbDatabase::registerSubObject(OdDbObject* o, OdDbObjectId owner, OdDbHand
   o->db_ = this;
   o->owner_ = owner;
   o->handle_ = takeHandle(wanted);
-  handles_[o->handle_.value()] = o;
+  handles_.insert(o);
   if (!deferAuxHandles_) assignAuxHandles(o);
 }
 
 // Handles of the parts that the writer writes as records of their own (sequence ends, block
 // begin and end), and registration of owned vertices and attributes.
 void OdDbDatabase::assignAuxHandles(OdDbObject* o) {
+  auto reserve = [&](OdDbHandle& h) {
+    if (h.isNull() || handleTaken(h.value())) h = takeHandle({});
+    auxHandles_.emplace(h.value(), o);
+  };
   if (auto* pl = dynamic_cast<OdDbPolylineBase*>(o)) {
-    if (pl->seqendHandle.isNull() || handles_.count(pl->seqendHandle.value())) pl->seqendHandle = takeHandle({});
-    handles_.emplace(pl->seqendHandle.value(), o);
+    reserve(pl->seqendHandle);
     for (OdDbVertex* v : pl->vertices_)
       if (!v->database()) registerSubObject(v, o);
   } else if (auto* br = dynamic_cast<OdDbBlockReference*>(o)) {
-    if (br->seqendHandle.isNull() || handles_.count(br->seqendHandle.value())) br->seqendHandle = takeHandle({});
-    handles_.emplace(br->seqendHandle.value(), o);
+    reserve(br->seqendHandle);
     for (OdDbAttribute* a : br->attributes_)
       if (!a->database()) registerSubObject(a, o);
   } else if (auto* rec = dynamic_cast<OdDbBlockTableRecord*>(o)) {
-    for (OdDbHandle* h : {&rec->beginHandle_, &rec->endHandle_}) {
-      if (h->isNull() || handles_.count(h->value())) *h = takeHandle({});
-      handles_.emplace(h->value(), o);
-    }
+    reserve(rec->beginHandle_);
+    reserve(rec->endHandle_);
   }
 }
 
-OdDbObjectId OdDbDatabase::getOdDbObjectId(OdDbHandle h) const {
-  auto it = handles_.find(h.value());
-  if (it == handles_.end() || it->second->handle() != h) return {};
-  return it->second;
-}
+OdDbObjectId OdDbDatabase::getOdDbObjectId(OdDbHandle h) const { return handles_.find(h.value()); }
 
 const OdRxClass* OdDbDatabase::genericClass(const std::string& name, const std::string& dxfName, bool entity) {
   std::string n = name.empty() ? dxfName : name;

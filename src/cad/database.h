@@ -163,7 +163,27 @@ class OdDbDatabase {
   std::vector<std::pair<std::string, DxfTagList>> header_;
   std::vector<CadDxfClass> classes_;
   std::vector<std::unique_ptr<OdDbObject>> objects_;
-  std::unordered_map<std::uint64_t, OdDbObject*> handles_;
+  // Objects by their own handle: open addressing on the objects alone (the key is the
+  // object's handle), so a drawing of many entities pays a pointer or two for each.
+  class HandleTable {
+   public:
+    OdDbObject* find(std::uint64_t h) const;
+    // Adds an object under its handle, which must be free.
+    void insert(OdDbObject* o);
+    void erase(std::uint64_t h);
+
+   private:
+    std::size_t slotOf(std::uint64_t h) const;
+    void grow();
+    std::vector<OdDbObject*> slots_;
+    std::size_t count_ = 0;
+  };
+  bool handleTaken(std::uint64_t h) const { return handles_.find(h) || auxHandles_.count(h); }
+
+  HandleTable handles_;
+  // Handles of the records the writer writes for an object besides its own (sequence ends,
+  // block begin and end), with that object.
+  std::unordered_map<std::uint64_t, OdDbObject*> auxHandles_;
   std::uint64_t nextHandle_ = 0x20;
   bool deferAuxHandles_ = false;  // while reading: the file's own handles come first
   std::vector<std::unique_ptr<OdRxClass>> dynClasses_;

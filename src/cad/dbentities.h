@@ -13,15 +13,16 @@ class OdGiWorldDraw;
 class OdDbEntity : public OdDbObject {
   ODDB_DECLARE_MEMBERS(OdDbEntity)
  public:
+  // (Ordered to leave no gaps: a drawing holds many entities.)
+  OdCmEntityColor color;        // by layer
+  OdCmTransparency transparency;
+  bool visible = true;
+  bool inPaperSpace = false;    // group 67 as read
+  int lineWeight = -1;          // -1 by layer, -2 by block, -3 default, else 1/100 mm
+  int colorNumberRead = 256;    // group 62 as read (256 when absent)
   OdDbObjectId layerId;
   OdDbObjectId linetypeId;      // null: by layer
-  OdCmEntityColor color;        // by layer
   double linetypeScale = 1.0;
-  int lineWeight = -1;          // -1 by layer, -2 by block, -3 default, else 1/100 mm
-  bool visible = true;
-  OdCmTransparency transparency;
-  bool inPaperSpace = false;    // group 67 as read
-  int colorNumberRead = 256;    // group 62 as read (256 when absent)
 
   // Name of the layer ("0" when none is set).
   std::string layer() const;

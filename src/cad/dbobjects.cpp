@@ -87,19 +87,22 @@ static void writeXData(DxfWriter& w, const DxfTagList& xd) {
   }
 }
 
+const DxfTagList OdDbObject::kNoTags;
+
 void OdDbObject::dxfOut(DxfWriter& w) const {
   w.raw(0, dxfName());
   w.handle(5, handle());
   if (w.hasSubclasses()) {
-    if (!xdict_.isNull() && !xdict_.isErased()) {
+    const OdDbObjectId xdict = extensionDictionary();
+    if (!xdict.isNull() && !xdict.isErased()) {
       w.raw(102, "{ACAD_XDICTIONARY");
-      w.objectId(360, xdict_);
+      w.objectId(360, xdict);
       w.raw(102, "}");
     }
     w.objectId(330, owner_);
   }
   dxfOutFields(w);
-  writeXData(w, xdata_);
+  writeXData(w, xData());
 }
 
 // ---------------------------------------------------------------------------- symbol tables

@@ -35,11 +35,13 @@ class OdDbObject {
   void erase(bool erasing = true) { erased_ = erasing; }
 
   // Extension dictionary (null when the object has none).
-  OdDbObjectId extensionDictionary() const { return xdict_; }
-  void setExtensionDictionary(OdDbObjectId d) { xdict_ = d; }
+  OdDbObjectId extensionDictionary() const { return extras_ ? extras_->xdict : OdDbObjectId(); }
+  void setExtensionDictionary(OdDbObjectId d) {
+    if (extras_ || !d.isNull()) extras().xdict = d;
+  }
   // Extended data of all applications: groups 1001 (application name) and 1000-1071.
-  const DxfTagList& xData() const { return xdata_; }
-  DxfTagList& xData() { return xdata_; }
+  const DxfTagList& xData() const { return extras_ ? extras_->xdata : kNoTags; }
+  DxfTagList& xData() { return extras().xdata; }
 
   // DXF record name ("LINE", "LAYER", ...).
   virtual std::string dxfName() const { return isA()->dxfName(); }
@@ -53,11 +55,21 @@ class OdDbObject {
  private:
   friend class OdDbDatabase;
   friend class DxfReader;
+  // What few objects have, kept apart so that the many without it stay small.
+  struct Extras {
+    OdDbObjectId xdict;
+    DxfTagList xdata;
+  };
+  Extras& extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+  }
+  static const DxfTagList kNoTags;
+
   OdDbHandle handle_;
   OdDbDatabase* db_ = nullptr;
   OdDbObjectId owner_;
-  OdDbObjectId xdict_;
-  DxfTagList xdata_;
+  std::unique_ptr<Extras> extras_;
   bool erased_ = false;
 };
 

@@ -1,5 +1,6 @@
 // Reader of text DXF into the database.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -10,6 +11,12 @@
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cad/database.h"
 #include "cad/dxffiler.h"
@@ -52,15 +59,77 @@ int hexValue(char c) {
   return -1;
 }
 
+// Gives an object the extended data read for it (objects without any get no room for it).
+void takeXData(OdDbObject& o, DxfTagList& xdata) {
+  if (!xdata.empty() || !std::as_const(o).xData().empty()) o.xData() = std::move(xdata);
+}
+
 [[noreturn]] void syntaxError(const std::string& what, int line) {
   throw OdError(OdResult::eDxfSyntaxError, "Invalid DXF: " + what + " at line " + std::to_string(line));
 }
+
+// A file read piece by piece into one reserved address range, so that the views the reader
+// holds stay valid, with the pages behind the record being read given back: a big file never
+// has to be in memory whole.
+class DxfFileWindow {
+ public:
+  static constexpr std::size_t kChunk = std::size_t(1) << 18;
+
+  DxfFileWindow(int fd, std::size_t size) : fd_(fd), size_(size) {
+    void* p = ::mmap(nullptr, size_ + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p != MAP_FAILED) base_ = static_cast<char*>(p);
+  }
+  ~DxfFileWindow() {
+    if (base_) ::munmap(base_, size_ + 1);
+  }
+  DxfFileWindow(const DxfFileWindow&) = delete;
+  DxfFileWindow& operator=(const DxfFileWindow&) = delete;
+
+  bool ok() const { return base_ != nullptr; }
+  // The bytes read so far.
+  std::string_view data() const { return {base_, filled_}; }
+  bool more() const { return !atEnd_; }
+  // Reads the next piece; false when the file has no more (it may have become shorter).
+  bool fill() {
+    if (atEnd_) return false;
+    std::size_t want = std::min(kChunk, size_ - filled_);
+    while (want > 0) {
+      ssize_t n = ::read(fd_, base_ + filled_, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      filled_ += static_cast<std::size_t>(n);
+      want -= static_cast<std::size_t>(n);
+    }
+    if (want > 0 || filled_ >= size_) atEnd_ = true;
+    return true;
+  }
+  // Gives back the whole pages before offset `keep`.
+  void release(std::size_t keep) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t end = keep / page * page;
+    if (end >= released_ + kChunk) {
+      ::madvise(base_ + released_, end - released_, MADV_DONTNEED);
+      released_ = end;
+    }
+  }
+
+ private:
+  int fd_;
+  std::size_t size_;
+  char* base_ = nullptr;
+  std::size_t filled_ = 0, released_ = 0;
+  bool atEnd_ = false;
+};
 
 }  // namespace
 
 class DxfReader {
  public:
   DxfReader(std::string_view data, OdDbDatabase& db) : data_(data), db_(db) {}
+  DxfReader(DxfFileWindow& window, OdDbDatabase& db) : window_(&window), db_(db) {
+    window.fill();
+    data_ = window.data();
+  }
   void read();
 
   // Tags and texts.
@@ -173,7 +242,7 @@ class DxfReader {
     applyCommon(*e, s);
     DxfInRecord in(*this, s.fields);
     e->dxfInFields(in);
-    e->xData() = std::move(s.xdata);
+    takeXData(*e, s.xdata);
     T* raw = e.get();
     owner->owned_.push_back(std::move(e));
     list.push_back(raw);
@@ -183,6 +252,15 @@ class DxfReader {
   void ensureSpaces();
   void finish();
 
+  // Reads more of the file into data_; false when there is no more.
+  bool more() {
+    if (!window_ || !window_->more()) return false;
+    window_->fill();
+    data_ = window_->data();
+    return true;
+  }
+
+  DxfFileWindow* window_ = nullptr;
   std::string_view data_;
   std::size_t pos_ = 0;
   int line_ = 0;
@@ -252,8 +330,14 @@ bool DxfReader::nextTag(DxfRawTag& t) {
     return true;
   }
   auto getLine = [&](std::string_view& out) {
-    if (pos_ >= data_.size()) return false;
     std::size_t e = data_.find('\n', pos_);
+    // Lines never end at the edge of what was read: there is a byte after them or no more.
+    while (e == std::string_view::npos || e + 1 >= data_.size()) {
+      const std::size_t searched = data_.size();
+      if (!more()) break;
+      if (e == std::string_view::npos) e = data_.find('\n', std::max(pos_, searched));
+    }
+    if (pos_ >= data_.size()) return false;
     if (e == std::string_view::npos) e = data_.size();
     out = data_.substr(pos_, e - pos_);
     if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
@@ -287,6 +371,8 @@ bool DxfReader::peekTag(DxfRawTag& t) {
 }
 
 void DxfReader::readRecord(const DxfRawTag& head) {
+  // Nothing before the record's first group is looked at again.
+  if (window_) window_->release(static_cast<std::size_t>(head.value.data() - data_.data()));
   tags_.clear();
   tags_.push_back(head);
   DxfRawTag t;
@@ -357,15 +443,14 @@ std::string DxfReader::decode(std::string_view s) const {
 // ---------------------------------------------------------------------------- sections
 
 void DxfReader::read() {
-  if (data_.substr(0, 3) == "\xEF\xBB\xBF") {
-    data_.remove_prefix(3);
-  }
+  if (data_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  const std::string_view start = data_.substr(pos_);
   // Binary DXF: a sentinel line ending in "Binary DXF", CR LF, SUB, NUL.
-  if (data_.substr(0, 32).find(std::string_view("Binary DXF\r\n\x1a", 13)) != std::string_view::npos)
+  if (start.substr(0, 32).find(std::string_view("Binary DXF\r\n\x1a", 13)) != std::string_view::npos)
     throw OdError(OdResult::eBinaryDxfNotSupported);
-  if (data_.size() >= 6 && data_.substr(0, 3) == "AC1" &&
-      std::isdigit(static_cast<unsigned char>(data_[3])) && std::isdigit(static_cast<unsigned char>(data_[4])) &&
-      std::isdigit(static_cast<unsigned char>(data_[5])))
+  if (start.size() >= 6 && start.substr(0, 3) == "AC1" &&
+      std::isdigit(static_cast<unsigned char>(start[3])) && std::isdigit(static_cast<unsigned char>(start[4])) &&
+      std::isdigit(static_cast<unsigned char>(start[5])))
     throw OdError(OdResult::eDwgNotSupported);
   db_.deferAuxHandles_ = true;
   DxfRawTag t;
@@ -547,10 +632,10 @@ void DxfReader::readTables() {
         if (tb->recordClass()->dxfName() == kind) table = tb;
       // The file's handle for the table object when it is free.
       if (table && !s.handle.isNull() && db_.getOdDbObjectId(s.handle).isNull() && table->handle().value() >= 0x20 &&
-          !db_.handles_.count(s.handle.value())) {
+          !db_.handleTaken(s.handle.value())) {
         db_.handles_.erase(table->handle_.value());
         table->handle_ = s.handle;
-        db_.handles_[s.handle.value()] = table;
+        db_.handles_.insert(table);
       }
       continue;
     }
@@ -597,7 +682,7 @@ void DxfReader::readTables() {
       }
     }
     OdDbSymbolTableRecord* raw = rec.get();
-    raw->xData() = std::move(s.xdata);
+    takeXData(*raw, s.xdata);
     // A record without a name stays out of its table (references to it are resolved still).
     db_.addObject(std::move(rec), target, s.handle);
     if (!raw->getName().empty()) target->records_.push_back(raw);
@@ -878,7 +963,7 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
     applyCommon(*e, s);
     DxfInRecord in(*this, s.fields);
     e->dxfInFields(in);
-    e->xData() = std::move(s.xdata);
+    takeXData(*e, s.xdata);
     if (auto* proxy = OdDbProxyEntity::cast(e.get())) {
       // Class numbers count from 500 in the order of the CLASSES section.
       int k = proxy->proxyClassId - 500;
@@ -933,7 +1018,7 @@ void DxfReader::readObjects() {
     split(false, s);
     DxfInRecord in(*this, s.fields);
     o->dxfInFields(in);
-    o->xData() = std::move(s.xdata);
+    takeXData(*o, s.xdata);
     if (auto* p = OdDbProxyObject::cast(o.get())) {
       int k = p->proxyClassId - 500;
       if (k >= 0 && static_cast<std::size_t>(k) < db_.classes_.size()) {
@@ -1007,12 +1092,39 @@ std::unique_ptr<OdDbDatabase> OdDbDatabase::readDxf(std::string_view data, const
 std::unique_ptr<OdDbDatabase> OdDbDatabase::readFile(const std::string& path) {
   std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw OdError(OdResult::eCantOpenFile, "Can't open file " + path);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw OdError(OdResult::eCantOpenFile, "Can't open file " + path);
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw OdError(OdResult::eCantOpenFile, "Can't open file " + path);
   if (ext == ".dwg") throw OdError(OdResult::eDwgNotSupported, "DWG files are not supported: " + path);
   try {
-    return readDxf(data, path);
+    auto db = std::make_unique<OdDbDatabase>(false);
+    db->fileName_ = path;
+    db->originalVersion_ = CadVersion::kR12;  // a file without $ACADVER is an R12 file
+    if (S_ISREG(st.st_mode)) {
+      DxfFileWindow window(fd, static_cast<std::size_t>(st.st_size));
+      if (window.ok()) {
+        DxfReader reader(window, *db);
+        reader.read();
+        return db;
+      }
+    }
+    // Not a plain file (a pipe, say): read it whole.
+    std::string data;
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      data.append(buf, static_cast<std::size_t>(n));
+    }
+    DxfReader reader(data, *db);
+    reader.read();
+    return db;
   } catch (const OdError& e) {
     if (e.code() == OdResult::eDwgNotSupported)
       throw OdError(OdResult::eDwgNotSupported, "DWG files are not supported: " + path);

@@ -98,15 +98,19 @@ void Count(std::vector<std::pair<std::string, int>>& list, const std::string& na
   list.emplace_back(name, 1);
 }
 
+// The DXF colour number an imported object takes.
+int ImportedColour(const OdDbEntity& entity) {
+  // A negative number (no entity colour in DXF) counts as by layer, as a missing one does.
+  return entity.colorNumberRead < 0 || entity.color.isByLayer() ? 256
+         : entity.color.isByBlock()                              ? 0
+                                                                 : entity.colorIndex();
+}
+
 ObjectClass* NewImported(DxfImportState& state, int kind, const OdDbEntity& entity) {
   ObjectClass* o = CurrentDrawing()->NewObject(kind);
   o->SetGroup(ImportGroupId);
-  // A negative number (no entity colour in DXF) counts as by layer, as a missing one does.
-  int number = entity.colorNumberRead < 0 || entity.color.isByLayer() ? 256
-               : entity.color.isByBlock()                              ? 0
-                                                                       : entity.colorIndex();
-  o->color = DxfColourToColor(number);
-  state.made.push_back(o);
+  o->color = DxfColourToColor(ImportedColour(entity));
+  state.made.push_back({o, ImportedOutline::kNotHeld});
   return o;
 }
 
@@ -119,12 +123,15 @@ Placed Place(const DxfImportState& state, const CadMatrix3d& m, const CadPoint3d
   return {w.x / state.scale, w.y / state.scale};
 }
 
-// A poly object of the points, every point 'L' but the last, which is 'O'.
+// A poly object of the points, every point 'L' but the last, which is 'O': held back until the
+// join.
 void AddOpenPoly(DxfImportState& state, const OdDbEntity& entity, const std::vector<Placed>& points) {
   if (points.empty()) return;
-  ObjectClass* o = NewImported(state, ObjectPoly, entity);
-  for (std::size_t i = 0; i < points.size(); ++i)
-    o->AddPoint(points[i].x, points[i].y, i + 1 < points.size() ? PointLine : PointOpen);
+  PendingOutlines& held = state.held;
+  held.outlines.push_back({ImportedColour(entity), ImportGroupId, static_cast<std::uint32_t>(held.points.size()),
+                           static_cast<std::uint32_t>(points.size())});
+  for (const Placed& p : points) held.points.push_back({p.x, p.y});
+  state.made.push_back({nullptr, static_cast<std::uint32_t>(held.outlines.size() - 1)});
 }
 
 bool IsIdentity(const CadMatrix3d& m) {
@@ -430,22 +437,36 @@ std::string DXFHolder::NotImported() const {
   return text;
 }
 
-bool DXFHolder::Walk(OdDbDatabase& db) {
+bool DXFHolder::Walk(std::unique_ptr<OdDbDatabase> db) {
   DxfImportState state;
   state.scale = scale_;
-  FindSharedBlockNames(state, db);
+  state.before = CurrentDrawing()->lastObject;
+  FindSharedBlockNames(state, *db);
+  // Room for what the spaces hold (inserted blocks may add more): big files are mostly lines,
+  // and the lists never have to be copied while the database is still there.
+  std::size_t entities = 0;
+  for (OdDbBlockTableRecord* space : {db->modelSpace(), db->paperSpace()})
+    if (space) entities += space->entities().size();
+  state.made.reserve(entities);
+  state.held.outlines.reserve(entities);
+  state.held.points.reserve(2 * entities);
   const CadMatrix3d identity;
   bool ok = true;
-  for (OdDbBlockTableRecord* space : {db.modelSpace(), db.paperSpace()})
+  for (OdDbBlockTableRecord* space : {db->modelSpace(), db->paperSpace()})
     if (ok && space) ok = WalkBlock(state, *space, identity);
+  db.reset();
+  state.sameName.clear();
+  state.placedShared.clear();
   ImportGroupId = 0;
   notImported_ = state.notImported;
   imported_ = static_cast<int>(state.made.size());
   if (state.tooMany) {
+    LinkHeldOutlines(state.made, state.held, state.before);
     error_ = "too many entities once its blocks are inserted";
     return false;
   }
-  JoinOpenOutlines(state.made);
+  JoinOpenOutlines(state.made, &state.held);
+  LinkHeldOutlines(state.made, state.held, state.before);
   return ok;
 }
 
@@ -460,7 +481,7 @@ bool DXFHolder::Read(const AnsiString& fileName) {
     error_ = fileName.str() + ": " + e.what();
     return false;
   }
-  if (!db || !Walk(*db)) {
+  if (!db || !Walk(std::move(db))) {
     if (error_.empty()) error_ = "cannot be read";
     error_ = fileName.str() + ": " + error_;
     return false;
@@ -479,7 +500,7 @@ bool DXFHolder::ReadText(std::string_view data, const std::string& fileName) {
     error_ = fileName + ": " + e.what();
     return false;
   }
-  if (!db || !Walk(*db)) {
+  if (!db || !Walk(std::move(db))) {
     if (error_.empty()) error_ = "cannot be read";
     error_ = fileName + ": " + error_;
     return false;

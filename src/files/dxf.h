@@ -5,6 +5,7 @@
 // DXF scale (DXF units per inch) on export and divided by it on import.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "cad/cadbase.h"
 #include "core/saving.h"
 #include "foundation/ansistring.h"
+#include "foundation/mathcommon.h"
 #include "model/graphics.h"
 
 class OdDbBlockTableRecord;
@@ -59,11 +61,35 @@ class DXFgraphic : public SaveGraphics {
   DXFHolder& holder_;
 };
 
+// A plain open outline (its points 'L' but the last, which is 'O') that an import holds back
+// from the drawing until the join: most such outlines of a big file are joined away, and held
+// back they cost a fraction of an object. Its points are those of [first, first + count).
+struct PendingOutline {
+  int colour = 256;  // DXF colour number
+  int groupId = 0;
+  std::uint32_t first = 0, count = 0;
+};
+struct PendingOutlines {
+  std::vector<PendingOutline> outlines;
+  std::vector<PointXY> points;
+};
+
+// One outline of an import in the order made: an object, or a held-back outline (object null,
+// `pending` its index).
+struct ImportedOutline {
+  static constexpr std::uint32_t kNotHeld = 0xFFFFFFFFu;
+  ObjectClass* object = nullptr;
+  std::uint32_t pending = kNotHeld;
+};
+
 // What one import walks: the entities of model and paper space with inserted blocks placed by
-// their transforms. Every object made is kept in `made` for the join.
+// their transforms. Everything made is kept in `made` for the join; the objects among it are
+// in the drawing already, after `before` (the drawing's last object when the walk began).
 struct DxfImportState {
   double scale = 1;
-  std::vector<ObjectClass*> made;
+  std::vector<ImportedOutline> made;
+  PendingOutlines held;
+  ObjectClass* before = nullptr;
   std::vector<std::pair<std::string, int>> notImported;  // entity name, count
   std::vector<const void*> blocks;  // blocks being inserted (against cycles)
   // Blocks whose name several definitions share (files that should not, but do: apparel
@@ -83,6 +109,16 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
 // Joins the open outlines among the objects whose ends meet (Reverse where needed), in list
 // order; joined objects leave the drawing and the list.
 void JoinOpenOutlines(std::vector<ObjectClass*>& objects);
+// The same over an import's outlines, held-back ones among them: those that remain become
+// objects (in no list: the caller links them; `pending` still tells them), and the list holds
+// what remains, in order.
+void JoinOpenOutlines(std::vector<ImportedOutline>& items, PendingOutlines* held);
+// Puts the held-back outlines of the list into the drawing at their places among its objects,
+// which follow `before` in the drawing in the list's order (at the start when before is null);
+// makes their objects where they have none yet.
+void LinkHeldOutlines(std::vector<ImportedOutline>& made, const PendingOutlines& held, ObjectClass* before);
+// The object of a held-back outline (with its points when withPoints), in no list.
+ObjectClass* MakeHeldOutline(const PendingOutlines& held, std::uint32_t index, bool withPoints = true);
 
 class DXFHolder {
  public:
@@ -119,7 +155,8 @@ class DXFHolder {
 
  private:
   void BuildExport();
-  bool Walk(OdDbDatabase& db);
+  // Imports the drawing; the database is let go before the join.
+  bool Walk(std::unique_ptr<OdDbDatabase> db);
 
   std::unique_ptr<OdDbDatabase> model_;
   bool savedVertices_ = false;

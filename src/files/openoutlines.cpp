@@ -2,7 +2,9 @@
 // object in list order, join the first other candidate in list order whose end meets one of its
 // ends, and look again), found through an index of the candidates' ends instead of a scan of
 // the whole list per join. The decisions depend only on where the ends are, so the walk runs on
-// the ends alone; the point lists are then put together once per outline.
+// the ends alone; the point lists are then put together once per outline. Outlines an import
+// held back (plain ones, kept as bare coordinates) take part like objects and become objects
+// only when they remain.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +24,29 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-bool Same(const PointClass* a, const PointClass* b) { return NearlyEqual(a->x, b->x) && NearlyEqual(a->y, b->y); }
+// An end of an outline: the point there, an object's or a held-back outline's (by index).
+struct End {
+  PointClass* point = nullptr;
+  std::uint32_t index = 0;
+};
+
+// Where the ends are.
+class EndPlaces {
+ public:
+  explicit EndPlaces(const PendingOutlines* held) : held_(held) {}
+  PointXY operator()(const End& e) const { return e.point ? PointXY{e.point->x, e.point->y} : held_->points[e.index]; }
+  bool Same(const End& a, const End& b) const {
+    const PointXY p = (*this)(a), q = (*this)(b);
+    return NearlyEqual(p.x, q.x) && NearlyEqual(p.y, q.y);
+  }
+  bool Finite(const End& e) const {
+    const PointXY p = (*this)(e);
+    return std::isfinite(p.x) && std::isfinite(p.y);
+  }
+
+ private:
+  const PendingOutlines* held_;
+};
 
 // Cell of a coordinate: values that NearlyEqual (13 relative digits) holds for fall into the
 // same or neighbouring cells. A cell spans 2^-40 of its value's binade, more than 1e-13 of any
@@ -38,13 +62,10 @@ std::int64_t CellOf(double v) {
   return v < 0 ? -cell : cell;
 }
 
-bool Finite(const PointClass* p) { return std::isfinite(p->x) && std::isfinite(p->y); }
-
 // One candidate outline while the walk runs: its ends as they would be after the joins so far
 // (Reverse swaps them), and the node of the join tree that holds its points.
 struct Outline {
-  PointClass* first = nullptr;
-  PointClass* last = nullptr;
+  End first, last;
   std::uint32_t node = 0;
   std::uint32_t absorbedInto = kNone;  // the outline that took it over
   bool candidate = false;
@@ -59,7 +80,7 @@ struct Outline {
 struct Join {
   std::uint32_t a, b;
   bool reverseA, reverseB;
-  PointClass* dropped;
+  End dropped;
 };
 
 // A node of the join tree: a leaf is an object's own point list (nodes below the object count),
@@ -82,8 +103,8 @@ class EndIndex {
     entries_.reserve(ends);
   }
 
-  void Add(std::uint32_t outline, const PointClass* end) {
-    std::uint32_t& head = heads_[Bucket(CellOf(end->x), CellOf(end->y))];
+  void Add(std::uint32_t outline, PointXY end) {
+    std::uint32_t& head = heads_[Bucket(CellOf(end.x), CellOf(end.y))];
     std::uint32_t slot;
     if (free_ != kNone) {
       slot = free_;
@@ -98,8 +119,8 @@ class EndIndex {
     *link = slot;
   }
 
-  void Remove(std::uint32_t outline, const PointClass* end) {
-    std::uint32_t* link = &heads_[Bucket(CellOf(end->x), CellOf(end->y))];
+  void Remove(std::uint32_t outline, PointXY end) {
+    std::uint32_t* link = &heads_[Bucket(CellOf(end.x), CellOf(end.y))];
     while (*link != kNone && entries_[*link].outline != outline) link = &entries_[*link].next;
     if (*link == kNone) return;
     const std::uint32_t slot = *link;
@@ -111,8 +132,8 @@ class EndIndex {
   // The first outline before `limit` in list order, other than `self`, for which meets holds,
   // among those with an end in a cell next to the point's (or in it); else `limit`.
   template <class Meets>
-  std::uint32_t First(const PointClass* p, std::uint32_t self, std::uint32_t limit, Meets meets) const {
-    const std::int64_t cx = CellOf(p->x), cy = CellOf(p->y);
+  std::uint32_t First(PointXY p, std::uint32_t self, std::uint32_t limit, Meets meets) const {
+    const std::int64_t cx = CellOf(p.x), cy = CellOf(p.y);
     for (std::int64_t dx = -1; dx <= 1; ++dx)
       for (std::int64_t dy = -1; dy <= 1; ++dy)
         for (std::uint32_t e = heads_[Bucket(cx + dx, cy + dy)]; e != kNone; e = entries_[e].next) {
@@ -155,19 +176,27 @@ bool IsPlain(const ObjectClass* o) {
   return true;
 }
 
-// The points of a joined plain outline in their final order, the dropped ones left out.
-void CollectPoints(const std::vector<ObjectClass*>& objects, const std::vector<Node>& nodes, std::uint32_t root,
+// The points of a joined plain outline in their final order, the dropped ones left out; held-back
+// outlines' points are made here.
+void CollectPoints(const std::vector<ImportedOutline>& items, const PendingOutlines* held,
+                   const std::vector<bool>& droppedHeld, const std::vector<Node>& nodes, std::uint32_t root,
                    bool rootFlipped, std::vector<PointClass*>& out) {
   out.clear();
-  const auto leaves = static_cast<std::uint32_t>(objects.size());
+  const auto leaves = static_cast<std::uint32_t>(items.size());
   std::vector<std::pair<std::uint32_t, bool>> work{{root, rootFlipped}};
   while (!work.empty()) {
     const auto [node, flipped] = work.back();
     work.pop_back();
     if (node < leaves) {
       const std::size_t from = out.size();
-      for (PointClass* p = objects[node]->firstPoint; p; p = p->next)
-        if (p->kind != PointNone) out.push_back(p);
+      if (const ObjectClass* object = items[node].object) {
+        for (PointClass* p = object->firstPoint; p; p = p->next)
+          if (p->kind != PointNone) out.push_back(p);
+      } else {
+        const PendingOutline& h = held->outlines[items[node].pending];
+        for (std::uint32_t k = h.first; k < h.first + h.count; ++k)
+          if (!droppedHeld[k]) out.push_back(new PointClass(held->points[k].x, held->points[k].y, PointLine));
+      }
       if (flipped) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
       continue;
     }
@@ -186,146 +215,249 @@ void CollectPoints(const std::vector<ObjectClass*>& objects, const std::vector<N
 
 }  // namespace
 
-void JoinOpenOutlines(std::vector<ObjectClass*>& objects) {
-  const auto count = static_cast<std::uint32_t>(objects.size());
+void JoinOpenOutlines(std::vector<ImportedOutline>& items, PendingOutlines* held) {
+  const auto count = static_cast<std::uint32_t>(items.size());
+  const EndPlaces at(held);
   std::vector<Outline> outlines(count);
   std::size_t ends = 0;
-  std::vector<std::uint32_t> wild;  // candidates with an end off the finite plane: always looked at
   for (std::uint32_t i = 0; i < count; ++i) {
     Outline& o = outlines[i];
     o.node = i;
-    ObjectClass* object = objects[i];
-    if (!IsCandidate(object)) continue;
+    if (ObjectClass* object = items[i].object) {
+      if (!IsCandidate(object)) continue;
+      o.first = {object->firstPoint, 0};
+      o.last = {object->lastPoint, 0};
+      o.plain = IsPlain(object);
+    } else {
+      const PendingOutline& h = held->outlines[items[i].pending];
+      if (h.count < 2) continue;
+      o.first = {nullptr, h.first};
+      o.last = {nullptr, h.first + h.count - 1};
+      o.plain = true;
+    }
     o.candidate = true;
-    o.first = object->firstPoint;
-    o.last = object->lastPoint;
-    o.plain = IsPlain(object);
     ends += 2;
   }
-  EndIndex index(ends);
-  auto add = [&](std::uint32_t i) {
-    const Outline& o = outlines[i];
-    if (!Finite(o.first) || !Finite(o.last)) {
-      if (std::find(wild.begin(), wild.end(), i) == wild.end()) wild.push_back(i);
-      return;
-    }
-    index.Add(i, o.first);
-    index.Add(i, o.last);
-  };
-  auto remove = [&](std::uint32_t i) {
-    const Outline& o = outlines[i];
-    if (!Finite(o.first) || !Finite(o.last)) {
-      wild.erase(std::remove(wild.begin(), wild.end(), i), wild.end());
-      return;
-    }
-    index.Remove(i, o.first);
-    index.Remove(i, o.last);
-  };
-  for (std::uint32_t i = 0; i < count; ++i)
-    if (outlines[i].candidate) add(i);
 
   std::vector<Join> joins;
   std::vector<Node> nodes;
-  for (std::uint32_t ai = 0; ai < count; ++ai) {
-    if (!outlines[ai].alive || !outlines[ai].candidate) continue;
-    for (;;) {
-      Outline& a = outlines[ai];
-      auto meets = [&](std::uint32_t bi) {
-        const Outline& b = outlines[bi];
-        return Same(b.first, a.first) || Same(b.last, a.first) || Same(b.first, a.last) || Same(b.last, a.last);
-      };
-      // The first other candidate in list order with an end on one of a's ends.
-      std::uint32_t bi = count;
-      if (!Finite(a.first) || !Finite(a.last)) {
-        for (std::uint32_t k = 0; k < count && bi == count; ++k)
-          if (k != ai && outlines[k].alive && outlines[k].candidate && meets(k)) bi = k;
-      } else {
-        bi = index.First(a.first, ai, bi, meets);
-        bi = index.First(a.last, ai, bi, meets);
-        for (std::uint32_t k : wild)
-          if (k < bi && k != ai && meets(k)) bi = k;
+  {
+    EndIndex index(ends);
+    std::vector<std::uint32_t> wild;  // candidates with an end off the finite plane: always looked at
+    auto add = [&](std::uint32_t i) {
+      const Outline& o = outlines[i];
+      if (!at.Finite(o.first) || !at.Finite(o.last)) {
+        if (std::find(wild.begin(), wild.end(), i) == wild.end()) wild.push_back(i);
+        return;
       }
-      if (bi == count) break;
-      Outline& b = outlines[bi];
-      bool reverseA = false, reverseB = false;
-      if (Same(b.first, a.first)) {
-        reverseA = true;
-      } else if (Same(b.last, a.first)) {
-        reverseA = reverseB = true;
-      } else if (Same(b.first, a.last)) {
-      } else {
-        reverseB = true;
+      index.Add(i, at(o.first));
+      index.Add(i, at(o.last));
+    };
+    auto remove = [&](std::uint32_t i) {
+      const Outline& o = outlines[i];
+      if (!at.Finite(o.first) || !at.Finite(o.last)) {
+        wild.erase(std::remove(wild.begin(), wild.end(), i), wild.end());
+        return;
       }
-      remove(ai);
-      remove(bi);
-      if (reverseA) {
-        std::swap(a.first, a.last);
-        a.flipped = !a.flipped;
+      index.Remove(i, at(o.first));
+      index.Remove(i, at(o.last));
+    };
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (outlines[i].candidate) add(i);
+
+    for (std::uint32_t ai = 0; ai < count; ++ai) {
+      if (!outlines[ai].alive || !outlines[ai].candidate) continue;
+      for (;;) {
+        Outline& a = outlines[ai];
+        auto meets = [&](std::uint32_t bi) {
+          const Outline& b = outlines[bi];
+          return at.Same(b.first, a.first) || at.Same(b.last, a.first) || at.Same(b.first, a.last) ||
+                 at.Same(b.last, a.last);
+        };
+        // The first other candidate in list order with an end on one of a's ends.
+        std::uint32_t bi = count;
+        if (!at.Finite(a.first) || !at.Finite(a.last)) {
+          for (std::uint32_t k = 0; k < count && bi == count; ++k)
+            if (k != ai && outlines[k].alive && outlines[k].candidate && meets(k)) bi = k;
+        } else {
+          bi = index.First(at(a.first), ai, bi, meets);
+          bi = index.First(at(a.last), ai, bi, meets);
+          for (std::uint32_t k : wild)
+            if (k < bi && k != ai && meets(k)) bi = k;
+        }
+        if (bi == count) break;
+        Outline& b = outlines[bi];
+        bool reverseA = false, reverseB = false;
+        if (at.Same(b.first, a.first)) {
+          reverseA = true;
+        } else if (at.Same(b.last, a.first)) {
+          reverseA = reverseB = true;
+        } else if (at.Same(b.first, a.last)) {
+        } else {
+          reverseB = true;
+        }
+        remove(ai);
+        remove(bi);
+        if (reverseA) {
+          std::swap(a.first, a.last);
+          a.flipped = !a.flipped;
+        }
+        if (reverseB) {
+          std::swap(b.first, b.last);
+          b.flipped = !b.flipped;
+        }
+        joins.push_back({ai, bi, reverseA, reverseB, a.last});
+        nodes.push_back({a.node, b.node, a.flipped, b.flipped});
+        a.node = count + static_cast<std::uint32_t>(nodes.size() - 1);
+        a.flipped = false;
+        a.last = b.last;
+        a.plain = a.plain && b.plain;
+        a.joined = true;
+        b.alive = false;
+        b.absorbedInto = ai;
+        add(ai);
       }
-      if (reverseB) {
-        std::swap(b.first, b.last);
-        b.flipped = !b.flipped;
-      }
-      joins.push_back({ai, bi, reverseA, reverseB, a.last});
-      nodes.push_back({a.node, b.node, a.flipped, b.flipped});
-      a.node = count + static_cast<std::uint32_t>(nodes.size() - 1);
-      a.flipped = false;
-      a.last = b.last;
-      a.plain = a.plain && b.plain;
-      a.joined = true;
-      b.alive = false;
-      b.absorbedInto = ai;
-      add(ai);
     }
   }
-  if (joins.empty()) return;
 
-  // The outline each object ended in.
-  auto rootOf = [&](std::uint32_t i) {
-    std::uint32_t root = i;
-    while (outlines[root].absorbedInto != kNone) root = outlines[root].absorbedInto;
-    while (outlines[i].absorbedInto != kNone) i = std::exchange(outlines[i].absorbedInto, root);
-    return root;
+  // The object of an outline, made now for a held-back one.
+  auto objectOf = [&](std::uint32_t i) {
+    if (!items[i].object) items[i].object = MakeHeldOutline(*held, items[i].pending);
+    return items[i].object;
   };
-  // Plain outlines: points put in their final order at once; the kinds are those Reverse and
-  // AppendPoints leave on such points (all 'L', the last 'O').
-  for (const Join& j : joins)
-    if (outlines[rootOf(j.a)].plain) j.dropped->kind = PointNone;
-  std::vector<PointClass*> points, dropped;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const Outline& o = outlines[i];
-    if (!o.alive || !o.joined || !o.plain) continue;
-    CollectPoints(objects, nodes, o.node, o.flipped, points);
-    for (PointClass* p : points) p->kind = PointLine;
-    points.back()->kind = PointOpen;
-    objects[i]->RelinkPoints(points);
-  }
-  // Other outlines (arcs among their points): the joins done on the objects, in the walk's order.
-  for (const Join& j : joins) {
-    if (outlines[rootOf(j.a)].plain) {
-      dropped.push_back(j.dropped);
-      continue;
+  std::vector<bool> alive(count);
+  for (std::uint32_t i = 0; i < count; ++i) alive[i] = outlines[i].alive;
+  if (!joins.empty()) {
+    // The outline each object ended in.
+    auto rootOf = [&](std::uint32_t i) {
+      std::uint32_t root = i;
+      while (outlines[root].absorbedInto != kNone) root = outlines[root].absorbedInto;
+      while (outlines[i].absorbedInto != kNone) i = std::exchange(outlines[i].absorbedInto, root);
+      return root;
+    };
+    // Plain outlines: points put in their final order at once; the kinds are those Reverse and
+    // AppendPoints leave on such points (all 'L', the last 'O'). Other outlines (arcs among
+    // their points): the joins done on the objects, in the walk's order.
+    std::vector<bool> droppedHeld(held ? held->points.size() : 0);
+    std::vector<PointClass*> dropped;
+    std::vector<Join> others;
+    for (const Join& j : joins) {
+      if (!outlines[rootOf(j.a)].plain) {
+        others.push_back(j);
+      } else if (j.dropped.point) {
+        j.dropped.point->kind = PointNone;
+        dropped.push_back(j.dropped.point);
+      } else {
+        droppedHeld[j.dropped.index] = true;
+      }
     }
-    if (j.reverseA) objects[j.a]->Reverse();
-    if (j.reverseB) objects[j.b]->Reverse();
-    objects[j.a]->AppendPoints(*objects[j.b]);
-  }
-  for (PointClass* p : dropped) delete p;
+    std::vector<Join>().swap(joins);
+    struct Root {
+      std::uint32_t item, node;
+      bool flipped;
+    };
+    std::vector<Root> plainRoots;
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (const Outline& o = outlines[i]; o.alive && o.joined && o.plain) plainRoots.push_back({i, o.node, o.flipped});
+    std::vector<Outline>().swap(outlines);  // the points to come take its room
 
-  std::vector<ObjectClass*> gone;
-  for (std::uint32_t i = 0; i < count; ++i)
-    if (!outlines[i].alive) {
-      ObjectClass* o = objects[i];
-      o->firstPoint = o->lastPoint = nullptr;  // its points live on in the outline that took it
-      gone.push_back(o);
+    std::vector<PointClass*> points;
+    for (const Root& r : plainRoots) {
+      CollectPoints(items, held, droppedHeld, nodes, r.node, r.flipped, points);
+      for (PointClass* p : points) p->kind = PointLine;
+      points.back()->kind = PointOpen;
+      if (!items[r.item].object) items[r.item].object = MakeHeldOutline(*held, items[r.item].pending, false);
+      items[r.item].object->RelinkPoints(points);
     }
-  std::sort(gone.begin(), gone.end());
-  DrawingData* drawing = CurrentDrawing();
-  objectchain::UnlinkIf(drawing->firstObject, drawing->lastObject,
-                        [&](const ObjectClass* o) { return std::binary_search(gone.begin(), gone.end(), o); });
-  for (ObjectClass* o : gone) delete o;
+    for (const Join& j : others) {
+      ObjectClass* a = objectOf(j.a);
+      ObjectClass* b = objectOf(j.b);
+      if (j.reverseA) a->Reverse();
+      if (j.reverseB) b->Reverse();
+      a->AppendPoints(*b);
+    }
+    for (PointClass* p : dropped) delete p;
+
+    std::vector<ObjectClass*> gone;
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (!alive[i] && items[i].object) {
+        ObjectClass* o = items[i].object;
+        o->firstPoint = o->lastPoint = nullptr;  // its points live on in the outline that took it
+        gone.push_back(o);
+      }
+    std::sort(gone.begin(), gone.end());
+    DrawingData* drawing = CurrentDrawing();
+    objectchain::UnlinkIf(drawing->firstObject, drawing->lastObject,
+                          [&](const ObjectClass* o) { return std::binary_search(gone.begin(), gone.end(), o); });
+    for (ObjectClass* o : gone) delete o;
+  }
   std::size_t kept = 0;
   for (std::uint32_t i = 0; i < count; ++i)
-    if (outlines[i].alive) objects[kept++] = objects[i];
-  objects.resize(kept);
+    if (alive[i]) {
+      objectOf(i);
+      items[kept++] = items[i];
+    }
+  items.resize(kept);
 }
+
+ObjectClass* MakeHeldOutline(const PendingOutlines& held, std::uint32_t index, bool withPoints) {
+  const PendingOutline& h = held.outlines[index];
+  auto* o = new ObjectClass(ObjectPoly);
+  o->SetGroup(h.groupId);
+  o->color = DxfColourToColor(h.colour);
+  if (!withPoints) return o;
+  std::vector<PointClass*> points;
+  points.reserve(h.count);
+  for (std::uint32_t k = h.first; k < h.first + h.count; ++k)
+    points.push_back(new PointClass(held.points[k].x, held.points[k].y, k + 1 < h.first + h.count ? PointLine : PointOpen));
+  o->RelinkPoints(points);
+  return o;
+}
+
+void JoinOpenOutlines(std::vector<ObjectClass*>& objects) {
+  std::vector<ImportedOutline> items;
+  items.reserve(objects.size());
+  for (ObjectClass* o : objects) items.push_back({o, ImportedOutline::kNotHeld});
+  JoinOpenOutlines(items, nullptr);
+  objects.clear();
+  for (const ImportedOutline& item : items) objects.push_back(item.object);
+}
+
+void LinkHeldOutlines(std::vector<ImportedOutline>& made, const PendingOutlines& held, ObjectClass* before) {
+  DrawingData* drawing = CurrentDrawing();
+  std::size_t objects = 0, holdBacks = 0;
+  for (ImportedOutline& item : made) {
+    if (item.pending == ImportedOutline::kNotHeld) {
+      ++objects;
+      continue;
+    }
+    if (!item.object) item.object = MakeHeldOutline(held, item.pending);
+    ++holdBacks;
+  }
+  if (holdBacks == 0) return;
+  ObjectClass* tail = before ? before->next : drawing->firstObject;
+  std::size_t after = 0;
+  for (ObjectClass* o = tail; o; o = o->next) ++after;
+  if (after == objects) {
+    // The usual case: the list after `before` is the objects made; it is laid anew in order.
+    ObjectClass* last = before;
+    for (const ImportedOutline& item : made) {
+      (last ? last->next : drawing->firstObject) = item.object;
+      last = item.object;
+    }
+    if (last) last->next = nullptr;
+    drawing->lastObject = last;
+    return;
+  }
+  // Something else joined the list meanwhile: each held outline before the next object made.
+  ObjectClass* anchor = nullptr;
+  for (std::size_t i = made.size(); i-- > 0;) {
+    if (made[i].pending == ImportedOutline::kNotHeld) {
+      anchor = made[i].object;
+      continue;
+    }
+    objectchain::LinkBefore(drawing->firstObject, drawing->lastObject, made[i].object, anchor);
+    anchor = made[i].object;
+  }
+}
+

@@ -1,7 +1,9 @@
 // The CAD database on its own: bad input, class chains, tables, world drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -307,4 +309,120 @@ TEST(CadDatabase, WorldDrawOfEntitiesAndBlockReferences) {
   sp.controlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
   sp.worldDraw(&rd);
   EXPECT_EQ(rd.calls, (std::vector<std::string>{"polyline 2 3.000000", "pline 1", "nurbs 3"}));
+}
+
+namespace {
+
+// A drawing of n entities of several kinds, old-style polylines (whose sequence ends have
+// handles of their own) and extended data among them, as DXF 2013 text.
+std::string ManyEntities(int n) {
+  OdDbDatabase db;
+  for (int i = 0; i < n; ++i) {
+    const double x = i % 100, y = i / 100;
+    std::unique_ptr<OdDbEntity> e;
+    switch (i % 4) {
+      case 0: {
+        auto l = std::make_unique<OdDbLine>();
+        l->startPoint = {x, y, 0};
+        l->endPoint = {x + 0.5, y + 0.125, 0};
+        e = std::move(l);
+        break;
+      }
+      case 1: {
+        auto p = std::make_unique<OdDb2dPolyline>();
+        for (int k = 0; k < 3; ++k) {
+          auto v = std::make_unique<OdDb2dVertex>();
+          v->position = {x + k, y - k, 0};
+          p->appendVertex(std::move(v));
+        }
+        e = std::move(p);
+        break;
+      }
+      case 2: {
+        auto t = std::make_unique<OdDbText>();
+        t->position = {x, y, 0};
+        t->textString = "Piece " + std::to_string(i);
+        e = std::move(t);
+        break;
+      }
+      default: {
+        auto c = std::make_unique<OdDbCircle>();
+        c->center = {x, y, 0};
+        c->radius = 0.25;
+        e = std::move(c);
+        break;
+      }
+    }
+    if (i % 7 == 0) e->xData() = {{1001, "ACAD"}, {1000, "note " + std::to_string(i)}};
+    db.modelSpace()->appendOdDbEntity(std::move(e));
+  }
+  std::ostringstream out;
+  db.writeDxf(out, CadVersion::kR2013);
+  return out.str();
+}
+
+std::string Written(const OdDbDatabase& db) {
+  std::ostringstream out;
+  db.writeDxf(out, CadVersion::kR2013);
+  return out.str();
+}
+
+std::string Failure(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const OdError& e) {
+    return e.what();
+  }
+  return "read";
+}
+
+}  // namespace
+
+TEST(CadDatabase, BigFilesReadFromDiskAsFromMemory) {
+  // Several megabytes: the file is read piece by piece, so lines, CR LF pairs and records
+  // fall across the pieces' edges.
+  const std::string lf = ManyEntities(24000);
+  std::string crlf = "\xEF\xBB\xBF";
+  for (char c : lf) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  ASSERT_GT(lf.size(), std::size_t(3) << 20);
+  for (const std::string* text : {&lf, static_cast<const std::string*>(&crlf)}) {
+    const std::string path = writeTemp("big.dxf", *text);
+    std::unique_ptr<OdDbDatabase> fromDisk = OdDbDatabase::readFile(path);
+    std::unique_ptr<OdDbDatabase> fromMemory = OdDbDatabase::readDxf(*text);
+    EXPECT_EQ(fromDisk->modelSpace()->entities().size(), 24000u);
+    EXPECT_EQ(Written(*fromDisk), Written(*fromMemory));
+
+    // Every entity found by its handle; the sequence ends' handles name no object and are
+    // never given out again.
+    std::vector<std::uint64_t> seqends;
+    for (OdDbEntity* e : fromDisk->modelSpace()->entities()) {
+      ASSERT_EQ(fromDisk->getOdDbObjectId(e->handle()).object(), e);
+      if (auto* p = OdDb2dPolyline::cast(e)) {
+        EXPECT_TRUE(fromDisk->getOdDbObjectId(p->seqendHandle).isNull());
+        seqends.push_back(p->seqendHandle.value());
+        for (OdDbVertex* v : p->vertices()) ASSERT_EQ(fromDisk->getOdDbObjectId(v->handle()).object(), v);
+      }
+    }
+    std::sort(seqends.begin(), seqends.end());
+    for (int k = 0; k < 2000; ++k) {
+      OdDbObjectId id = fromDisk->modelSpace()->appendOdDbEntity(std::make_unique<OdDbLine>());
+      ASSERT_FALSE(std::binary_search(seqends.begin(), seqends.end(), id.handle().value()));
+      ASSERT_EQ(fromDisk->getOdDbObjectId(id.handle()), id);
+    }
+    fs::remove(path);
+  }
+
+  // A fault deep in the file names the same line either way.
+  std::string bad = lf;
+  const std::size_t at = bad.find("\nLINE\n", bad.size() * 3 / 4);
+  ASSERT_NE(at, std::string::npos);
+  bad.insert(at + 6, "x1\nA\n");
+  const std::string path = writeTemp("bad.dxf", bad);
+  const std::string fromDisk = Failure([&] { OdDbDatabase::readFile(path); });
+  EXPECT_NE(fromDisk.find("bad group code \"x1\" at line"), std::string::npos) << fromDisk;
+  EXPECT_EQ(fromDisk, Failure([&] { OdDbDatabase::readDxf(bad); }));
+  fs::remove(path);
 }

@@ -110,12 +110,13 @@ std::vector<Shape> RandomShapes(std::mt19937& rng, int count, bool wild) {
   return shapes;
 }
 
-// The drawing's objects and the list's, every point with its exact coordinates and kind.
+// The drawing's objects and the list's (group and colour, every point with its exact
+// coordinates and kind).
 std::string Describe(const DrawingData& drawing, const std::vector<ObjectClass*>& list) {
   std::string text;
   char buf[96];
   auto object = [&](const ObjectClass* o) {
-    std::snprintf(buf, sizeof buf, "%d[", o->kind);
+    std::snprintf(buf, sizeof buf, "%d g%d c%d[", o->kind, o->groupId, NearestDxfColour(o->color));
     text += buf;
     for (const PointClass* p = o->firstPoint; p; p = p->next) {
       std::snprintf(buf, sizeof buf, "%a,%a,%d ", p->x, p->y, p->kind);
@@ -130,13 +131,24 @@ std::string Describe(const DrawingData& drawing, const std::vector<ObjectClass*>
   return text;
 }
 
+int GroupOf(std::size_t i) { return static_cast<int>(i % 3); }
+int ColourOf(std::size_t i) { return 1 + static_cast<int>(i % 5); }
+
+ObjectClass* NewShape(DrawingData& drawing, const Shape& s, std::size_t i) {
+  ObjectClass* o = drawing.NewObject(s.kind);
+  o->SetGroup(GroupOf(i));
+  o->color = DxfColourToColor(ColourOf(i));
+  for (std::size_t k = 0; k < s.points.size(); ++k) o->AddPoint(s.points[k].first, s.points[k].second, s.kinds[k]);
+  return o;
+}
+
 std::string JoinedDrawing(const std::vector<Shape>& shapes, bool literal) {
   DrawingData drawing;
   DrawingData* before = SetCurrentDrawing(&drawing);
   std::vector<ObjectClass*> list;
-  for (const Shape& s : shapes) {
-    ObjectClass* o = drawing.NewObject(s.kind);
-    for (std::size_t k = 0; k < s.points.size(); ++k) o->AddPoint(s.points[k].first, s.points[k].second, s.kinds[k]);
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const Shape& s = shapes[i];
+    ObjectClass* o = NewShape(drawing, s, i);
     if (s.imported) list.push_back(o);
   }
   if (literal)
@@ -175,6 +187,86 @@ TEST(JoinOpenOutlines, AgreesOnLongChainsInAnyOrderAndDirection) {
     EXPECT_EQ(joined, JoinedDrawing(shapes, true)) << chains << " chains";
     EXPECT_EQ(std::count(joined.begin(), joined.end(), '['), 2 * chains) << "one outline per chain, in both lists";
   }
+}
+
+// The import's way: the plain open outlines of the list held back as bare points through the
+// join, the rest objects of the drawing; those not handed to the join come first, as an
+// import adds to the end of a drawing.
+std::string JoinedHeld(const std::vector<Shape>& shapes) {
+  DrawingData drawing;
+  DrawingData* previous = SetCurrentDrawing(&drawing);
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    if (!shapes[i].imported) NewShape(drawing, shapes[i], i);
+  ObjectClass* const before = drawing.lastObject;
+  std::vector<ImportedOutline> items;
+  PendingOutlines held;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const Shape& s = shapes[i];
+    if (!s.imported) continue;
+    const bool plain = s.kind == ObjectPoly && s.kinds.back() == PointOpen &&
+                       std::count(s.kinds.begin(), s.kinds.end(), PointLine) + 1 == static_cast<long>(s.kinds.size());
+    if (!plain) {
+      items.push_back({NewShape(drawing, s, i), ImportedOutline::kNotHeld});
+      continue;
+    }
+    held.outlines.push_back({ColourOf(i), GroupOf(i), static_cast<std::uint32_t>(held.points.size()),
+                             static_cast<std::uint32_t>(s.points.size())});
+    for (const auto& [x, y] : s.points) held.points.push_back({x, y});
+    items.push_back({nullptr, static_cast<std::uint32_t>(held.outlines.size() - 1)});
+  }
+  JoinOpenOutlines(items, &held);
+  LinkHeldOutlines(items, held, before);
+  std::vector<ObjectClass*> list;
+  for (const ImportedOutline& item : items) list.push_back(item.object);
+  const std::string text = Describe(drawing, list);
+  SetCurrentDrawing(previous);
+  return text;
+}
+
+std::vector<Shape> ImportedLast(std::vector<Shape> shapes) {
+  std::stable_partition(shapes.begin(), shapes.end(), [](const Shape& s) { return !s.imported; });
+  return shapes;
+}
+
+TEST(JoinOpenOutlines, HeldBackOutlinesEndAsTheirObjectsWould) {
+  std::mt19937 rng(59);
+  for (int round = 0; round < 300; ++round) {
+    const std::vector<Shape> shapes = ImportedLast(RandomShapes(rng, 5 + round % 60, round % 3 == 0));
+    ASSERT_EQ(JoinedHeld(shapes), JoinedDrawing(shapes, true)) << "round " << round;
+  }
+  // Long outlines of held-back segments, some among them objects with an arc.
+  std::vector<Shape> shapes;
+  for (int k = 0; k < 600; ++k) {
+    std::pair<double, double> p{k * 0.25, (k % 7) * 0.5}, q{(k + 1) * 0.25, ((k + 1) % 7) * 0.5};
+    if (rng() % 2) std::swap(p, q);
+    if (k % 50 == 25)
+      shapes.push_back({ObjectPoly, {p, {p.first, q.second}, q}, {PointXarc, PointCorner, PointOpen}, true});
+    else
+      shapes.push_back({ObjectPoly, {p, q}, {PointLine, PointOpen}, true});
+  }
+  std::shuffle(shapes.begin(), shapes.end(), rng);
+  EXPECT_EQ(JoinedHeld(shapes), JoinedDrawing(shapes, true));
+}
+
+TEST(JoinOpenOutlines, HeldBackOutlinesKeepTheirPlacesBesideAStrayObject) {
+  // An object that is not the import's follows its objects: every held outline still goes
+  // in before the next object made, and nothing is lost.
+  DrawingData drawing;
+  DrawingData* previous = SetCurrentDrawing(&drawing);
+  PendingOutlines held;
+  held.points = {{0, 0}, {1, 0}, {5, 5}, {6, 5}};
+  held.outlines = {{1, 0, 0, 2}, {2, 0, 2, 2}};
+  ObjectClass* a = drawing.NewObject(ObjectText);
+  ObjectClass* stray = drawing.NewObject(ObjectText);
+  std::vector<ImportedOutline> made{{nullptr, 0}, {a, ImportedOutline::kNotHeld}, {nullptr, 1}};
+  LinkHeldOutlines(made, held, nullptr);
+  std::vector<ObjectClass*> order;
+  for (ObjectClass* o = drawing.firstObject; o; o = o->next) order.push_back(o);
+  EXPECT_EQ(order, (std::vector<ObjectClass*>{made[0].object, a, stray, made[2].object}));
+  EXPECT_EQ(drawing.lastObject, made[2].object);
+  EXPECT_EQ(made[2].object->firstPoint->x, 5);
+  EXPECT_EQ(made[2].object->lastPoint->kind, PointOpen);
+  SetCurrentDrawing(previous);
 }
 
 }  // namespace
