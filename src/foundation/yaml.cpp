@@ -2,6 +2,7 @@
 #include "foundation/yaml.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -385,11 +386,9 @@ bool ReadWholeFile(const std::string& path, Text& text, bool& readOk) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   std::size_t size = 0;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long end = std::ftell(f);
-    if (end > 0) size = static_cast<std::size_t>(end);
-  }
-  std::rewind(f);
+  struct stat info {};
+  if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    size = static_cast<std::size_t>(info.st_size);
   // Straight into the text as far as the size goes; then on in pieces (a file that grew, or
   // one whose size is not known).
   text.resize(size);
