@@ -1,6 +1,7 @@
 // The only unit that includes the JSON library.
 #include "converter/drawingjson.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -10,78 +11,126 @@ namespace {
 
 using nlohmann::json;
 
-// Converts without recursion on the machine stack: deep documents cannot overflow it. Node is
-// a tree of shared nodes (const YamlNode*) or a YamlTree::Ref.
-bool IsSequence(const YamlNode* n) { return n->IsSequence(); }
-bool IsMap(const YamlNode* n) { return n->IsMap(); }
-std::string_view TextOf(const YamlNode* n) { return n->Text().str(); }
-template <class F>
-void ForEachItem(const YamlNode* n, F&& f) {
-  for (const pYamlNode& item : n->items) f(item.get());
-}
-template <class F>
-void ForEachEntry(const YamlNode* n, F&& f) {
-  for (const auto& [key, child] : n->entries) f(std::string_view(key.str()), child.get());
-}
-
-bool IsSequence(YamlTree::Ref n) { return n.IsSequence(); }
-bool IsMap(YamlTree::Ref n) { return n.IsMap(); }
-std::string_view TextOf(YamlTree::Ref n) { return n.Text(); }
-template <class F>
-void ForEachItem(YamlTree::Ref n, F&& f) {
-  n.ForEachItem(f);
-}
-template <class F>
-void ForEachEntry(YamlTree::Ref n, F&& f) {
-  for (const auto& [key, child] : n.Entries()) f(key, child);
-}
-
-template <class Node>
-json yamlNodeToJson(Node root) {
+// Converts without recursion on the machine stack: deep documents cannot overflow it.
+json yamlNodeToJson(const YamlNode& root) {
   struct Frame {
-    Node node;
+    const YamlNode* node;
     json* out;
   };
   json result;
-  std::vector<Frame> work{{root, &result}};
+  std::vector<Frame> work{{&root, &result}};
   while (!work.empty()) {
     Frame f = work.back();
     work.pop_back();
-    const Node n = f.node;
-    if (IsSequence(n)) {
+    const YamlNode& n = *f.node;
+    if (n.IsSequence()) {
       *f.out = json::array();
-      auto& array = f.out->template get_ref<json::array_t&>();
-      ForEachItem(n, [&](Node item) {
-        array.emplace_back();
-        if (!item) array.back() = "";
-      });
-      std::size_t i = 0;
-      ForEachItem(n, [&](Node item) {
-        if (item) work.push_back({item, &array[i]});
-        ++i;
-      });
-    } else if (IsMap(n)) {
-      *f.out = json::object();
-      ForEachEntry(n, [&](std::string_view key, Node child) {
-        json& slot = (*f.out)[Cp1252ToUtf8(key)];
-        if (child)
-          work.push_back({child, &slot});
+      f.out->get_ref<json::array_t&>().resize(n.items.size());
+      for (std::size_t i = 0; i < n.items.size(); ++i) {
+        json& slot = (*f.out)[i];
+        if (n.items[i])
+          work.push_back({n.items[i].get(), &slot});
         else
           slot = "";
-      });
+      }
+    } else if (n.IsMap()) {
+      *f.out = json::object();
+      for (const auto& [key, child] : n.entries) {
+        json& slot = (*f.out)[Cp1252ToUtf8(key.str())];
+        if (child)
+          work.push_back({child.get(), &slot});
+        else
+          slot = "";
+      }
     } else {
-      *f.out = Cp1252ToUtf8(TextOf(n));
+      *f.out = Cp1252ToUtf8(n.Text().str());
     }
   }
   return result;
 }
 
+// A text as a JSON string, as the JSON library writes it: an 8-bit text taken as Windows-1252
+// and given as UTF-8 (a text in UTF-8 already taken as it stands); quote, backslash and control
+// characters escaped.
+void AppendJsonString(std::string& out, std::string_view text, bool utf8 = false) {
+  bool ascii = true;
+  if (!utf8)
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  std::string converted;
+  if (!ascii) {
+    converted = Cp1252ToUtf8(text);
+    text = converted;
+  }
+  out += '"';
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          static const char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+// The tree's JSON text written straight from the tree, with no document of the JSON library
+// in between: the same text as yamlNodeToJson(...).dump(). The tree is at most as deep as the
+// reader's column table.
+void AppendJson(std::string& out, YamlTree::Ref n) {
+  if (n.IsSequence()) {
+    out += '[';
+    bool first = true;
+    n.ForEachItem([&](YamlTree::Ref item) {
+      if (!first) out += ',';
+      first = false;
+      AppendJson(out, item);
+    });
+    out += ']';
+  } else if (n.IsMap()) {
+    // Members in the byte order of their UTF-8 names, as the library keeps them.
+    std::vector<std::pair<std::string, YamlTree::Ref>> members;
+    for (const auto& [key, child] : n.Entries()) members.emplace_back(Cp1252ToUtf8(key), child);
+    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out += '{';
+    bool first = true;
+    for (const auto& [key, child] : members) {
+      if (!first) out += ',';
+      first = false;
+      AppendJsonString(out, key, true);
+      out += ':';
+      AppendJson(out, child);
+    }
+    out += '}';
+  } else {
+    AppendJsonString(out, n.Text());
+  }
+}
+
 }  // namespace
 
-std::string yamlNodeToJsonText(const YamlNode& node) { return yamlNodeToJson<const YamlNode*>(&node).dump(); }
+std::string yamlTreeToJsonText(YamlTree::Ref node) {
+  std::string out;
+  AppendJson(out, node);
+  return out;
+}
+
+std::string yamlNodeToJsonText(const YamlNode& node) { return yamlNodeToJson(node).dump(); }
 
 std::string yamlFileToJsonText(const std::string& path) {
   YamlTree doc;
   doc.LoadFile(AnsiString(path));
-  return yamlNodeToJson(doc.Root()).dump();
+  return yamlTreeToJsonText(doc.Root());
 }
