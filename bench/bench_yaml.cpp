@@ -1,11 +1,14 @@
 // libs: sart_model sart_foundation
-// Reading and writing a drawing-like YAML document of about 5 MB (and smaller ones, to show
-// that the reader's cost grows linearly with the text), and reading the editor's own drawing
-// document of 200,000 points (yaml-cpp on the same document is in bench_peers).
+// Reading and writing a drawing-like YAML document of 5, 10 and 20 MB (to show that the
+// reader's cost grows linearly with the text), and reading the editor's own drawing document of
+// 200,000 points (yaml-cpp on the same document is in bench_peers). The documents are read into
+// the compact YamlTree, as the converter and `sartcheck yaml` read them; BM_YamlReadShared reads
+// into the editable tree of shared nodes (Yaml) for comparison.
 //
 // Modes for bench/bigfiles_report.py, which measures each reader in a fresh process:
 //   --write-document FILE PIECES POINTS   writes the editor's drawing document to FILE
-//   --read FILE                            loads FILE once and prints "ms N"
+//   --read FILE                            loads FILE once into a YamlTree and prints "ms N"
+//   --read-shared FILE                     the same into a Yaml (the editable tree)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -66,13 +69,25 @@ const AnsiString& DocumentText(int megabytesTimes4) {
 void BM_YamlRead(benchmark::State& state) {
   const AnsiString& text = DocumentText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    YamlTree doc;
+    doc.ParseText(text.str());
+    benchmark::DoNotOptimize(doc.NodeCount());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.Length());
+  state.counters["MB"] = text.Length() / 1e6;
+}
+BENCHMARK(BM_YamlRead)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_YamlReadShared(benchmark::State& state) {
+  const AnsiString& text = DocumentText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
     Yaml doc(text);
     benchmark::DoNotOptimize(doc.root);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.Length());
   state.counters["MB"] = text.Length() / 1e6;
 }
-BENCHMARK(BM_YamlRead)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YamlReadShared)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_YamlLoadFile(benchmark::State& state) {
   const AnsiString& text = DocumentText(20);
@@ -82,9 +97,9 @@ void BM_YamlLoadFile(benchmark::State& state) {
     std::fclose(f);
   }
   for (auto _ : state) {
-    Yaml doc;
+    YamlTree doc;
     doc.LoadFile(path);
-    benchmark::DoNotOptimize(doc.root);
+    benchmark::DoNotOptimize(doc.NodeCount());
   }
   std::filesystem::remove(path);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.Length());
@@ -108,9 +123,9 @@ void BM_YamlLoadDrawingDocument(benchmark::State& state) {
   const std::string path = (std::filesystem::temp_directory_path() / "sart_bench_document.yaml").string();
   bigfiles::WriteFile(path, text);
   for (auto _ : state) {
-    Yaml doc;
+    YamlTree doc;
     doc.LoadFile(path);
-    benchmark::DoNotOptimize(doc.root);
+    benchmark::DoNotOptimize(doc.NodeCount());
   }
   std::filesystem::remove(path);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -125,6 +140,12 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--write-document") == 0)
     return bigfiles::WriteFile(argv[2], bigfiles::DrawingDocument(std::atoi(argv[3]), std::atoi(argv[4]))) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "--read") == 0) {
+    return bigfiles::TimedOnce([&] {
+      YamlTree doc;
+      return doc.LoadFile(argv[2]);
+    });
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--read-shared") == 0) {
     return bigfiles::TimedOnce([&] {
       Yaml doc;
       return doc.LoadFile(argv[2]);

@@ -9,7 +9,9 @@ Usage: /usr/bin/python3 bench/bigfiles_report.py BENCH_BUILD_DIR [RUNS]
   - the converter: `sartconv` turning 100,000 mixed entities into the drawing document with the
     shipped script teigha_read.js, with no document at the output path and with one there,
     beside the reader alone;
-  - the drawing document of 200,000 points read by the YAML reader, beside yaml-cpp;
+  - the drawing document of 200,000 points read by the YAML reader into the compact tree (as
+    the converter and `sartcheck yaml` read documents) and into the editable tree, beside
+    yaml-cpp;
   - the CAD layer's reader on the 100,000 mixed entities, beside a bare group-code tokenizer,
     dime and dxflib.
 The generated files live in a temporary folder that is removed at the end. Peers whose
@@ -127,8 +129,10 @@ def main():
         doc_size = os.path.getsize(doc)
         print("  %.1f MB" % (doc_size / 1e6))
         ours = best([os.path.join(bench, "bench_yaml"), "--read", doc], runs)
-        line("YAML reader", ours[0], ours[1], doc_size)
+        line("YAML reader (compact tree)", ours[0], ours[1], doc_size)
         print("  %-46s %8.0f MB/s" % ("", doc_size / 1e6 / ours[0]))
+        shared = best([os.path.join(bench, "bench_yaml"), "--read-shared", doc], runs)
+        line("YAML reader (editable tree)", shared[0], shared[1], doc_size, ("the compact tree", ours[0]))
         if have_peers:
             peer = best([peers, "--yaml-cpp", doc], runs)
             line("yaml-cpp", peer[0], peer[1], doc_size, ("ours", ours[0]))

@@ -1,6 +1,7 @@
 // The only unit that includes the JSON library.
 #include "converter/drawingjson.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -48,12 +49,88 @@ json yamlNodeToJson(const YamlNode& root) {
   return result;
 }
 
+// A text as a JSON string, as the JSON library writes it: an 8-bit text taken as Windows-1252
+// and given as UTF-8 (a text in UTF-8 already taken as it stands); quote, backslash and control
+// characters escaped.
+void AppendJsonString(std::string& out, std::string_view text, bool utf8 = false) {
+  bool ascii = true;
+  if (!utf8)
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  std::string converted;
+  if (!ascii) {
+    converted = Cp1252ToUtf8(text);
+    text = converted;
+  }
+  out += '"';
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          static const char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+// The tree's JSON text written straight from the tree, with no document of the JSON library
+// in between: the same text as yamlNodeToJson(...).dump(). The tree is at most as deep as the
+// reader's column table.
+void AppendJson(std::string& out, YamlTree::Ref n) {
+  if (n.IsSequence()) {
+    out += '[';
+    bool first = true;
+    n.ForEachItem([&](YamlTree::Ref item) {
+      if (!first) out += ',';
+      first = false;
+      AppendJson(out, item);
+    });
+    out += ']';
+  } else if (n.IsMap()) {
+    // Members in the byte order of their UTF-8 names, as the library keeps them.
+    std::vector<std::pair<std::string, YamlTree::Ref>> members;
+    for (const auto& [key, child] : n.Entries()) members.emplace_back(Cp1252ToUtf8(key), child);
+    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out += '{';
+    bool first = true;
+    for (const auto& [key, child] : members) {
+      if (!first) out += ',';
+      first = false;
+      AppendJsonString(out, key, true);
+      out += ':';
+      AppendJson(out, child);
+    }
+    out += '}';
+  } else {
+    AppendJsonString(out, n.Text());
+  }
+}
+
 }  // namespace
+
+std::string yamlTreeToJsonText(YamlTree::Ref node) {
+  std::string out;
+  AppendJson(out, node);
+  return out;
+}
 
 std::string yamlNodeToJsonText(const YamlNode& node) { return yamlNodeToJson(node).dump(); }
 
 std::string yamlFileToJsonText(const std::string& path) {
-  Yaml doc;
+  YamlTree doc;
   doc.LoadFile(AnsiString(path));
-  return yamlNodeToJsonText(*doc.Root());
+  return yamlTreeToJsonText(doc.Root());
 }

@@ -9,6 +9,8 @@
 // Sequences become arrays, maps objects (members sorted by key, byte order), everything else
 // a string of the node's text; texts are taken as Windows-1252 and given as UTF-8.
 std::string yamlNodeToJsonText(const YamlNode& node);
+// The same text for a node of a compact tree, written straight from the tree.
+std::string yamlTreeToJsonText(YamlTree::Ref node);
 // Loads the YAML file and converts its root; a file that cannot be read gives "\"\"".
 std::string yamlFileToJsonText(const std::string& path);
 

@@ -1,6 +1,13 @@
 // YAML node tree and line reader.
 #include "foundation/yaml.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -65,9 +72,7 @@ std::string Unquoted(std::string_view body) {
 // ---------------------------------------------------------------------------------------------
 // Key order
 
-bool YamlKeyLess::operator()(const AnsiString& a, const AnsiString& b) const {
-  const std::string& x = a.str();
-  const std::string& y = b.str();
+bool YamlKeyLess::Less(std::string_view x, std::string_view y) {
   const std::size_t n = x.size() < y.size() ? x.size() : y.size();
   for (std::size_t i = 0; i < n; ++i) {
     const auto fx = static_cast<unsigned char>(FoldCase(x[i]));
@@ -152,95 +157,346 @@ AnsiString YamlNodeText(const pYamlNode& node) { return node ? YamlNodeText(*nod
 AnsiString YamlDocumentText(const Yaml& doc) { return YamlNodeDocumentText(doc.root); }
 
 // ---------------------------------------------------------------------------------------------
-// Yaml: the reader
+// The line reader, shared by Yaml (a tree of shared nodes) and YamlTree (one node array).
+//
+// Tree supplies: Handle, NewNode(), AppendItem(parent, item), SetChild(parent, key, node),
+// SetText(node, text, quoted), AppendBlockLine(node, rest, linesBefore).
 
-Yaml::Yaml() { Reset(); }
+template <class Tree>
+class LineReader {
+ public:
+  using Handle = typename Tree::Handle;
 
-Yaml::Yaml(const pYamlStringList& lines) {
-  Reset();
+  explicit LineReader(Tree& tree) : tree_(tree) {}
+
+  // Reader state back to the start with the given root, all columns free.
+  void Reset(Handle root) {
+    stack_.clear();
+    stack_.push_back(root);
+    for (auto& c : columns_) c = Column{};
+    baseLevel_ = 0;
+    nesting_ = -1;
+    inBlock_ = false;
+    blockIndent_ = 0;
+    blockLines_ = 0;
+    blockOpen_ = false;
+    blockNode_ = Handle();
+  }
+
+  // Cuts the text into lines at each line feed and parses them; the rest after the last line
+  // feed is dropped.
+  void ParseText(std::string_view s) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t lf = s.find('\n', start);
+      if (lf == std::string_view::npos) break;
+      ParseLine(s.substr(start, lf - start));
+      start = lf + 1;
+    }
+  }
+
+  // The lines of a whole file: a carriage return before a line feed is not part of the line, a
+  // last line without a line feed is read as it stands, and an empty line ends the file.
+  void ParseFile(std::string_view s) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t lf = s.find('\n', start);
+      if (lf == std::string_view::npos) break;
+      std::size_t end = lf;
+      if (end > start && s[end - 1] == '\r') --end;
+      ParseLine(s.substr(start, end - start));
+      start = lf + 1;
+    }
+    if (start < s.size()) ParseLine(s.substr(start));
+    ParseLine(std::string_view());
+  }
+
+  void ParseLine(std::string_view line) {
+    // Continuation of a literal block: lines indented at least to its content column.
+    if (inBlock_) {
+      if (static_cast<int>(LeadingSpaces(line)) >= blockIndent_) {
+        if (blockOpen_) tree_.AppendBlockLine(blockNode_, line.substr(static_cast<std::size_t>(blockIndent_)), blockLines_);
+        ++blockLines_;
+        return;
+      }
+      inBlock_ = false;
+    }
+    if (TrimView(line) == "---") return;
+    nesting_ = -1;
+    ParseEntry(0, line);
+  }
+
+  int LevelOf(int indent, int kind) {
+    const int i = indent / 2;
+    if (i < 0 || i > Yaml::kColumnSteps - 2) return -1;  // beyond the column table
+    int r;
+    Column& e = columns_[static_cast<std::size_t>(i)];
+    if (i == 0 && kind == 1) {
+      r = 0;
+    } else if (i == 1 && columns_[0].kind == 3 && kind == 0) {
+      r = 0;
+    } else if (kind == 1 && e.kind == 0) {
+      kind = 4;
+      r = e.level + 1;
+    } else if (e.kind == 4) {
+      r = (kind == 0) ? e.level - 1 : e.level;
+      kind = -1;  // nothing recorded
+    } else {
+      if (i == 0) return -1;  // a plain line at column 0 has no parent column
+      r = columns_[static_cast<std::size_t>(i - 1)].level + 1;
+    }
+    if (r < 0) return -1;
+    if (kind >= 0) e = Column{kind, r};
+    for (int j = i + 1; j < Yaml::kColumnSteps - 1 && columns_[static_cast<std::size_t>(j)].kind != 3; ++j)
+      columns_[static_cast<std::size_t>(j)].kind = 3;
+    return r;
+  }
+
+ private:
+  struct Column {
+    int kind = 3;  // 0 item, 1 key, 2 plain scalar, 3 free, 4 key opening a map in an item
+    int level = 0;
+  };
+
+  void EnsureDepth(int level) {
+    while (static_cast<int>(stack_.size()) <= level + 1) stack_.push_back(tree_.NewNode());
+  }
+
+  // The text of an entry is `lead` blanks followed by s.
+  void ParseEntry(int lead, std::string_view s) {
+    ++nesting_;
+    if (lead == 0 && s.empty()) return;
+
+    // Item: blanks, a dash and a blank.
+    const std::size_t sp = LeadingSpaces(s);
+    if (s.size() >= sp + 2 && s[sp] == '-' && s[sp + 1] == ' ') {
+      const int indent = lead + static_cast<int>(sp) + 2;
+      const int level = LevelOf(indent, 0);
+      if (level < 0) return;
+      if (nesting_ == 0) baseLevel_ = level;
+      StartItem(level, indent, s.substr(sp + 2));
+      return;
+    }
+
+    // A text in double quotes is a scalar, whatever it holds.
+    if (IsQuoted(TrimView(s))) {
+      ParseScalar(lead, s, -1);
+      return;
+    }
+
+    // Key: everything before the first colon, which is followed by a blank or ends the text.
+    const std::size_t colon = s.find(':');
+    if (colon != std::string_view::npos && (colon + 1 == s.size() || s[colon + 1] == ' ')) {
+      const std::string_view keyPart = s.substr(0, colon);
+      const std::string_view key = TrimView(keyPart);
+      const int indent = lead + static_cast<int>(keyPart.size() - key.size());
+      int keyColumn = lead;
+      for (std::size_t k = 0; k < keyPart.size() && IsBlankChar(keyPart[k]); ++k) ++keyColumn;
+      const int level = LevelOf(indent, 1);
+      if (level < 0) return;
+      if (nesting_ == 0) baseLevel_ = level;
+      const std::string_view value = colon + 1 == s.size() ? std::string_view() : s.substr(colon + 2);
+      StartKey(level, indent, key, value, keyColumn + 2);
+      return;
+    }
+
+    ParseScalar(lead, s, -1);
+  }
+
+  void StartItem(int level, int indent, std::string_view rest) {
+    EnsureDepth(level);
+    const Handle item = tree_.NewNode();
+    tree_.AppendItem(stack_[static_cast<std::size_t>(level)], item);
+    stack_[static_cast<std::size_t>(level + 1)] = item;
+    ParseEntry(indent, rest);
+  }
+
+  void StartKey(int level, int indent, std::string_view key, std::string_view value, int blockIndent) {
+    EnsureDepth(level);
+    const Handle node = tree_.NewNode();
+    tree_.SetChild(stack_[static_cast<std::size_t>(level)], key, node);
+    stack_[static_cast<std::size_t>(level + 1)] = node;
+    if (!value.empty()) ParseValue(indent, value, blockIndent);
+  }
+
+  void ParseValue(int lead, std::string_view value, int blockIndent) {
+    ++nesting_;
+    if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent);
+  }
+
+  void ParseScalar(int lead, std::string_view s, int blockIndent) {
+    // Literal block: blanks and a bar ("|-", which other readers need to keep no final line
+    // feed, reads the same).
+    const std::size_t sp = LeadingSpaces(s);
+    if ((s.size() == sp + 1 && s[sp] == '|') || (s.size() == sp + 2 && s[sp] == '|' && s[sp + 1] == '-')) {
+      const int barColumn = lead + static_cast<int>(sp);
+      int c;
+      if (nesting_ == 0) {
+        // A bar on a line of its own: a block for the node a plain line there would set.
+        const int level = LevelOf(barColumn, 2);
+        if (level < 0) return;
+        baseLevel_ = level;
+        c = level;
+        blockIndent = barColumn;
+      } else {
+        c = baseLevel_ + nesting_;
+        if (blockIndent < 0) blockIndent = lead;  // the content column of the item
+      }
+      inBlock_ = true;
+      blockIndent_ = blockIndent;
+      blockLines_ = 0;
+      blockOpen_ = c < static_cast<int>(stack_.size());
+      blockNode_ = blockOpen_ ? stack_[static_cast<std::size_t>(c)] : Handle();
+      return;
+    }
+
+    std::string_view t = TrimView(s);
+    const int indent = lead + static_cast<int>(s.size() - t.size());
+    const bool quoted = IsQuoted(t);
+    if (quoted) t = t.substr(1, t.size() - 2);
+    if (nesting_ == 0) {
+      const int level = LevelOf(indent, 2);
+      if (level < 0) return;
+      baseLevel_ = level;
+    }
+    const int c = baseLevel_ + nesting_;
+    if (c >= 0 && c < static_cast<int>(stack_.size())) tree_.SetText(stack_[static_cast<std::size_t>(c)], t, quoted);
+  }
+
+  Tree& tree_;
+  std::vector<Handle> stack_;
+  std::array<Column, Yaml::kColumnSteps> columns_{};
+  int baseLevel_ = 0;
+  int nesting_ = -1;
+  bool inBlock_ = false;
+  int blockIndent_ = 0;    // blanks that begin every line of the open block
+  int blockLines_ = 0;     // lines collected into the open block
+  bool blockOpen_ = false;  // whether a node receives the open block's lines
+  Handle blockNode_{};
+};
+
+namespace {
+
+// Reads the whole file into text; false when it cannot be opened. readOk tells whether it was
+// read to its end without an error (text then holds what could be read).
+template <class Text>
+bool ReadWholeFile(const std::string& path, Text& text, bool& readOk) {
+  text.clear();
+  readOk = false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::size_t size = 0;
+  struct stat info {};
+  if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    size = static_cast<std::size_t>(info.st_size);
+  // Straight into the text as far as the size goes; then on in pieces (a file that grew, or
+  // one whose size is not known).
+  text.resize(size);
+  std::size_t got = size ? std::fread(text.data(), 1, size, f) : 0;
+  text.resize(got);
+  if (got == size) {
+    char buffer[65536];
+    for (;;) {
+      const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+      text.append(buffer, n);
+      if (n < sizeof buffer) break;
+    }
+  }
+  readOk = !std::ferror(f);
+  std::fclose(f);
+  return true;
+}
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kBigArray = std::size_t{1} << 20;
+
+}  // namespace
+
+void* YamlBigAllocate(std::size_t bytes) {
+  if (bytes < kBigArray) return ::operator new(bytes);
+  // Mapped with a huge page's worth to spare, so that the array can begin on a huge page.
+  const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t start = (at + kHugePage - 1) / kHugePage * kHugePage;
+  if (start > at) ::munmap(mapped, start - at);
+  if (start + length < at + length + kHugePage) ::munmap(reinterpret_cast<void*>(start + length), at + kHugePage - start);
+  ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(start);
+}
+
+void YamlBigFree(void* p, std::size_t bytes) noexcept {
+  if (!p) return;
+  if (bytes < kBigArray) {
+    ::operator delete(p);
+    return;
+  }
+  ::munmap(p, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+}
+
+namespace {
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Yaml: the reader on shared nodes
+
+struct SharedNodes {
+  using Handle = pYamlNode;
+  static Handle NewNode() { return Yaml::NewNode(); }
+  static void AppendItem(const Handle& parent, const Handle& item) {
+    parent->kind = YamlSequence;
+    parent->AppendItem(item);
+  }
+  static void SetChild(const Handle& parent, std::string_view key, const Handle& node) {
+    parent->kind = YamlMap;
+    parent->SetChild(AnsiString(key), node);
+  }
+  static void SetText(const Handle& node, std::string_view t, bool quoted) {
+    node->text = quoted ? AnsiString(Unquoted(t)) : AnsiString(t);
+  }
+  static void AppendBlockLine(const Handle& node, std::string_view rest, int linesBefore) {
+    std::string& t = node->text.str();
+    if (linesBefore > 0 || !t.empty()) t += '\n';
+    t.append(rest);
+  }
+};
+
+struct Yaml::Reader : SharedNodes, LineReader<SharedNodes> {
+  Reader() : LineReader<SharedNodes>(static_cast<SharedNodes&>(*this)) {}
+};
+
+Yaml::Yaml() : reader_(std::make_unique<Reader>()) { Reset(); }
+
+Yaml::Yaml(const pYamlStringList& lines) : Yaml() {
   if (lines) ParseText(lines->ToText());
 }
 
-Yaml::Yaml(const AnsiString& text) {
-  Reset();
-  ParseText(text + "\n");
-}
+Yaml::Yaml(const AnsiString& text) : Yaml() { ParseText(text + "\n"); }
 
-Yaml::~Yaml() {
-  if (file_.is_open()) file_.close();
-}
+Yaml::~Yaml() = default;
 
 pYamlNode Yaml::NewNode() { return std::make_shared<YamlNode>(YamlScalar); }
 
 void Yaml::Reset() {
   root = NewNode();
-  stack_.clear();
-  stack_.push_back(root);
-  for (auto& c : columns_) c = Column{};
-  baseLevel_ = 0;
-  nesting_ = -1;
-  inBlock_ = false;
-  blockIndent_ = 0;
-  blockLines_ = 0;
-  blockNode_.reset();
+  reader_->Reset(root);
 }
 
-void Yaml::ParseText(const AnsiString& text) {
-  const std::string_view s(text.str());
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t lf = s.find('\n', start);
-    if (lf == std::string_view::npos) break;  // the rest after the last line feed is dropped
-    ParseLineText(s.substr(start, lf - start));
-    start = lf + 1;
-  }
-}
-
-bool Yaml::ReadLine(AnsiString& line) {
-  std::string& s = line.str();
-  s.clear();
-  if (!file_.is_open() || !std::getline(file_, s)) return false;
-  // A carriage return before the line feed is not part of the line.
-  if (!file_.eof() && !s.empty() && s.back() == '\r') s.pop_back();
-  return true;
-}
+void Yaml::ParseText(const AnsiString& text) { reader_->ParseText(text.str()); }
 
 bool Yaml::LoadFile(const AnsiString& path) {
-  if (file_.is_open()) file_.close();
-  file_.clear();
-  file_.open(path.str(), std::ios::in | std::ios::binary);
-  if (!file_.is_open()) return false;
-  AnsiString line;
-  while (ReadLine(line)) ParseLine(line);
-  const bool ok = !file_.bad();
-  ParseLine(AnsiString());  // the empty text at the end of the file
-  file_.close();
-  return ok;
+  std::string text;
+  bool readOk = false;
+  if (!ReadWholeFile(path.str(), text, readOk)) return false;
+  reader_->ParseFile(text);
+  return readOk;
 }
 
-void Yaml::ParseLine(const AnsiString& line) { ParseLineText(line.str()); }
+void Yaml::ParseLine(const AnsiString& line) { reader_->ParseLine(line.str()); }
 
-void Yaml::ParseLineText(std::string_view line) {
-  // Continuation of a literal block: lines indented at least to its content column.
-  if (inBlock_) {
-    if (static_cast<int>(LeadingSpaces(line)) >= blockIndent_) {
-      CollectBlockLine(line.substr(static_cast<std::size_t>(blockIndent_)));
-      return;
-    }
-    inBlock_ = false;
-  }
-  if (TrimView(line) == "---") return;
-  nesting_ = -1;
-  ParseEntry(0, line);
-}
-
-void Yaml::CollectBlockLine(std::string_view rest) {
-  if (!blockNode_) return;
-  std::string& t = blockNode_->text.str();
-  if (blockLines_ > 0 || !t.empty()) t += '\n';
-  t.append(rest);
-  ++blockLines_;
-}
+int Yaml::LevelOf(int indent, int kind) { return reader_->LevelOf(indent, kind); }
 
 int Yaml::IndentOf(AnsiString& text) {
   const std::string_view t = TrimView(text.str());
@@ -249,138 +505,175 @@ int Yaml::IndentOf(AnsiString& text) {
   return removed;
 }
 
-void Yaml::EnsureDepth(int level) {
-  while (static_cast<int>(stack_.size()) <= level + 1) stack_.push_back(NewNode());
-}
+// ---------------------------------------------------------------------------------------------
+// YamlTree: the reader on one node array
 
-int Yaml::LevelOf(int indent, int kind) {
-  const int i = indent / 2;
-  if (i < 0 || i > kColumnSteps - 2) return -1;  // beyond the column table
-  int r;
-  Column& e = columns_[static_cast<std::size_t>(i)];
-  if (i == 0 && kind == 1) {
-    r = 0;
-  } else if (i == 1 && columns_[0].kind == 3 && kind == 0) {
-    r = 0;
-  } else if (kind == 1 && e.kind == 0) {
-    kind = 4;
-    r = e.level + 1;
-  } else if (e.kind == 4) {
-    r = (kind == 0) ? e.level - 1 : e.level;
-    kind = -1;  // nothing recorded
-  } else {
-    if (i == 0) return -1;  // a plain line at column 0 has no parent column
-    r = columns_[static_cast<std::size_t>(i - 1)].level + 1;
+struct YamlTree::Builder {
+  using Handle = std::uint32_t;
+
+  explicit Builder(YamlTree& t) : tree(t), base(t.text_.data()) {}
+
+  Handle NewNode() {
+    tree.nodes_.emplace_back();
+    return static_cast<Handle>(tree.nodes_.size() - 1);
   }
-  if (r < 0) return -1;
-  if (kind >= 0) e = Column{kind, r};
-  for (int j = i + 1; j < kColumnSteps - 1 && columns_[static_cast<std::size_t>(j)].kind != 3; ++j)
-    columns_[static_cast<std::size_t>(j)].kind = 3;
-  return r;
-}
-
-// The text of an entry is `lead` blanks followed by s.
-void Yaml::ParseEntry(int lead, std::string_view s) {
-  ++nesting_;
-  if (lead == 0 && s.empty()) return;
-
-  // Item: blanks, a dash and a blank.
-  const std::size_t sp = LeadingSpaces(s);
-  if (s.size() >= sp + 2 && s[sp] == '-' && s[sp + 1] == ' ') {
-    const int indent = lead + static_cast<int>(sp) + 2;
-    const int level = LevelOf(indent, 0);
-    if (level < 0) return;
-    if (nesting_ == 0) baseLevel_ = level;
-    StartItem(level, indent, s.substr(sp + 2));
-    return;
+  // Children are put in front while reading; Finish turns every list round.
+  void Link(Handle parent, Handle child) {
+    Node& p = tree.nodes_[parent];
+    tree.nodes_[child].next = p.first;
+    p.first = child;
   }
-
-  // A text in double quotes is a scalar, whatever it holds.
-  if (IsQuoted(TrimView(s))) {
-    ParseScalar(lead, s, -1);
-    return;
+  void AppendItem(Handle parent, Handle item) {
+    tree.nodes_[parent].kind = YamlSequence;
+    Link(parent, item);
   }
-
-  // Key: everything before the first colon, which is followed by a blank or ends the text.
-  const std::size_t colon = s.find(':');
-  if (colon != std::string_view::npos && (colon + 1 == s.size() || s[colon + 1] == ' ')) {
-    const std::string_view keyPart = s.substr(0, colon);
-    const std::string_view key = TrimView(keyPart);
-    const int indent = lead + static_cast<int>(keyPart.size() - key.size());
-    int keyColumn = lead;
-    for (std::size_t k = 0; k < keyPart.size() && IsBlankChar(keyPart[k]); ++k) ++keyColumn;
-    const int level = LevelOf(indent, 1);
-    if (level < 0) return;
-    if (nesting_ == 0) baseLevel_ = level;
-    const std::string_view value = colon + 1 == s.size() ? std::string_view() : s.substr(colon + 2);
-    StartKey(level, indent, AnsiString(key), value, keyColumn + 2);
-    return;
+  void SetChild(Handle parent, std::string_view key, Handle node) {
+    tree.nodes_[parent].kind = YamlMap;
+    Node& n = tree.nodes_[node];
+    n.flags |= kKeyed;
+    n.key = Offset(key);
+    n.keyLen = static_cast<std::uint32_t>(key.size());
+    Link(parent, node);
   }
-
-  ParseScalar(lead, s, -1);
-}
-
-void Yaml::StartItem(int level, int indent, std::string_view rest) {
-  EnsureDepth(level);
-  const pYamlNode parent = stack_[static_cast<std::size_t>(level)];
-  parent->kind = YamlSequence;
-  pYamlNode item = NewNode();
-  stack_[static_cast<std::size_t>(level + 1)] = item;
-  parent->AppendItem(item);
-  ParseEntry(indent, rest);
-}
-
-void Yaml::StartKey(int level, int indent, const AnsiString& key, std::string_view value,
-                    int blockIndent) {
-  EnsureDepth(level);
-  const pYamlNode parent = stack_[static_cast<std::size_t>(level)];
-  parent->kind = YamlMap;
-  pYamlNode node = NewNode();
-  stack_[static_cast<std::size_t>(level + 1)] = node;
-  parent->SetChild(key, node);
-  if (!value.empty()) ParseValue(indent, value, blockIndent);
-}
-
-void Yaml::ParseValue(int lead, std::string_view value, int blockIndent) {
-  ++nesting_;
-  if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent);
-}
-
-void Yaml::ParseScalar(int lead, std::string_view s, int blockIndent) {
-  // Literal block: blanks and a bar ("|-", which other readers need to keep no final line
-  // feed, reads the same).
-  const std::size_t sp = LeadingSpaces(s);
-  if ((s.size() == sp + 1 && s[sp] == '|') || (s.size() == sp + 2 && s[sp] == '|' && s[sp + 1] == '-')) {
-    const int barColumn = lead + static_cast<int>(sp);
-    int c;
-    if (nesting_ == 0) {
-      // A bar on a line of its own: a block for the node a plain line there would set.
-      const int level = LevelOf(barColumn, 2);
-      if (level < 0) return;
-      baseLevel_ = level;
-      c = level;
-      blockIndent = barColumn;
+  void SetText(Handle h, std::string_view t, bool quoted) {
+    Node& n = tree.nodes_[h];
+    if (quoted && t.find('\\') != std::string_view::npos) {
+      const std::string body = Unquoted(t);
+      n.flags |= kSideText;
+      n.text = static_cast<std::uint32_t>(tree.side_.size());
+      n.textLen = static_cast<std::uint32_t>(body.size());
+      tree.side_ += body;
     } else {
-      c = baseLevel_ + nesting_;
-      if (blockIndent < 0) blockIndent = lead;  // the content column of the item
+      n.flags &= static_cast<std::uint8_t>(~kSideText);
+      n.text = Offset(t);
+      n.textLen = static_cast<std::uint32_t>(t.size());
     }
-    inBlock_ = true;
-    blockIndent_ = blockIndent;
-    blockLines_ = 0;
-    blockNode_ = c < static_cast<int>(stack_.size()) ? stack_[static_cast<std::size_t>(c)] : nullptr;
-    return;
+  }
+  void AppendBlockLine(Handle h, std::string_view rest, int linesBefore) {
+    Node& n = tree.nodes_[h];
+    if (linesBefore == 0 && n.textLen == 0) {
+      n.flags &= static_cast<std::uint8_t>(~kSideText);
+      n.text = Offset(rest);
+      n.textLen = static_cast<std::uint32_t>(rest.size());
+      return;
+    }
+    // Lines after the first go to the side buffer, the text before them moved to its end.
+    std::string& side = tree.side_;
+    if (!(n.flags & kSideText) || n.text + n.textLen != side.size()) {
+      const std::string_view before = tree.TextOf(n);
+      const std::size_t at = side.size();
+      side.append(before);
+      n.flags |= kSideText;
+      n.text = static_cast<std::uint32_t>(at);
+    }
+    side += '\n';
+    side.append(rest);
+    n.textLen = static_cast<std::uint32_t>(side.size() - n.text);
+  }
+  // Where a view into the document text begins.
+  std::uint32_t Offset(std::string_view s) const {
+    return s.empty() ? 0 : static_cast<std::uint32_t>(s.data() - base);
+  }
+  void Finish() {
+    for (Node& n : tree.nodes_) {
+      std::uint32_t prev = 0, c = n.first;
+      while (c != 0) {
+        const std::uint32_t next = tree.nodes_[c].next;
+        tree.nodes_[c].next = prev;
+        prev = c;
+        c = next;
+      }
+      n.first = prev;
+    }
   }
 
-  std::string_view t = TrimView(s);
-  const int indent = lead + static_cast<int>(s.size() - t.size());
-  const bool quoted = IsQuoted(t);
-  if (quoted) t = t.substr(1, t.size() - 2);
-  if (nesting_ == 0) {
-    const int level = LevelOf(indent, 2);
-    if (level < 0) return;
-    baseLevel_ = level;
+  YamlTree& tree;
+  const char* base;
+};
+
+YamlTree::YamlTree() { Clear(); }
+YamlTree::~YamlTree() = default;
+
+void YamlTree::Clear() {
+  nodes_.assign(1, Node{});
+  side_.clear();
+}
+
+void YamlTree::Read(bool wholeFile) {
+  Clear();
+  // A line makes one node for its key or scalar and one for each "- " of an item; the reader
+  // adds at most one node a level for its stack. Reserving that keeps the array in place.
+  std::size_t bound = 2 + Yaml::kColumnSteps + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
+  for (const char* p = text_.data(), *end = p + text_.size();
+       (p = static_cast<const char*>(std::memchr(p, '-', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
+    if (p + 1 == end || p[1] == ' ') ++bound;
+  nodes_.reserve(bound);
+  Builder builder(*this);
+  LineReader<Builder> reader(builder);
+  reader.Reset(0);
+  if (wholeFile)
+    reader.ParseFile(text_);
+  else
+    reader.ParseText(text_);
+  builder.Finish();
+}
+
+bool YamlTree::LoadFile(const AnsiString& path) {
+  bool readOk = false;
+  if (!ReadWholeFile(path.str(), text_, readOk) || text_.size() >= 0xFFFFFFFFu) {
+    text_.clear();
+    Clear();
+    return false;
   }
-  const int c = baseLevel_ + nesting_;
-  if (c >= 0 && c < static_cast<int>(stack_.size()))
-    stack_[static_cast<std::size_t>(c)]->text = quoted ? AnsiString(Unquoted(t)) : AnsiString(t);
+  Read(true);
+  return readOk;
+}
+
+void YamlTree::ParseText(std::string_view text) {
+  text_.assign(text);
+  text_ += '\n';
+  if (text_.size() >= 0xFFFFFFFFu) {
+    text_.clear();
+    Clear();
+    return;
+  }
+  Read(false);
+}
+
+int YamlTree::Ref::Kind() const { return tree_ ? static_cast<int>(tree_->nodes_[index_].kind) : static_cast<int>(YamlEmpty); }
+
+std::string_view YamlTree::Ref::Text() const {
+  return tree_ ? tree_->TextOf(tree_->nodes_[index_]) : std::string_view();
+}
+
+YamlTree::Ref YamlTree::Ref::Child(std::string_view key) const {
+  if (!tree_ || tree_->nodes_[index_].kind != YamlMap) return Ref();
+  for (std::uint32_t c = tree_->nodes_[index_].first; c != 0; c = tree_->nodes_[c].next) {
+    const Node& n = tree_->nodes_[c];
+    if ((n.flags & kKeyed) && tree_->KeyOf(n) == key) return Ref(tree_, c);
+  }
+  return Ref();
+}
+
+int YamlTree::Ref::ItemCount() const {
+  int count = 0;
+  ForEachItem([&count](Ref) { ++count; });
+  return count;
+}
+
+std::vector<std::pair<std::string_view, YamlTree::Ref>> YamlTree::Ref::Entries() const {
+  std::vector<std::pair<std::string_view, Ref>> entries;
+  if (!tree_ || tree_->nodes_[index_].kind != YamlMap) return entries;
+  for (std::uint32_t c = tree_->nodes_[index_].first; c != 0; c = tree_->nodes_[c].next) {
+    const Node& n = tree_->nodes_[c];
+    if (n.flags & kKeyed) entries.emplace_back(tree_->KeyOf(n), Ref(tree_, c));
+  }
+  // Map order; of a repeated key the first node stays, as a map keeps its first entry.
+  const auto less = [](std::string_view a, std::string_view b) { return YamlKeyLess::Less(a, b); };
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                entries.end());
+  return entries;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -30,7 +31,8 @@ class YamlTypeError : public std::runtime_error {
 // Order of map keys: letters compare without regard to case first, then a lower-case letter
 // comes before its upper-case form; keys that differ only in case are distinct.
 struct YamlKeyLess {
-  bool operator()(const AnsiString& a, const AnsiString& b) const;
+  bool operator()(const AnsiString& a, const AnsiString& b) const { return Less(a.str(), b.str()); }
+  static bool Less(std::string_view x, std::string_view y);
 };
 
 using YamlNodeVector = std::vector<pYamlNode>;
@@ -158,32 +160,108 @@ class Yaml {
   int LevelOf(int indent, int kind);  // indent in blanks; kind 0 item, 1 key, 2 plain
   static int IndentOf(AnsiString& text);
 
+  struct Reader;
+
  private:
-  struct Column {
-    int kind = 3;  // 0 item, 1 key, 2 plain scalar, 3 free, 4 key opening a map in an item
-    int level = 0;
+  std::unique_ptr<Reader> reader_;
+};
+
+// Memory of the big arrays of a document (1 MB and more) is mapped in huge pages where the
+// system allows them: filling the arrays then costs a page fault every 2 MB, not every 4 KB.
+void* YamlBigAllocate(std::size_t bytes);
+void YamlBigFree(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct YamlBigAllocator {
+  using value_type = T;
+  YamlBigAllocator() = default;
+  template <class U>
+  YamlBigAllocator(const YamlBigAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(YamlBigAllocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { YamlBigFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const YamlBigAllocator<U>&) const { return true; }
+};
+
+// A read-only YAML tree read by the same rules as Yaml, kept compact for big documents: the
+// nodes lie in one array, and texts are views into the kept document text (unquoted texts and
+// literal blocks of several lines into one side buffer).
+class YamlTree {
+ public:
+  // A node of the tree or none (a missing child or item).
+  class Ref {
+   public:
+    Ref() = default;
+    explicit operator bool() const { return tree_ != nullptr; }
+    int Kind() const;
+    bool IsSequence() const { return Kind() == YamlSequence; }
+    bool IsMap() const { return Kind() == YamlMap; }
+    bool IsScalar() const { return Kind() == YamlScalar; }
+    // The scalar text as stored (whatever the kind); empty for none.
+    std::string_view Text() const;
+    // The first child under the key of a map; none for other kinds or a missing key.
+    Ref Child(std::string_view key) const;
+    int ItemCount() const;  // items of a sequence, else 0
+    // Items of a sequence in order (none for other kinds).
+    template <class F>
+    void ForEachItem(F&& f) const;
+    // Keys and nodes of a map in map order (YamlKeyLess), a repeated key with its first node.
+    std::vector<std::pair<std::string_view, Ref>> Entries() const;
+    // The node as YAML lines joined, as YamlNode::AsText writes the same tree.
+    AnsiString AsText() const;
+
+   private:
+    friend class YamlTree;
+    Ref(const YamlTree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
+    const YamlTree* tree_ = nullptr;
+    std::uint32_t index_ = 0;
   };
 
-  void ParseLineText(std::string_view line);
-  void ParseEntry(int lead, std::string_view s);  // the text is `lead` blanks, then s
-  void StartItem(int level, int indent, std::string_view rest);
-  void StartKey(int level, int indent, const AnsiString& key, std::string_view value, int blockIndent);
-  void ParseValue(int lead, std::string_view value, int blockIndent);
-  void ParseScalar(int lead, std::string_view s, int blockIndent);
-  void CollectBlockLine(std::string_view rest);
-  void EnsureDepth(int level);
-  bool ReadLine(AnsiString& line);
+  YamlTree();
+  ~YamlTree();
+  YamlTree(const YamlTree&) = delete;
+  YamlTree& operator=(const YamlTree&) = delete;
 
-  std::vector<pYamlNode> stack_;
-  std::array<Column, kColumnSteps> columns_{};
-  int baseLevel_ = 0;
-  int nesting_ = -1;
-  bool inBlock_ = false;
-  int blockIndent_ = 0;   // blanks that begin every line of the open block
-  int blockLines_ = 0;    // lines collected into the open block
-  pYamlNode blockNode_;   // node that receives the open block's lines
-  std::ifstream file_;
+  // Reads the whole file into the tree as Yaml::LoadFile does; false when it cannot be opened
+  // or read (or is 4 GB or larger), the tree then empty.
+  bool LoadFile(const AnsiString& path);
+  // Reads the text as Yaml(text) does; the tree keeps a copy of the text.
+  void ParseText(std::string_view text);
+
+  Ref Root() const { return Ref(this, 0); }
+  std::size_t NodeCount() const { return nodes_.size(); }
+
+  struct Node {
+    std::uint32_t first = 0;  // first child (0: none; the root is never a child)
+    std::uint32_t next = 0;   // next child of the same parent
+    std::uint32_t key = 0, keyLen = 0;    // the key in the document text (a map's child)
+    std::uint32_t text = 0, textLen = 0;  // the text in the document text or the side buffer
+    std::uint8_t kind = YamlScalar;
+    std::uint8_t flags = 0;  // kKeyed, kSideText
+  };
+  static constexpr std::uint8_t kKeyed = 1, kSideText = 2;
+
+  struct Builder;
+
+ private:
+  void Clear();
+  void Read(bool wholeFile);
+  std::string_view KeyOf(const Node& n) const { return std::string_view(text_).substr(n.key, n.keyLen); }
+  std::string_view TextOf(const Node& n) const {
+    return ((n.flags & kSideText) ? std::string_view(side_) : std::string_view(text_)).substr(n.text, n.textLen);
+  }
+
+  std::basic_string<char, std::char_traits<char>, YamlBigAllocator<char>> text_;
+  std::string side_;
+  std::vector<Node, YamlBigAllocator<Node>> nodes_;
 };
+
+template <class F>
+void YamlTree::Ref::ForEachItem(F&& f) const {
+  if (!tree_ || tree_->nodes_[index_].kind != YamlSequence) return;
+  for (std::uint32_t c = tree_->nodes_[index_].first; c != 0; c = tree_->nodes_[c].next)
+    if (!(tree_->nodes_[c].flags & kKeyed)) f(Ref(tree_, c));
+}
 
 // "---", a line feed, then the node's AsText.
 AnsiString YamlNodeDocumentText(const YamlNode& node);

@@ -206,57 +206,99 @@ void ItemLines(std::string_view text, Form form, Put&& put) {
   }
 }
 
+// How the emitter walks a tree of shared nodes and a YamlTree.
+struct SharedNodeWalk {
+  using Node = const YamlNode*;
+  static int Kind(Node n) { return n->kind; }
+  static std::string_view Text(Node n) { return n->text.str(); }
+  template <class F>
+  static void ForEachItem(Node n, F&& f) {
+    for (const pYamlNode& item : n->items) f(item.get());
+  }
+  template <class F>
+  static void ForEachEntry(Node n, F&& f) {
+    for (const auto& [key, child] : n->entries) f(std::string_view(key.str()), child.get());
+  }
+};
+
+struct TreeWalk {
+  using Node = YamlTree::Ref;
+  static int Kind(Node n) { return n.Kind(); }
+  static std::string_view Text(Node n) { return n.Text(); }
+  template <class F>
+  static void ForEachItem(Node n, F&& f) {
+    n.ForEachItem(f);
+  }
+  template <class F>
+  static void ForEachEntry(Node n, F&& f) {
+    for (const auto& [key, child] : n.Entries()) f(key, child);
+  }
+};
+
 // Whether the first line of a node's YAML, trimmed, begins with "-": a sequence that writes any
 // line, or a map whose first key does.
-bool FirstLineIsDash(const YamlNode& n) {
-  if (n.kind == YamlSequence) return true;
-  if (n.kind != YamlMap || n.entries.empty()) return false;
-  for (char c : n.entries.begin()->first.str())
+bool FirstKeyIsDash(std::string_view key) {
+  for (char c : key)
     if (!IsBlankChar(c)) return c == '-';
   return false;
 }
 
+bool FirstLineIsDash(const YamlNode* n) {
+  if (n->kind == YamlSequence) return true;
+  return n->kind == YamlMap && !n->entries.empty() && FirstKeyIsDash(n->entries.begin()->first.str());
+}
+
+bool FirstLineIsDash(YamlTree::Ref n) {
+  if (n.IsSequence()) return true;
+  if (!n.IsMap()) return false;
+  const auto entries = n.Entries();
+  return !entries.empty() && FirstKeyIsDash(entries.front().first);
+}
+
 // Writes the lines of a node as YamlNode::ToYaml makes them, in one pass: the first line
 // after `first`, every further line after `rest`. Returns whether it wrote a line.
-template <class Sink>
+template <class Sink, class Walk>
 class Emitter {
  public:
+  using Node = typename Walk::Node;
   explicit Emitter(Sink& sink) : sink_(sink) {}
 
-  bool Emit(const YamlNode& n, const std::string& first, const std::string& rest) {
+  bool Emit(Node n, const std::string& first, const std::string& rest) {
     bool wrote = false;
     auto put = [&](std::string&& line) {
       sink_(wrote ? rest : first, std::move(line));
       wrote = true;
     };
-    switch (n.kind) {
+    switch (Walk::Kind(n)) {
       case YamlSequence:
-        for (const pYamlNode& item : n.items) {
-          if (!item) continue;
-          if (item->kind == YamlScalar) {
-            ItemLines(item->text.str(), ValueForm(item->text.str()), put);
+        Walk::ForEachItem(n, [&](Node item) {
+          if (!item) return;
+          if (Walk::Kind(item) == YamlScalar) {
+            const std::string_view text = Walk::Text(item);
+            ItemLines(text, ValueForm(text), put);
           } else {
             const std::string& p = wrote ? rest : first;
-            if (Emit(*item, p + "- ", rest + "  ")) wrote = true;
+            if (Emit(item, p + "- ", rest + "  ")) wrote = true;
           }
-        }
+        });
         break;
       case YamlMap:
-        for (const auto& [key, child] : n.entries) {
-          if (child && child->kind == YamlScalar) {
-            KeyValueLines(key.str(), child->text.str(), ValueForm(child->text.str()), put);
+        Walk::ForEachEntry(n, [&](std::string_view key, Node child) {
+          if (child && Walk::Kind(child) == YamlScalar) {
+            const std::string_view text = Walk::Text(child);
+            KeyValueLines(key, text, ValueForm(text), put);
           } else {
-            put(Join(key.str(), ": "));
-            if (!child) continue;
-            if (FirstLineIsDash(*child))
-              Emit(*child, rest, rest);
+            put(Join(key, ": "));
+            if (!child) return;
+            if (FirstLineIsDash(child))
+              Emit(child, rest, rest);
             else
-              Emit(*child, rest + "  ", rest + "  ");
+              Emit(child, rest + "  ", rest + "  ");
           }
-        }
+        });
         break;
       case YamlScalar:
-        put(std::string(n.text.str()));
+        put(std::string(Walk::Text(n)));
         break;
       default:
         break;
@@ -338,19 +380,28 @@ pYamlStringList YamlNode::ToYaml() const {
   auto sink = [&list](const std::string& prefix, std::string&& line) {
     list->AddAtTail(AnsiString(prefix.empty() ? std::move(line) : prefix + line));
   };
-  Emitter<decltype(sink)>(sink).Emit(*this, std::string(), std::string());
+  Emitter<decltype(sink), SharedNodeWalk>(sink).Emit(this, std::string(), std::string());
   return list;
 }
 
-AnsiString YamlNode::AsText() const {
+namespace {
+
+template <class Walk>
+AnsiString NodeText(typename Walk::Node node) {
   std::string out;
   auto sink = [&out](const std::string& prefix, std::string&& line) {
     out += prefix;
     out += line;
     out += '\n';
   };
-  Emitter<decltype(sink)>(sink).Emit(*this, std::string(), std::string());
+  Emitter<decltype(sink), Walk>(sink).Emit(node, std::string(), std::string());
   return AnsiString(std::move(out));
 }
+
+}  // namespace
+
+AnsiString YamlNode::AsText() const { return NodeText<SharedNodeWalk>(this); }
+
+AnsiString YamlTree::Ref::AsText() const { return tree_ ? NodeText<TreeWalk>(*this) : AnsiString(); }
 
 bool SaveYamlFile(const Yaml& doc, const AnsiString& path) { return WriteTextFile(path, YamlDocumentText(doc)); }

@@ -122,4 +122,29 @@ TEST(DrawingJson, FromTheConvertersOwnDocument) {
   EXPECT_NE(json.find("\"Text\":\"caf\xc3\xa9\""), std::string::npos);
   EXPECT_NE(json.find("\"Symbols\":"), std::string::npos);
   EXPECT_EQ(yamlFileToJsonText("/nonexistent/file.yaml"), "\"\"");
+
+  // Written straight from the compact tree: the library's very text.
+  YamlTree tree;
+  tree.ParseText(writeDrawingYaml(d)->ToText().str());
+  EXPECT_EQ(yamlTreeToJsonText(tree.Root()), json);
+}
+
+// Names and texts that the JSON text must escape or convert, keys that sort differently in
+// the map and in byte order, repeated keys, items and keys on one node, and nesting.
+TEST(DrawingJson, TreeWriterGivesTheLibrarysText) {
+  const char* texts[] = {
+      "b: 1\nB: 2\na: 3\n_x: 4\n\"quoted \\\" and \\\\\": 5\nk\xe9y: caf\xe9 \x80 \x9f\n",
+      "t: \"\\x01\\x1f\\x7f tab\\x09 cr\\x0d\"\nblock: |-\n  one\n  two\n",
+      "- a\n- - b\n  - c: d\n- {}\n- \"\"\n",
+      "a: 1\na: 2\nl:\n- x\n  k: v\n- y\n",
+      "Objects: \n- Name: \"\\x81\\x8d\"\n  Points: \n  - X: 1\n    Y: -2e-05\n",
+      "",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Yaml shared{AnsiString(text)};
+    YamlTree tree;
+    tree.ParseText(text);
+    EXPECT_EQ(yamlTreeToJsonText(tree.Root()), yamlNodeToJsonText(*shared.Root()));
+  }
 }

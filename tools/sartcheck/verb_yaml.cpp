@@ -9,12 +9,12 @@ SARTCHECK_VERB("yaml", "FILE", [](const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: sartcheck yaml FILE\n");
     return 2;
   }
-  Yaml doc;
+  YamlTree doc;
   if (!doc.LoadFile(AnsiString(args[0]))) {
     std::fprintf(stderr, "sartcheck yaml: cannot read %s\n", args[0].c_str());
     return 2;
   }
-  const AnsiString text = YamlNodeDocumentText(doc.root);
+  const AnsiString text = AnsiString("---\n") + doc.Root().AsText();
   std::fwrite(text.c_str(), 1, text.str().size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 2;
 });
