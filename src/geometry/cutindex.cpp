@@ -428,17 +428,18 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
   // only for the pairs whose boxes meet.
   // The engine only compares the points and reads them.
   auto* pts = const_cast<CutPoint*>(ring.points.data());
+  auto after = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
   auto box = [&](std::size_t i) {
-    const CutPoint &a = pts[i], &b = pts[(i + 1) % n];
+    const CutPoint &a = pts[i], &b = pts[after(i)];
     CutBox r{a.x, a.y, a.x, a.y};
     r.Add(b.x, b.y);
     r.Pad();
     return r;
   };
-  CutVector<CutBox> boxes(n);
-  for (std::size_t i = 0; i < n; ++i) boxes[i] = box(i);
+  // The boxes are made again from the points where needed rather than kept: the points are
+  // read for the pairs anyway, and a long ring's boxes would outgrow the cache.
   double extent = 0;
-  for (const CutBox& b : boxes) extent += ChainGrid::Extent(b);
+  for (std::size_t i = 0; i < n; ++i) extent += ChainGrid::Extent(box(i));
   ChainGrid grid(Side * extent / static_cast<double>(n), n);
   CutSegment si, sj;
   auto splits = [&](CutSegment* s1, CutSegment* s2) {
@@ -454,21 +455,22 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
     return false;
   };
   // The last segment that met each one, so that a pair seen in two cells is judged once.
-  CutVector<std::size_t> seenBy(n, n);
+  if (n >= std::numeric_limits<std::uint32_t>::max()) return false;
+  CutVector<std::uint32_t> seenBy(n, static_cast<std::uint32_t>(n));
   for (std::size_t i = 0; i < n; ++i) {
-    const CutBox& b = boxes[i];
+    const CutBox b = box(i);
     si.start = &pts[i];
-    si.end = &pts[(i + 1) % n];
+    si.end = &pts[after(i)];
     if (CutPointsEqual(*si.start, *si.end)) return false;
     bool simple = true;
     // The grid holds the segments before this one.
     grid.Query(b, [&](int id) {
       const auto j = static_cast<std::size_t>(id);
       if (!simple || seenBy[j] == i) return;
-      seenBy[j] = i;
-      if (!b.Meets(boxes[j])) return;
+      seenBy[j] = static_cast<std::uint32_t>(i);
+      if (!b.Meets(box(j))) return;
       sj.start = &pts[j];
-      sj.end = &pts[(j + 1) % n];
+      sj.end = &pts[after(j)];
       if (samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj)) simple = false;
     });
     if (!simple) return false;
