@@ -113,49 +113,71 @@ OdDbDatabase::OdDbDatabase(bool defaults, bool englishMeasurement) : metric_(!en
 
 OdDbDatabase::~OdDbDatabase() = default;
 
-std::size_t OdDbDatabase::HandleTable::slotOf(std::uint64_t h) const {
-  std::uint64_t x = h * 0x9E3779B97F4A7C15ull;
-  return static_cast<std::size_t>(x ^ (x >> 29)) & (slots_.size() - 1);
+std::uint64_t OdDbDatabase::HandleTable::hashOf(std::uint64_t h) const {
+  const std::uint64_t x = h * 0x9E3779B97F4A7C15ull;
+  return x ^ (x >> 29);
+}
+
+// The high bits of the hash, never all zero, in the bits above the address.
+std::uintptr_t OdDbDatabase::HandleTable::tagOf(std::uint64_t h) const {
+  if (untagged_ || sizeof(std::uintptr_t) < 8) return 0;
+  return static_cast<std::uintptr_t>((hashOf(h) >> 48) | 1) << 48;
+}
+
+std::uintptr_t OdDbDatabase::HandleTable::entryOf(OdDbObject* o) const {
+  return reinterpret_cast<std::uintptr_t>(o) | tagOf(o->handle().value());
 }
 
 OdDbObject* OdDbDatabase::HandleTable::find(std::uint64_t h) const {
   if (slots_.empty()) return nullptr;
+  const std::uintptr_t tag = tagOf(h);
+  const std::uintptr_t tagBits = untagged_ ? 0 : ~kAddress;
   for (std::size_t i = slotOf(h);; i = (i + 1) & (slots_.size() - 1)) {
-    OdDbObject* o = slots_[i];
-    if (!o) return nullptr;
+    const std::uintptr_t e = slots_[i];
+    if (!e) return nullptr;
+    if ((e & tagBits) != tag) continue;
+    OdDbObject* o = untagged_ ? reinterpret_cast<OdDbObject*>(e) : objectOf(e);
     if (o->handle().value() == h) return o;
   }
 }
 
 void OdDbDatabase::HandleTable::grow() {
-  std::vector<OdDbObject*> old(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+  std::vector<std::uintptr_t> old(slots_.empty() ? 64 : slots_.size() * 2, 0);
   old.swap(slots_);
-  for (OdDbObject* o : old)
-    if (o) {
+  for (std::uintptr_t e : old)
+    if (e) {
+      OdDbObject* o = untagged_ ? reinterpret_cast<OdDbObject*>(e) : objectOf(e);
       std::size_t i = slotOf(o->handle().value());
       while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
-      slots_[i] = o;
+      slots_[i] = entryOf(o);
     }
 }
 
 void OdDbDatabase::HandleTable::insert(OdDbObject* o) {
+  if (!untagged_ && (reinterpret_cast<std::uintptr_t>(o) & ~kAddress) != 0) {
+    // An address beyond 48 bits: plain pointers from now on.
+    for (std::uintptr_t& e : slots_)
+      if (e) e = reinterpret_cast<std::uintptr_t>(objectOf(e));
+    untagged_ = true;
+  }
   // At most seven eighths full.
   if ((count_ + 1) * 8 > slots_.size() * 7) grow();
   std::size_t i = slotOf(o->handle().value());
   while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
-  slots_[i] = o;
+  slots_[i] = entryOf(o);
   ++count_;
 }
 
 void OdDbDatabase::HandleTable::erase(std::uint64_t h) {
   if (slots_.empty()) return;
   const std::size_t mask = slots_.size() - 1;
+  auto object = [&](std::uintptr_t e) { return untagged_ ? reinterpret_cast<OdDbObject*>(e) : objectOf(e); };
   std::size_t i = slotOf(h);
-  while (slots_[i] && slots_[i]->handle().value() != h) i = (i + 1) & mask;
+  while (slots_[i] && object(slots_[i])->handle().value() != h) i = (i + 1) & mask;
   if (!slots_[i]) return;
   // Moves later entries of the run back into the gap where their probe allows.
   for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
-    const std::size_t home = slotOf(slots_[j]->handle().value());
+    const std::size_t home = slotOf(object(slots_[j])->handle().value());
     // Entry j may fill the gap at i when its home is not cyclically in (i, j].
     const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
     if (!stays) {
@@ -163,7 +185,7 @@ void OdDbDatabase::HandleTable::erase(std::uint64_t h) {
       i = j;
     }
   }
-  slots_[i] = nullptr;
+  slots_[i] = 0;
   --count_;
 }
 
@@ -177,9 +199,32 @@ OdDbHandle OdDbDatabase::takeHandle(OdDbHandle wanted) {
   return OdDbHandle(v);
 }
 
+namespace {
+enum class AuxKind { kNone, kPolyline, kReference, kRecord };
+
+// One walk up the object's class chain rather than a cast for each kind. The polyline base
+// has no class of its own: its four kinds stand for it.
+AuxKind auxKindOf(const OdDbObject* o) {
+  static const OdRxClass* const polylines[] = {OdDb2dPolyline::desc(), OdDb3dPolyline::desc(),
+                                               OdDbPolygonMesh::desc(), OdDbPolyFaceMesh::desc()};
+  const OdRxClass* reference = OdDbBlockReference::desc();
+  const OdRxClass* record = OdDbBlockTableRecord::desc();
+  for (const OdRxClass* c = o->isA(); c; c = c->parent()) {
+    if (std::find(std::begin(polylines), std::end(polylines), c) != std::end(polylines)) return AuxKind::kPolyline;
+    if (c == reference) return AuxKind::kReference;
+    if (c == record) return AuxKind::kRecord;
+  }
+  return AuxKind::kNone;
+}
+}  // namespace
+
+
 OdDbObject* OdDbDatabase::addObject(std::unique_ptr<OdDbObject> obj, OdDbObjectId owner, OdDbHandle wanted) {
   OdDbObject* o = obj.get();
   objects_.push_back(std::move(obj));
+  // Noted while the object is at hand, so that passes over these kinds visit only them.
+  if (auxKindOf(o) != AuxKind::kNone) auxOwners_.push_back(o);
+  if (OdDbDictionary::cast(o)) dictionaries_.push_back(o);
   registerSubObject(o, owner, wanted);
   return o;
 }
@@ -199,17 +244,29 @@ void OdDbDatabase::assignAuxHandles(OdDbObject* o) {
     if (h.isNull() || handleTaken(h.value())) h = takeHandle({});
     auxHandles_.emplace(h.value(), o);
   };
-  if (auto* pl = dynamic_cast<OdDbPolylineBase*>(o)) {
-    reserve(pl->seqendHandle);
-    for (OdDbVertex* v : pl->vertices_)
-      if (!v->database()) registerSubObject(v, o);
-  } else if (auto* br = dynamic_cast<OdDbBlockReference*>(o)) {
-    reserve(br->seqendHandle);
-    for (OdDbAttribute* a : br->attributes_)
-      if (!a->database()) registerSubObject(a, o);
-  } else if (auto* rec = dynamic_cast<OdDbBlockTableRecord*>(o)) {
-    reserve(rec->beginHandle_);
-    reserve(rec->endHandle_);
+  switch (auxKindOf(o)) {
+    case AuxKind::kPolyline: {
+      auto* pl = static_cast<OdDbPolylineBase*>(o);
+      reserve(pl->seqendHandle);
+      for (OdDbVertex* v : pl->vertices_)
+        if (!v->database()) registerSubObject(v, o);
+      break;
+    }
+    case AuxKind::kReference: {
+      auto* br = static_cast<OdDbBlockReference*>(o);
+      reserve(br->seqendHandle);
+      for (OdDbAttribute* a : br->attributes_)
+        if (!a->database()) registerSubObject(a, o);
+      break;
+    }
+    case AuxKind::kRecord: {
+      auto* rec = static_cast<OdDbBlockTableRecord*>(o);
+      reserve(rec->beginHandle_);
+      reserve(rec->endHandle_);
+      break;
+    }
+    case AuxKind::kNone:
+      break;
   }
 }
 

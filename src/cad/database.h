@@ -163,8 +163,13 @@ class OdDbDatabase {
   std::vector<std::pair<std::string, DxfTagList>> header_;
   std::vector<CadDxfClass> classes_;
   std::vector<std::unique_ptr<OdDbObject>> objects_;
+  // Of objects_, in their order: those with handles besides their own (polylines, block
+  // references, block records) and the dictionaries.
+  std::vector<OdDbObject*> auxOwners_, dictionaries_;
   // Objects by their own handle: open addressing on the objects alone (the key is the
-  // object's handle), so a drawing of many entities pays a pointer or two for each.
+  // object's handle), so a drawing of many entities pays a pointer or two for each. The bits
+  // of a slot above the address bits carry a part of the handle's hash, so that a probe reads
+  // an object only when that part matches (while every address leaves those bits free).
   class HandleTable {
    public:
     OdDbObject* find(std::uint64_t h) const;
@@ -173,10 +178,16 @@ class OdDbDatabase {
     void erase(std::uint64_t h);
 
    private:
-    std::size_t slotOf(std::uint64_t h) const;
+    std::uint64_t hashOf(std::uint64_t h) const;
+    std::size_t slotOf(std::uint64_t h) const { return static_cast<std::size_t>(hashOf(h)) & (slots_.size() - 1); }
+    std::uintptr_t entryOf(OdDbObject* o) const;
+    std::uintptr_t tagOf(std::uint64_t h) const;
+    static OdDbObject* objectOf(std::uintptr_t e) { return reinterpret_cast<OdDbObject*>(e & kAddress); }
     void grow();
-    std::vector<OdDbObject*> slots_;
+    static constexpr std::uintptr_t kAddress = (std::uintptr_t(1) << 48) - 1;
+    std::vector<std::uintptr_t> slots_;
     std::size_t count_ = 0;
+    bool untagged_ = false;  // an address used the high bits: no slot carries a tag
   };
   bool handleTaken(std::uint64_t h) const { return handles_.find(h) || auxHandles_.count(h); }
 

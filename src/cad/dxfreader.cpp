@@ -345,12 +345,12 @@ bool DxfReader::nextTag(DxfRawTag& t) {
     ++line_;
     return true;
   };
-  std::string_view codeLine;
+  std::string_view codeLine, c;
   // Blank lines at the very end are no group.
   do {
     if (!getLine(codeLine)) return false;
-  } while (trim(codeLine).empty() && pos_ >= data_.size());
-  std::string_view c = trim(codeLine);
+    c = trim(codeLine);
+  } while (c.empty() && pos_ >= data_.size());
   int code = 0;
   auto r = std::from_chars(c.data(), c.data() + c.size(), code);
   if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size() || code < 0)
@@ -1052,8 +1052,8 @@ void DxfReader::finish() {
     if (OdDbDictionary::cast(d.object())) obj->setExtensionDictionary(d);
   }
   // Dictionary entries own their objects unless a record says otherwise.
-  for (const auto& o : db_.objects_)
-    if (auto* d = OdDbDictionary::cast(o.get()))
+  for (OdDbObject* o : db_.dictionaries_)
+    if (auto* d = OdDbDictionary::cast(o))
       for (const auto& e : d->entries())
         if (OdDbObject* x = e.id.object(); x && x->ownerId().isNull() && x != d) x->setOwnerId(d);
   // A named-object dictionary must not be owned by anything.
@@ -1070,7 +1070,7 @@ void DxfReader::finish() {
   }
   db_.deferAuxHandles_ = false;
   db_.buildDefaults();
-  for (std::size_t i = 0; i < db_.objects_.size(); ++i) db_.assignAuxHandles(db_.objects_[i].get());
+  for (std::size_t i = 0; i < db_.auxOwners_.size(); ++i) db_.assignAuxHandles(db_.auxOwners_[i]);
   if (!clayer_.empty()) db_.clayer_ = db_.layerTable_->getAt(clayer_);
   // Entities without a layer (none named in the file).
   for (OdDbSymbolTableRecord* r : db_.blockTable_->records())
