@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -25,16 +26,42 @@
 
 namespace {
 
-std::string_view trim(std::string_view s) {
+inline std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (static_cast<unsigned char>(s.back()) <= ' ')) s.remove_suffix(1);
   return s;
+}
+
+// A plain decimal of at most 15 digits ("-12.375"): the digits as a whole number, exact in a
+// double, divided by an exact power of ten; one rounding, so the value from_chars gives.
+bool parseShortDecimal(std::string_view s, double& out) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = s[0] == '-';
+  if (negative) ++i;
+  std::uint64_t m = 0;
+  int digits = 0, fraction = 0;
+  const std::size_t whole = i;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) m = m * 10 + static_cast<unsigned>(s[i] - '0');
+  if (i == whole) return false;
+  if (i < s.size() && s[i] == '.') {
+    const std::size_t first = ++i;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) m = m * 10 + static_cast<unsigned>(s[i] - '0');
+    fraction = static_cast<int>(i - first);
+    if (fraction == 0) return false;
+  }
+  if (i != s.size() || digits > 15) return false;
+  const double v = static_cast<double>(m) / kTens[fraction];
+  out = negative ? -v : v;
+  return true;
 }
 
 bool parseDouble(std::string_view s, double& out) {
   s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
+  if (parseShortDecimal(s, out)) return true;
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   // DXF numbers are finite: "inf" and "nan" are no numbers here.
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
@@ -352,9 +379,19 @@ bool DxfReader::nextTag(DxfRawTag& t) {
     c = trim(codeLine);
   } while (c.empty() && pos_ >= data_.size());
   int code = 0;
-  auto r = std::from_chars(c.data(), c.data() + c.size(), code);
-  if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size() || code < 0)
-    syntaxError("bad group code \"" + std::string(c.substr(0, 40)) + "\"", line_);
+  // Group codes are a few digits: read at once, anything else through the general parse.
+  bool digits = !c.empty() && c.size() <= 9;
+  for (std::size_t k = 0; digits && k < c.size(); ++k) {
+    const unsigned d = static_cast<unsigned char>(c[k]) - unsigned('0');
+    if (d > 9) digits = false;
+    code = code * 10 + static_cast<int>(d);
+  }
+  if (!digits) {
+    code = 0;
+    auto r = std::from_chars(c.data(), c.data() + c.size(), code);
+    if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size() || code < 0)
+      syntaxError("bad group code \"" + std::string(c.substr(0, 40)) + "\"", line_);
+  }
   t.code = code;
   t.line = line_ + 1;
   if (!getLine(t.value)) syntaxError("missing value of group " + std::to_string(code), line_);
@@ -375,10 +412,24 @@ void DxfReader::readRecord(const DxfRawTag& head) {
   if (window_) window_->release(static_cast<std::size_t>(head.value.data() - data_.data()));
   tags_.clear();
   tags_.push_back(head);
-  DxfRawTag t;
-  while (peekTag(t) && t.code != 0) {
-    nextTag(t);
-    tags_.push_back(t);
+  if (havePeek_) {
+    if (peek_.code == 0) return;
+    havePeek_ = false;
+    tags_.push_back(peek_);
+  }
+  // Each group is read in its place; the "0" group of the next record is kept back.
+  for (;;) {
+    DxfRawTag& t = tags_.emplace_back();
+    if (!nextTag(t)) {
+      tags_.pop_back();
+      return;
+    }
+    if (t.code == 0) {
+      peek_ = t;
+      havePeek_ = true;
+      tags_.pop_back();
+      return;
+    }
   }
 }
 

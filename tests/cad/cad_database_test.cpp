@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <filesystem>
@@ -144,6 +146,33 @@ TEST(CadDatabase, MinimalFileWithoutTablesGetsTheDefaults) {
   auto* text = OdDbText::cast(ents[4].object());
   ASSERT_TRUE(text);
   EXPECT_EQ(text->textString, "A\nb caf\xC3\xA9");  // caret escape and Windows-1252 to UTF-8
+}
+
+TEST(CadDatabase, NumbersReadAsTheGeneralParseReadsThem) {
+  // Each text as the x of a line; the value must be the one std::from_chars gives, to the bit.
+  const char* texts[] = {"1.5",      "-12.375",          "0.1",
+                         "-0",       "-0.0",             "007.25",
+                         "0.3",      "123456789012345",  "1234567890123456",
+                         "0.000000000000001", "9007199254740993", "2.675",
+                         "+3.25",    "  42.125  ",       "5.",
+                         ".5",       "1e3",              "-1.25E-3",
+                         "0.1000000000000001", "999999999999999.9"};
+  std::string dxf = "  0\nSECTION\n  2\nENTITIES\n";
+  for (const char* t : texts) dxf += std::string("  0\nLINE\n  8\n0\n 10\n") + t + "\n 20\n0\n 11\n0\n 21\n0\n";
+  dxf += "  0\nENDSEC\n  0\nEOF\n";
+  std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readDxf(dxf);
+  const std::vector<OdDbObjectId> ents = db->modelSpace()->newIterator();
+  ASSERT_EQ(ents.size(), std::size(texts));
+  for (std::size_t i = 0; i < ents.size(); ++i) {
+    std::string_view t = texts[i];
+    while (t.front() == ' ') t.remove_prefix(1);
+    while (t.back() == ' ') t.remove_suffix(1);
+    if (t.front() == '+') t.remove_prefix(1);
+    double expected = 0;
+    std::from_chars(t.data(), t.data() + t.size(), expected);
+    const double x = OdDbLine::cast(ents[i].object())->startPoint.x;
+    EXPECT_EQ(std::memcmp(&x, &expected, sizeof x), 0) << texts[i] << " read as " << x;
+  }
 }
 
 TEST(CadDatabase, TruncatedAndDamagedFilesNeverCrash) {
