@@ -1,6 +1,9 @@
 #include "converter/modeldrawing.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <type_traits>
 
 #include "converter/convstring.h"
 #include "foundation/atomicfile.h"
@@ -134,85 +137,121 @@ void initDefaultLayers(ModelDrawing& drawing) {
 
 // ---- the document ----
 
-pYamlStringList writePointYaml(const ModelPoint& p) {
-  auto list = std::make_shared<YamlStringList>();
-  list->AddKeyText("Name", p.name());
-  list->AddKeyValue("X", ConvNumberText(static_cast<double>(p.x)));
-  list->AddKeyValue("Y", ConvNumberText(static_cast<double>(p.y)));
-  list->AddKeyValue("NotchDir", ConvNumberText(static_cast<int>(p.notchDir)));
-  list->AddKeyValue("Notch", ConvNumberText(p.notchType));
-  if (p.arrow) list->AddKeyBlock("Arrow", writeArrowYaml(p.arrow->breaks));
-  list->AddKeyValue("PointType", p.pointType());
-  return list;
+namespace {
+
+// A number as ConvNumberText writes it, without a string of its own.
+template <class T>
+std::string_view NumberText(T v, char (&buf)[32]) {
+  std::to_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  else
+    r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
-static AnsiString LineStyleName(const AnsiString& text) {
+void WritePoint(YamlLineWriter& out, const ModelPoint& p) {
+  char buf[32];
+  out.AddKeyText("Name", p.name().str());
+  out.AddKeyValue("X", NumberText(static_cast<double>(p.x), buf));
+  out.AddKeyValue("Y", NumberText(static_cast<double>(p.y), buf));
+  out.AddKeyValue("NotchDir", NumberText(static_cast<int>(p.notchDir), buf));
+  out.AddKeyValue("Notch", NumberText(p.notchType, buf));
+  if (p.arrow) out.AddKeyBlock("Arrow", *writeArrowYaml(p.arrow->breaks));
+  out.AddKeyValue("PointType", p.pointType());
+}
+
+const char* LineStyleName(const AnsiString& text) {
   static const char* const kNames[] = {"SOLID_LINE", "DOTTED_LINE", "CENTER_LINE", "DASHED_LINE", "USERBIT_LINE"};
-  for (int i = 0; i < 5; ++i)
-    if (text == ConvNumberText(i)) return kNames[i];
+  const std::string& t = text.str();
+  if (t.size() == 1 && t[0] >= '0' && t[0] <= '4') return kNames[t[0] - '0'];
   return "SOLID_LINE";
 }
 
-pYamlStringList writeObjectYaml(const ModelObject& o) {
-  auto list = std::make_shared<YamlStringList>();
-  list->AddKeyText("Name", o.name);
-  list->AddKeyValue("Layer", ConvNumberText(o.layer));
-  list->AddKeyBlock("Color", writeColorYaml(o.color));
+void WriteObject(YamlLineWriter& out, const ModelObject& o) {
+  char buf[32];
+  out.AddKeyText("Name", o.name.str());
+  out.AddKeyValue("Layer", NumberText(o.layer, buf));
+  out.BeginKeyBlock("Color", false);
+  o.color.WriteYaml(out);
+  out.EndBlock();
   if (o.groupId > 0) {
-    list->AddKeyValue("GroupId", ConvNumberText(o.groupId));
-    if (!o.groupName.IsEmpty()) list->AddKeyText("Group", o.groupName);
+    out.AddKeyValue("GroupId", NumberText(o.groupId, buf));
+    if (!o.groupName.IsEmpty()) out.AddKeyText("Group", o.groupName.str());
   }
   if (o.type == "TEXT") {
-    list->AddKeyValue("Type", "Text");
-    list->AddKeyValue("Size", ConvNumberText(o.size));
-    list->AddKeyValue("Angle", ConvNumberText(o.angle));
-    list->AddKeyText("Text", o.text);
-    list->AddKeyValue("Font", "Sartova");
+    out.AddKeyValue("Type", "Text");
+    out.AddKeyValue("Size", NumberText(o.size, buf));
+    out.AddKeyValue("Angle", NumberText(o.angle, buf));
+    out.AddKeyText("Text", o.text.str());
+    out.AddKeyValue("Font", "Sartova");
   } else if (o.type == "DIM") {
-    list->AddKeyValue("Type", "Dim");
-    list->AddKeyValue("DimType", "A");
+    out.AddKeyValue("Type", "Dim");
+    out.AddKeyValue("DimType", "A");
   } else if (o.type == "MARKER" || o.type == "POLY") {
-    list->AddKeyValue("Type", "Poly");
-    list->AddKeyValue("Pattern", o.pattern);
-    list->AddKeyValue("LineWidth", ConvNumberText(o.lineWidth));
-    list->AddKeyValue("LineStyle", LineStyleName(o.lineStyle));
+    out.AddKeyValue("Type", "Poly");
+    out.AddKeyValue("Pattern", o.pattern.str());
+    out.AddKeyValue("LineWidth", NumberText(o.lineWidth, buf));
+    out.AddKeyValue("LineStyle", LineStyleName(o.lineStyle));
   } else if (o.type == "INSERTION") {
-    list->AddKeyValue("Type", "Symbol");
+    out.AddKeyValue("Type", "Symbol");
   }
-  auto points = std::make_shared<YamlStringList>();
-  for (const auto& p : o.points) points->AddListItem(writePointYaml(p));
-  list->AddKeyBlock("Points", points);
-  return list;
+  out.BeginKeyBlock("Points", true);
+  for (const auto& p : o.points) {
+    out.BeginListItem();
+    WritePoint(out, p);
+    out.EndBlock();
+  }
+  out.EndBlock();
 }
 
-pYamlStringList writeDrawingYaml(const ModelDrawing& d) {
-  auto list = std::make_shared<YamlStringList>();
-  list->AddKeyBlock("Symbols", std::make_shared<YamlStringList>());
-  auto objects = std::make_shared<YamlStringList>();
-  for (const auto& o : d.objects) objects->AddListItem(writeObjectYaml(*o));
-  list->AddKeyBlock("Objects", objects);
-  auto layers = std::make_shared<YamlStringList>();
-  for (const auto& l : d.layers) layers->AddListItem(writeLayerYaml(l));
-  list->AddKeyBlock("Layers", layers);
-  return list;
+// The document in pieces of about `piece` bytes.
+void WriteDrawing(const ModelDrawing& d, std::size_t piece, const std::function<void(const std::string&)>& sink) {
+  std::string text;
+  YamlLineWriter out(text);
+  out.BeginKeyBlock("Symbols", true);
+  out.EndBlock();
+  out.BeginKeyBlock("Objects", true);
+  for (const auto& o : d.objects) {
+    out.BeginListItem();
+    WriteObject(out, *o);
+    out.EndBlock();
+    if (text.size() >= piece) {
+      sink(text);
+      text.clear();
+    }
+  }
+  out.EndBlock();
+  out.BeginKeyBlock("Layers", true);
+  for (const auto& l : d.layers) {
+    out.BeginListItem();
+    out.AddLines(*writeLayerYaml(l));
+    out.EndBlock();
+  }
+  out.EndBlock();
+  sink(text);
 }
+
+}  // namespace
+
+pYamlStringList writePointYaml(const ModelPoint& p) {
+  std::string text;
+  YamlLineWriter out(text);
+  WritePoint(out, p);
+  return YamlLinesOf(text);
+}
+
+pYamlStringList writeObjectYaml(const ModelObject& o) {
+  std::string text;
+  YamlLineWriter out(text);
+  WriteObject(out, o);
+  return YamlLinesOf(text);
+}
+
+pYamlStringList writeDrawingYaml(const ModelDrawing& d) { return YamlLinesOf(writeDrawingYamlText(d)); }
 
 void writeDrawingYamlPieces(const ModelDrawing& d, const std::function<void(const std::string&)>& sink) {
-  auto head = std::make_shared<YamlStringList>();
-  head->AddKeyBlock("Symbols", std::make_shared<YamlStringList>());
-  head->AddKeyBlock("Objects", std::make_shared<YamlStringList>());
-  sink(head->ToText().str());
-  // Items of a block are written without indent, so each object's item stands on its own.
-  for (const auto& o : d.objects) {
-    YamlStringList item;
-    item.AddListItem(writeObjectYaml(*o));
-    sink(item.ToText().str());
-  }
-  auto layers = std::make_shared<YamlStringList>();
-  for (const auto& l : d.layers) layers->AddListItem(writeLayerYaml(l));
-  YamlStringList tail;
-  tail.AddKeyBlock("Layers", layers);
-  sink(tail.ToText().str());
+  WriteDrawing(d, 1u << 16, sink);
 }
 
 std::string writeDrawingYamlText(const ModelDrawing& d) {
@@ -228,15 +267,7 @@ bool writeDrawingYamlFile(const ModelDrawing& drawing, const std::string& path, 
   }
   AtomicFile file;
   if (file.Open(AnsiString(path))) {
-    std::string buffer;
-    writeDrawingYamlPieces(drawing, [&](const std::string& piece) {
-      buffer += piece;
-      if (buffer.size() >= (1u << 20)) {
-        file.Write(buffer.data(), buffer.size());
-        buffer.clear();
-      }
-    });
-    file.Write(buffer.data(), buffer.size());
+    WriteDrawing(drawing, 1u << 20, [&](const std::string& piece) { file.Write(piece.data(), piece.size()); });
     if (file.Commit()) return true;
   }
   error = file.Error().empty() ? "cannot write " + path : file.Error();

@@ -105,10 +105,10 @@ void initDefaultLayers(ModelDrawing& drawing);
 pYamlStringList writePointYaml(const ModelPoint& point);
 pYamlStringList writeObjectYaml(const ModelObject& object);
 pYamlStringList writeDrawingYaml(const ModelDrawing& drawing);
-// The text of writeDrawingYaml, made one object at a time and handed to the sink in pieces
-// (large drawings never hold the whole document as a line list).
 // Writes the YAML document to the file through a temporary file that replaces it only when
 // everything was written; false with a message naming the file otherwise.
 bool writeDrawingYamlFile(const ModelDrawing& drawing, const std::string& path, std::string& error);
+// The text of writeDrawingYaml, written line by line and handed to the sink in pieces of about
+// 64 KB (large drawings never hold the whole document, nor any line list of it).
 void writeDrawingYamlPieces(const ModelDrawing& drawing, const std::function<void(const std::string&)>& sink);
 std::string writeDrawingYamlText(const ModelDrawing& drawing);

@@ -100,14 +100,19 @@ ColorType ColorType::FromPacked(int n) {
   return c;
 }
 
+void ColorType::WriteYaml(YamlLineWriter& out) const {
+  out.AddKeyValue("red", AnsiString(red));
+  out.AddKeyValue("blue", AnsiString(blue));
+  out.AddKeyValue("green", AnsiString(green));
+  out.AddKeyValue("name", Name("USELAYERCOLOR"));
+  out.AddKeyValue("useLayer", AnsiString(uselayer ? 1 : 0));
+}
+
 pYamlStringList ColorType::ToYaml() const {
-  auto list = std::make_shared<YamlStringList>();
-  list->AddKeyValue("red", AnsiString(red));
-  list->AddKeyValue("blue", AnsiString(blue));
-  list->AddKeyValue("green", AnsiString(green));
-  list->AddKeyValue("name", Name("USELAYERCOLOR"));
-  list->AddKeyValue("useLayer", AnsiString(uselayer ? 1 : 0));
-  return list;
+  std::string text;
+  YamlLineWriter out(text);
+  WriteYaml(out);
+  return YamlLinesOf(text);
 }
 
 LineType::LineType(const AnsiString& name) {
