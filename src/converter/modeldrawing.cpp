@@ -1,6 +1,7 @@
 #include "converter/modeldrawing.h"
 
 #include <algorithm>
+#include <new>
 #include <charconv>
 #include <string_view>
 #include <type_traits>
@@ -48,8 +49,8 @@ void insertArrowEntry(ModelArrow& arrow, int layer, double x, double y) {
 // ---- points ----
 
 ModelPoint::ModelPoint(const ModelPoint& o)
-    : x(o.x), y(o.y), notchDir(o.notchDir), notchType(o.notchType),
-      arrow(o.arrow ? std::make_unique<ModelArrow>(*o.arrow) : nullptr), type_(o.type_),
+    : x(o.x), y(o.y), notchType(o.notchType), notchDir(o.notchDir), type_(o.type_),
+      arrow(o.arrow ? std::make_unique<ModelArrow>(*o.arrow) : nullptr),
       name_(o.name_ ? std::make_unique<AnsiString>(*o.name_) : nullptr) {}
 
 ModelPoint& ModelPoint::operator=(const ModelPoint& o) {
@@ -103,6 +104,38 @@ void notchTypeFromName(ModelPoint& point, const AnsiString& name) {
   point.notchType = 0;
   for (int i = 0; i < 5; ++i)
     if (n == kNames[i]) point.notchType = i + 1;
+}
+
+static_assert(sizeof(ModelPoint) <= 32, "a point's fields leave no gaps");
+
+// ---- point lists ----
+
+ModelPoint& ModelPointList::emplace_back() {
+  if (!tail_ || tail_->count == tail_->capacity) {
+    const auto capacity = static_cast<std::uint32_t>(std::clamp<std::size_t>(size_, 2, 256));
+    void* memory = ::operator new(sizeof(Block) + capacity * sizeof(ModelPoint));
+    Block* block = new (memory) Block{nullptr, 0, capacity};
+    (tail_ ? tail_->next : head_) = block;
+    tail_ = block;
+  }
+  ModelPoint* p = new (tail_->items() + tail_->count) ModelPoint();
+  ++tail_->count;
+  ++size_;
+  return *p;
+}
+
+ModelPoint& ModelPointList::back() { return tail_->items()[tail_->count - 1]; }
+
+void ModelPointList::clear() {
+  for (Block* b = head_; b;) {
+    Block* next = b->next;
+    for (std::uint32_t i = 0; i < b->count; ++i) b->items()[i].~ModelPoint();
+    b->~Block();
+    ::operator delete(b);
+    b = next;
+  }
+  head_ = tail_ = nullptr;
+  size_ = 0;
 }
 
 // ---- objects and drawing ----

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -40,12 +39,6 @@ class ModelPoint {
   ModelPoint(ModelPoint&&) noexcept = default;
   ModelPoint& operator=(ModelPoint&&) noexcept = default;
 
-  float x = 0;
-  float y = 0;
-  std::uint8_t notchDir = 0;
-  int notchType = 0;  // 0 none, 1 notch, 2 double notch, 3 tab, 4 double tab, 5 button
-  std::unique_ptr<ModelArrow> arrow;  // owned; none when the point has no grading arrow
-
   // "Open", "Closed", "Xarc" or "Corner".
   const char* pointType() const;
   // Sets the type from its name, as pointTypeFromName reads it.
@@ -56,12 +49,92 @@ class ModelPoint {
   // Replaces the point's arrow by a new one with a single break (layer 0, x, y).
   ModelArrow& newArrow(const AnsiString& arrowName, double ax, double ay);
 
+  // A drawing holds a great many points: the fields are laid out without gaps (32 bytes), the
+  // type is kept as a number and the name, which most points have not, apart.
+  float x = 0;
+  float y = 0;
+  int notchType = 0;  // 0 none, 1 notch, 2 double notch, 3 tab, 4 double tab, 5 button
+  std::uint8_t notchDir = 0;
+
  private:
-  // A drawing holds a great many points: the type is kept as a number and the name, which
-  // most points have not, apart.
   std::uint8_t type_ = 1;  // index into the four type names
+
+ public:
+  std::unique_ptr<ModelArrow> arrow;  // owned; none when the point has no grading arrow
+
+ private:
   std::unique_ptr<AnsiString> name_;
 };
+
+// The points of an object: added only at the end and never moved once added. They are kept
+// in blocks that grow with the list (each as big as the list so far, 2 to 256 points), so that
+// the many short lists of a big drawing cost one small block each.
+class ModelPointList {
+  struct Block;
+
+ public:
+  template <class P, class B>
+  class Iter {
+   public:
+    Iter(B* block, std::uint32_t i) : block_(block), i_(i) {}
+    P& operator*() const;
+    P* operator->() const { return &**this; }
+    Iter& operator++();
+    bool operator==(const Iter& o) const { return block_ == o.block_ && i_ == o.i_; }
+    bool operator!=(const Iter& o) const { return !(*this == o); }
+
+   private:
+    B* block_;
+    std::uint32_t i_;
+  };
+  using iterator = Iter<ModelPoint, Block>;
+  using const_iterator = Iter<const ModelPoint, const Block>;
+
+  ModelPointList() = default;
+  ModelPointList(const ModelPointList&) = delete;
+  ModelPointList& operator=(const ModelPointList&) = delete;
+  ~ModelPointList() { clear(); }
+
+  ModelPoint& emplace_back();
+  void clear();
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  ModelPoint& front() { return *begin(); }
+  const ModelPoint& front() const { return *begin(); }
+  ModelPoint& back();
+  iterator begin() { return {head_, 0}; }
+  iterator end() { return {nullptr, 0}; }
+  const_iterator begin() const { return {head_, 0}; }
+  const_iterator end() const { return {nullptr, 0}; }
+
+ private:
+  struct Block {
+    Block* next;
+    std::uint32_t count;
+    std::uint32_t capacity;
+    ModelPoint* items() { return reinterpret_cast<ModelPoint*>(this + 1); }
+    const ModelPoint* items() const { return reinterpret_cast<const ModelPoint*>(this + 1); }
+  };
+  static_assert(sizeof(Block) % alignof(ModelPoint) == 0);
+
+  Block* head_ = nullptr;
+  Block* tail_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+template <class P, class B>
+P& ModelPointList::Iter<P, B>::operator*() const {
+  return block_->items()[i_];
+}
+
+template <class P, class B>
+ModelPointList::Iter<P, B>& ModelPointList::Iter<P, B>::operator++() {
+  if (++i_ == block_->count) {
+    block_ = block_->next;
+    i_ = 0;
+  }
+  return *this;
+}
 
 class ModelObject {
  public:
@@ -70,7 +143,7 @@ class ModelObject {
   int groupId = 0;
   AnsiString groupName;
   ColorType color;  // flag clear, 0, 0, 0
-  std::deque<ModelPoint> points;  // added only at the end: never moves a point once added
+  ModelPointList points;
   int layer = 0;
   AnsiString name;
   AnsiString type;  // upper case
