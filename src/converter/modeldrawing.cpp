@@ -1,6 +1,7 @@
 #include "converter/modeldrawing.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <charconv>
 #include <string_view>
@@ -110,10 +111,30 @@ static_assert(sizeof(ModelPoint) <= 32, "a point's fields leave no gaps");
 
 // ---- point lists ----
 
+void* ModelPointArena::allocate(std::size_t bytes) {
+  constexpr std::size_t kChunk = 256 * 1024;
+  bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  if (bytes > kChunk / 4) {
+    // A block this big gets a chunk of its own; the current chunk goes on being filled.
+    chunks_.push_back(std::make_unique<unsigned char[]>(bytes));
+    return chunks_.back().get();
+  }
+  if (bytes > left_) {
+    chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kChunk));
+    next_ = chunks_.back().get();
+    left_ = kChunk;
+  }
+  void* p = next_;
+  next_ += bytes;
+  left_ -= bytes;
+  return p;
+}
+
 ModelPoint& ModelPointList::emplace_back() {
   if (!tail_ || tail_->count == tail_->capacity) {
     const auto capacity = static_cast<std::uint32_t>(std::clamp<std::size_t>(size_, 2, 256));
-    void* memory = ::operator new(sizeof(Block) + capacity * sizeof(ModelPoint));
+    const std::size_t bytes = sizeof(Block) + capacity * sizeof(ModelPoint);
+    void* memory = arena_ ? arena_->allocate(bytes) : ::operator new(bytes);
     Block* block = new (memory) Block{nullptr, 0, capacity};
     (tail_ ? tail_->next : head_) = block;
     tail_ = block;
@@ -131,7 +152,7 @@ void ModelPointList::clear() {
     Block* next = b->next;
     for (std::uint32_t i = 0; i < b->count; ++i) b->items()[i].~ModelPoint();
     b->~Block();
-    ::operator delete(b);
+    if (!arena_) ::operator delete(b);
     b = next;
   }
   head_ = tail_ = nullptr;
@@ -140,7 +161,7 @@ void ModelPointList::clear() {
 
 // ---- objects and drawing ----
 
-ModelObject::ModelObject(const AnsiString& t) : type(t.UpperCase()) {}
+ModelObject::ModelObject(const AnsiString& t, ModelPointArena* arena) : points(arena), type(t.UpperCase()) {}
 
 ModelPoint& ModelObject::addPoint(const AnsiString& typeName, double px, double py) {
   ModelPoint& p = points.emplace_back();

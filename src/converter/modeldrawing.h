@@ -66,6 +66,22 @@ class ModelPoint {
   std::unique_ptr<AnsiString> name_;
 };
 
+// Memory for the point blocks of a drawing's objects: handed out in order from big chunks and
+// given back all at once when the arena goes (a drawing is built, written and dropped whole).
+class ModelPointArena {
+ public:
+  ModelPointArena() = default;
+  ModelPointArena(const ModelPointArena&) = delete;
+  ModelPointArena& operator=(const ModelPointArena&) = delete;
+  // Bytes aligned for any point block.
+  void* allocate(std::size_t bytes);
+
+ private:
+  std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+  unsigned char* next_ = nullptr;
+  std::size_t left_ = 0;
+};
+
 // The points of an object: added only at the end and never moved once added. They are kept
 // in blocks that grow with the list (each as big as the list so far, 2 to 256 points), so that
 // the many short lists of a big drawing cost one small block each.
@@ -90,7 +106,8 @@ class ModelPointList {
   using iterator = Iter<ModelPoint, Block>;
   using const_iterator = Iter<const ModelPoint, const Block>;
 
-  ModelPointList() = default;
+  // Blocks come from the arena when one is given (it must outlive the list), else from the heap.
+  explicit ModelPointList(ModelPointArena* arena = nullptr) : arena_(arena) {}
   ModelPointList(const ModelPointList&) = delete;
   ModelPointList& operator=(const ModelPointList&) = delete;
   ~ModelPointList() { clear(); }
@@ -117,6 +134,7 @@ class ModelPointList {
   };
   static_assert(sizeof(Block) % alignof(ModelPoint) == 0);
 
+  ModelPointArena* arena_;
   Block* head_ = nullptr;
   Block* tail_ = nullptr;
   std::size_t size_ = 0;
@@ -138,7 +156,8 @@ ModelPointList::Iter<P, B>& ModelPointList::Iter<P, B>::operator++() {
 
 class ModelObject {
  public:
-  explicit ModelObject(const AnsiString& type);
+  // Points in the arena when one is given (a drawing's, which outlives its objects).
+  explicit ModelObject(const AnsiString& type, ModelPointArena* arena = nullptr);
 
   int groupId = 0;
   AnsiString groupName;
@@ -163,6 +182,7 @@ class ModelDrawing {
   ModelDrawing(const ModelDrawing&) = delete;
   ModelDrawing& operator=(const ModelDrawing&) = delete;
 
+  ModelPointArena pointArena;  // for the objects' points (declared first: goes last)
   std::vector<layerlist> layers;
   std::vector<std::unique_ptr<ModelObject>> objects;
 };

@@ -105,8 +105,8 @@ class YamlLineWriter {
   void KeyLine(std::string_view key, std::string_view value, int form);
 
   struct Level {
-    const char* first;
-    const char* rest;
+    std::string_view first;
+    std::string_view rest;
     bool wrote;
   };
   std::string& out_;
