@@ -111,18 +111,19 @@ static_assert(sizeof(ModelPoint) <= 32, "a point's fields leave no gaps");
 
 // ---- point lists ----
 
+ModelPointArena::~ModelPointArena() {
+  for (const auto& [chunk, size] : chunks_) YamlBigFree(chunk, size);
+}
+
 void* ModelPointArena::allocate(std::size_t bytes) {
-  constexpr std::size_t kChunk = 256 * 1024;
   bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-  if (bytes > kChunk / 4) {
-    // A block this big gets a chunk of its own; the current chunk goes on being filled.
-    chunks_.push_back(std::make_unique<unsigned char[]>(bytes));
-    return chunks_.back().get();
-  }
   if (bytes > left_) {
-    chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kChunk));
-    next_ = chunks_.back().get();
-    left_ = kChunk;
+    const std::size_t size = std::max(bytes, std::clamp<std::size_t>(total_, std::size_t{64} << 10, std::size_t{2} << 20));
+    chunks_.emplace_back(nullptr, size);
+    chunks_.back().first = YamlBigAllocate(size);
+    next_ = static_cast<unsigned char*>(chunks_.back().first);
+    left_ = size;
+    total_ += size;
   }
   void* p = next_;
   next_ += bytes;

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ansistring.h"
@@ -68,18 +69,22 @@ class ModelPoint {
 
 // Memory for the point blocks of a drawing's objects: handed out in order from big chunks and
 // given back all at once when the arena goes (a drawing is built, written and dropped whole).
+// Chunks grow with the drawing up to 2 MB, which are mapped in huge pages where the system
+// allows them (filling them then costs a page fault every 2 MB, not every 4 KB).
 class ModelPointArena {
  public:
   ModelPointArena() = default;
+  ~ModelPointArena();
   ModelPointArena(const ModelPointArena&) = delete;
   ModelPointArena& operator=(const ModelPointArena&) = delete;
   // Bytes aligned for any point block.
   void* allocate(std::size_t bytes);
 
  private:
-  std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+  std::vector<std::pair<void*, std::size_t>> chunks_;
   unsigned char* next_ = nullptr;
   std::size_t left_ = 0;
+  std::size_t total_ = 0;
 };
 
 // The points of an object: added only at the end and never moved once added. They are kept
