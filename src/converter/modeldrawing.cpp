@@ -1,14 +1,16 @@
 #include "converter/modeldrawing.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <new>
 #include <charconv>
+#include <cstddef>
+#include <mutex>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
 #include "converter/convstring.h"
 #include "foundation/atomicfile.h"
+#include "foundation/poison.h"
 #include "model/convyaml.h"
 
 // ---- arrows ----
@@ -163,6 +165,60 @@ void ModelPointList::clear() {
 // ---- objects and drawing ----
 
 ModelObject::ModelObject(const AnsiString& t, ModelPointArena* arena) : points(arena), type(t.UpperCase()) {}
+
+namespace {
+
+// Memory of the objects: chunks of 2 MB, never given back; dropped objects' blocks are reused.
+struct ObjectPool {
+  std::mutex mutex;
+  void* free = nullptr;  // each free block begins with the next one's address
+  unsigned char* next = nullptr;
+  std::size_t left = 0;
+};
+
+ObjectPool& Objects() {
+  static ObjectPool* pool = new ObjectPool;  // lives as long as the process
+  return *pool;
+}
+
+constexpr std::size_t kObjectBytes = (sizeof(ModelObject) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+
+}  // namespace
+
+void* ModelObject::operator new(std::size_t bytes) {
+  if (bytes != sizeof(ModelObject)) return ::operator new(bytes);
+  ObjectPool& pool = Objects();
+  std::lock_guard<std::mutex> lock(pool.mutex);
+  void* p;
+  if (pool.free) {
+    p = pool.free;
+    SART_UNPOISON(p, kObjectBytes);
+    pool.free = *static_cast<void**>(p);
+  } else {
+    if (pool.left < kObjectBytes) {
+      constexpr std::size_t kChunk = std::size_t{2} << 20;
+      pool.next = static_cast<unsigned char*>(YamlBigAllocate(kChunk));
+      pool.left = kChunk;
+    }
+    p = pool.next;
+    pool.next += kObjectBytes;
+    pool.left -= kObjectBytes;
+  }
+  return p;
+}
+
+void ModelObject::operator delete(void* object, std::size_t bytes) noexcept {
+  if (!object) return;
+  if (bytes != sizeof(ModelObject)) {
+    ::operator delete(object);
+    return;
+  }
+  ObjectPool& pool = Objects();
+  std::lock_guard<std::mutex> lock(pool.mutex);
+  *static_cast<void**>(object) = pool.free;
+  pool.free = object;
+  SART_POISON(static_cast<unsigned char*>(object) + sizeof(void*), kObjectBytes - sizeof(void*));
+}
 
 ModelPoint& ModelObject::addPoint(const AnsiString& typeName, double px, double py) {
   ModelPoint& p = points.emplace_back();

@@ -164,6 +164,11 @@ class ModelObject {
   // Points in the arena when one is given (a drawing's, which outlives its objects).
   explicit ModelObject(const AnsiString& type, ModelPointArena* arena = nullptr);
 
+  // A drawing holds a great many objects: they are carved from big chunks in huge pages and
+  // their memory is kept for the next ones.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* object, std::size_t bytes) noexcept;
+
   int groupId = 0;
   AnsiString groupName;
   ColorType color;  // flag clear, 0, 0, 0

@@ -5,14 +5,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define SART_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define SART_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define SART_POISON(p, n) ((void)(p), (void)(n))
-#define SART_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "foundation/poison.h"
 
 namespace {
 
