@@ -284,7 +284,7 @@ void WriteObject(YamlLineWriter& out, const ModelObject& o) {
   out.AddKeyText("Name", o.name.str());
   out.AddKeyValue("Layer", NumberText(o.layer, buf));
   out.BeginKeyBlock("Color", false);
-  o.color.WriteYaml(out);
+  writeColorYaml(out, o.color);
   out.EndBlock();
   if (o.groupId > 0) {
     out.AddKeyValue("GroupId", NumberText(o.groupId, buf));

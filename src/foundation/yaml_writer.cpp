@@ -4,6 +4,7 @@
 
 #include "foundation/files.h"
 #include "foundation/yaml.h"
+#include "foundation/yamllines.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "model/convyaml.h"
+
 namespace {
 
 struct PaletteEntry {
@@ -100,18 +102,10 @@ ColorType ColorType::FromPacked(int n) {
   return c;
 }
 
-void ColorType::WriteYaml(YamlLineWriter& out) const {
-  out.AddKeyValue("red", AnsiString(red));
-  out.AddKeyValue("blue", AnsiString(blue));
-  out.AddKeyValue("green", AnsiString(green));
-  out.AddKeyValue("name", Name("USELAYERCOLOR"));
-  out.AddKeyValue("useLayer", AnsiString(uselayer ? 1 : 0));
-}
-
 pYamlStringList ColorType::ToYaml() const {
   std::string text;
   YamlLineWriter out(text);
-  WriteYaml(out);
+  writeColorYaml(out, *this);
   return YamlLinesOf(text);
 }
 

@@ -34,7 +34,6 @@ class ColorType {
 
   // The colour's YAML map: "red", "blue", "green", "name", "useLayer" (in this order).
   pYamlStringList ToYaml() const;
-  void WriteYaml(YamlLineWriter& out) const;
 
   // Palette name of an index 0..15, empty for any other index.
   static AnsiString PaletteName(int index);
