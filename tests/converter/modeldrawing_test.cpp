@@ -184,7 +184,9 @@ TEST(ModelDrawing, PointsOfManyObjectsStayPutAndWriteAlike) {
       EXPECT_STREQ(p.pointType(), k % 3 ? "Closed" : "Open");
       ++k;
     }
-    if (!points.empty()) EXPECT_EQ(&d.objects[i]->points.back(), where[i].back());
+    if (!points.empty()) {
+      EXPECT_EQ(&d.objects[i]->points.back(), where[i].back());
+    }
   }
   const std::string text = writeDrawingYamlText(d);
   EXPECT_EQ(text, writeDrawingYamlText(plain));
@@ -199,7 +201,9 @@ TEST(ModelDrawing, PointsOfManyObjectsStayPutAndWriteAlike) {
   }
   for (int i = 1; i < kObjects; i += 2) {
     ASSERT_EQ(d.objects[i]->points.size(), where[i].size());
-    if (!where[i].empty()) EXPECT_EQ(&d.objects[i]->points.front(), where[i].front());
+    if (!where[i].empty()) {
+      EXPECT_EQ(&d.objects[i]->points.front(), where[i].front());
+    }
   }
   EXPECT_STREQ(d.objects[0]->points.front().pointType(), "Corner");
   EXPECT_EQ(d.objects[0]->type.str(), "TEXT");
