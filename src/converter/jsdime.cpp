@@ -337,7 +337,7 @@ FN(object_new) {
   if (!(type == "TEXT" || type == "DIM" || type == "MARKER" || type == "POLY" || type == "INSERTION"))
     ThrowType(ctx, "Object type must be text, dim, marker, poly or insertion");
   JsDimeState& s = State();
-  s.drawing.objects.push_back(std::make_unique<ModelObject>(type));
+  s.drawing.objects.push_back(std::make_unique<ModelObject>(type, &s.drawing.pointArena));
   duk_push_pointer(ctx, s.ObjectHandle(s.drawing.objects.size() - 1));
   return 1;
 }

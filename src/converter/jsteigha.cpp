@@ -203,8 +203,13 @@ const char* toScriptText(const std::string& text) {
 }
 
 void pushScriptText(duk_context* ctx, const std::string& text) {
-  const char* s = toScriptText(text);
-  duk_push_lstring(ctx, s, jsTeighaState().scriptTextPool.back().size());
+  // The engine keeps a copy of its own: nothing is pooled.
+  if (IsValidUtf8(text)) {
+    duk_push_lstring(ctx, text.data(), text.size());
+  } else {
+    const std::string utf8 = Cp1252ToUtf8(text);
+    duk_push_lstring(ctx, utf8.data(), utf8.size());
+  }
 }
 
 // ---------------------------------------------------------------------------- handles

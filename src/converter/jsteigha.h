@@ -41,7 +41,7 @@ struct JsTeighaState {
   std::vector<const OdDbObject*> kitObjects;
   std::unordered_map<const OdDbObject*, std::size_t> kitIndex;
   std::vector<std::size_t> callHandles;  // entries that die when the per-entity call ends
-  std::vector<ModelPoint*> modelPoints;
+  std::deque<ModelPoint*> modelPoints;   // grows without moving (a drawing has millions)
 };
 
 // The path's state (made by initJsTeighaGlobals).

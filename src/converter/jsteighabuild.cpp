@@ -59,8 +59,9 @@ duk_ret_t js_teigha_object_new(duk_context* ctx) {
   const std::string type = RawText(ctx, 0);
   if (!(type == "TEXT" || type == "DIM" || type == "MARKER" || type == "POLY" || type == "INSERTION"))
     Raise(ctx, DUK_ERR_TYPE_ERROR, "Object type must be text, dim, marker, poly or insertion");
-  auto& objects = jsTeighaState().drawing.objects;
-  objects.push_back(std::make_unique<ModelObject>(AnsiString(type)));
+  ModelDrawing& drawing = jsTeighaState().drawing;
+  auto& objects = drawing.objects;
+  objects.push_back(std::make_unique<ModelObject>(AnsiString(type), &drawing.pointArena));
   duk_push_pointer(ctx, jsTeighaObjectHandle(objects.size() - 1));
   return 1;
 }

@@ -1,9 +1,16 @@
 #include "converter/modeldrawing.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <type_traits>
 
 #include "converter/convstring.h"
 #include "foundation/atomicfile.h"
+#include "foundation/poison.h"
 #include "model/convyaml.h"
 
 // ---- arrows ----
@@ -45,8 +52,8 @@ void insertArrowEntry(ModelArrow& arrow, int layer, double x, double y) {
 // ---- points ----
 
 ModelPoint::ModelPoint(const ModelPoint& o)
-    : x(o.x), y(o.y), notchDir(o.notchDir), notchType(o.notchType),
-      arrow(o.arrow ? std::make_unique<ModelArrow>(*o.arrow) : nullptr), type_(o.type_),
+    : x(o.x), y(o.y), notchType(o.notchType), notchDir(o.notchDir), type_(o.type_),
+      arrow(o.arrow ? std::make_unique<ModelArrow>(*o.arrow) : nullptr),
       name_(o.name_ ? std::make_unique<AnsiString>(*o.name_) : nullptr) {}
 
 ModelPoint& ModelPoint::operator=(const ModelPoint& o) {
@@ -102,9 +109,116 @@ void notchTypeFromName(ModelPoint& point, const AnsiString& name) {
     if (n == kNames[i]) point.notchType = i + 1;
 }
 
+static_assert(sizeof(ModelPoint) <= 32, "a point's fields leave no gaps");
+
+// ---- point lists ----
+
+ModelPointArena::~ModelPointArena() {
+  for (const auto& [chunk, size] : chunks_) YamlBigFree(chunk, size);
+}
+
+void* ModelPointArena::allocate(std::size_t bytes) {
+  bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  if (bytes > left_) {
+    const std::size_t size = std::max(bytes, std::clamp<std::size_t>(total_, std::size_t{64} << 10, std::size_t{2} << 20));
+    chunks_.emplace_back(nullptr, size);
+    chunks_.back().first = YamlBigAllocate(size);
+    next_ = static_cast<unsigned char*>(chunks_.back().first);
+    left_ = size;
+    total_ += size;
+  }
+  void* p = next_;
+  next_ += bytes;
+  left_ -= bytes;
+  return p;
+}
+
+ModelPoint& ModelPointList::emplace_back() {
+  if (!tail_ || tail_->count == tail_->capacity) {
+    const auto capacity = static_cast<std::uint32_t>(std::clamp<std::size_t>(size_, 2, 256));
+    const std::size_t bytes = sizeof(Block) + capacity * sizeof(ModelPoint);
+    void* memory = arena_ ? arena_->allocate(bytes) : ::operator new(bytes);
+    Block* block = new (memory) Block{nullptr, 0, capacity};
+    (tail_ ? tail_->next : head_) = block;
+    tail_ = block;
+  }
+  ModelPoint* p = new (tail_->items() + tail_->count) ModelPoint();
+  ++tail_->count;
+  ++size_;
+  return *p;
+}
+
+ModelPoint& ModelPointList::back() { return tail_->items()[tail_->count - 1]; }
+
+void ModelPointList::clear() {
+  for (Block* b = head_; b;) {
+    Block* next = b->next;
+    for (std::uint32_t i = 0; i < b->count; ++i) b->items()[i].~ModelPoint();
+    b->~Block();
+    if (!arena_) ::operator delete(b);
+    b = next;
+  }
+  head_ = tail_ = nullptr;
+  size_ = 0;
+}
+
 // ---- objects and drawing ----
 
-ModelObject::ModelObject(const AnsiString& t) : type(t.UpperCase()) {}
+ModelObject::ModelObject(const AnsiString& t, ModelPointArena* arena) : points(arena), type(t.UpperCase()) {}
+
+namespace {
+
+// Memory of the objects: chunks of 2 MB, never given back; dropped objects' blocks are reused.
+struct ObjectPool {
+  std::mutex mutex;
+  void* free = nullptr;  // each free block begins with the next one's address
+  unsigned char* next = nullptr;
+  std::size_t left = 0;
+};
+
+ObjectPool& Objects() {
+  static ObjectPool* pool = new ObjectPool;  // lives as long as the process
+  return *pool;
+}
+
+constexpr std::size_t kObjectBytes = (sizeof(ModelObject) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+
+}  // namespace
+
+void* ModelObject::operator new(std::size_t bytes) {
+  if (bytes != sizeof(ModelObject)) return ::operator new(bytes);
+  ObjectPool& pool = Objects();
+  std::lock_guard<std::mutex> lock(pool.mutex);
+  void* p;
+  if (pool.free) {
+    p = pool.free;
+    SART_UNPOISON(p, kObjectBytes);
+    pool.free = *static_cast<void**>(p);
+  } else {
+    if (pool.left < kObjectBytes) {
+      constexpr std::size_t kChunk = std::size_t{2} << 20;
+      pool.next = static_cast<unsigned char*>(YamlBigAllocate(kChunk));
+      pool.left = kChunk;
+    }
+    p = pool.next;
+    pool.next += kObjectBytes;
+    pool.left -= kObjectBytes;
+  }
+  return p;
+}
+
+void ModelObject::operator delete(void* object, std::size_t bytes) noexcept {
+  if (!object) return;
+  if (bytes != sizeof(ModelObject)) {
+    ::operator delete(object);
+    return;
+  }
+  ObjectPool& pool = Objects();
+  std::lock_guard<std::mutex> lock(pool.mutex);
+  *static_cast<void**>(object) = pool.free;
+  pool.free = object;
+  SART_POISON(static_cast<unsigned char*>(object) + sizeof(void*), kObjectBytes - sizeof(void*));
+}
 
 ModelPoint& ModelObject::addPoint(const AnsiString& typeName, double px, double py) {
   ModelPoint& p = points.emplace_back();
@@ -134,85 +248,121 @@ void initDefaultLayers(ModelDrawing& drawing) {
 
 // ---- the document ----
 
-pYamlStringList writePointYaml(const ModelPoint& p) {
-  auto list = std::make_shared<YamlStringList>();
-  list->AddKeyText("Name", p.name());
-  list->AddKeyValue("X", ConvNumberText(static_cast<double>(p.x)));
-  list->AddKeyValue("Y", ConvNumberText(static_cast<double>(p.y)));
-  list->AddKeyValue("NotchDir", ConvNumberText(static_cast<int>(p.notchDir)));
-  list->AddKeyValue("Notch", ConvNumberText(p.notchType));
-  if (p.arrow) list->AddKeyBlock("Arrow", writeArrowYaml(p.arrow->breaks));
-  list->AddKeyValue("PointType", p.pointType());
-  return list;
+namespace {
+
+// A number as ConvNumberText writes it, without a string of its own.
+template <class T>
+std::string_view NumberText(T v, char (&buf)[32]) {
+  std::to_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  else
+    r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
-static AnsiString LineStyleName(const AnsiString& text) {
+void WritePoint(YamlLineWriter& out, const ModelPoint& p) {
+  char buf[32];
+  out.AddKeyText("Name", p.name().str());
+  out.AddKeyValue("X", NumberText(static_cast<double>(p.x), buf));
+  out.AddKeyValue("Y", NumberText(static_cast<double>(p.y), buf));
+  out.AddKeyValue("NotchDir", NumberText(static_cast<int>(p.notchDir), buf));
+  out.AddKeyValue("Notch", NumberText(p.notchType, buf));
+  if (p.arrow) out.AddKeyBlock("Arrow", *writeArrowYaml(p.arrow->breaks));
+  out.AddKeyValue("PointType", p.pointType());
+}
+
+const char* LineStyleName(const AnsiString& text) {
   static const char* const kNames[] = {"SOLID_LINE", "DOTTED_LINE", "CENTER_LINE", "DASHED_LINE", "USERBIT_LINE"};
-  for (int i = 0; i < 5; ++i)
-    if (text == ConvNumberText(i)) return kNames[i];
+  const std::string& t = text.str();
+  if (t.size() == 1 && t[0] >= '0' && t[0] <= '4') return kNames[t[0] - '0'];
   return "SOLID_LINE";
 }
 
-pYamlStringList writeObjectYaml(const ModelObject& o) {
-  auto list = std::make_shared<YamlStringList>();
-  list->AddKeyText("Name", o.name);
-  list->AddKeyValue("Layer", ConvNumberText(o.layer));
-  list->AddKeyBlock("Color", writeColorYaml(o.color));
+void WriteObject(YamlLineWriter& out, const ModelObject& o) {
+  char buf[32];
+  out.AddKeyText("Name", o.name.str());
+  out.AddKeyValue("Layer", NumberText(o.layer, buf));
+  out.BeginKeyBlock("Color", false);
+  writeColorYaml(out, o.color);
+  out.EndBlock();
   if (o.groupId > 0) {
-    list->AddKeyValue("GroupId", ConvNumberText(o.groupId));
-    if (!o.groupName.IsEmpty()) list->AddKeyText("Group", o.groupName);
+    out.AddKeyValue("GroupId", NumberText(o.groupId, buf));
+    if (!o.groupName.IsEmpty()) out.AddKeyText("Group", o.groupName.str());
   }
   if (o.type == "TEXT") {
-    list->AddKeyValue("Type", "Text");
-    list->AddKeyValue("Size", ConvNumberText(o.size));
-    list->AddKeyValue("Angle", ConvNumberText(o.angle));
-    list->AddKeyText("Text", o.text);
-    list->AddKeyValue("Font", "Sartova");
+    out.AddKeyValue("Type", "Text");
+    out.AddKeyValue("Size", NumberText(o.size, buf));
+    out.AddKeyValue("Angle", NumberText(o.angle, buf));
+    out.AddKeyText("Text", o.text.str());
+    out.AddKeyValue("Font", "Sartova");
   } else if (o.type == "DIM") {
-    list->AddKeyValue("Type", "Dim");
-    list->AddKeyValue("DimType", "A");
+    out.AddKeyValue("Type", "Dim");
+    out.AddKeyValue("DimType", "A");
   } else if (o.type == "MARKER" || o.type == "POLY") {
-    list->AddKeyValue("Type", "Poly");
-    list->AddKeyValue("Pattern", o.pattern);
-    list->AddKeyValue("LineWidth", ConvNumberText(o.lineWidth));
-    list->AddKeyValue("LineStyle", LineStyleName(o.lineStyle));
+    out.AddKeyValue("Type", "Poly");
+    out.AddKeyValue("Pattern", o.pattern.str());
+    out.AddKeyValue("LineWidth", NumberText(o.lineWidth, buf));
+    out.AddKeyValue("LineStyle", LineStyleName(o.lineStyle));
   } else if (o.type == "INSERTION") {
-    list->AddKeyValue("Type", "Symbol");
+    out.AddKeyValue("Type", "Symbol");
   }
-  auto points = std::make_shared<YamlStringList>();
-  for (const auto& p : o.points) points->AddListItem(writePointYaml(p));
-  list->AddKeyBlock("Points", points);
-  return list;
+  out.BeginKeyBlock("Points", true);
+  for (const auto& p : o.points) {
+    out.BeginListItem();
+    WritePoint(out, p);
+    out.EndBlock();
+  }
+  out.EndBlock();
 }
 
-pYamlStringList writeDrawingYaml(const ModelDrawing& d) {
-  auto list = std::make_shared<YamlStringList>();
-  list->AddKeyBlock("Symbols", std::make_shared<YamlStringList>());
-  auto objects = std::make_shared<YamlStringList>();
-  for (const auto& o : d.objects) objects->AddListItem(writeObjectYaml(*o));
-  list->AddKeyBlock("Objects", objects);
-  auto layers = std::make_shared<YamlStringList>();
-  for (const auto& l : d.layers) layers->AddListItem(writeLayerYaml(l));
-  list->AddKeyBlock("Layers", layers);
-  return list;
+// The document in pieces of about `piece` bytes.
+void WriteDrawing(const ModelDrawing& d, std::size_t piece, const std::function<void(const std::string&)>& sink) {
+  std::string text;
+  YamlLineWriter out(text);
+  out.BeginKeyBlock("Symbols", true);
+  out.EndBlock();
+  out.BeginKeyBlock("Objects", true);
+  for (const auto& o : d.objects) {
+    out.BeginListItem();
+    WriteObject(out, *o);
+    out.EndBlock();
+    if (text.size() >= piece) {
+      sink(text);
+      text.clear();
+    }
+  }
+  out.EndBlock();
+  out.BeginKeyBlock("Layers", true);
+  for (const auto& l : d.layers) {
+    out.BeginListItem();
+    out.AddLines(*writeLayerYaml(l));
+    out.EndBlock();
+  }
+  out.EndBlock();
+  sink(text);
 }
+
+}  // namespace
+
+pYamlStringList writePointYaml(const ModelPoint& p) {
+  std::string text;
+  YamlLineWriter out(text);
+  WritePoint(out, p);
+  return YamlLinesOf(text);
+}
+
+pYamlStringList writeObjectYaml(const ModelObject& o) {
+  std::string text;
+  YamlLineWriter out(text);
+  WriteObject(out, o);
+  return YamlLinesOf(text);
+}
+
+pYamlStringList writeDrawingYaml(const ModelDrawing& d) { return YamlLinesOf(writeDrawingYamlText(d)); }
 
 void writeDrawingYamlPieces(const ModelDrawing& d, const std::function<void(const std::string&)>& sink) {
-  auto head = std::make_shared<YamlStringList>();
-  head->AddKeyBlock("Symbols", std::make_shared<YamlStringList>());
-  head->AddKeyBlock("Objects", std::make_shared<YamlStringList>());
-  sink(head->ToText().str());
-  // Items of a block are written without indent, so each object's item stands on its own.
-  for (const auto& o : d.objects) {
-    YamlStringList item;
-    item.AddListItem(writeObjectYaml(*o));
-    sink(item.ToText().str());
-  }
-  auto layers = std::make_shared<YamlStringList>();
-  for (const auto& l : d.layers) layers->AddListItem(writeLayerYaml(l));
-  YamlStringList tail;
-  tail.AddKeyBlock("Layers", layers);
-  sink(tail.ToText().str());
+  WriteDrawing(d, 1u << 16, sink);
 }
 
 std::string writeDrawingYamlText(const ModelDrawing& d) {
@@ -228,15 +378,7 @@ bool writeDrawingYamlFile(const ModelDrawing& drawing, const std::string& path, 
   }
   AtomicFile file;
   if (file.Open(AnsiString(path))) {
-    std::string buffer;
-    writeDrawingYamlPieces(drawing, [&](const std::string& piece) {
-      buffer += piece;
-      if (buffer.size() >= (1u << 20)) {
-        file.Write(buffer.data(), buffer.size());
-        buffer.clear();
-      }
-    });
-    file.Write(buffer.data(), buffer.size());
+    WriteDrawing(drawing, 1u << 20, [&](const std::string& piece) { file.Write(piece.data(), piece.size()); });
     if (file.Commit()) return true;
   }
   error = file.Error().empty() ? "cannot write " + path : file.Error();

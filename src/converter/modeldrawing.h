@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <deque>
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ansistring.h"
@@ -40,12 +40,6 @@ class ModelPoint {
   ModelPoint(ModelPoint&&) noexcept = default;
   ModelPoint& operator=(ModelPoint&&) noexcept = default;
 
-  float x = 0;
-  float y = 0;
-  std::uint8_t notchDir = 0;
-  int notchType = 0;  // 0 none, 1 notch, 2 double notch, 3 tab, 4 double tab, 5 button
-  std::unique_ptr<ModelArrow> arrow;  // owned; none when the point has no grading arrow
-
   // "Open", "Closed", "Xarc" or "Corner".
   const char* pointType() const;
   // Sets the type from its name, as pointTypeFromName reads it.
@@ -56,21 +50,129 @@ class ModelPoint {
   // Replaces the point's arrow by a new one with a single break (layer 0, x, y).
   ModelArrow& newArrow(const AnsiString& arrowName, double ax, double ay);
 
+  // A drawing holds a great many points: the fields are laid out without gaps (32 bytes), the
+  // type is kept as a number and the name, which most points have not, apart.
+  float x = 0;
+  float y = 0;
+  int notchType = 0;  // 0 none, 1 notch, 2 double notch, 3 tab, 4 double tab, 5 button
+  std::uint8_t notchDir = 0;
+
  private:
-  // A drawing holds a great many points: the type is kept as a number and the name, which
-  // most points have not, apart.
   std::uint8_t type_ = 1;  // index into the four type names
+
+ public:
+  std::unique_ptr<ModelArrow> arrow;  // owned; none when the point has no grading arrow
+
+ private:
   std::unique_ptr<AnsiString> name_;
 };
 
+// Memory for the point blocks of a drawing's objects: handed out in order from big chunks and
+// given back all at once when the arena goes (a drawing is built, written and dropped whole).
+// Chunks grow with the drawing up to 2 MB, which are mapped in huge pages where the system
+// allows them (filling them then costs a page fault every 2 MB, not every 4 KB).
+class ModelPointArena {
+ public:
+  ModelPointArena() = default;
+  ~ModelPointArena();
+  ModelPointArena(const ModelPointArena&) = delete;
+  ModelPointArena& operator=(const ModelPointArena&) = delete;
+  // Bytes aligned for any point block.
+  void* allocate(std::size_t bytes);
+
+ private:
+  std::vector<std::pair<void*, std::size_t>> chunks_;
+  unsigned char* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t total_ = 0;
+};
+
+// The points of an object: added only at the end and never moved once added. They are kept
+// in blocks that grow with the list (each as big as the list so far, 2 to 256 points), so that
+// the many short lists of a big drawing cost one small block each.
+class ModelPointList {
+  struct Block;
+
+ public:
+  template <class P, class B>
+  class Iter {
+   public:
+    Iter(B* block, std::uint32_t i) : block_(block), i_(i) {}
+    P& operator*() const;
+    P* operator->() const { return &**this; }
+    Iter& operator++();
+    bool operator==(const Iter& o) const { return block_ == o.block_ && i_ == o.i_; }
+    bool operator!=(const Iter& o) const { return !(*this == o); }
+
+   private:
+    B* block_;
+    std::uint32_t i_;
+  };
+  using iterator = Iter<ModelPoint, Block>;
+  using const_iterator = Iter<const ModelPoint, const Block>;
+
+  // Blocks come from the arena when one is given (it must outlive the list), else from the heap.
+  explicit ModelPointList(ModelPointArena* arena = nullptr) : arena_(arena) {}
+  ModelPointList(const ModelPointList&) = delete;
+  ModelPointList& operator=(const ModelPointList&) = delete;
+  ~ModelPointList() { clear(); }
+
+  ModelPoint& emplace_back();
+  void clear();
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  ModelPoint& front() { return *begin(); }
+  const ModelPoint& front() const { return *begin(); }
+  ModelPoint& back();
+  iterator begin() { return {head_, 0}; }
+  iterator end() { return {nullptr, 0}; }
+  const_iterator begin() const { return {head_, 0}; }
+  const_iterator end() const { return {nullptr, 0}; }
+
+ private:
+  struct Block {
+    Block* next;
+    std::uint32_t count;
+    std::uint32_t capacity;
+    ModelPoint* items() { return reinterpret_cast<ModelPoint*>(this + 1); }
+    const ModelPoint* items() const { return reinterpret_cast<const ModelPoint*>(this + 1); }
+  };
+  static_assert(sizeof(Block) % alignof(ModelPoint) == 0);
+
+  ModelPointArena* arena_;
+  Block* head_ = nullptr;
+  Block* tail_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+template <class P, class B>
+P& ModelPointList::Iter<P, B>::operator*() const {
+  return block_->items()[i_];
+}
+
+template <class P, class B>
+ModelPointList::Iter<P, B>& ModelPointList::Iter<P, B>::operator++() {
+  if (++i_ == block_->count) {
+    block_ = block_->next;
+    i_ = 0;
+  }
+  return *this;
+}
+
 class ModelObject {
  public:
-  explicit ModelObject(const AnsiString& type);
+  // Points in the arena when one is given (a drawing's, which outlives its objects).
+  explicit ModelObject(const AnsiString& type, ModelPointArena* arena = nullptr);
+
+  // A drawing holds a great many objects: they are carved from big chunks in huge pages and
+  // their memory is kept for the next ones.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* object, std::size_t bytes) noexcept;
 
   int groupId = 0;
   AnsiString groupName;
   ColorType color;  // flag clear, 0, 0, 0
-  std::deque<ModelPoint> points;  // added only at the end: never moves a point once added
+  ModelPointList points;
   int layer = 0;
   AnsiString name;
   AnsiString type;  // upper case
@@ -90,6 +192,7 @@ class ModelDrawing {
   ModelDrawing(const ModelDrawing&) = delete;
   ModelDrawing& operator=(const ModelDrawing&) = delete;
 
+  ModelPointArena pointArena;  // for the objects' points (declared first: goes last)
   std::vector<layerlist> layers;
   std::vector<std::unique_ptr<ModelObject>> objects;
 };
@@ -105,10 +208,10 @@ void initDefaultLayers(ModelDrawing& drawing);
 pYamlStringList writePointYaml(const ModelPoint& point);
 pYamlStringList writeObjectYaml(const ModelObject& object);
 pYamlStringList writeDrawingYaml(const ModelDrawing& drawing);
-// The text of writeDrawingYaml, made one object at a time and handed to the sink in pieces
-// (large drawings never hold the whole document as a line list).
 // Writes the YAML document to the file through a temporary file that replaces it only when
 // everything was written; false with a message naming the file otherwise.
 bool writeDrawingYamlFile(const ModelDrawing& drawing, const std::string& path, std::string& error);
+// The text of writeDrawingYaml, written line by line and handed to the sink in pieces of about
+// 64 KB (large drawings never hold the whole document, nor any line list of it).
 void writeDrawingYamlPieces(const ModelDrawing& drawing, const std::function<void(const std::string&)>& sink);
 std::string writeDrawingYamlText(const ModelDrawing& drawing);

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include "foundation/poison.h"
 
 namespace {
 
@@ -35,7 +38,104 @@ duk_ret_t IsFunctionSafe(duk_context* ctx, void* udata) {
 
 }  // namespace
 
-ScriptHeap::ScriptHeap() : ctx_(duk_create_heap(nullptr, nullptr, nullptr, nullptr, FatalHandler)) {
+// ---- the pool ----
+//
+// Every block has a 16-byte header before it holding its size class, or kBig for a block of
+// malloc's own (the payload stays 16-byte aligned). Under AddressSanitizer free blocks are
+// poisoned, so the engine's use of a dropped block is still caught.
+
+namespace {
+
+constexpr std::size_t kHeader = 16;
+constexpr std::size_t kBig = ~std::size_t{0};
+constexpr std::size_t kSlab = 64 * 1024;
+
+std::size_t& ClassOf(void* block) { return *reinterpret_cast<std::size_t*>(static_cast<unsigned char*>(block) - kHeader); }
+
+}  // namespace
+
+ScriptMemoryPool::~ScriptMemoryPool() {
+  for (void* slab : slabs_) {
+    SART_UNPOISON(slab, kSlab);
+    std::free(slab);
+  }
+}
+
+void* ScriptMemoryPool::Allocate(std::size_t size) {
+  const std::size_t c = size == 0 ? 0 : (size - 1) / kStep;
+  if (c >= kClasses) {
+    auto* raw = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    if (!raw) return nullptr;
+    *reinterpret_cast<std::size_t*>(raw) = kBig;
+    return raw + kHeader;
+  }
+  void* block;
+  if (FreeBlock* f = free_[c]) {
+    SART_UNPOISON(f, sizeof(FreeBlock));
+    free_[c] = f->next;
+    block = f;
+  } else {
+    const std::size_t bytes = kHeader + (c + 1) * kStep;
+    if (left_ < bytes) {
+      void* slab = std::malloc(kSlab);
+      if (!slab) return nullptr;
+      slabs_.push_back(slab);
+      SART_POISON(slab, kSlab);
+      next_ = static_cast<unsigned char*>(slab);
+      left_ = kSlab;
+    }
+    SART_UNPOISON(next_, kHeader);
+    block = next_ + kHeader;
+    next_ += bytes;
+    left_ -= bytes;
+    ClassOf(block) = c;
+  }
+  SART_UNPOISON(block, (c + 1) * kStep);
+  return block;
+}
+
+void* ScriptMemoryPool::Reallocate(void* block, std::size_t size) {
+  if (!block) return Allocate(size);
+  const std::size_t c = ClassOf(block);
+  if (c == kBig && size / kStep >= kClasses) {
+    auto* raw = static_cast<unsigned char*>(std::realloc(static_cast<unsigned char*>(block) - kHeader, size + kHeader));
+    return raw ? raw + kHeader : nullptr;
+  }
+  if (c != kBig && size <= (c + 1) * kStep && (size == 0 ? 0 : (size - 1) / kStep) == c) return block;
+  void* moved = Allocate(size);
+  if (!moved) return nullptr;
+  const std::size_t old = c == kBig ? size : (c + 1) * kStep;
+  std::memcpy(moved, block, old < size ? old : size);
+  Release(block);
+  return moved;
+}
+
+void ScriptMemoryPool::Release(void* block) {
+  if (!block) return;
+  const std::size_t c = ClassOf(block);
+  if (c == kBig) {
+    std::free(static_cast<unsigned char*>(block) - kHeader);
+    return;
+  }
+  auto* f = static_cast<FreeBlock*>(block);
+  f->next = free_[c];
+  free_[c] = f;
+  SART_POISON(static_cast<unsigned char*>(block) + sizeof(FreeBlock), (c + 1) * kStep - sizeof(FreeBlock));
+}
+
+// ---- the heap ----
+
+namespace {
+
+void* PoolAllocate(void* pool, duk_size_t size) { return static_cast<ScriptMemoryPool*>(pool)->Allocate(size); }
+void* PoolReallocate(void* pool, void* block, duk_size_t size) {
+  return static_cast<ScriptMemoryPool*>(pool)->Reallocate(block, size);
+}
+void PoolRelease(void* pool, void* block) { static_cast<ScriptMemoryPool*>(pool)->Release(block); }
+
+}  // namespace
+
+ScriptHeap::ScriptHeap() : ctx_(duk_create_heap(PoolAllocate, PoolReallocate, PoolRelease, &pool_, FatalHandler)) {
   if (!ctx_) throw std::bad_alloc();
 }
 

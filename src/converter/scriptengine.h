@@ -4,7 +4,36 @@
 
 #include <duktape.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
+
+// Memory of a script heap. The engine makes and drops a great many small blocks (objects,
+// arrays, property tables, strings) while a script runs: blocks up to 512 bytes are kept in
+// free lists by size (16-byte steps) and carved from 64 KB slabs, bigger ones come from malloc.
+// Slabs go with the pool.
+class ScriptMemoryPool {
+ public:
+  ScriptMemoryPool() = default;
+  ~ScriptMemoryPool();
+  ScriptMemoryPool(const ScriptMemoryPool&) = delete;
+  ScriptMemoryPool& operator=(const ScriptMemoryPool&) = delete;
+
+  // As malloc, realloc and free (a size of 0 still gives a block); null when memory runs out.
+  void* Allocate(std::size_t size);
+  void* Reallocate(void* block, std::size_t size);
+  void Release(void* block);
+
+ private:
+  static constexpr std::size_t kStep = 16, kClasses = 32;
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  FreeBlock* free_[kClasses] = {};
+  std::vector<void*> slabs_;
+  unsigned char* next_ = nullptr;
+  std::size_t left_ = 0;
+};
 
 // A heap whose fatal errors are reported on standard error and end the process.
 class ScriptHeap {
@@ -16,6 +45,7 @@ class ScriptHeap {
   duk_context* ctx() const { return ctx_; }
 
  private:
+  ScriptMemoryPool pool_;  // outlives the heap
   duk_context* ctx_;
 };
 

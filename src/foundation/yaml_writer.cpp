@@ -4,6 +4,7 @@
 
 #include "foundation/files.h"
 #include "foundation/yaml.h"
+#include "foundation/yamllines.h"
 
 namespace {
 
@@ -117,10 +118,8 @@ Form TextForm(std::string_view v) {
 
 // The text in double quotes: a double quote and a backslash after a backslash, bytes that need
 // an escape as \xHH.
-std::string Quoted(std::string_view v) {
+void AppendQuoted(std::string& s, std::string_view v) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string s;
-  s.reserve(v.size() + 2);
   s += '"';
   for (char c : v) {
     if (c == '"' || c == '\\') {
@@ -135,6 +134,12 @@ std::string Quoted(std::string_view v) {
     }
   }
   s += '"';
+}
+
+std::string Quoted(std::string_view v) {
+  std::string s;
+  s.reserve(v.size() + 2);
+  AppendQuoted(s, v);
   return s;
 }
 
@@ -310,6 +315,11 @@ class Emitter {
   Sink& sink_;
 };
 
+// Whether a nested list is written unindented under its key (a sequence).
+bool NestedIsSequence(const YamlStringList& nested) {
+  return !nested.IsEmpty() && nested.PeekHead().Trim().SubString(1, 1) == "-";
+}
+
 }  // namespace
 
 void YamlStringList::AddLine(const AnsiString& text) { AddAtTail(text); }
@@ -350,7 +360,7 @@ void YamlStringList::IndentLines(const AnsiString& text) {
 void YamlStringList::AddKeyBlock(const AnsiString& key, const pYamlStringList& nested) {
   AddKeyValue(key, AnsiString());
   if (!nested || nested->IsEmpty()) return;
-  const bool sequence = nested->PeekHead().Trim().SubString(1, 1) == "-";
+  const bool sequence = NestedIsSequence(*nested);
   for (const AnsiString& line : *nested) AddAtTail(sequence ? line : AnsiString("  ") + line);
 }
 
@@ -361,6 +371,82 @@ void YamlStringList::AddListItem(const pYamlStringList& nested) {
     AddAtTail((first ? AnsiString("- ") : AnsiString("  ")) + line);
     first = false;
   }
+}
+
+void YamlLineWriter::Prefix() {
+  for (Level& l : levels_) {
+    out_ += l.wrote ? l.rest : l.first;
+    l.wrote = true;
+  }
+}
+
+void YamlLineWriter::Line(std::string_view a, std::string_view b, std::string_view c) {
+  Prefix();
+  out_ += a;
+  out_ += b;
+  out_ += c;
+  out_ += '\n';
+}
+
+void YamlLineWriter::KeyLine(std::string_view key, std::string_view value, int form) {
+  switch (static_cast<Form>(form)) {
+    case Form::Plain: {
+      std::string number;
+      Line(key, ": ", NumberForEveryReader(value, number));
+      break;
+    }
+    case Form::Quoted:
+      Prefix();
+      out_ += key;
+      out_ += ": ";
+      AppendQuoted(out_, value);
+      out_ += '\n';
+      break;
+    case Form::Block:
+      KeyValueLines(key, value, Form::Block, [this](std::string&& line) { Line(line); });
+      break;
+  }
+}
+
+void YamlLineWriter::AddKeyValue(std::string_view key, std::string_view value) {
+  KeyLine(key, value, static_cast<int>(ValueForm(value)));
+}
+
+void YamlLineWriter::AddKeyText(std::string_view key, std::string_view text) {
+  KeyLine(key, text, static_cast<int>(TextForm(text)));
+}
+
+void YamlLineWriter::AddKeyBlock(std::string_view key, const YamlStringList& nested) {
+  BeginKeyBlock(key, NestedIsSequence(nested));
+  AddLines(nested);
+  EndBlock();
+}
+
+void YamlLineWriter::AddLines(const YamlStringList& lines) {
+  for (const AnsiString& line : lines) Line(line.str());
+}
+
+void YamlLineWriter::BeginKeyBlock(std::string_view key, bool sequence) {
+  Line(key, ": ");
+  levels_.push_back(sequence ? Level{"", "", false} : Level{"  ", "  ", false});
+}
+
+void YamlLineWriter::BeginListItem() { levels_.push_back(Level{"- ", "  ", false}); }
+
+void YamlLineWriter::EndBlock() {
+  if (!levels_.empty()) levels_.pop_back();
+}
+
+pYamlStringList YamlLinesOf(std::string_view text) {
+  auto list = std::make_shared<YamlStringList>();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) lf = text.size();
+    list->AddAtTail(AnsiString(text.substr(start, lf - start)));
+    start = lf + 1;
+  }
+  return list;
 }
 
 AnsiString YamlStringList::ToText() const {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "model/convyaml.h"
+
 namespace {
 
 struct PaletteEntry {
@@ -101,13 +103,10 @@ ColorType ColorType::FromPacked(int n) {
 }
 
 pYamlStringList ColorType::ToYaml() const {
-  auto list = std::make_shared<YamlStringList>();
-  list->AddKeyValue("red", AnsiString(red));
-  list->AddKeyValue("blue", AnsiString(blue));
-  list->AddKeyValue("green", AnsiString(green));
-  list->AddKeyValue("name", Name("USELAYERCOLOR"));
-  list->AddKeyValue("useLayer", AnsiString(uselayer ? 1 : 0));
-  return list;
+  std::string text;
+  YamlLineWriter out(text);
+  writeColorYaml(out, *this);
+  return YamlLinesOf(text);
 }
 
 LineType::LineType(const AnsiString& name) {

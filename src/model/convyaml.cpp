@@ -11,6 +11,14 @@ AnsiString FormatG(double v) {
 
 pYamlStringList writeColorYaml(const ColorType& color) { return color.ToYaml(); }
 
+void writeColorYaml(YamlLineWriter& out, const ColorType& color) {
+  out.AddKeyValue("red", AnsiString(color.red));
+  out.AddKeyValue("blue", AnsiString(color.blue));
+  out.AddKeyValue("green", AnsiString(color.green));
+  out.AddKeyValue("name", color.Name("USELAYERCOLOR"));
+  out.AddKeyValue("useLayer", AnsiString(color.UseLayer() ? 1 : 0));
+}
+
 pYamlStringList writeLayerYaml(const layerlist& layer) {
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyBlock("color", writeColorYaml(layer.color));

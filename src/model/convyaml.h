@@ -3,12 +3,14 @@
 #pragma once
 
 #include "foundation/yaml.h"
+#include "foundation/yamllines.h"
 #include "model/arrow.h"
 #include "model/colors.h"
 #include "model/layer.h"
 
 // "red", "blue", "green", "name" (fallback "USELAYERCOLOR"), "useLayer".
 pYamlStringList writeColorYaml(const ColorType& color);
+void writeColorYaml(YamlLineWriter& out, const ColorType& color);
 // "color" (block), "cutratio", "layer", "locked", "name", "layerOn".
 pYamlStringList writeLayerYaml(const layerlist& layer);
 // "Layer", "X", "Y".

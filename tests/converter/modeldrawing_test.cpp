@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "converter/drawingjson.h"
 
 TEST(ModelDrawing, EmptyDrawingDocument) {
@@ -147,4 +150,61 @@ TEST(DrawingJson, TreeWriterGivesTheLibrarysText) {
     tree.ParseText(text);
     EXPECT_EQ(yamlTreeToJsonText(tree.Root()), yamlNodeToJsonText(*shared.Root()));
   }
+}
+
+// Points added to many objects in turn (their blocks interleaved in the drawing's arena) stay
+// where they were put, come back in order, and write as the points of objects of their own do;
+// objects dropped and made again reuse their memory without disturbing the others.
+TEST(ModelDrawing, PointsOfManyObjectsStayPutAndWriteAlike) {
+  ModelDrawing d, plain;
+  const int kObjects = 60;
+  for (int i = 0; i < kObjects; ++i) {
+    d.objects.push_back(std::make_unique<ModelObject>("poly", &d.pointArena));
+    plain.objects.push_back(std::make_unique<ModelObject>("poly"));
+  }
+  std::vector<std::vector<const ModelPoint*>> where(kObjects);
+  for (int round = 0; round < 700; ++round)
+    for (int i = 0; i < kObjects; ++i) {
+      if (round >= (i * 37) % 700) continue;  // objects of 0 to 699 points
+      const char* type = round % 3 ? "closed" : "open";
+      where[i].push_back(&d.objects[i]->addPoint(type, round, i));
+      plain.objects[i]->addPoint(type, round, i);
+    }
+  d.objects[5]->points.front().newArrow("a", 1, 2);
+  plain.objects[5]->points.front().newArrow("a", 1, 2);
+  for (int i = 0; i < kObjects; ++i) {
+    const ModelPointList& points = d.objects[i]->points;
+    ASSERT_EQ(points.size(), where[i].size()) << i;
+    EXPECT_EQ(points.empty(), where[i].empty());
+    std::size_t k = 0;
+    for (const ModelPoint& p : points) {
+      ASSERT_EQ(&p, where[i][k]) << i << " " << k;
+      EXPECT_EQ(p.x, static_cast<float>(k));
+      EXPECT_EQ(p.y, static_cast<float>(i));
+      EXPECT_STREQ(p.pointType(), k % 3 ? "Closed" : "Open");
+      ++k;
+    }
+    if (!points.empty()) {
+      EXPECT_EQ(&d.objects[i]->points.back(), where[i].back());
+    }
+  }
+  const std::string text = writeDrawingYamlText(d);
+  EXPECT_EQ(text, writeDrawingYamlText(plain));
+  EXPECT_EQ(writeDrawingYaml(d)->ToText().str(), text);
+  EXPECT_NE(text.find("  - Name: \"\"\n    X: 0\n    Y: 5\n    NotchDir: 0\n    Notch: 0\n    Arrow: \n"),
+            std::string::npos);
+
+  // Drop every other object and make new ones in their place: the rest keep their points.
+  for (int i = 0; i < kObjects; i += 2) {
+    d.objects[i] = std::make_unique<ModelObject>("text", &d.pointArena);
+    d.objects[i]->addPoint("corner", -1, -2);
+  }
+  for (int i = 1; i < kObjects; i += 2) {
+    ASSERT_EQ(d.objects[i]->points.size(), where[i].size());
+    if (!where[i].empty()) {
+      EXPECT_EQ(&d.objects[i]->points.front(), where[i].front());
+    }
+  }
+  EXPECT_STREQ(d.objects[0]->points.front().pointType(), "Corner");
+  EXPECT_EQ(d.objects[0]->type.str(), "TEXT");
 }

@@ -1,4 +1,5 @@
 #include "foundation/yaml.h"
+#include "foundation/yamllines.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,77 @@ TEST(YamlWriter, KeyValuesAfterPrefixesAreTheNestedItemsLines) {
   }
   EXPECT_EQ(direct.ToText(), nested->ToText());
   EXPECT_EQ(direct.Count(), 7);
+}
+
+// The line writer lays out nested maps, sequences and items in items as the nested lists do,
+// with every form of value (multi-line blocks, quoted texts, numbers, empty values) at depth.
+TEST(YamlWriter, StreamedLinesAreTheNestedListsLines) {
+  const char* const values[] = {"1.5", "1e-06", "", "l1\nl2", " v ", "a: b", "yes", "- x", "caf\xe9", "0.5", "\x81"};
+  auto fill = [&](YamlStringList& l) {
+    for (const char* v : values) {
+      l.AddKeyValue("V", v);
+      l.AddKeyText("T", v);
+    }
+  };
+  auto filled = [&] {
+    auto l = std::make_shared<YamlStringList>();
+    fill(*l);
+    return l;
+  };
+  // Lists: a map block, a sequence of items holding a map, an item in an item and an empty
+  // item, an empty block, a block written from a list, then a plain key.
+  auto lists = std::make_shared<YamlStringList>();
+  lists->AddKeyBlock("Map", filled());
+  auto seq = std::make_shared<YamlStringList>();
+  for (int i = 0; i < 2; ++i) {
+    auto item = filled();
+    item->AddKeyBlock("Inner", filled());
+    seq->AddListItem(item);
+  }
+  auto outer = std::make_shared<YamlStringList>();
+  outer->AddListItem(filled());
+  seq->AddListItem(outer);
+  seq->AddListItem(std::make_shared<YamlStringList>());
+  lists->AddKeyBlock("Seq", seq);
+  lists->AddKeyBlock("Empty", std::make_shared<YamlStringList>());
+  lists->AddKeyBlock("FromList", seq);
+  lists->AddKeyValue("End", "1");
+
+  std::string text;
+  YamlLineWriter w(text);
+  auto write = [&] {
+    for (const char* v : values) {
+      w.AddKeyValue("V", v);
+      w.AddKeyText("T", v);
+    }
+  };
+  w.BeginKeyBlock("Map", false);
+  write();
+  w.EndBlock();
+  w.BeginKeyBlock("Seq", true);
+  for (int i = 0; i < 2; ++i) {
+    w.BeginListItem();
+    write();
+    w.BeginKeyBlock("Inner", false);
+    write();
+    w.EndBlock();
+    w.EndBlock();
+  }
+  w.BeginListItem();
+  w.BeginListItem();
+  write();
+  w.EndBlock();
+  w.EndBlock();
+  w.BeginListItem();
+  w.EndBlock();
+  w.EndBlock();
+  w.BeginKeyBlock("Empty", true);
+  w.EndBlock();
+  w.AddKeyBlock("FromList", *seq);
+  w.AddKeyValue("End", "1");
+  EXPECT_EQ(text, lists->ToText().str());
+  EXPECT_NE(text.find("\n- - V: 1.5\n    T: \"1.5\"\n"), std::string::npos) << text;
+  EXPECT_EQ(YamlLinesOf(text)->ToText().str(), text);
 }
 
 TEST(YamlWriter, MultiLineAndAwkwardTextsAreWrittenToReadBack) {
