@@ -56,7 +56,7 @@ function inLayout(owner) {
 var blocks = {};     // "B" + block name -> list of shapes and references kept for done()
 var placed = [];     // references in model and paper space
 
-// A shape is { type, layer, color, points: [[x, y, kind], ...], text } in the coordinates of
+// A shape is { type, layer, color, points: [x, y, kind, x, y, kind, ...], text } in the coordinates of
 // the block or layout that holds it.
 function keep(e, shape) {
   shape.layer = teigha_getEntityLayerName(e);
@@ -98,10 +98,9 @@ function build(shape, m, referenceLayer) {
     var size = Math.sqrt(Math.abs(m.a * m.d - m.b * m.c));
     teigha_object_text_settings(o, t.height * size * scale, t.angle + Math.atan2(m.b, m.a), t.string);
   }
-  for (var i = 0; i < shape.points.length; i++) {
-    var p = shape.points[i];
-    teigha_object_add_point(o, (m.a * p[0] + m.c * p[1] + m.x) * scale, (m.b * p[0] + m.d * p[1] + m.y) * scale, p[2]);
-  }
+  var p = shape.points, a = m.a, b = m.b, c = m.c, d = m.d, x = m.x, y = m.y;
+  for (var i = 0; i < p.length; i += 3)
+    teigha_object_add_point(o, (a * p[i] + c * p[i + 1] + x) * scale, (b * p[i] + d * p[i + 1] + y) * scale, p[i + 2]);
 }
 
 function place(name, m, referenceLayer, depth) {
@@ -144,15 +143,15 @@ function arcPoints(s, cx, cy, r, a0, a1, lastKind) {
   var steps = Math.max(2, Math.ceil((a1 - a0) / (Math.PI / 16)));
   for (var i = 0; i <= steps; i++) {
     var a = a0 + (a1 - a0) * i / steps;
-    s.points.push([cx + r * Math.cos(a), cy + r * Math.sin(a), i == steps ? lastKind : "closed"]);
+    s.points.push(cx + r * Math.cos(a), cy + r * Math.sin(a), i == steps ? lastKind : "closed");
   }
 }
 
 function teigha_unpackOdDbLine(e) {
   var s = shapeOf("POLY");
   var a = teigha_getLineStart(e), b = teigha_getLineEnd(e);
-  s.points.push([teigha_get_x(a), teigha_get_y(a), "closed"]);
-  s.points.push([teigha_get_x(b), teigha_get_y(b), "open"]);
+  s.points.push(teigha_get_x(a), teigha_get_y(a), "closed");
+  s.points.push(teigha_get_x(b), teigha_get_y(b), "open");
   keep(e, s);
 }
 
@@ -170,7 +169,7 @@ function teigha_unpackOdDbCircle(e) {
   var cx = teigha_get_x(c), cy = teigha_get_y(c);
   for (var i = 0; i < 32; i++) {
     var a = 2 * Math.PI * i / 32;
-    s.points.push([cx + r * Math.cos(a), cy + r * Math.sin(a), "closed"]);
+    s.points.push(cx + r * Math.cos(a), cy + r * Math.sin(a), "closed");
   }
   keep(e, s);
 }
@@ -191,7 +190,7 @@ function teigha_unpackOdDbEllipse(e) {
   for (var i = 0; i <= steps; i++) {
     if (whole && i == steps) break;
     var t = t0 + (t1 - t0) * i / steps, ct = Math.cos(t), st = Math.sin(t);
-    s.points.push([cx + ct * mx + st * nx, cy + ct * my + st * ny, !whole && i == steps ? "open" : "closed"]);
+    s.points.push(cx + ct * mx + st * nx, cy + ct * my + st * ny, !whole && i == steps ? "open" : "closed");
   }
   keep(e, s);
 }
@@ -206,7 +205,7 @@ function unpackPolyline(e) {
     var p = teigha_poly_get_point(e, i);
     var x = teigha_get_x(p), y = teigha_get_y(p);
     var last = i == n - 1 && !closed;
-    s.points.push([x, y, last ? "open" : "closed"]);
+    s.points.push(x, y, last ? "open" : "closed");
     var b = teigha_getSegmentBulge(e, i);
     if (b != 0 && !last) {
       var q = teigha_poly_get_point(e, (i + 1) % n);
@@ -222,7 +221,7 @@ function unpackPolyline(e) {
       var a0 = Math.atan2(y - cy, x - cx);
       for (var k = 1; k < 8; k++) {
         var a = a0 + theta * k / 8;
-        s.points.push([cx + r * Math.cos(a), cy + r * Math.sin(a), "closed"]);
+        s.points.push(cx + r * Math.cos(a), cy + r * Math.sin(a), "closed");
       }
     }
   }
@@ -236,7 +235,7 @@ function teigha_unpackOdDbText(e) {
   var s = shapeOf("TEXT");
   var p = teigha_getTextPosition(e);
   s.text = { height: teigha_getTextHeight(e), angle: teigha_getTextRotation(e), string: teigha_getTextString(e) };
-  s.points.push([teigha_get_x(p), teigha_get_y(p), "closed"]);
+  s.points.push(teigha_get_x(p), teigha_get_y(p), "closed");
   keep(e, s);
 }
 
@@ -244,7 +243,7 @@ function teigha_unpackOdDbMText(e) {
   var s = shapeOf("TEXT");
   var p = teigha_getMTextPosition(e);
   s.text = { height: teigha_getMTextHeight(e), angle: teigha_getMTextAngle(e), string: teigha_getMTextString(e) };
-  s.points.push([teigha_get_x(p), teigha_get_y(p), "closed"]);
+  s.points.push(teigha_get_x(p), teigha_get_y(p), "closed");
   keep(e, s);
 }
 
@@ -255,7 +254,7 @@ function teigha_unpackOdDbSpline(e) {
   for (var i = 0; i <= steps; i++) {
     if (closed && i == steps) break;
     var p = teigha_spline_get_point(e, i / steps);
-    s.points.push([teigha_get_x(p), teigha_get_y(p), !closed && i == steps ? "open" : "closed"]);
+    s.points.push(teigha_get_x(p), teigha_get_y(p), !closed && i == steps ? "open" : "closed");
   }
   keep(e, s);
 }
