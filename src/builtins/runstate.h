@@ -8,6 +8,7 @@
 // found in constant time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -26,7 +27,8 @@ class SelectType;
 extern const char* const kExpectingType;
 
 // Items and the drawing each was handed out from: open addressing on the item's address, so a
-// registration allocates nothing but the table's growth.
+// registration allocates nothing but the table's growth. A slot is one word: the address, and
+// above it the number of the drawing (numbers are reused once no item of theirs is left).
 class ItemTable {
  public:
   void Set(const DrawFlags* item, const DrawingData* drawing);
@@ -35,15 +37,23 @@ class ItemTable {
   void Erase(const DrawFlags* item);
 
  private:
-  struct Slot {
-    const DrawFlags* item = nullptr;
+  static constexpr int kAddressBits = 48;
+  static constexpr std::uintptr_t kAddressMask = (std::uintptr_t{1} << kAddressBits) - 1;
+  struct Drawing {
     const DrawingData* drawing = nullptr;
+    std::size_t items = 0;  // none: the number is free
   };
-  std::size_t Home(const DrawFlags* item) const;
+  std::size_t Home(std::uintptr_t address) const;
+  // The number of the drawing, counting one item more for it.
+  std::uintptr_t Take(const DrawingData* drawing);
+  // One item of the drawing numbered so is gone.
+  void Drop(std::uintptr_t slot);
   void Grow();
 
-  std::vector<Slot> slots_;
+  std::vector<std::uintptr_t> slots_;
   std::size_t used_ = 0;
+  std::vector<Drawing> drawings_;
+  std::size_t lastNumber_ = 0;
 };
 
 class BuiltinRun : public ItemWatcher {
