@@ -1,6 +1,10 @@
 #include "builtins/runstate.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include "model/drawing.h"
@@ -9,6 +13,56 @@
 #include "model/select.h"
 
 const char* const kExpectingType = "Function expecting type";
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+}  // namespace
+
+ItemTable::Slots::Slots(std::size_t n) {
+  const std::size_t bytes = n * sizeof(std::uintptr_t);
+  void* p = nullptr;
+  if (bytes >= kLargePage) {
+    // Mapped on a large-page boundary (fresh mappings read as zeros).
+    void* m = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m != MAP_FAILED) {
+      const auto at = reinterpret_cast<std::uintptr_t>(m);
+      const std::uintptr_t from = (at + kLargePage - 1) & ~(kLargePage - 1);
+      if (from > at) munmap(m, from - at);
+      munmap(reinterpret_cast<void*>(from + bytes), at + kLargePage - from);
+      p = reinterpret_cast<void*>(from);
+#ifdef MADV_HUGEPAGE
+      madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    }
+  } else {
+    p = std::calloc(n, sizeof(std::uintptr_t));
+  }
+  if (!p) throw std::bad_alloc();
+  data_ = static_cast<std::uintptr_t*>(p);
+  size_ = n;
+}
+
+ItemTable::Slots& ItemTable::Slots::operator=(Slots&& o) noexcept {
+  if (this != &o) {
+    this->~Slots();
+    data_ = o.data_;
+    size_ = o.size_;
+    o.data_ = nullptr;
+    o.size_ = 0;
+  }
+  return *this;
+}
+
+ItemTable::Slots::~Slots() {
+  if (!data_) return;
+  const std::size_t bytes = size_ * sizeof(std::uintptr_t);
+  if (bytes >= kLargePage)
+    munmap(data_, bytes);
+  else
+    std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+}
 
 std::size_t ItemTable::Home(std::uintptr_t address) const {
   // Items made one after another lie side by side in memory: within a megabyte they get slots
@@ -45,8 +99,8 @@ std::uintptr_t ItemTable::Take(const DrawingData* drawing) {
 void ItemTable::Drop(std::uintptr_t slot) { --drawings_[static_cast<std::size_t>(slot >> kAddressBits)].items; }
 
 void ItemTable::Grow() {
-  std::vector<std::uintptr_t> old = std::move(slots_);
-  slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
+  Slots old = std::move(slots_);
+  slots_ = Slots(old.empty() ? 1024 : old.size() * 2);
   const std::size_t mask = slots_.size() - 1;
   for (const std::uintptr_t s : old) {
     if (!s) continue;

@@ -50,7 +50,26 @@ class ItemTable {
   void Drop(std::uintptr_t slot);
   void Grow();
 
-  std::vector<std::uintptr_t> slots_;
+  // Zeroed words; big ones in large pages, which a table grown past them faults in few at a time.
+  class Slots {
+   public:
+    Slots() = default;
+    explicit Slots(std::size_t n);
+    Slots(Slots&& o) noexcept : data_(o.data_), size_(o.size_) { o.data_ = nullptr, o.size_ = 0; }
+    Slots& operator=(Slots&& o) noexcept;
+    ~Slots();
+    std::uintptr_t& operator[](std::size_t i) { return data_[i]; }
+    const std::uintptr_t& operator[](std::size_t i) const { return data_[i]; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::uintptr_t* begin() const { return data_; }
+    const std::uintptr_t* end() const { return data_ + size_; }
+
+   private:
+    std::uintptr_t* data_ = nullptr;
+    std::size_t size_ = 0;
+  };
+  Slots slots_;
   std::size_t used_ = 0;
   std::vector<Drawing> drawings_;
   std::size_t lastNumber_ = 0;
