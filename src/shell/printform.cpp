@@ -363,6 +363,9 @@ void TPrintForm::BuildControls() {
   Name(selectNone, "SelectNoneButton", "TButton");
   Name(selectAll, "SelectAllButton", "TButton");
   selectAll->setVisible(false);
+  // Enter in the offset edits must not press these (the dialog's first buttons).
+  selectNone->setAutoDefault(false);
+  selectAll->setAutoDefault(false);
   side->addWidget(selectNone);
   side->addWidget(selectAll);
   auto* countRow = new QHBoxLayout;

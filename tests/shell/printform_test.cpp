@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,36 @@ TEST_F(PrintFormTest, ClickingAPageTwiceSelectsItAgain) {
   EXPECT_FALSE(form.selectNone->isVisibleTo(&form));
   form.SelectAllButtonClick();
   EXPECT_EQ(form.Selection(), std::vector<bool>(4, true));
+}
+
+// Return in an edit of the shown form presses no button: the page selection stays (the scale
+// edit reads its scale, which lays the pages out again) and the form neither prints nor closes.
+TEST_F(PrintFormTest, ReturnInAnEditPressesNoButton) {
+  Rectangle(0, 0, 12, 15);
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  form.resize(1024, 768);
+  form.show();
+  QApplication::processEvents();
+  form.radioScale->click();
+  form.PointAtPage(1, 0);
+  form.PaintBoxClick();
+  const std::vector<bool> selection = form.Selection();
+  ASSERT_FALSE(form.PageSelected(1, 0));
+  for (QLineEdit* edit : {form.increment, form.horzOffset, form.vertOffset, form.scale}) {
+    SCOPED_TRACE(edit->objectName().toStdString());
+    edit->setFocus();
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(edit, &press);
+      QApplication::processEvents();
+      if (edit != form.scale) {
+        EXPECT_EQ(form.Selection(), selection);
+      }
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(form.result(), 0);
+    }
+  }
+  EXPECT_EQ(PdfPages(pdf), -1);  // nothing printed
 }
 
 TEST_F(PrintFormTest, OffsetsFromTheUpDownButtons) {
