@@ -1,6 +1,11 @@
 #include "builtins/runstate.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 #include "model/drawing.h"
 #include "model/object.h"
@@ -9,30 +14,117 @@
 
 const char* const kExpectingType = "Function expecting type";
 
-std::size_t ItemTable::Home(const DrawFlags* item) const {
-  const auto key = reinterpret_cast<std::uintptr_t>(item);
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & (slots_.size() - 1);
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+}  // namespace
+
+ItemTable::Slots::Slots(std::size_t n) {
+  const std::size_t bytes = n * sizeof(std::uintptr_t);
+  void* p = nullptr;
+  if (bytes >= kLargePage) {
+    // Mapped on a large-page boundary (fresh mappings read as zeros).
+    void* m = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m != MAP_FAILED) {
+      const auto at = reinterpret_cast<std::uintptr_t>(m);
+      const std::uintptr_t from = (at + kLargePage - 1) & ~(kLargePage - 1);
+      if (from > at) munmap(m, from - at);
+      munmap(reinterpret_cast<void*>(from + bytes), at + kLargePage - from);
+      p = reinterpret_cast<void*>(from);
+#ifdef MADV_HUGEPAGE
+      madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    }
+  } else {
+    p = std::calloc(n, sizeof(std::uintptr_t));
+  }
+  if (!p) throw std::bad_alloc();
+  data_ = static_cast<std::uintptr_t*>(p);
+  size_ = n;
 }
 
+ItemTable::Slots& ItemTable::Slots::operator=(Slots&& o) noexcept {
+  if (this != &o) {
+    this->~Slots();
+    data_ = o.data_;
+    size_ = o.size_;
+    o.data_ = nullptr;
+    o.size_ = 0;
+  }
+  return *this;
+}
+
+ItemTable::Slots::~Slots() {
+  if (!data_) return;
+  const std::size_t bytes = size_ * sizeof(std::uintptr_t);
+  if (bytes >= kLargePage)
+    munmap(data_, bytes);
+  else
+    std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
+std::size_t ItemTable::Home(std::uintptr_t address) const {
+  // Items made one after another lie side by side in memory: within a megabyte they get slots
+  // in the same order, each megabyte a scattered start of its own. Registering a run of new
+  // items and growing the table then walk the slots in order, not at random.
+  const std::uintptr_t start = ((address >> 20) * 0x9E3779B97F4A7C15ull) >> 32;
+  return static_cast<std::size_t>((address >> 4) + start) & (slots_.size() - 1);
+}
+
+std::uintptr_t ItemTable::Take(const DrawingData* drawing) {
+  if (lastNumber_ < drawings_.size() && drawings_[lastNumber_].items && drawings_[lastNumber_].drawing == drawing) {
+    ++drawings_[lastNumber_].items;
+    return lastNumber_;
+  }
+  std::size_t free = drawings_.size();
+  for (std::size_t i = 0; i < drawings_.size(); ++i) {
+    if (drawings_[i].items && drawings_[i].drawing == drawing) {
+      free = i;
+      break;
+    }
+    if (!drawings_[i].items && free == drawings_.size()) free = i;
+  }
+  if (free == drawings_.size()) {
+    if (free > (~std::uintptr_t{0} >> kAddressBits)) throw std::length_error("too many drawings");
+    drawings_.emplace_back();
+  }
+  Drawing& d = drawings_[free];
+  d.drawing = drawing;
+  ++d.items;
+  lastNumber_ = free;
+  return free;
+}
+
+void ItemTable::Drop(std::uintptr_t slot) { --drawings_[static_cast<std::size_t>(slot >> kAddressBits)].items; }
+
 void ItemTable::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-  used_ = 0;
-  for (const Slot& s : old)
-    if (s.item) Set(s.item, s.drawing);
+  Slots old = std::move(slots_);
+  slots_ = Slots(old.empty() ? 1024 : old.size() * 2);
+  const std::size_t mask = slots_.size() - 1;
+  for (const std::uintptr_t s : old) {
+    if (!s) continue;
+    std::size_t i = Home(s & kAddressMask);
+    while (slots_[i]) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
 }
 
 void ItemTable::Set(const DrawFlags* item, const DrawingData* drawing) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
+  const auto address = reinterpret_cast<std::uintptr_t>(item);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = Home(item);; i = (i + 1) & mask) {
-    Slot& s = slots_[i];
-    if (s.item == item) {
-      s.drawing = drawing;
+  for (std::size_t i = Home(address);; i = (i + 1) & mask) {
+    std::uintptr_t& s = slots_[i];
+    if ((s & kAddressMask) == address && s) {
+      if (drawings_[static_cast<std::size_t>(s >> kAddressBits)].drawing == drawing) return;
+      const std::uintptr_t number = Take(drawing);
+      Drop(s);
+      s = address | number << kAddressBits;
       return;
     }
-    if (!s.item) {
-      s = Slot{item, drawing};
+    if (!s) {
+      s = address | Take(drawing) << kAddressBits;
       ++used_;
       return;
     }
@@ -40,26 +132,29 @@ void ItemTable::Set(const DrawFlags* item, const DrawingData* drawing) {
 }
 
 const DrawingData* ItemTable::Get(const DrawFlags* item) const {
-  if (slots_.empty()) return nullptr;
+  if (slots_.empty() || !item) return nullptr;
+  const auto address = reinterpret_cast<std::uintptr_t>(item);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = Home(item);; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
-    if (s.item == item) return s.drawing;
-    if (!s.item) return nullptr;
+  for (std::size_t i = Home(address);; i = (i + 1) & mask) {
+    const std::uintptr_t s = slots_[i];
+    if (!s) return nullptr;
+    if ((s & kAddressMask) == address) return drawings_[static_cast<std::size_t>(s >> kAddressBits)].drawing;
   }
 }
 
 void ItemTable::Erase(const DrawFlags* item) {
-  if (slots_.empty()) return;
+  if (slots_.empty() || !item) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(item);
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = Home(item);
-  while (slots_[i].item != item) {
-    if (!slots_[i].item) return;
+  std::size_t i = Home(address);
+  while ((slots_[i] & kAddressMask) != address) {
+    if (!slots_[i]) return;
     i = (i + 1) & mask;
   }
+  Drop(slots_[i]);
   // Backward shift: later entries of the run move up so no search stops early.
-  for (std::size_t j = (i + 1) & mask; slots_[j].item; j = (j + 1) & mask) {
-    const std::size_t home = Home(slots_[j].item);
+  for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+    const std::size_t home = Home(slots_[j] & kAddressMask);
     // Slot j may move to i when its home does not lie cyclically in (i, j].
     const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
     if (!stays) {
@@ -67,7 +162,7 @@ void ItemTable::Erase(const DrawFlags* item) {
       i = j;
     }
   }
-  slots_[i] = Slot{};
+  slots_[i] = 0;
   --used_;
 }
 

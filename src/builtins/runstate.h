@@ -8,6 +8,7 @@
 // found in constant time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -26,7 +27,8 @@ class SelectType;
 extern const char* const kExpectingType;
 
 // Items and the drawing each was handed out from: open addressing on the item's address, so a
-// registration allocates nothing but the table's growth.
+// registration allocates nothing but the table's growth. A slot is one word: the address, and
+// above it the number of the drawing (numbers are reused once no item of theirs is left).
 class ItemTable {
  public:
   void Set(const DrawFlags* item, const DrawingData* drawing);
@@ -35,15 +37,42 @@ class ItemTable {
   void Erase(const DrawFlags* item);
 
  private:
-  struct Slot {
-    const DrawFlags* item = nullptr;
+  static constexpr int kAddressBits = 48;
+  static constexpr std::uintptr_t kAddressMask = (std::uintptr_t{1} << kAddressBits) - 1;
+  struct Drawing {
     const DrawingData* drawing = nullptr;
+    std::size_t items = 0;  // none: the number is free
   };
-  std::size_t Home(const DrawFlags* item) const;
+  std::size_t Home(std::uintptr_t address) const;
+  // The number of the drawing, counting one item more for it.
+  std::uintptr_t Take(const DrawingData* drawing);
+  // One item of the drawing numbered so is gone.
+  void Drop(std::uintptr_t slot);
   void Grow();
 
-  std::vector<Slot> slots_;
+  // Zeroed words; big ones in large pages, which a table grown past them faults in few at a time.
+  class Slots {
+   public:
+    Slots() = default;
+    explicit Slots(std::size_t n);
+    Slots(Slots&& o) noexcept : data_(o.data_), size_(o.size_) { o.data_ = nullptr, o.size_ = 0; }
+    Slots& operator=(Slots&& o) noexcept;
+    ~Slots();
+    std::uintptr_t& operator[](std::size_t i) { return data_[i]; }
+    const std::uintptr_t& operator[](std::size_t i) const { return data_[i]; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::uintptr_t* begin() const { return data_; }
+    const std::uintptr_t* end() const { return data_ + size_; }
+
+   private:
+    std::uintptr_t* data_ = nullptr;
+    std::size_t size_ = 0;
+  };
+  Slots slots_;
   std::size_t used_ = 0;
+  std::vector<Drawing> drawings_;
+  std::size_t lastNumber_ = 0;
 };
 
 class BuiltinRun : public ItemWatcher {

@@ -22,6 +22,9 @@
 #ifndef NODE_ARENA_ASAN
 #define NODE_ARENA_ASAN 0
 #endif
+#if NODE_ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 class NodeArena {
  public:
@@ -72,6 +75,33 @@ class NodeArena {
       FreeBlock(old);
     }
     cur_ = reinterpret_cast<char*>(blocks_) + sizeof(Block);
+    shared_ = nullptr;
+  }
+
+  // Forgets everything handed out and keeps every block for what comes next: an arena used
+  // again and again takes no memory from the system after its first use.
+  void Clear() {
+    while (Block* b = blocks_) {
+      blocks_ = b->next;
+#if NODE_ARENA_ASAN
+      // Reads of what was handed out before are reported until the block is used again.
+      ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(b) + sizeof(Block), b->size - sizeof(Block));
+#endif
+      b->next = spare_;
+      spare_ = b;
+    }
+    // The spare blocks, the largest first.
+    Block* sorted = nullptr;
+    while (Block* b = spare_) {
+      spare_ = b->next;
+      Block** at = &sorted;
+      while (*at && (*at)->size > b->size) at = &(*at)->next;
+      b->next = *at;
+      *at = b;
+    }
+    spare_ = sorted;
+    cur_ = end_ = nullptr;
+    keptFrom_ = keptTo_ = 0;
     shared_ = nullptr;
   }
 
@@ -171,6 +201,9 @@ class NodeArena {
     if (spare_ && spare_->size >= atLeast + sizeof(Block)) {
       Block* b = spare_;
       spare_ = b->next;
+#if NODE_ARENA_ASAN
+      ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<char*>(b) + sizeof(Block), b->size - sizeof(Block));
+#endif
       b->next = blocks_;
       blocks_ = b;
       cur_ = reinterpret_cast<char*>(b) + sizeof(Block);

@@ -229,6 +229,23 @@ void ParseMacro::ReleaseRecords(Symbol* head, Symbol* stop) {
   }
 }
 
+std::unique_ptr<NodeArena> ParseMacro::TakePartArena() {
+  if (spareArenas_.empty()) return std::make_unique<NodeArena>();
+  std::unique_ptr<NodeArena> arena = std::move(spareArenas_.back());
+  spareArenas_.pop_back();
+  return arena;
+}
+
+void ParseMacro::GiveBackPartArena(std::unique_ptr<NodeArena>& arena) {
+  if (!arena) return;
+  // A part and the list after it are read at a time: a few arenas serve every part.
+  if (spareArenas_.size() < 2) {
+    arena->Clear();
+    spareArenas_.push_back(std::move(arena));
+  }
+  arena.reset();
+}
+
 bool ParseMacro::Materialize(Symbol* list) {
   auto it = lazyLists_.find(list);
   if (it == lazyLists_.end()) return false;
@@ -239,7 +256,7 @@ bool ParseMacro::Materialize(Symbol* list) {
     // The end of a first run: every statement has run. The Block keeps an empty list.
     ReleaseRecords(b.head, nullptr);
     Symbol::ReplaceChild(b.block, middle, Symbol::NewNode(*treeArena_, SYM_STM_LIST, list->line));
-    b.current.reset();
+    GiveBackPartArena(b.current);
     b.head = nullptr;
     return false;
   }
@@ -248,9 +265,10 @@ bool ParseMacro::Materialize(Symbol* list) {
       // The part before has run: its nodes go, the Block now begins with this list.
       ReleaseRecords(b.head, list);
       Symbol::ReplaceChild(b.block, middle, list);
+      GiveBackPartArena(b.current);
       b.current = std::move(b.pending);
     } else {
-      b.current = std::make_unique<NodeArena>();
+      b.current = TakePartArena();
     }
   } else if (!b.kept) {
     b.kept = std::make_unique<NodeArena>();
@@ -274,7 +292,7 @@ bool ParseMacro::Materialize(Symbol* list) {
   if (!filled) {
     // An empty body: the list stays empty.
     b.ended = true;
-    if (b.transient) b.current.reset();
+    if (b.transient) GiveBackPartArena(b.current);
     return false;
   }
   if (ended) {
@@ -284,7 +302,7 @@ bool ParseMacro::Materialize(Symbol* list) {
       lazyLists_[last] = &b;
     }
   } else {
-    if (b.transient) b.pending = std::make_unique<NodeArena>();
+    if (b.transient) b.pending = TakePartArena();
     Symbol* next = Symbol::AddChild(b.transient ? *b.pending : arena, filled, SYM_STM_LIST, "", line, true);
     lazyLists_[next] = &b;
   }

@@ -441,6 +441,9 @@ class ParseMacro {
   bool MaterializeRest(Symbol* list);
   // Gives back the records of the nodes below head, stopping at stop.
   void ReleaseRecords(Symbol* head, Symbol* stop);
+  // Arenas of the parts of first runs: one that has run is cleared and used again.
+  std::unique_ptr<NodeArena> TakePartArena();
+  void GiveBackPartArena(std::unique_ptr<NodeArena>& arena);
 
   friend void EvalExpressionStep(ParseMacro&, Symbol*, const GenericVarPtr&, const ParamTypePtr&);
   // A step scheduled as the first follow-up of a handler runs at once; beyond a fixed nesting
@@ -585,6 +588,7 @@ class ParseMacro {
   std::unordered_map<const Symbol*, LazyBody*> lazyLists_;  // lists standing for what is unread
   std::vector<std::unique_ptr<LazyBody>> lazyBodies_;
   NodeArena* treeArena_ = nullptr;    // the arena of the root's tree
+  std::vector<std::unique_ptr<NodeArena>> spareArenas_;  // parts' arenas, cleared
   // The variables of each name (by atom) in the order of declaration: a lookup reads the
   // newest of its own name first, whatever else was declared since.
   std::vector<std::vector<VarListItem*>> byAtom_;

@@ -1,5 +1,7 @@
 // Object and point values that are empty, deleted or not of the current drawing raise
 // "Function expecting type" on the call; nothing is read through them.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,31 @@ TEST(ItemTableTest, EntriesSurviveErasuresAroundThem) {
   // Erased entries can come back; an entry set twice keeps the last drawing.
   for (std::size_t i = 0; i < items.size(); ++i) table.Set(&items[i], a);
   for (std::size_t i = 0; i < items.size(); ++i) ASSERT_EQ(table.Get(&items[i]), a) << i;
+}
+
+// Drawings come and go through a long run: an item moved to another drawing, or gone, leaves
+// its old drawing's place to later ones, so any number of drawings in turn is served.
+TEST(ItemTableTest, DrawingsInTurnWithoutEnd) {
+  std::vector<DrawFlags> items(3);
+  ItemTable table;
+  auto drawing = [](std::uintptr_t n) { return reinterpret_cast<DrawingData*>(n * 64); };
+  table.Set(&items[2], drawing(1));  // stays all along
+  for (std::uintptr_t n = 2; n < 140000; ++n) {
+    table.Set(&items[0], drawing(n));  // moved
+    table.Set(&items[1], drawing(n + 1));
+    table.Erase(&items[1]);            // gone
+    ASSERT_EQ(table.Get(&items[0]), drawing(n)) << n;
+    ASSERT_EQ(table.Get(&items[1]), nullptr) << n;
+  }
+  EXPECT_EQ(table.Get(&items[2]), drawing(1));
+  // Items far apart in memory, of two drawings, on top of the ones above.
+  std::vector<std::unique_ptr<DrawFlags>> apart;
+  for (int i = 0; i < 3000; ++i) apart.push_back(std::make_unique<DrawFlags>());
+  for (std::size_t i = 0; i < apart.size(); ++i) table.Set(apart[i].get(), drawing(i % 2 ? 7 : 9));
+  for (std::size_t i = 0; i < apart.size(); i += 3) table.Erase(apart[i].get());
+  for (std::size_t i = 0; i < apart.size(); ++i)
+    ASSERT_EQ(table.Get(apart[i].get()), i % 3 == 0 ? nullptr : drawing(i % 2 ? 7 : 9)) << i;
+  EXPECT_EQ(table.Get(&items[0]), drawing(139999));
 }
 
 }  // namespace

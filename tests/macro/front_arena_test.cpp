@@ -70,4 +70,32 @@ TEST(NodeArena, ReleaseAndResetKeepTheNewestBlocks) {
   for (int i = 0; i < 5000; ++i) std::memset(arena.Allocate(1000, 8), 'z', 1000);
 }
 
+// A cleared arena serves the same allocations again from the blocks it has, the shared texts
+// of before forgotten.
+TEST(NodeArena, ClearedArenaServesAgainFromItsBlocks) {
+  NodeArena arena;
+  auto fill = [&](int round) {
+    std::vector<std::pair<char*, char>> pieces;
+    for (int i = 0; i < 3000; ++i) {
+      const std::size_t size = 16 + static_cast<std::size_t>(i % 7) * 100;
+      auto* p = static_cast<char*>(arena.Allocate(size, 8));
+      std::memset(p, 'a' + (i + round) % 26, size);
+      pieces.emplace_back(p + size - 1, static_cast<char>('a' + (i + round) % 26));
+    }
+    for (const auto& [last, c] : pieces) ASSERT_EQ(*last, c);
+    EXPECT_STREQ(arena.ShareText("Id", 2), "Id");
+  };
+  fill(0);
+  const std::size_t reserved = arena.Reserved();
+  for (int round = 1; round < 4; ++round) {
+    arena.Clear();
+    fill(round);
+    EXPECT_EQ(arena.Reserved(), reserved) << round;
+  }
+  arena.Clear();
+  const char* big = static_cast<const char*>(arena.Allocate(reserved * 2, 8));  // larger than any block kept
+  EXPECT_NE(big, nullptr);
+  EXPECT_GT(arena.Reserved(), reserved);
+}
+
 }  // namespace

@@ -121,4 +121,45 @@ TEST(FrontLexer, LexemeLimit) {
   EXPECT_EQ(lexer.Next(), 0);  // spent
 }
 
+// Lexers made one after another each scan their own text from its start, whatever the one
+// before stopped in: a comment, the middle of a text read ahead, a grown lexeme, a fault.
+TEST(FrontLexer, EachLexerStartsAfreshAfterTheOneBefore) {
+  struct Before {
+    std::string text;
+    int tokens;  // read before it goes
+  };
+  const std::string many = "a " + std::string(40000, ';');
+  const Before befores[] = {
+      {"x /* open", 5},
+      {many, 1},
+      {"\"" + std::string(8000, 's') + "\" y", 1},
+      {"a" + std::string(20000, ' ') + "b", 2},  // a blank run longer than the input buffer
+      {std::string(9000, 'q'), 1},  // throws: the lexer is spent
+      {"", 1},
+  };
+  const std::string text = "f(1.5, \"T\"); /* c */ g";
+  const std::string tokens = "259:f 40 258:1.5 44 260:\"T\" 41 59 259:g";
+  for (const Before& b : befores) {
+    {
+      MacroLexer before{AnsiString(b.text)};
+      try {
+        for (int i = 0; i < b.tokens && before.Next() != 0; ++i) {
+        }
+      } catch (const MacroScanError&) {
+      }
+    }
+    EXPECT_EQ(Scan(text), tokens) << b.text.substr(0, 12);
+    // A part of a text, with the counters it starts with.
+    const std::string whole = "skip\n  " + text;
+    MacroLexer part(std::string_view(whole).substr(7), MacroLexCounters{2, 2, 2});
+    int code = part.Next();
+    EXPECT_EQ(code, TOKEN_IDENTIFIER);
+    EXPECT_EQ(part.Line(), 2);
+    EXPECT_EQ(part.Column(), 3);
+    while ((code = part.Next()) != 0) {
+    }
+    EXPECT_EQ(part.Text(), "g");
+  }
+}
+
 }  // namespace
