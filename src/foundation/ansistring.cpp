@@ -148,8 +148,11 @@ int ReadScientific(const char* p, const char* end, char* mant, int& exp) {
   int m = 0;
   for (; p < end && *p != 'e'; ++p)
     if (*p != '.') mant[m++] = *p;
+  // The exponent: a sign and two or three digits.
   exp = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), end, exp);
+  const bool negative = p + 1 < end && p[1] == '-';
+  for (p += 2; p < end; ++p) exp = exp * 10 + (*p - '0');
+  if (negative) exp = -exp;
   while (m > 1 && mant[m - 1] == '0') --m;
   return m;
 }

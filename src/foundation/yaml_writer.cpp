@@ -59,8 +59,9 @@ bool IsNumberText(std::string_view v) {
 // texts to them), so "1E-6" is written "1.0E-6", "2.5E15" "2.5E+15". Any other value, a number
 // without an exponent too, comes back unchanged.
 std::string_view NumberForEveryReader(std::string_view v, std::string& buffer) {
-  const std::size_t e = v.find_first_of("eE");
-  if (e == std::string_view::npos || !IsNumberText(v)) return v;
+  std::size_t e = 0;
+  while (e < v.size() && v[e] != 'e' && v[e] != 'E') ++e;
+  if (e == v.size() || !IsNumberText(v)) return v;
   const bool point = v.substr(0, e).find('.') != std::string_view::npos;
   const bool sign = v[e + 1] == '+' || v[e + 1] == '-';
   if (point && sign) return v;
@@ -314,20 +315,45 @@ class Emitter {
 
 void YamlStringList::AddLine(const AnsiString& text) { AddAtTail(text); }
 
+void YamlStringList::AddLine(AnsiString&& text) { AddAtTail(std::move(text)); }
+
+bool YamlStringList::WritesAsIs(std::string_view value) {
+  if (ValueForm(value) != Form::Plain) return false;
+  std::string buffer;
+  return NumberForEveryReader(value, buffer).data() == value.data();
+}
+
 void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value) {
   KeyValueLines(key.str(), value.str(), ValueForm(value.str()),
                 [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
-void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, std::string_view key,
-                                      std::string_view value) {
-  // The first line is made with its lead; further lines (of a block) get rest.
+namespace {
+
+// The lines of KeyValueLines, the first after first and every further one after rest.
+template <class Put>
+void KeyValueLinesAfter(const char* first, const char* rest, std::string_view key,
+                        std::string_view value, Form form, Put&& put) {
   bool further = false;
-  KeyValueLines(key, value, ValueForm(value), [&](std::string&& line) {
+  KeyValueLines(key, value, form, [&](std::string&& line) {
     if (further) line.insert(0, rest);
     further = true;
-    AddAtTail(AnsiString(std::move(line)));
+    put(std::move(line));
   }, first);
+}
+
+}  // namespace
+
+void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, std::string_view key,
+                                      std::string_view value) {
+  KeyValueLinesAfter(first, rest, key, value, ValueForm(value),
+                     [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+}
+
+void YamlStringList::AddKeyTextAfter(const char* first, const char* rest, std::string_view key,
+                                     std::string_view text) {
+  KeyValueLinesAfter(first, rest, key, text, TextForm(text),
+                     [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
 void YamlStringList::AddKeyText(const AnsiString& key, const AnsiString& text) {
@@ -352,6 +378,15 @@ void YamlStringList::AddKeyBlock(const AnsiString& key, const pYamlStringList& n
   if (!nested || nested->IsEmpty()) return;
   const bool sequence = nested->PeekHead().Trim().SubString(1, 1) == "-";
   for (const AnsiString& line : *nested) AddAtTail(sequence ? line : AnsiString("  ") + line);
+}
+
+void YamlStringList::AddKeyBlockAfter(const char* lead, std::string_view key,
+                                      const pYamlStringList& nested) {
+  AddKeyValueAfter(lead, lead, key, std::string_view());
+  if (!nested || nested->IsEmpty()) return;
+  const bool sequence = nested->PeekHead().Trim().SubString(1, 1) == "-";
+  const std::string_view indent = sequence ? "" : "  ";
+  for (const AnsiString& line : *nested) AddAtTail(AnsiString(Join(lead, indent, line.str())));
 }
 
 void YamlStringList::AddListItem(const pYamlStringList& nested) {
