@@ -1,4 +1,5 @@
 // YAML line writer: YamlStringList, node-to-lines and document text.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,8 @@ bool IsFlagOrNullWord(std::string_view v) {
 }
 
 // A number as this system's formatters write one: optional minus, digits without a leading
-// zero, an optional fraction and exponent.
-bool IsNumberText(std::string_view v) {
+// zero, an optional fraction and exponent. exponent (when given) tells whether it has one.
+bool IsNumberText(std::string_view v, bool* exponent = nullptr) {
   std::size_t i = 0;
   if (i < v.size() && v[i] == '-') ++i;
   const std::size_t digits = i;
@@ -45,6 +46,7 @@ bool IsNumberText(std::string_view v) {
     if (i == f) return false;
   }
   if (i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+    if (exponent) *exponent = true;
     ++i;
     if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
     const std::size_t e = i;
@@ -159,12 +161,13 @@ void ForIndentedLines(std::string_view s, Put&& put) {
 }
 
 std::string Join(std::string_view a, std::string_view b, std::string_view c = {}, std::string_view d = {}) {
-  std::string s;
-  s.reserve(a.size() + b.size() + c.size() + d.size());
-  s += a;
-  s += b;
-  s += c;
-  s += d;
+  std::string s(a.size() + b.size() + c.size() + d.size(), ' ');
+  char* out = s.data();
+  for (std::string_view part : {a, b, c, d}) {
+    if (part.empty()) continue;
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  }
   return s;
 }
 
@@ -346,6 +349,11 @@ void KeyValueLinesAfter(const char* first, const char* rest, std::string_view ke
 
 void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, std::string_view key,
                                       std::string_view value) {
+  // A number without an exponent is written as it is, on one line.
+  if (bool exponent = false; IsNumberText(value, &exponent) && !exponent) {
+    AddAtTail(AnsiString(Join(first, key, ": ", value)));
+    return;
+  }
   KeyValueLinesAfter(first, rest, key, value, ValueForm(value),
                      [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
