@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -145,11 +146,17 @@ namespace {
 // the decimal exponent of the first; returns how many digits there are.
 int ReadScientific(const char* p, const char* end, char* mant, int& exp) {
   if (*p == '-') ++p;
-  int m = 0;
-  for (; p < end && *p != 'e'; ++p)
-    if (*p != '.') mant[m++] = *p;
+  // The exponent is a sign and two or three digits, so the 'e' stands 4 or 5 from the end.
+  const char* e = end[-4] == 'e' ? end - 4 : end - 5;
+  int m = 1;
+  mant[0] = *p;
+  if (e - p > 2) {  // a point and further digits
+    std::memcpy(mant + 1, p + 2, static_cast<std::size_t>(e - p - 2));
+    m += static_cast<int>(e - p - 2);
+  }
   exp = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), end, exp);
+  for (const char* d = e + 2; d < end; ++d) exp = exp * 10 + (*d - '0');
+  if (e[1] == '-') exp = -exp;
   while (m > 1 && mant[m - 1] == '0') --m;
   return m;
 }

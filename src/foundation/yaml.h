@@ -46,6 +46,9 @@ class YamlStringList : public TIDoubleListImp<AnsiString> {
  public:
   // Appends the text as one line, unchanged.
   void AddLine(const AnsiString& text);
+  void AddLine(AnsiString&& text);
+  // Whether AddKeyValue writes the value as it is, plain after "key: " on one line.
+  static bool WritesAsIs(std::string_view value);
   // key + ": " + value, for numbers, flags, fixed words and values of unknown kind: a value
   // stays plain when it reads back as the same string here and in YAML 1.1 and 1.2 readers,
   // and a number (as this system writes numbers) always stays plain; any other value is
@@ -60,6 +63,9 @@ class YamlStringList : public TIDoubleListImp<AnsiString> {
   // text is plain only when every reader reads it back as the same string, so a text that
   // looks like a number, a flag or null is quoted too.
   void AddKeyText(const AnsiString& key, const AnsiString& text);
+  // The lines of AddKeyText, the first after first and every further one after rest.
+  void AddKeyTextAfter(const char* first, const char* rest, std::string_view key,
+                       std::string_view text);
   // "- " + text, with the rule of AddKeyValue.
   void AddItem(const AnsiString& text);
   // "- " + text, with the rule of AddKeyText.
@@ -69,6 +75,8 @@ class YamlStringList : public TIDoubleListImp<AnsiString> {
   // key + ": ", then the nested lines two blanks in (unindented when the nested list is a
   // sequence, whose first line trimmed begins with "-").
   void AddKeyBlock(const AnsiString& key, const pYamlStringList& nested);
+  // The lines of AddKeyBlock, each after lead.
+  void AddKeyBlockAfter(const char* lead, std::string_view key, const pYamlStringList& nested);
   // The first nested line after "- ", every further one after two blanks.
   void AddListItem(const pYamlStringList& nested);
   // Every line followed by one line feed.

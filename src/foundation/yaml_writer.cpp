@@ -1,4 +1,5 @@
 // YAML line writer: YamlStringList, node-to-lines and document text.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,8 @@ bool IsFlagOrNullWord(std::string_view v) {
 }
 
 // A number as this system's formatters write one: optional minus, digits without a leading
-// zero, an optional fraction and exponent.
-bool IsNumberText(std::string_view v) {
+// zero, an optional fraction and exponent. exponent (when given) tells whether it has one.
+bool IsNumberText(std::string_view v, bool* exponent = nullptr) {
   std::size_t i = 0;
   if (i < v.size() && v[i] == '-') ++i;
   const std::size_t digits = i;
@@ -46,6 +47,7 @@ bool IsNumberText(std::string_view v) {
     if (i == f) return false;
   }
   if (i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+    if (exponent) *exponent = true;
     ++i;
     if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
     const std::size_t e = i;
@@ -60,8 +62,9 @@ bool IsNumberText(std::string_view v) {
 // texts to them), so "1E-6" is written "1.0E-6", "2.5E15" "2.5E+15". Any other value, a number
 // without an exponent too, comes back unchanged.
 std::string_view NumberForEveryReader(std::string_view v, std::string& buffer) {
-  const std::size_t e = v.find_first_of("eE");
-  if (e == std::string_view::npos || !IsNumberText(v)) return v;
+  std::size_t e = 0;
+  while (e < v.size() && v[e] != 'e' && v[e] != 'E') ++e;
+  if (e == v.size() || !IsNumberText(v)) return v;
   const bool point = v.substr(0, e).find('.') != std::string_view::npos;
   const bool sign = v[e + 1] == '+' || v[e + 1] == '-';
   if (point && sign) return v;
@@ -163,12 +166,13 @@ void ForIndentedLines(std::string_view s, Put&& put) {
 }
 
 std::string Join(std::string_view a, std::string_view b, std::string_view c = {}, std::string_view d = {}) {
-  std::string s;
-  s.reserve(a.size() + b.size() + c.size() + d.size());
-  s += a;
-  s += b;
-  s += c;
-  s += d;
+  std::string s(a.size() + b.size() + c.size() + d.size(), ' ');
+  char* out = s.data();
+  for (std::string_view part : {a, b, c, d}) {
+    if (part.empty()) continue;
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  }
   return s;
 }
 
@@ -324,20 +328,50 @@ bool NestedIsSequence(const YamlStringList& nested) {
 
 void YamlStringList::AddLine(const AnsiString& text) { AddAtTail(text); }
 
+void YamlStringList::AddLine(AnsiString&& text) { AddAtTail(std::move(text)); }
+
+bool YamlStringList::WritesAsIs(std::string_view value) {
+  if (ValueForm(value) != Form::Plain) return false;
+  std::string buffer;
+  return NumberForEveryReader(value, buffer).data() == value.data();
+}
+
 void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value) {
   KeyValueLines(key.str(), value.str(), ValueForm(value.str()),
                 [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
-void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, std::string_view key,
-                                      std::string_view value) {
-  // The first line is made with its lead; further lines (of a block) get rest.
+namespace {
+
+// The lines of KeyValueLines, the first after first and every further one after rest.
+template <class Put>
+void KeyValueLinesAfter(const char* first, const char* rest, std::string_view key,
+                        std::string_view value, Form form, Put&& put) {
   bool further = false;
-  KeyValueLines(key, value, ValueForm(value), [&](std::string&& line) {
+  KeyValueLines(key, value, form, [&](std::string&& line) {
     if (further) line.insert(0, rest);
     further = true;
-    AddAtTail(AnsiString(std::move(line)));
+    put(std::move(line));
   }, first);
+}
+
+}  // namespace
+
+void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, std::string_view key,
+                                      std::string_view value) {
+  // A number without an exponent is written as it is, on one line.
+  if (bool exponent = false; IsNumberText(value, &exponent) && !exponent) {
+    AddAtTail(AnsiString(Join(first, key, ": ", value)));
+    return;
+  }
+  KeyValueLinesAfter(first, rest, key, value, ValueForm(value),
+                     [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+}
+
+void YamlStringList::AddKeyTextAfter(const char* first, const char* rest, std::string_view key,
+                                     std::string_view text) {
+  KeyValueLinesAfter(first, rest, key, text, TextForm(text),
+                     [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
 void YamlStringList::AddKeyText(const AnsiString& key, const AnsiString& text) {
@@ -362,6 +396,15 @@ void YamlStringList::AddKeyBlock(const AnsiString& key, const pYamlStringList& n
   if (!nested || nested->IsEmpty()) return;
   const bool sequence = NestedIsSequence(*nested);
   for (const AnsiString& line : *nested) AddAtTail(sequence ? line : AnsiString("  ") + line);
+}
+
+void YamlStringList::AddKeyBlockAfter(const char* lead, std::string_view key,
+                                      const pYamlStringList& nested) {
+  AddKeyValueAfter(lead, lead, key, std::string_view());
+  if (!nested || nested->IsEmpty()) return;
+  const bool sequence = nested->PeekHead().Trim().SubString(1, 1) == "-";
+  const std::string_view indent = sequence ? "" : "  ";
+  for (const AnsiString& line : *nested) AddAtTail(AnsiString(Join(lead, indent, line.str())));
 }
 
 void YamlStringList::AddListItem(const pYamlStringList& nested) {

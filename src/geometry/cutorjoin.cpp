@@ -78,43 +78,41 @@ void RegroupPieces(DrawingData& drawing, const ObjectClass& a, const ObjectClass
   for (ObjectClass* m : members) place(m);
 }
 
-const char* PlacementName(int k) {
-  static const char* names[4] = {"One", "Two", "Three", "Four"};
-  return names[k < 0 || k > 3 ? 0 : k];
-}
+// The placement of an intersection point among the crossings of its segment: 0 to 3.
+int PlacementIndex(int k) { return k < 0 || k > 3 ? 0 : k; }
 
 // The "Intersections" key and its sequence, the items written straight into the report.
 void AddIntersectionsPart(YamlStringList& report, const CutClass& engine) {
   report.AddKeyValue("Intersections", AnsiString());
+  // A key of the item and the lines of its point (none without one) below it.
+  auto block = [&](std::string_view key, const PointClass* p, const ObjectClass* o) {
+    report.AddKeyValueAfter("  ", "  ", key, std::string_view());
+    if (p) p->WriteYaml(report, "    ", o);
+  };
   int index = 0;
   for (const auto& r : engine.intersections) {
     if (!r->used) continue;
-    auto item = NewList();
-    item->AddKeyValue("Index", AnsiString(index++));
+    report.AddKeyValueAfter("- ", "  ", "Index", AnsiString(index++).str());
     for (int k = r->count; k >= 1; --k) {
       const PointClass p(r->px[k - 1], r->py[k - 1]);
-      item->AddKeyBlock(AnsiString("Intersection") + AnsiString(k), p.ToYamlRef(nullptr));
+      block((AnsiString("Intersection") + AnsiString(k)).str(), &p, nullptr);
     }
     if (r->corner1) {
-      item->AddKeyValue("SegmentOneType", "Arc");
-      item->AddKeyBlock("SegmentOneCorner", r->corner1->ToYamlRef(r->object1));
+      report.AddKeyValueAfter("  ", "  ", "SegmentOneType", "Arc");
+      block("SegmentOneCorner", r->corner1, r->object1);
     } else {
-      item->AddKeyValue("SegmentOneType", "Line");
+      report.AddKeyValueAfter("  ", "  ", "SegmentOneType", "Line");
     }
     if (r->corner2) {
-      item->AddKeyValue("SegmentTwoType", "Arc");
-      item->AddKeyBlock("SegmentTwoCorner", r->corner2->ToYamlRef(r->object2));
+      report.AddKeyValueAfter("  ", "  ", "SegmentTwoType", "Arc");
+      block("SegmentTwoCorner", r->corner2, r->object2);
     } else {
-      item->AddKeyValue("SegmentTwoType", "Line");
+      report.AddKeyValueAfter("  ", "  ", "SegmentTwoType", "Line");
     }
-    auto ref = [](const PointClass* p, const ObjectClass* o) {
-      return p ? p->ToYamlRef(o) : NewList();
-    };
-    item->AddKeyBlock("SegementOneStart", ref(r->start1, r->object1));
-    item->AddKeyBlock("SegementOneEnd", ref(r->end1, r->object1));
-    item->AddKeyBlock("SegementTwoStart", ref(r->start2, r->object2));
-    item->AddKeyBlock("SegementTwoEnd", ref(r->end2, r->object2));
-    report.AddListItem(item);
+    block("SegementOneStart", r->start1, r->object1);
+    block("SegementOneEnd", r->end1, r->object1);
+    block("SegementTwoStart", r->start2, r->object2);
+    block("SegementTwoEnd", r->end2, r->object2);
   }
 }
 
@@ -133,32 +131,43 @@ void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
   std::unordered_map<const PointClass*, int> cornerPlace;
   for (std::size_t k = 0; k < corners.size(); ++k)
     cornerPlace[corners[k]->corner] = static_cast<int>(k);
-  // Each piece an item holding the key Points and its sequence of point maps.
-  YamlStringList item;
-  item.AddKeyValueAfter("- ", "  ", "Points", AnsiString());
-  const AnsiString pieceLine = item.PeekHead();
+  // Each piece an item holding the key Points and its sequence of point maps. The lines that
+  // never change are made once.
+  YamlStringList fixed;
+  auto line = [&fixed](const char* first, const char* key, const char* value) {
+    fixed.AddKeyValueAfter(first, "    ", key, value);
+    return fixed.PeekTail();
+  };
+  const AnsiString pieceLine = line("- ", "Points", "");
+  const AnsiString typeA = line("    ", "Type", "Cut Object");
+  const AnsiString typeB = line("    ", "Type", "With Object");
+  const AnsiString typeI = line("    ", "Type", "Intersection");
+  const AnsiString typeC = line("    ", "Type", "Corner");
+  const AnsiString placements[4] = {
+      line("    ", "Placement", "One"), line("    ", "Placement", "Two"),
+      line("    ", "Placement", "Three"), line("    ", "Placement", "Four")};
+  auto position = [&report](int k) {
+    report.AddKeyValueAfter("    ", "    ", "Position", AnsiString(k).str());
+  };
   report.AddKeyValue("Cut Objects", AnsiString());
   for (const ObjectClass* piece : pieces) {
     report.AddLine(pieceLine);
     for (const PointClass* P = piece->firstPoint; P; P = P->next) {
-      auto put = [&](const char* key, std::string_view value) {
-        report.AddKeyValueAfter("    ", "    ", key, value);
-      };
       NumberBuffer number;
       report.AddKeyValueAfter("  - ", "    ", "X", FormatGeneral(P->x, number));
-      put("Y", FormatGeneral(P->y, number));
+      report.AddKeyValueAfter("    ", "    ", "Y", FormatGeneral(P->y, number));
       // A point of A or of B (but not a corner) needs no further search: at distance 0 from A
       // nothing is nearer, and at 0 from B with none of A there, B is nearer than A.
       const bool corner = P->kind == PointCorner && !corners.empty();
       if (!corner) {
         if (const int ia = indexA->Exact(P->x, P->y); ia >= 0) {
-          put("Type", "Cut Object");
-          put("Position", AnsiString(ia));
+          report.AddLine(typeA);
+          position(ia);
           continue;
         }
         if (const int ib = indexB->Exact(P->x, P->y); ib >= 0) {
-          put("Type", "With Object");
-          put("Position", AnsiString(ib));
+          report.AddLine(typeB);
+          position(ib);
           continue;
         }
       }
@@ -170,19 +179,18 @@ void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
       const bool anyUsed = engine.NearestUsedIntersection(P->x, P->y, dI, usedIndex, which);
       if (corner && LessOrNearlyEqual(dC, dB) && LessOrNearlyEqual(dC, dA) && LessOrNearlyEqual(dC, dI)) {
         const auto place = cornerPlace.find(P);
-        const int position = place == cornerPlace.end() ? -1 : place->second;
-        put("Type", "Corner");
-        put("Position", AnsiString(position));
+        report.AddLine(typeC);
+        position(place == cornerPlace.end() ? -1 : place->second);
       } else if (anyUsed && dI < dB && dI < dA) {
-        put("Type", "Intersection");
-        put("Position", AnsiString(usedIndex));
-        put("Placement", PlacementName(which));
+        report.AddLine(typeI);
+        position(usedIndex);
+        report.AddLine(placements[PlacementIndex(which)]);
       } else if (dB < dA) {
-        put("Type", "With Object");
-        put("Position", AnsiString(ib));
+        report.AddLine(typeB);
+        position(ib);
       } else {
-        put("Type", "Cut Object");
-        put("Position", AnsiString(ia));
+        report.AddLine(typeA);
+        position(ia);
       }
     }
   }

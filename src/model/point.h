@@ -115,6 +115,8 @@ class PointClass : public NameType, public DrawFlags {
   // the point and object positions and the object's layer after it.
   pYamlStringList ToYaml() const;
   pYamlStringList ToYamlRef(const ObjectClass* object) const;
+  // The lines of ToYamlRef (of ToYaml without an object) added to the list, each after lead.
+  void WriteYaml(YamlStringList& list, const char* lead, const ObjectClass* object) const;
 
   double x = 0;
   double y = 0;

@@ -30,28 +30,34 @@ pYamlStringList ObjectSequence(const ObjectClass* first) {
 
 }  // namespace
 
+void PointClass::WriteYaml(YamlStringList& list, const char* lead, const ObjectClass* object) const {
+  NumberBuffer number;
+  list.AddKeyTextAfter(lead, lead, "Name", name.str());
+  list.AddKeyValueAfter(lead, lead, "X", FormatGeneral(x, number));
+  list.AddKeyValueAfter(lead, lead, "Y", FormatGeneral(y, number));
+  list.AddKeyValueAfter(lead, lead, "NotchDir", AnsiString(notchDir).str());
+  list.AddKeyValueAfter(lead, lead, "Notch", AnsiString(GetNotchType()).str());
+  if (arrow) list.AddKeyBlockAfter(lead, "Arrow", arrow->ToYaml());
+  const AnsiString type = PointTypeName(kind);
+  if (!type.IsEmpty()) list.AddKeyValueAfter(lead, lead, "PointType", type.str());
+  if (object) {
+    list.AddKeyValueAfter(lead, lead, "StartPos", AnsiString(startPos).str());
+    list.AddKeyValueAfter(lead, lead, "EndPos", AnsiString(endPos).str());
+    list.AddKeyValueAfter(lead, lead, "StartObjPos", AnsiString(object->startPos).str());
+    list.AddKeyValueAfter(lead, lead, "EndObjPos", AnsiString(object->endPos).str());
+    list.AddKeyValueAfter(lead, lead, "Layer", AnsiString(object->layer).str());
+  }
+}
+
 pYamlStringList PointClass::ToYaml() const {
   auto list = NewList();
-  list->AddKeyText("Name", name);
-  list->AddKeyValue("X", FloatToStr(x));
-  list->AddKeyValue("Y", FloatToStr(y));
-  list->AddKeyValue("NotchDir", AnsiString(notchDir));
-  list->AddKeyValue("Notch", AnsiString(GetNotchType()));
-  if (arrow) list->AddKeyBlock("Arrow", arrow->ToYaml());
-  const AnsiString type = PointTypeName(kind);
-  if (!type.IsEmpty()) list->AddKeyValue("PointType", type);
+  WriteYaml(*list, "", nullptr);
   return list;
 }
 
 pYamlStringList PointClass::ToYamlRef(const ObjectClass* object) const {
-  auto list = ToYaml();
-  if (object) {
-    list->AddKeyValue("StartPos", AnsiString(startPos));
-    list->AddKeyValue("EndPos", AnsiString(endPos));
-    list->AddKeyValue("StartObjPos", AnsiString(object->startPos));
-    list->AddKeyValue("EndObjPos", AnsiString(object->endPos));
-    list->AddKeyValue("Layer", AnsiString(object->layer));
-  }
+  auto list = NewList();
+  WriteYaml(*list, "", object);
   return list;
 }
 

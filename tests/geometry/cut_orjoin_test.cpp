@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/curves.h"
 #include "foundation/yaml.h"
@@ -311,3 +312,41 @@ TEST_F(CutOrJoinTest, LinkErrorsLeaveTheCutLineAsItWas) {
 }
 
 }  // namespace
+
+// The report's text, byte for byte, for a cut with arcs, corners and a number written with an
+// exponent, and for a join of named outlines: its readers are outside programs.
+TEST_F(CutOrJoinTest, ReportTextIsKeptByteForByte) {
+  struct Case {
+    const char* name;
+    bool cut;
+    std::size_t lines;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {"cut of a circle by a slanted line", true, 559, 12993708491377482433ull},
+      {"join of a square and a square with a named point", false, 152, 1591736474778172121ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectClass* a = nullptr;
+    ObjectClass* b = nullptr;
+    if (c.cut) {
+      a = Circle(2);
+      b = Poly({{-0.000001, -3}, {0.5, 3}}, false);
+    } else {
+      a = Poly({{0, 0}, {3, 0}, {3, 3}, {0.0000025, 3}}, true);
+      b = Poly({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, true);
+      b->firstPoint->SetName("corner: \"b\"");
+    }
+    ASSERT_TRUE(CutOrJoinObjects(a, b, c.cut, nullptr));
+    const std::string text = log.ReportText();
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char ch : text) hash = (hash ^ ch) * 1099511628211ull;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(c.lines));
+    EXPECT_EQ(hash, c.hash) << text;
+    for (ObjectClass* o : Objects()) {
+      drawing.UnlinkObject(o);
+      delete o;
+    }
+  }
+}
