@@ -12,19 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define NODE_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NODE_ARENA_ASAN 1
-#endif
-#endif
-#ifndef NODE_ARENA_ASAN
-#define NODE_ARENA_ASAN 0
-#endif
-#if NODE_ARENA_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
+#include "foundation/poison.h"
 
 class NodeArena {
  public:
@@ -83,10 +71,8 @@ class NodeArena {
   void Clear() {
     while (Block* b = blocks_) {
       blocks_ = b->next;
-#if NODE_ARENA_ASAN
       // Reads of what was handed out before are reported until the block is used again.
-      ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(b) + sizeof(Block), b->size - sizeof(Block));
-#endif
+      SART_POISON(reinterpret_cast<char*>(b) + sizeof(Block), b->size - sizeof(Block));
       b->next = spare_;
       spare_ = b;
     }
@@ -173,7 +159,7 @@ class NodeArena {
   // Blocks grow to the size of a large page: a big tree costs few page faults.
   static constexpr std::size_t kLargestBlock = std::size_t{2} << 20;
 
-#if NODE_ARENA_ASAN
+#if SART_ASAN
   // Under AddressSanitizer blocks come from malloc, so that it sees reads of released blocks.
   static void* MapLargeBlock() { return std::aligned_alloc(kLargestBlock, kLargestBlock); }
   static void FreeBlock(Block* b) { std::free(b); }
@@ -201,9 +187,7 @@ class NodeArena {
     if (spare_ && spare_->size >= atLeast + sizeof(Block)) {
       Block* b = spare_;
       spare_ = b->next;
-#if NODE_ARENA_ASAN
-      ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<char*>(b) + sizeof(Block), b->size - sizeof(Block));
-#endif
+      SART_UNPOISON(reinterpret_cast<char*>(b) + sizeof(Block), b->size - sizeof(Block));
       b->next = blocks_;
       blocks_ = b;
       cur_ = reinterpret_cast<char*>(b) + sizeof(Block);
