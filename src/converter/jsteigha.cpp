@@ -173,7 +173,6 @@ void releaseJsTeighaGlobals() {
   s->drawing.objects.clear();
   s->polylines.clear();
   s->points.clear();
-  s->scriptTextPool.clear();
   delete s;
   currentDatabase = nullptr;
   currentEntity = nullptr;
@@ -194,12 +193,6 @@ void checkJsTeighaArgs(duk_context* ctx, const char* name, std::initializer_list
     (void)duk_error(ctx, DUK_ERR_RANGE_ERROR, "expected %d parameters in %s", static_cast<int>(types.size()), name);
   duk_idx_t i = 0;
   for (const char* t : types) CheckOne(ctx, name, i++, t);
-}
-
-const char* toScriptText(const std::string& text) {
-  auto& pool = jsTeighaState().scriptTextPool;
-  pool.push_back(TextToUtf8(text));
-  return pool.back().c_str();
 }
 
 void pushScriptText(duk_context* ctx, const std::string& text) {

@@ -31,7 +31,6 @@ struct JsTeighaState {
   ModelDrawing drawing;                // the 24 default layers, then the objects the script adds
   ScriptJsonText fileJson;             // the YAML drawing document as JSON (teigha_get_file_json)
   Yaml yaml;                           // the YAML document loaded by the driver
-  std::deque<std::string> scriptTextPool;
   std::deque<CadPoint2d> points;       // point records; a record never moves or changes
   std::vector<OdDb2dPolyline*> polylines;  // polylines made by teigha_create_poly
   double scale = 1.0;                  // dxf_scale
@@ -61,9 +60,7 @@ void registerJsTeighaFunctions();
 // "ptr_OdDbPolyline", "ptr_OdDb" + class, "sv_object").
 void checkJsTeighaArgs(duk_context* ctx, const char* name, std::initializer_list<const char*> types);
 
-// Keeps a database text for the script (whole, as UTF-8) and returns its characters.
-const char* toScriptText(const std::string& text);
-// Pushes a database text as a script string.
+// Pushes a database text as a script string (whole, as UTF-8).
 void pushScriptText(duk_context* ctx, const std::string& text);
 
 // One per-entity script call: the entity becomes currentEntity; when the call ends, the

@@ -189,8 +189,17 @@ TEST_F(KitBridge, RecordHandlesPassTheChecksOfDatabaseObjects) {
 }
 
 TEST_F(KitBridge, ScriptTextsAreKeptWholeAsUtf8) {
-  EXPECT_EQ(std::string(toScriptText("A\xc4\x80Z")), "A\xc4\x80Z");  // U+0100 stays
-  EXPECT_EQ(std::string(toScriptText("caf\xe9")), "caf\xc3\xa9");    // 8-bit text read as Windows-1252
+  const auto pushed = [](const std::string& text) {
+    duk_context* ctx = jsTeighaContext;
+    pushScriptText(ctx, text);
+    duk_size_t len = 0;
+    const char* s = duk_get_lstring(ctx, -1, &len);
+    std::string got(s, len);
+    duk_pop(ctx);
+    return got;
+  };
+  EXPECT_EQ(pushed("A\xc4\x80Z"), "A\xc4\x80Z");  // U+0100 stays
+  EXPECT_EQ(pushed("caf\xe9"), "caf\xc3\xa9");    // 8-bit text read as Windows-1252
 }
 
 }  // namespace
