@@ -30,8 +30,16 @@ var layerSlots = {};     // "L" + DXF layer name -> document layer
 var layerCount = 0;
 var foldedLayers = {};   // DXF layers beyond the 24th
 var foldedCount = 0;
+var lastLayerName = null, lastLayer = 0;  // the name looked up last and its layer
 
 function documentLayer(name) {
+  if (name === lastLayerName) return lastLayer;
+  lastLayer = layerOf(name);
+  lastLayerName = name;
+  return lastLayer;
+}
+
+function layerOf(name) {
   var key = "L" + name;
   if (layerSlots.hasOwnProperty(key)) return layerSlots[key];
   if (layerCount < 24) {
@@ -48,9 +56,14 @@ function documentLayer(name) {
 
 // ---- where an entity belongs ----
 
+var lastOwner = null, lastInLayout = false;  // the owner asked about last and the answer
+
 function inLayout(owner) {
+  if (owner === lastOwner) return lastInLayout;
   var o = owner.toLowerCase();
-  return o == "" || o.indexOf("*model_space") == 0 || o.indexOf("*paper_space") == 0;
+  lastInLayout = o == "" || o.indexOf("*model_space") == 0 || o.indexOf("*paper_space") == 0;
+  lastOwner = owner;
+  return lastInLayout;
 }
 
 var blocks = {};     // "B" + block name -> list of shapes and references kept for done()
@@ -64,7 +77,7 @@ function keep(e, shape) {
   documentLayer(shape.layer);
   var owner = teigha_getEntityBlockName(e);
   if (inLayout(owner)) {
-    build(shape, identity(), "0");
+    build(shape, unmoved, "0");
   } else {
     var key = "B" + owner;
     if (!blocks.hasOwnProperty(key)) blocks[key] = [];
@@ -75,6 +88,7 @@ function keep(e, shape) {
 // ---- placement ----
 
 function identity() { return { a: 1, b: 0, c: 0, d: 1, x: 0, y: 0 }; }
+var unmoved = identity();  // never changed
 
 // The map of a reference: scale, then turn, then move. Points map as (a x + c y + x, b x + d y + y).
 function referenceMap(r) {
@@ -98,9 +112,8 @@ function build(shape, m, referenceLayer) {
     var size = Math.sqrt(Math.abs(m.a * m.d - m.b * m.c));
     teigha_object_text_settings(o, t.height * size * scale, t.angle + Math.atan2(m.b, m.a), t.string);
   }
-  var p = shape.points, a = m.a, b = m.b, c = m.c, d = m.d, x = m.x, y = m.y;
-  for (var i = 0; i < p.length; i += 3)
-    teigha_object_add_point(o, (a * p[i] + c * p[i + 1] + x) * scale, (b * p[i] + d * p[i + 1] + y) * scale, p[i + 2]);
+  // Each point at ((a x + c y + m.x) scale, (b x + d y + m.y) scale).
+  teigha_object_add_points(o, shape.points, m.a, m.b, m.c, m.d, m.x, m.y, scale);
 }
 
 function place(name, m, referenceLayer, depth) {
@@ -141,9 +154,12 @@ function shapeOf(type) { return { type: type, points: [] }; }
 function arcPoints(s, cx, cy, r, a0, a1, lastKind) {
   while (a1 <= a0) a1 += 2 * Math.PI;
   var steps = Math.max(2, Math.ceil((a1 - a0) / (Math.PI / 16)));
+  var p = s.points, n = p.length, cos = Math.cos, sin = Math.sin;
   for (var i = 0; i <= steps; i++) {
     var a = a0 + (a1 - a0) * i / steps;
-    s.points.push(cx + r * Math.cos(a), cy + r * Math.sin(a), i == steps ? lastKind : "closed");
+    p[n++] = cx + r * cos(a);
+    p[n++] = cy + r * sin(a);
+    p[n++] = i == steps ? lastKind : "closed";
   }
 }
 
@@ -167,9 +183,12 @@ function teigha_unpackOdDbCircle(e) {
   var s = shapeOf("POLY");
   var c = teigha_getCircleCenter(e), r = teigha_getCircleRadius(e);
   var cx = teigha_get_x(c), cy = teigha_get_y(c);
+  var p = s.points, n = 0, turn = 2 * Math.PI, cos = Math.cos, sin = Math.sin;
   for (var i = 0; i < 32; i++) {
-    var a = 2 * Math.PI * i / 32;
-    s.points.push(cx + r * Math.cos(a), cy + r * Math.sin(a), "closed");
+    var a = turn * i / 32;
+    p[n++] = cx + r * cos(a);
+    p[n++] = cy + r * sin(a);
+    p[n++] = "closed";
   }
   keep(e, s);
 }

@@ -98,6 +98,8 @@ void CheckOne(duk_context* ctx, const char* name, duk_idx_t i, std::string_view 
     if (!duk_is_number(ctx, i)) fail(" should be a float");
   } else if (type == "int") {
     if (!duk_is_number(ctx, i)) fail(" should be an int");
+  } else if (type == "array") {
+    if (!duk_is_array(ctx, i)) fail(" should be an array");
   } else if (type == "bool" || type == "boolean") {
     if (!duk_is_boolean(ctx, i)) fail(" should be a boolean (true/false)");
   } else if (type == "ptr_OdDbPolyline") {

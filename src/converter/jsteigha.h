@@ -51,12 +51,12 @@ void initJsTeighaGlobals();
 // Releases the state (not the heap); runs at exit.
 void releaseJsTeighaGlobals();
 
-// Puts the path's 118 functions, and the three of JS_TEIGHA_EXTRA_FUNCTIONS after them, on the
+// Puts the path's 118 functions, and the four of JS_TEIGHA_EXTRA_FUNCTIONS after them, on the
 // global object of jsTeighaContext.
 void registerJsTeighaFunctions();
 
 // Raises the script's RangeError or TypeError unless the arguments of the running native
-// function fit the type names ("string", "double", "int", "bool", "ptr_OdDbEntity",
+// function fit the type names ("string", "double", "int", "bool", "array", "ptr_OdDbEntity",
 // "ptr_OdDbPolyline", "ptr_OdDb" + class, "sv_object").
 void checkJsTeighaArgs(duk_context* ctx, const char* name, std::initializer_list<const char*> types);
 

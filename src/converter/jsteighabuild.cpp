@@ -106,6 +106,46 @@ duk_ret_t js_teigha_object_add_point(duk_context* ctx) {
   return 1;
 }
 
+// Each point of the flat list [x, y, kind, x, y, kind, ...] added as teigha_object_add_point adds
+// it, at ((a x + c y + mx) scale, (b x + d y + my) scale): the map of a block reference and the
+// drawing's scale, computed in that order as a script would. No handles are given out.
+duk_ret_t js_teigha_object_add_points(duk_context* ctx) {
+  CHECK("sv_object", "array", "double", "double", "double", "double", "double", "double", "double");
+  ModelObject& o = ObjectArg(ctx, 0);
+  const double a = DoubleArg(ctx, 2), b = DoubleArg(ctx, 3), c = DoubleArg(ctx, 4), d = DoubleArg(ctx, 5);
+  const double mx = DoubleArg(ctx, 6), my = DoubleArg(ctx, 7), scale = DoubleArg(ctx, 8);
+  const auto count = static_cast<duk_uarridx_t>(duk_get_length(ctx, 1));
+  if (count % 3 != 0) Raise(ctx, DUK_ERR_RANGE_ERROR, std::string(NAME) + ": the list holds x, y and kind per point");
+  std::string lastKind;  // the kind text read last and its type
+  std::uint8_t lastType = 0;
+  bool haveKind = false;
+  for (duk_uarridx_t i = 0; i < count; i += 3) {
+    duk_get_prop_index(ctx, 1, i);
+    duk_get_prop_index(ctx, 1, i + 1);
+    duk_get_prop_index(ctx, 1, i + 2);
+    if (!duk_is_number(ctx, -3) || !duk_is_number(ctx, -2))
+      Raise(ctx, DUK_ERR_TYPE_ERROR, std::string(NAME) + ": the coordinates of point " + std::to_string(i / 3) +
+                                         " should be floats");
+    if (!duk_is_string(ctx, -1))
+      Raise(ctx, DUK_ERR_TYPE_ERROR, std::string(NAME) + ": the kind of point " + std::to_string(i / 3) +
+                                         " should be a string");
+    duk_size_t len = 0;
+    const char* kind = duk_get_lstring(ctx, -1, &len);
+    if (!haveKind || lastKind.compare(0, std::string::npos, kind, len) != 0) {
+      AnsiString type = AnsiString(std::string(kind, len)).LowerCase();
+      if (!(type == "closed" || type == "open" || type == "xarc" || type == "corner" || type == "insertion"))
+        Raise(ctx, DUK_ERR_TYPE_ERROR, "Point type must be open, closed, xarc, corner or insertion");
+      lastKind.assign(kind, len);
+      lastType = ModelPoint::pointTypeIndex(type);
+      haveKind = true;
+    }
+    const double x = duk_get_number(ctx, -3), y = duk_get_number(ctx, -2);
+    o.addPoint(lastType, (a * x + c * y + mx) * scale, (b * x + d * y + my) * scale);
+    duk_pop_3(ctx);
+  }
+  return 0;
+}
+
 duk_ret_t js_teigha_object_text_settings(duk_context* ctx) {
   CHECK("sv_object", "double", "double", "string");
   ModelObject& o = ObjectArg(ctx, 0);

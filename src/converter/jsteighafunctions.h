@@ -125,11 +125,13 @@
 
 // Registered after those: the name of an entity's layer and of the block that holds it, and
 // the name of a layer of the path's drawing, which the reading script needs to keep DXF
-// layers apart by name and to place the contents of blocks where the block references are.
+// layers apart by name and to place the contents of blocks where the block references are;
+// and the points of a shape added in one call.
 #define JS_TEIGHA_EXTRA_FUNCTIONS(X) \
   X(teigha_getEntityLayerName) \
   X(teigha_getEntityBlockName) \
-  X(set_layer_name)
+  X(set_layer_name) \
+  X(teigha_object_add_points)
 
 #define JS_TEIGHA_DECLARE(n) duk_ret_t js_##n(duk_context* ctx);
 JS_TEIGHA_FUNCTIONS(JS_TEIGHA_DECLARE)

@@ -88,6 +88,7 @@ AnsiString pointTypeFromName(const AnsiString& name) { return kPointTypes[PointT
 
 const char* ModelPoint::pointType() const { return kPointTypes[type_]; }
 void ModelPoint::setPointType(const AnsiString& typeName) { type_ = PointTypeIndex(typeName); }
+std::uint8_t ModelPoint::pointTypeIndex(const AnsiString& typeName) { return PointTypeIndex(typeName); }
 
 const AnsiString& ModelPoint::name() const {
   static const AnsiString none;
@@ -225,6 +226,14 @@ ModelPoint& ModelObject::addPoint(const AnsiString& typeName, double px, double 
   p.x = static_cast<float>(px);
   p.y = static_cast<float>(py);
   p.setPointType(typeName);
+  return p;
+}
+
+ModelPoint& ModelObject::addPoint(std::uint8_t typeIndex, double px, double py) {
+  ModelPoint& p = points.emplace_back();
+  p.x = static_cast<float>(px);
+  p.y = static_cast<float>(py);
+  p.type_ = typeIndex < 4 ? typeIndex : 1;
   return p;
 }
 

@@ -44,6 +44,8 @@ class ModelPoint {
   const char* pointType() const;
   // Sets the type from its name, as pointTypeFromName reads it.
   void setPointType(const AnsiString& typeName);
+  // The type's number as setPointType reads the name (0 "Open", 1 "Closed", 2 "Xarc", 3 "Corner").
+  static std::uint8_t pointTypeIndex(const AnsiString& typeName);
   const AnsiString& name() const;
   void setName(const AnsiString& text);
 
@@ -58,6 +60,7 @@ class ModelPoint {
   std::uint8_t notchDir = 0;
 
  private:
+  friend class ModelObject;
   std::uint8_t type_ = 1;  // index into the four type names
 
  public:
@@ -184,6 +187,8 @@ class ModelObject {
   AnsiString lineStyle = "0";
 
   ModelPoint& addPoint(const AnsiString& typeName, double px, double py);
+  // The same with the type's number (ModelPoint::pointTypeIndex).
+  ModelPoint& addPoint(std::uint8_t typeIndex, double px, double py);
 };
 
 class ModelDrawing {
