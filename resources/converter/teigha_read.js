@@ -164,11 +164,8 @@ function arcPoints(s, cx, cy, r, a0, a1, lastKind) {
 }
 
 function teigha_unpackOdDbLine(e) {
-  var s = shapeOf("POLY");
   var a = teigha_getLineStart(e), b = teigha_getLineEnd(e);
-  s.points.push(teigha_get_x(a), teigha_get_y(a), "closed");
-  s.points.push(teigha_get_x(b), teigha_get_y(b), "open");
-  keep(e, s);
+  keep(e, { type: "POLY", points: [teigha_get_x(a), teigha_get_y(a), "closed", teigha_get_x(b), teigha_get_y(b), "open"] });
 }
 
 function teigha_unpackOdDbArc(e) {
@@ -220,27 +217,33 @@ function unpackPolyline(e) {
   if (n == 0) return;
   var closed = teigha_isPolylineClosed(e);
   var s = shapeOf("POLY");
+  var pts = s.points, m = 0;
+  var atan = Math.atan, sin = Math.sin, cos = Math.cos, sqrt = Math.sqrt, abs = Math.abs, atan2 = Math.atan2;
   for (var i = 0; i < n; i++) {
     var p = teigha_poly_get_point(e, i);
     var x = teigha_get_x(p), y = teigha_get_y(p);
     var last = i == n - 1 && !closed;
-    s.points.push(x, y, last ? "open" : "closed");
+    pts[m++] = x;
+    pts[m++] = y;
+    pts[m++] = last ? "open" : "closed";
     var b = teigha_getSegmentBulge(e, i);
     if (b != 0 && !last) {
       var q = teigha_poly_get_point(e, (i + 1) % n);
       var qx = teigha_get_x(q), qy = teigha_get_y(q);
-      var theta = 4 * Math.atan(b);                  // included angle, negative clockwise
-      var dx = qx - x, dy = qy - y, chord = Math.sqrt(dx * dx + dy * dy);
+      var theta = 4 * atan(b);                       // included angle, negative clockwise
+      var dx = qx - x, dy = qy - y, chord = sqrt(dx * dx + dy * dy);
       if (chord == 0) continue;
-      var r = chord / (2 * Math.sin(Math.abs(theta) / 2));
-      var h = r * Math.cos(theta / 2);               // centre distance from the chord
+      var r = chord / (2 * sin(abs(theta) / 2));
+      var h = r * cos(theta / 2);                    // centre distance from the chord
       var mx = (x + qx) / 2, my = (y + qy) / 2;
       var sign = theta > 0 ? 1 : -1;
       var cx = mx - sign * h * dy / chord, cy = my + sign * h * dx / chord;
-      var a0 = Math.atan2(y - cy, x - cx);
+      var a0 = atan2(y - cy, x - cx);
       for (var k = 1; k < 8; k++) {
         var a = a0 + theta * k / 8;
-        s.points.push(cx + r * Math.cos(a), cy + r * Math.sin(a), "closed");
+        pts[m++] = cx + r * cos(a);
+        pts[m++] = cy + r * sin(a);
+        pts[m++] = "closed";
       }
     }
   }
@@ -254,7 +257,7 @@ function teigha_unpackOdDbText(e) {
   var s = shapeOf("TEXT");
   var p = teigha_getTextPosition(e);
   s.text = { height: teigha_getTextHeight(e), angle: teigha_getTextRotation(e), string: teigha_getTextString(e) };
-  s.points.push(teigha_get_x(p), teigha_get_y(p), "closed");
+  s.points = [teigha_get_x(p), teigha_get_y(p), "closed"];
   keep(e, s);
 }
 
@@ -262,7 +265,7 @@ function teigha_unpackOdDbMText(e) {
   var s = shapeOf("TEXT");
   var p = teigha_getMTextPosition(e);
   s.text = { height: teigha_getMTextHeight(e), angle: teigha_getMTextAngle(e), string: teigha_getMTextString(e) };
-  s.points.push(teigha_get_x(p), teigha_get_y(p), "closed");
+  s.points = [teigha_get_x(p), teigha_get_y(p), "closed"];
   keep(e, s);
 }
 

@@ -143,7 +143,7 @@ void OdDbEntity_Dumper::callScript(OdDbEntity* entity, duk_context* ctx) const {
   JsTeighaEntityCall call(entity);
   const bool exists = GlobalFunctionExists(ctx, function_.c_str());
   duk_idx_t top = duk_get_top(ctx);
-  if (EvalCompiledOnce(ctx, source_) != 0) {
+  if (EvalCompiledOnce(ctx, source_, &compiled_) != 0) {
     if (duk_get_top(ctx) > top) {
       duk_size_t len = 0;
       const char* text = duk_safe_to_lstring(ctx, -1, &len);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/dbentities.h"
+#include "converter/scriptengine.h"
 
 class OdDbEntity_Dumper {
  public:
@@ -40,6 +41,7 @@ class OdDbEntity_Dumper {
   // The script function of the class and the call evaluated for each entity; the name comes
   // from the fixed class list, never from the file read.
   std::string function_, source_;
+  mutable CompiledEval compiled_;  // the call, compiled in the first heap that runs it
 };
 
 // The dumper found for an entity's class chain while dumpers are attached; null otherwise.

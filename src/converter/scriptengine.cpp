@@ -157,7 +157,12 @@ bool EvalScript(duk_context* ctx, const std::string& source, const std::string& 
   return ok;
 }
 
-duk_int_t EvalCompiledOnce(duk_context* ctx, const std::string& source) {
+duk_int_t EvalCompiledOnce(duk_context* ctx, const std::string& source, CompiledEval* cache) {
+  if (cache && cache->ctx == ctx && cache->function) {
+    duk_push_heapptr(ctx, cache->function);
+    duk_push_global_object(ctx);
+    return duk_pcall_method(ctx, 0);
+  }
   duk_push_heap_stash(ctx);
   if (!duk_get_prop_lstring(ctx, -1, source.data(), source.size())) {
     duk_pop(ctx);
@@ -169,6 +174,7 @@ duk_int_t EvalCompiledOnce(duk_context* ctx, const std::string& source) {
     duk_put_prop_lstring(ctx, -3, source.data(), source.size());
   }
   duk_remove(ctx, -2);
+  if (cache) *cache = CompiledEval{ctx, duk_get_heapptr(ctx, -1)};
   duk_push_global_object(ctx);
   return duk_pcall_method(ctx, 0);
 }

@@ -52,10 +52,16 @@ class ScriptHeap {
 // Compiles and runs the source as global code, protected; the result is dropped. False with
 // the error's text when compiling or running fails.
 bool EvalScript(duk_context* ctx, const std::string& source, const std::string& fileName, std::string& error);
+// The function EvalCompiledOnce found for a source in a heap, taken again without a lookup.
+struct CompiledEval {
+  duk_context* ctx = nullptr;
+  void* function = nullptr;  // kept alive by the heap's stash
+};
 // Runs the source as eval code (as duk_peval_lstring does: `this` is the global object), compiling
-// it only the first time it is given; the compiled function is kept in the heap's stash. Leaves
-// the result or the error on the stack and returns the engine's result code.
-duk_int_t EvalCompiledOnce(duk_context* ctx, const std::string& source);
+// it only the first time it is given; the compiled function is kept in the heap's stash (and in
+// the cache, when one is given). Leaves the result or the error on the stack and returns the
+// engine's result code.
+duk_int_t EvalCompiledOnce(duk_context* ctx, const std::string& source, CompiledEval* cache = nullptr);
 // True when the global of that name holds a function (looked up without composing source).
 bool GlobalFunctionExists(duk_context* ctx, const char* name);
 // Calls the global function by name, protected, with the arguments that pushArgs pushes
