@@ -417,10 +417,16 @@ void YamlStringList::AddListItem(const pYamlStringList& nested) {
 }
 
 void YamlLineWriter::Prefix() {
-  for (Level& l : levels_) {
-    out_ += l.wrote ? l.rest : l.first;
-    l.wrote = true;
-  }
+  // The levels that wrote a line before are a run of outer ones: their rests, then the
+  // first prefixes of the others.
+  out_.append(rests_.data(), written_ ? levels_[written_ - 1].restEnd : 0);
+  for (std::size_t i = written_; i < levels_.size(); ++i) out_ += levels_[i].first;
+  written_ = levels_.size();
+}
+
+void YamlLineWriter::Push(std::string_view first, std::string_view rest) {
+  rests_ += rest;
+  levels_.push_back(Level{first, rests_.size()});
 }
 
 void YamlLineWriter::Line(std::string_view a, std::string_view b, std::string_view c) {
@@ -452,6 +458,11 @@ void YamlLineWriter::KeyLine(std::string_view key, std::string_view value, int f
 }
 
 void YamlLineWriter::AddKeyValue(std::string_view key, std::string_view value) {
+  // A number without an exponent is written as it is (the plain form, unchanged).
+  if (bool exponent = false; IsNumberText(value, &exponent) && !exponent) {
+    Line(key, ": ", value);
+    return;
+  }
   KeyLine(key, value, static_cast<int>(ValueForm(value)));
 }
 
@@ -471,13 +482,19 @@ void YamlLineWriter::AddLines(const YamlStringList& lines) {
 
 void YamlLineWriter::BeginKeyBlock(std::string_view key, bool sequence) {
   Line(key, ": ");
-  levels_.push_back(sequence ? Level{"", "", false} : Level{"  ", "  ", false});
+  if (sequence)
+    Push("", "");
+  else
+    Push("  ", "  ");
 }
 
-void YamlLineWriter::BeginListItem() { levels_.push_back(Level{"- ", "  ", false}); }
+void YamlLineWriter::BeginListItem() { Push("- ", "  "); }
 
 void YamlLineWriter::EndBlock() {
-  if (!levels_.empty()) levels_.pop_back();
+  if (levels_.empty()) return;
+  levels_.pop_back();
+  rests_.resize(levels_.empty() ? 0 : levels_.back().restEnd);
+  if (written_ > levels_.size()) written_ = levels_.size();
 }
 
 pYamlStringList YamlLinesOf(std::string_view text) {

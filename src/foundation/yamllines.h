@@ -33,13 +33,16 @@ class YamlLineWriter {
   void Line(std::string_view a, std::string_view b = {}, std::string_view c = {});
   void KeyLine(std::string_view key, std::string_view value, int form);
 
+  void Push(std::string_view first, std::string_view rest);
+
   struct Level {
     std::string_view first;
-    std::string_view rest;
-    bool wrote;
+    std::size_t restEnd;  // length of rests_ up to and with this level's rest
   };
   std::string& out_;
   std::vector<Level> levels_;
+  std::string rests_;        // the rest prefixes of the levels, outermost first
+  std::size_t written_ = 0;  // the outer levels that have written their first line
 };
 
 // The lines of a text (each ended by a line feed; a last part without one is a line too).
