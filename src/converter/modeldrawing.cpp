@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -270,8 +271,47 @@ std::string_view NumberText(T v, char (&buf)[32]) {
   return std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
+// A number text of NumberText that the writer puts down as it stands: a finite value without
+// an exponent (the plain form of a number, unchanged).
+bool WrittenAsItStands(std::string_view number) {
+  for (char c : number)
+    if (c != '-' && c != '.' && (c < '0' || c > '9')) return false;
+  return true;
+}
+
+void Append(char*& at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+}
+
 void WritePoint(YamlLineWriter& out, const ModelPoint& p) {
   char buf[32];
+  // Most points have no name and no arrow, and numbers that stand as they are: their lines
+  // are laid out here at once.
+  if (!p.arrow && p.name().IsEmpty()) {
+    char bx[32], by[32], bd[32], bn[32];
+    const std::string_view x = NumberText(static_cast<double>(p.x), bx);
+    const std::string_view y = NumberText(static_cast<double>(p.y), by);
+    if (WrittenAsItStands(x) && WrittenAsItStands(y)) {
+      const std::string_view d = NumberText(static_cast<int>(p.notchDir), bd);
+      const std::string_view n = NumberText(p.notchType, bn);
+      char lines[256];
+      char* at = lines;
+      Append(at, "Name: \"\"\nX: ");
+      Append(at, x);
+      Append(at, "\nY: ");
+      Append(at, y);
+      Append(at, "\nNotchDir: ");
+      Append(at, d);
+      Append(at, "\nNotch: ");
+      Append(at, n);
+      Append(at, "\nPointType: ");
+      Append(at, p.pointType());
+      Append(at, "\n");
+      out.AddFormedLines(std::string_view(lines, static_cast<std::size_t>(at - lines)));
+      return;
+    }
+  }
   out.AddKeyText("Name", p.name().str());
   out.AddKeyValue("X", NumberText(static_cast<double>(p.x), buf));
   out.AddKeyValue("Y", NumberText(static_cast<double>(p.y), buf));

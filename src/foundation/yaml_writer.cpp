@@ -424,6 +424,18 @@ void YamlLineWriter::Prefix() {
   written_ = levels_.size();
 }
 
+void YamlLineWriter::AddFormedLines(std::string_view lines) {
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    std::size_t lf = lines.find('\n', start);
+    if (lf == std::string_view::npos) lf = lines.size();
+    Prefix();
+    out_.append(lines.data() + start, lf - start);
+    out_ += '\n';
+    start = lf + 1;
+  }
+}
+
 void YamlLineWriter::Push(std::string_view first, std::string_view rest) {
   rests_ += rest;
   levels_.push_back(Level{first, rests_.size()});

@@ -27,6 +27,9 @@ class YamlLineWriter {
   // blanks; an item that writes no line writes nothing.
   void BeginListItem();
   void EndBlock();
+  // Lines in their final form, each ended by a line feed, written as the lines above are
+  // (after the prefix of the open levels): for writers that lay out many like lines at once.
+  void AddFormedLines(std::string_view lines);
 
  private:
   void Prefix();

@@ -2,6 +2,7 @@
 // run in the path's own heap on databases made here.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,57 @@ TEST_F(KitWrite, BuildersSetTheObjectOfTheHandle) {
   // Handles of other kinds are no objects.
   EXPECT_EQ(Eval("teigha_object_set_layer(teigha_add_layer(0, 0, 0, 'L', false, true, ''), 1)"),
             "TypeError: teigha_object_set_layer param 0 should be an object");
+}
+
+// A shape's points in one call land as the read script's loop of single points put them: the
+// same map and scale arithmetic, the same single-precision values and types.
+TEST_F(KitWrite, PointsOfAShapeInOneCallAsOneByOne) {
+  auto& objects = jsTeighaState().drawing.objects;
+  Eval("pts = [0.1, 2, 'closed', -0, 3.75, 'OPEN', 1e-9, -123456.789, 'xArc', 7, 1e30, 'Corner',"
+       "       -2.5, 0.3, 'Insertion', 5, 5, 'closed'];"
+       "m = { a: Math.cos(0.7) * 2.5, b: Math.sin(0.7) * 2.5, c: -Math.sin(0.7) * 0.4, d: Math.cos(0.7) * 0.4,"
+       "      x: 10.125, y: -3.3 }; k = 25.4;"
+       "one = teigha_object_new('POLY');"
+       "for (var i = 0; i < pts.length; i += 3)"
+       "  teigha_object_add_point(one, (m.a * pts[i] + m.c * pts[i + 1] + m.x) * k,"
+       "                          (m.b * pts[i] + m.d * pts[i + 1] + m.y) * k, pts[i + 2]);"
+       "all = teigha_object_new('POLY')");
+  EXPECT_EQ(Eval("typeof teigha_object_add_points(all, pts, m.a, m.b, m.c, m.d, m.x, m.y, k)"), "undefined");
+  const ModelObject& one = *objects[objects.size() - 2];
+  const ModelObject& all = *objects.back();
+  ASSERT_EQ(all.points.size(), 6u);
+  ASSERT_EQ(one.points.size(), 6u);
+  auto p = one.points.begin();
+  for (const ModelPoint& q : all.points) {
+    EXPECT_EQ(std::memcmp(&q.x, &p->x, sizeof q.x), 0) << q.x << " " << p->x;
+    EXPECT_EQ(std::memcmp(&q.y, &p->y, sizeof q.y), 0) << q.y << " " << p->y;
+    EXPECT_STREQ(q.pointType(), p->pointType());
+    ++p;
+  }
+  Eval("teigha_object_add_points(all, [], 1, 0, 0, 1, 0, 0, 1)");
+  EXPECT_EQ(all.points.size(), 6u);
+
+  // Refused lists; the points before a bad one stay, as in a loop of single points.
+  const struct {
+    const char* call;
+    const char* error;
+  } cases[] = {
+      {"teigha_object_add_points(all, [1, 2, 'open', 3, 4, 'line'], 1, 0, 0, 1, 0, 0, 1)",
+       "TypeError: Point type must be open, closed, xarc, corner or insertion"},
+      {"teigha_object_add_points(all, 'pts', 1, 0, 0, 1, 0, 0, 1)",
+       "TypeError: teigha_object_add_points param 1 should be an array"},
+      {"teigha_object_add_points(all, [1, 2], 1, 0, 0, 1, 0, 0, 1)",
+       "RangeError: teigha_object_add_points: the list holds x, y and kind per point"},
+      {"teigha_object_add_points(all, [1, '2', 'open'], 1, 0, 0, 1, 0, 0, 1)",
+       "TypeError: teigha_object_add_points: the coordinates of point 0 should be floats"},
+      {"teigha_object_add_points(all, [1, 2, 3], 1, 0, 0, 1, 0, 0, 1)",
+       "TypeError: teigha_object_add_points: the kind of point 0 should be a string"},
+      {"teigha_object_add_points(all, pts, 1, 0, 0, 1, 0, 0)", "RangeError: expected 9 parameters in teigha_object_add_points"},
+      {"teigha_object_add_points(teigha_add_layer(0, 0, 0, 'L', false, true, ''), pts, 1, 0, 0, 1, 0, 0, 1)",
+       "TypeError: teigha_object_add_points param 0 should be an object"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.call), c.error) << c.call;
+  EXPECT_EQ(all.points.size(), 7u);
 }
 
 TEST_F(KitWrite, LayersTextStylesAndLineTypes) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "converter/convstring.h"
 #include "converter/drawingjson.h"
+#include "model/convyaml.h"
 
 TEST(ModelDrawing, EmptyDrawingDocument) {
   ModelDrawing d;
@@ -103,6 +107,41 @@ TEST(ModelDrawing, GroupsPointsArrows) {
   p.newArrow("x", 1, 2);
   p.arrow->breaks.clear();
   EXPECT_NE(writePointYaml(p)->ToText().str().find("Arrow: \n"), std::string::npos);
+}
+
+// A point's lines are those the nested list writer makes of its keys, for every form a value
+// takes: numbers with and without exponents, infinities, not-a-number, negative zero, names
+// that need quotes, notches, an arrow.
+TEST(ModelDrawing, PointLinesAreTheNestedListsLines) {
+  const float values[] = {0, -0.0f, 1, -2.5f, 0.1f, 123456.7f, 1234567.f, 1e-5f, 1e-7f, 3e20f, -1e30f,
+                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+  const std::size_t n = std::size(values);
+  ModelObject o("POLY");
+  YamlStringList points;
+  for (std::size_t i = 0; i < 2 * n; ++i) {
+    ModelPoint& p = o.addPoint(i % 4 ? "closed" : "Xarc", 0, 0);
+    p.x = values[i % n];
+    p.y = values[(i * 5 + 3) % n];
+    if (i % 7 == 2) p.setName(i % 2 ? "Grain line" : "1: a");
+    if (i % 5 == 1) p.notchType = 3, p.notchDir = 2;
+    if (i == 9) p.newArrow("a", 0.5, -1);
+    auto item = std::make_shared<YamlStringList>();
+    item->AddKeyText("Name", p.name());
+    item->AddKeyValue("X", ConvNumberText(static_cast<double>(p.x)));
+    item->AddKeyValue("Y", ConvNumberText(static_cast<double>(p.y)));
+    item->AddKeyValue("NotchDir", ConvNumberText(static_cast<int>(p.notchDir)));
+    item->AddKeyValue("Notch", ConvNumberText(p.notchType));
+    if (p.arrow) item->AddKeyBlock("Arrow", writeArrowYaml(p.arrow->breaks));
+    item->AddKeyValue("PointType", p.pointType());
+    points.AddListItem(item);
+  }
+  const std::string text = writeObjectYaml(o)->ToText().str();
+  const std::size_t at = text.find("Points: \n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.substr(at + 9), points.ToText().str());
+  for (const char* line : {"X: 1.0e-05\n", "Y: \"-inf\"\n", "X: -0\n", "X: 1.23457e+06\n", "- Name: \"1: a\"\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 TEST(DrawingJson, FromTheConvertersOwnDocument) {

@@ -316,7 +316,8 @@ TEST(YamlWriter, KeyValuesAfterPrefixesAreTheNestedItemsLines) {
 // The line writer lays out nested maps, sequences and items in items as the nested lists do,
 // with every form of value (multi-line blocks, quoted texts, numbers, empty values) at depth.
 TEST(YamlWriter, StreamedLinesAreTheNestedListsLines) {
-  const char* const values[] = {"1.5", "1e-06", "", "l1\nl2", " v ", "a: b", "yes", "- x", "caf\xe9", "0.5", "\x81"};
+  const char* const values[] = {"1.5", "1e-06", "", "l1\nl2", " v ", "a: b", "yes", "- x", "caf\xe9", "0.5", "\x81",
+                                "-2.5", "007", "-"};
   auto fill = [&](YamlStringList& l) {
     for (const char* v : values) {
       l.AddKeyValue("V", v);
