@@ -6,11 +6,88 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 AnsiString ConvNumberText(double v) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
   return AnsiString(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+std::string_view ConvFloatText(float f, char (&buf)[32]) {
+  const double a = std::fabs(static_cast<double>(f));
+  if (!(a >= 1e-5 && a < 1e15)) {
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::general, 6);
+    return std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
+  }
+  // a = m 2^e exactly, m below 2^24. Six digits q = a 10^(5 - x), x the decimal exponent,
+  // rounded half to even on the exact quotient.
+  int exp2 = 0;
+  const double fraction = std::frexp(a, &exp2);
+  const auto m = static_cast<unsigned __int128>(std::ldexp(fraction, 24));
+  const int e = exp2 - 24;
+  auto pow10 = [](int n) {
+    unsigned __int128 p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+  };
+  int x = static_cast<int>(std::floor(std::log10(a)));
+  unsigned __int128 q = 0, r = 0, den = 1;
+  for (;;) {
+    const int k = 5 - x;
+    unsigned __int128 num = m * (k >= 0 ? pow10(k) : 1);
+    den = k < 0 ? pow10(-k) : 1;
+    if (e >= 0)
+      num <<= e;
+    else
+      den <<= -e;
+    q = num / den;
+    r = num % den;
+    if (q < 100000)
+      --x;
+    else if (q >= 1000000)
+      ++x;
+    else
+      break;
+  }
+  if (2 * r > den || (2 * r == den && (q & 1))) ++q;
+  if (q == 1000000) {
+    q = 100000;
+    ++x;
+  }
+  char digits[6];
+  for (int i = 5; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + static_cast<int>(q % 10));
+    q /= 10;
+  }
+  int last = 5;  // the last digit kept: trailing zeros go
+  while (last > 0 && digits[last] == '0') --last;
+  char* at = buf;
+  if (f < 0) *at++ = '-';
+  if (x < -4 || x >= 6) {
+    *at++ = digits[0];
+    if (last > 0) {
+      *at++ = '.';
+      for (int i = 1; i <= last; ++i) *at++ = digits[i];
+    }
+    *at++ = 'e';
+    *at++ = x < 0 ? '-' : '+';
+    const int ax = x < 0 ? -x : x;
+    *at++ = static_cast<char>('0' + ax / 10);
+    *at++ = static_cast<char>('0' + ax % 10);
+  } else if (x >= 0) {
+    for (int i = 0; i <= x; ++i) *at++ = digits[i];
+    if (last > x) {
+      *at++ = '.';
+      for (int i = x + 1; i <= last; ++i) *at++ = digits[i];
+    }
+  } else {
+    *at++ = '0';
+    *at++ = '.';
+    for (int i = -1; i > x; --i) *at++ = '0';
+    for (int i = 0; i <= last; ++i) *at++ = digits[i];
+  }
+  return std::string_view(buf, static_cast<std::size_t>(at - buf));
 }
 
 AnsiString ConvNumberText(int v) {

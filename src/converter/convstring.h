@@ -19,6 +19,9 @@ class ConvIndexError : public std::out_of_range {
 AnsiString ConvNumberText(double v);
 // "%i".
 AnsiString ConvNumberText(int v);
+// The text of ConvNumberText for a single-precision value, written into buf (points of a
+// drawing are single precision: their texts are made without the general formatter).
+std::string_view ConvFloatText(float v, char (&buf)[32]);
 
 // Characters from 1-based position index, count of them; a negative count takes the
 // characters before the start. A range reaching outside the text (also an index below 1)

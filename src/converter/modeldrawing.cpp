@@ -290,8 +290,8 @@ void WritePoint(YamlLineWriter& out, const ModelPoint& p) {
   // are laid out here at once.
   if (!p.arrow && p.name().IsEmpty()) {
     char bx[32], by[32], bd[32], bn[32];
-    const std::string_view x = NumberText(static_cast<double>(p.x), bx);
-    const std::string_view y = NumberText(static_cast<double>(p.y), by);
+    const std::string_view x = ConvFloatText(p.x, bx);
+    const std::string_view y = ConvFloatText(p.y, by);
     if (WrittenAsItStands(x) && WrittenAsItStands(y)) {
       const std::string_view d = NumberText(static_cast<int>(p.notchDir), bd);
       const std::string_view n = NumberText(p.notchType, bn);

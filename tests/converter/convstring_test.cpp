@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "convtest.h"
 
 using convtest::TempDir;
@@ -16,6 +23,42 @@ TEST(ConvString, NumberTexts) {
   for (const auto& c : cases) EXPECT_EQ(ConvNumberText(c.v).str(), c.text) << c.v;
   EXPECT_EQ(ConvNumberText(-3).str(), "-3");
   EXPECT_EQ(ConvNumberText(12).Length(), 2);
+}
+
+// The single-precision texts are the general formatter's, bit for bit: across the whole range
+// of values, next to every power of ten (where the exponent and the notation change), and at
+// exact halves (rounded to the even digit).
+TEST(ConvString, SinglePrecisionTextsAreTheGeneralFormattersTexts) {
+  std::vector<float> values = {0.0f, -0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()};
+  for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 8191) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    values.push_back(f);
+  }
+  for (int k = -7; k <= 16; ++k) {
+    float up = static_cast<float>(std::pow(10.0, k)), down = up;
+    for (int i = 0; i < 300; ++i) {
+      values.push_back(up);
+      values.push_back(down);
+      up = std::nextafter(up, std::numeric_limits<float>::infinity());
+      down = std::nextafter(down, 0.0f);
+    }
+  }
+  for (float f = 999000; f < 1001000; f += 1) values.push_back(f);           // 1000005 and the like
+  for (float f = 1234000; f < 1236000; f += 1) values.push_back(f);
+  for (float f = 100000; f < 100064; f += 0.125f) values.push_back(f);       // 100000.5 and the like
+  for (float f = 0.0625f; f < 64; f *= 1.5f) values.push_back(f);
+  std::size_t differing = 0;
+  for (float v : {1.0f, -1.0f})
+    for (float f : values) {
+      char buf[32];
+      const float g = v * f;
+      const std::string text(ConvFloatText(g, buf));
+      const std::string expected = ConvNumberText(static_cast<double>(g)).str();
+      if (text != expected && ++differing <= 10) ADD_FAILURE() << expected << " written as " << text;
+    }
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST(ConvString, SubStringThrowsOutsideTheText) {
