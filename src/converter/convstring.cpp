@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 AnsiString ConvNumberText(double v) {
   char buf[64];
@@ -22,27 +23,41 @@ std::string_view ConvFloatText(float f, char (&buf)[32]) {
   }
   // a = m 2^e exactly, m below 2^24. Six digits q = a 10^(5 - x), x the decimal exponent,
   // rounded half to even on the exact quotient.
+  static constexpr std::uint64_t kPow10[] = {1,          10,          100,         1000,
+                                             10000,      100000,      1000000,     10000000,
+                                             100000000,  1000000000,  10000000000, 100000000000};
   int exp2 = 0;
   const double fraction = std::frexp(a, &exp2);
-  const auto m = static_cast<unsigned __int128>(std::ldexp(fraction, 24));
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
   const int e = exp2 - 24;
-  auto pow10 = [](int n) {
-    unsigned __int128 p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
-  };
-  int x = static_cast<int>(std::floor(std::log10(a)));
-  unsigned __int128 q = 0, r = 0, den = 1;
+  int x = ((exp2 - 1) * 78913) >> 18;  // floor((exp2 - 1) log10 2): x or one below it
+  std::uint64_t q = 0;
+  bool half = false, above = false;  // the rest against half a unit of the last digit
   for (;;) {
-    const int k = 5 - x;
-    unsigned __int128 num = m * (k >= 0 ? pow10(k) : 1);
-    den = k < 0 ? pow10(-k) : 1;
-    if (e >= 0)
-      num <<= e;
-    else
-      den <<= -e;
-    q = num / den;
-    r = num % den;
+    const int k = 5 - x;  // from -9 to 11 in this range (x starts at most one low)
+    if (k >= 0) {
+      const std::uint64_t num = m * kPow10[k];  // below 2^61
+      if (e >= 0) {
+        q = num << e;  // a whole number below 10^6
+        half = above = false;
+      } else {
+        const std::uint64_t rest = num & ((std::uint64_t{1} << -e) - 1), unit = std::uint64_t{1} << -e;
+        q = num >> -e;
+        half = 2 * rest == unit;
+        above = 2 * rest > unit;
+      }
+    } else {
+      using Wide = unsigned __int128;
+      Wide num = m, den = kPow10[-k];
+      if (e >= 0)
+        num <<= e;
+      else
+        den <<= -e;
+      const Wide rest = num % den;
+      q = static_cast<std::uint64_t>(num / den);
+      half = 2 * rest == den;
+      above = 2 * rest > den;
+    }
     if (q < 100000)
       --x;
     else if (q >= 1000000)
@@ -50,7 +65,7 @@ std::string_view ConvFloatText(float f, char (&buf)[32]) {
     else
       break;
   }
-  if (2 * r > den || (2 * r == den && (q & 1))) ++q;
+  if (above || (half && (q & 1))) ++q;
   if (q == 1000000) {
     q = 100000;
     ++x;
