@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 AnsiString ConvNumberText(double v) {
   char buf[64];
@@ -26,11 +27,11 @@ std::string_view ConvFloatText(float f, char (&buf)[32]) {
   static constexpr std::uint64_t kPow10[] = {1,          10,          100,         1000,
                                              10000,      100000,      1000000,     10000000,
                                              100000000,  1000000000,  10000000000, 100000000000};
-  int exp2 = 0;
-  const double fraction = std::frexp(a, &exp2);
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
-  const int e = exp2 - 24;
-  int x = ((exp2 - 1) * 78913) >> 18;  // floor((exp2 - 1) log10 2): x or one below it
+  std::uint32_t bits = 0;  // a normal number in this range: a hidden leading bit
+  std::memcpy(&bits, &f, sizeof bits);
+  const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const int e = static_cast<int>((bits >> 23) & 0xffu) - 150;
+  int x = ((e + 23) * 78913) >> 18;  // floor((e + 23) log10 2), a below 2^(e + 24): x or one below it
   std::uint64_t q = 0;
   bool half = false, above = false;  // the rest against half a unit of the last digit
   for (;;) {
