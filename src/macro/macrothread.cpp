@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/files.h"
+#include "foundation/threadheap.h"
 #include "macro/borlandgraphics.h"
 #include "macro/borlandsystem.h"
 #include "macro/commandlog.h"
@@ -32,6 +33,7 @@ struct PicturesGuard {
 }  // namespace
 
 void MacroThread::Execute() {
+  WidenThreadHeap();
   AnsiString error;
   try {
     // A missing file would otherwise run as an empty program and report success.
