@@ -40,11 +40,12 @@ bool MappingOf(std::uintptr_t a, std::uintptr_t& from, std::uintptr_t& to) {
 
 }  // namespace
 
-void WidenThreadHeap() {
+void WidenThreadHeap(bool largePages) {
   // A heap made after this takes its whole reserve at once; the free top of a heap is kept
   // (up to the reserve) rather than given back and faulted in again.
   static std::once_flag once;
   std::call_once(once, [] { mallopt(M_TOP_PAD, kHeapReserve); });
+  if (!largePages) return;
   void* probe = std::malloc(1);
   if (!probe) return;
   std::uintptr_t from = 0, to = 0;
@@ -60,6 +61,6 @@ void WidenThreadHeap() {
 
 #else
 
-void WidenThreadHeap() {}
+void WidenThreadHeap(bool) {}
 
 #endif

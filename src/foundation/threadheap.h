@@ -3,6 +3,7 @@
 // offers them: the run then takes one page fault per 2 MB instead of one per 4 KB.
 #pragma once
 
-// Called on the thread itself before its first allocation; harmless to call again. Does nothing
+// Called on the thread itself before its first allocation; harmless to call again. Large pages
+// cost up to a few megabytes of resident memory: they are asked for big work only. Does nothing
 // where the C library or the sanitizers manage the heap differently.
-void WidenThreadHeap();
+void WidenThreadHeap(bool largePages);

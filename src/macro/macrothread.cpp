@@ -1,5 +1,7 @@
 #include "macro/macrothread.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -24,6 +26,8 @@ void MacroThread::Join() {
 
 namespace {
 
+constexpr off_t kBigProgram = off_t{1} << 20;
+
 // The record's picture list points at the run's graphics object only while it lives.
 struct PicturesGuard {
   explicit PicturesGuard(PictBlockListType* list) { TheMacroInterface().pictures = list; }
@@ -33,7 +37,10 @@ struct PicturesGuard {
 }  // namespace
 
 void MacroThread::Execute() {
-  WidenThreadHeap();
+  // The heap is widened before the first allocation; a big program (a pattern file of many
+  // pieces), which builds much on this thread, has it on large pages.
+  struct stat st {};
+  WidenThreadHeap(::stat(path_.c_str(), &st) == 0 && st.st_size >= kBigProgram);
   AnsiString error;
   try {
     // A missing file would otherwise run as an empty program and report success.
