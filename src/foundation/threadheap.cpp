@@ -40,12 +40,11 @@ bool MappingOf(std::uintptr_t a, std::uintptr_t& from, std::uintptr_t& to) {
 
 }  // namespace
 
-void WidenThreadHeap(bool largePages) {
+void WidenThreadHeap() {
   // A heap made after this takes its whole reserve at once; the free top of a heap is kept
   // (up to the reserve) rather than given back and faulted in again.
   static std::once_flag once;
   std::call_once(once, [] { mallopt(M_TOP_PAD, kHeapReserve); });
-  if (!largePages) return;
   void* probe = std::malloc(1);
   if (!probe) return;
   std::uintptr_t from = 0, to = 0;
@@ -61,6 +60,6 @@ void WidenThreadHeap(bool largePages) {
 
 #else
 
-void WidenThreadHeap(bool) {}
+void WidenThreadHeap() {}
 
 #endif

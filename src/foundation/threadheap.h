@@ -3,7 +3,8 @@
 // offers them: the run then takes one page fault per 2 MB instead of one per 4 KB.
 #pragma once
 
-// Called on the thread itself before its first allocation; harmless to call again. Large pages
-// cost up to a few megabytes of resident memory: they are asked for big work only. Does nothing
-// where the C library or the sanitizers manage the heap differently.
-void WidenThreadHeap(bool largePages);
+// Called on the thread itself before its first allocation; harmless to call again. The large
+// pages cost up to a few megabytes of resident memory, and the heaps made afterwards keep their
+// free top: meant for big work only. Does nothing where the C library or the sanitizers manage
+// the heap differently.
+void WidenThreadHeap();

@@ -37,10 +37,10 @@ struct PicturesGuard {
 }  // namespace
 
 void MacroThread::Execute() {
-  // The heap is widened before the first allocation; a big program (a pattern file of many
-  // pieces), which builds much on this thread, has it on large pages.
+  // A big program (a pattern file of many pieces) builds much on this thread: its heap is
+  // widened before the first allocation.
   struct stat st {};
-  WidenThreadHeap(::stat(path_.c_str(), &st) == 0 && st.st_size >= kBigProgram);
+  if (::stat(path_.c_str(), &st) == 0 && st.st_size >= kBigProgram) WidenThreadHeap();
   AnsiString error;
   try {
     // A missing file would otherwise run as an empty program and report success.
