@@ -273,20 +273,33 @@ MacroCodeNode* P::Compile(Symbol* node, int rank, int depth) {
 }
 
 MacroCodeNode* P::CompileCall(Symbol* node, int depth) {
-  // The argument list is a chain of comma lists ending in the first argument.
-  std::vector<Symbol*> reversed;
+  // The argument list is a chain of comma lists ending in the first argument; a call of a few
+  // arguments lists them without the heap.
+  constexpr std::size_t kFew = 16;
+  Symbol* few[kFew];
+  std::vector<Symbol*> more;
+  std::size_t argc = 0;
+  auto add = [&](Symbol* arg) {
+    if (argc < kFew) {
+      few[argc] = arg;
+    } else {
+      if (argc == kFew) more.assign(few, few + kFew);
+      more.push_back(arg);
+    }
+    ++argc;
+  };
   if (Symbol::ChildCount(node) == 4) {
     Symbol* list = Child(node, 2);
     while (list && list->id == SYM_EXPR) {
       Symbol* last = Child(list, 2);
       if (!last) return nullptr;
-      reversed.push_back(last);
+      add(last);
       list = Child(list, 0);
     }
     if (!list) return nullptr;
-    reversed.push_back(list);
+    add(list);
   }
-  const std::size_t argc = reversed.size();
+  Symbol* const* reversed = argc <= kFew ? few : more.data();
   C* c = NewCode(C::kCall, node);
   c->nameNode = Child(node, 0);
   c->text = &KeepText(c->nameNode->Text());

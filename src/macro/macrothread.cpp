@@ -1,10 +1,13 @@
 #include "macro/macrothread.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "foundation/files.h"
+#include "foundation/threadheap.h"
 #include "macro/borlandgraphics.h"
 #include "macro/borlandsystem.h"
 #include "macro/commandlog.h"
@@ -23,6 +26,8 @@ void MacroThread::Join() {
 
 namespace {
 
+constexpr off_t kBigProgram = off_t{1} << 20;
+
 // The record's picture list points at the run's graphics object only while it lives.
 struct PicturesGuard {
   explicit PicturesGuard(PictBlockListType* list) { TheMacroInterface().pictures = list; }
@@ -32,6 +37,10 @@ struct PicturesGuard {
 }  // namespace
 
 void MacroThread::Execute() {
+  // A big program (a pattern file of many pieces) builds much on this thread: its heap is
+  // widened before the first allocation.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && st.st_size >= kBigProgram) WidenThreadHeap();
   AnsiString error;
   try {
     // A missing file would otherwise run as an empty program and report success.

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,6 +71,31 @@ struct TokenRecord {
   MacroLexCounters after;    // and after it
 };
 
+// The tokens read ahead, oldest first. Its room serves again once it has been emptied: a body
+// read statement by statement allocates for its first statements only.
+class TokenQueue {
+ public:
+  bool empty() const { return head_ == items_.size(); }
+  std::size_t size() const { return items_.size() - head_; }
+  TokenRecord& front() { return items_[head_]; }
+  TokenRecord& back() { return items_.back(); }
+  TokenRecord& operator[](std::size_t i) { return items_[head_ + i]; }
+  void pop_front() { ++head_; }
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+  // A fresh record at the end; references to records last until the next emplace_back.
+  TokenRecord& emplace_back() {
+    if (empty()) clear();
+    return items_.emplace_back();
+  }
+
+ private:
+  std::vector<TokenRecord> items_;
+  std::size_t head_ = 0;
+};
+
 // State of one parse: the scanner, the nodes made so far (all in an arena owned here, released
 // together when the parse ends, also those of an unfinished construct) and the top-level list.
 class MacroLexer;
@@ -95,7 +119,7 @@ struct ParseState {
   // texts or names) inside a function body are taken without the parser: an outline checks one
   // as the empty statement it is equivalent to, a body parse makes its nodes at once.
   bool shortcut = false;
-  std::deque<TokenRecord> ahead;  // read ahead, for the parser before the scanner's next
+  TokenQueue ahead;  // read ahead, for the parser before the scanner's next
   TokenRecord held;               // the token handed over last from ahead
   const TokenRecord* current = nullptr;  // held, while the parser reads it
   int prev = 0;                   // the token handed over last

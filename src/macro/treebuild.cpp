@@ -458,6 +458,115 @@ void RunStack(std::vector<Token>& stack, NodeArena& arena, NodeArena* parseNodes
   }
 }
 
+// Call statements of the simple form a body reader takes without the grammar ("name(args);" or
+// "target = name(args);" whose arguments are numbers, negated numbers, texts or names) are built
+// here directly, into the tree the steps above give them.
+class SimpleCallBuilder {
+ public:
+  explicit SimpleCallBuilder(NodeArena& arena) : arena_(arena) {}
+
+  // The expression of the statement when it has that form (a bounded number of arguments).
+  static const ParseNode* Match(const ParseNode* statement) {
+    const ParseNode* es = statement ? statement->first : nullptr;
+    if (!es || es->kind != PN_EXPR_STATEMENT || !es->first) return nullptr;
+    const ParseNode* expr = es->first;
+    const ParseNode* call = expr;
+    if (expr->kind == PN_ASSIGN) {
+      if (!Name(expr->first)) return nullptr;
+      call = expr->second;
+    }
+    if (!call || call->kind != PN_CALL || !call->first || call->first->kind != PN_IDENTIFIER) return nullptr;
+    int count = 0;
+    const ParseNode* a = call->second;
+    while (a && a->kind == PN_OP_LIST) {
+      if (++count > kMaxArguments || !Argument(a->second)) return nullptr;
+      a = a->first;
+    }
+    return !a || Argument(a) ? expr : nullptr;
+  }
+
+  void Statement(const ParseNode* statement, const ParseNode* expr, Symbol* list) {
+    const ParseNode* es = statement->first;
+    Symbol* stm = Add(list, SYM_NORMAL_STM, es->line);
+    if (expr->kind == PN_ASSIGN) {
+      Symbol* assign = Add(stm, SYM_OP_ASSIGN, expr->line);
+      Value(expr->first, assign);
+      Add(assign, SYM_EQ, expr->line, "=");
+      Call(expr->second, assign);
+    } else {
+      Call(expr, stm);
+    }
+    Add(stm, SYM_SEMI, es->line, ";");
+  }
+
+ private:
+  static constexpr int kMaxArguments = 64;
+
+  static bool Name(const ParseNode* n) {
+    return n && n->kind == PN_VAR && n->first && n->first->kind == PN_IDENTIFIER;
+  }
+  static bool Argument(const ParseNode* n) {
+    if (!n) return false;
+    if (n->kind == PN_NEG) n = n->first;
+    else if (n->kind == PN_STRING || Name(n)) return true;
+    return n && n->kind == PN_CONSTANT;
+  }
+
+  Symbol* Add(Symbol* parent, int id, int line, const char* text = "") {
+    return Symbol::AddChild(arena_, parent, id, text, line, true);
+  }
+  Symbol* AddText(Symbol* parent, int id, const char* text, int line) {
+    return Symbol::AddChild(arena_, parent, id, text ? text : "", line, false);
+  }
+
+  void Value(const ParseNode* var, Symbol* parent) {
+    AddText(Add(parent, SYM_VALUE, var->line), SYM_ID, var->first->Text(), var->first->line);
+  }
+  void Call(const ParseNode* call, Symbol* parent) {
+    Symbol* v = Add(parent, SYM_VALUE, call->line);
+    const int nl = call->first->line;
+    AddText(v, SYM_ID, call->first->Text(), nl);
+    Add(v, SYM_LPAREN, nl, "(");
+    if (call->second) Arguments(call->second, v);
+    Add(v, SYM_RPAREN, nl, ")");
+  }
+  void Arguments(const ParseNode* n, Symbol* parent) {
+    if (n->kind != PN_OP_LIST) {
+      Argument(n, parent);
+      return;
+    }
+    Symbol* s = Add(parent, SYM_EXPR, n->line);
+    Arguments(n->first, s);
+    Add(s, SYM_COMMA, n->line, ",");
+    Argument(n->second, s);
+  }
+  void Argument(const ParseNode* n, Symbol* parent) {
+    switch (n->kind) {
+      case PN_NEG: {
+        Symbol* s = Add(parent, SYM_OP_UNARY, n->line);
+        Add(s, SYM_MINUS, n->line, "-");
+        Argument(n->first, s);
+        break;
+      }
+      case PN_CONSTANT: {
+        NumberBuffer text;
+        const std::string_view t = MacroConstantText(n->number, text);
+        if (t.data() == text) text[t.size()] = 0;
+        AddText(Add(parent, SYM_VALUE, n->line), SYM_DECLITERAL, t.data(), n->line);
+        break;
+      }
+      case PN_STRING:
+        AddText(Add(parent, SYM_VALUE, n->line), SYM_STRINGLITERAL, n->Text(), n->line);
+        break;
+      default:  // a name
+        Value(n, parent);
+        break;
+    }
+  }
+
+  NodeArena& arena_;
+};
+
 void BuildRecursive(const Token& t, int depth, NodeArena& arena) {
   if (depth > kMaxRecursion) {
     std::vector<Token> stack{t};
@@ -510,6 +619,10 @@ Tokenizer::Tokenizer(const ParseNode* head, Symbol* parent, NodeArena* parseNode
 }
 
 void BuildStatementItem(const ParseNode* statement, Symbol* list, NodeArena& arena) {
+  if (const ParseNode* expr = SimpleCallBuilder::Match(statement)) {
+    SimpleCallBuilder(arena).Statement(statement, expr, list);
+    return;
+  }
   std::vector<Token> stack{{Token::BUILD, R_STMT, statement, list, 0, statement->line, nullptr}};
   RunStack(stack, arena);
 }

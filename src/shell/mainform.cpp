@@ -818,6 +818,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // ---- idle timer
 
+// How often the window is refreshed while a macro runs on its own thread.
+constexpr int kRunRefreshMs = 40;
+
 void TForm1::IdleTimer() {
   SystemImp& system = run_->System();
   if (!system.Started || closing_) return;
@@ -834,7 +837,9 @@ void TForm1::IdleTimer() {
   if (rec.WaitKind() != kWaitNone) {
     ServeMacroRequest(dialogs_, PictureForms());
   } else if (rec.RunActive()) {
-    // The macro thread is at work: nothing to serve yet.
+    // The macro thread is at work: nothing to serve yet. Its requests and its end wake the timer
+    // at once, so the window is only refreshed now and then meanwhile.
+    idle_.setInterval(kRunRefreshMs);
   } else if (replaying_) {
     replaying_ = journal_->Tick();
     if (!replaying_ && !journal_->Player().QuitRequested()) idle_.setInterval(500);

@@ -124,6 +124,53 @@ TEST(FrontTree, ConstantTextIsTheGeneralText) {
   }
 }
 
+// A body's statements as its reader hands them over: call statements of the simple form are
+// built straight into their tree, which must be the tree the steps build (shape, texts, lines).
+TEST(FrontTree, BodyStatementsBuildAsTheSteps) {
+  std::string many;
+  for (int i = 0; i < 70; ++i) many += (i ? ", " : "") + std::to_string(i % 3 ? i : -i) + (i % 7 ? "" : ".5");
+  const std::string statements[] = {
+      "addpoint(12.623,0.456,\"XARC_START\");",
+      "current_point=addpoint(-2.98272,17.1641,\"LINE\");",
+      "notch_type(current_point,\"NOTCH\",0);",
+      "f();",
+      "g(-1, - 2.5e-7, x, \"a\\\"b\", 'c', 1e300, -0, 0.1, 123456789.123456);",
+      "f(\n1,\n-\n2,\n\"t\"\n)\n;",
+      "y\n=\nh(\nz\n);",
+      "k(" + many.substr(0, many.find(", 64")) + ");",  // 64 arguments
+      "k(" + many + ");",
+      // Forms built by the steps alone.
+      "f(-x);", "x = f(1) + 1;", "f(g(1));", "f((1));", "x[1] = f(2);", "x += f(3);", "f(1 + 2, \"s\");",
+      "if (x) f(1);", "x = 2;", "f;",
+  };
+  std::string body;
+  for (const std::string& s : statements) body += "  " + s + "\n";
+  const std::string text = "double x;\nmain()\n{\n" + body + "}\n";
+  std::vector<BodySpan> spans;
+  std::vector<LazyStub> stubs;
+  auto outline = ParseMacroOutline(text, spans, stubs);
+  ASSERT_FALSE(ParseErrorFlag()) << ParseErrorMessage();
+  ASSERT_EQ(spans.size(), 1u);
+  BodyParser reader(text, spans[0]);
+  std::size_t seen = 0;
+  reader.Read(1000, [&](ParseNode* statement) {
+    ParseNode alone = *statement;
+    alone.second = nullptr;
+    auto direct = NewRootSymbol(SYM_STM_LIST, "", 0, 0);
+    BuildStatementItem(&alone, direct.get(), Symbol::ArenaOf(direct.get()));
+    auto steps = NewRootSymbol(SYM_DECLS, "", 0, 0);
+    Tokenizer(&alone, steps.get());
+    ASSERT_EQ(Symbol::ChildCount(direct.get()), 1);
+    const Symbol* list = Symbol::GetChild(steps.get(), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Dump(Symbol::GetChild(direct.get(), 0), true), Dump(Symbol::GetChild(list, 0), true))
+        << statements[std::min(seen, std::size(statements) - 1)];
+    ++seen;
+  });
+  EXPECT_FALSE(reader.Failed());
+  EXPECT_EQ(seen, std::size(statements));
+}
+
 TEST(FrontTree, BuildersOnHandMadeNodes) {
   // Absent nodes and kinds the grammar never makes build nothing.
   for (int kind : std::initializer_list<int>{PN_ID, PN_PRE_INC, PN_PRE_DEC, PN_DOUBLE, PN_STATEMENT_LIST,

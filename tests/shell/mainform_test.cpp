@@ -1019,6 +1019,8 @@ TEST_F(MainWindow, EscapeOrClosingStopsALoopingMacro) {
     Tick();
     ASSERT_TRUE(rec.RunActive());
     ASSERT_EQ(rec.WaitKind(), kWaitNone);
+    // While the run only works, the window is refreshed every 40 ms, not every millisecond.
+    EXPECT_EQ(window->Idle().interval(), 40);
     boxButton = QMessageBox::No;
     if (!closing) {
       Key(&window->Frame(), Qt::Key_Escape, "\x1b");
