@@ -197,7 +197,11 @@ class OdDbDatabase {
 
    private:
     std::uint64_t hashOf(std::uint64_t h) const;
-    std::size_t slotOf(std::uint64_t h) const { return static_cast<std::size_t>(hashOf(h)) & (slots_.size() - 1); }
+    // Eight handles in turn share a cache line of slots (files mostly number their objects in
+    // turn); the groups of eight are spread by the hash.
+    std::size_t slotOf(std::uint64_t h) const {
+      return static_cast<std::size_t>((hashOf(h >> 3) << 3) | (h & 7)) & (slots_.size() - 1);
+    }
     std::uintptr_t entryOf(OdDbObject* o) const;
     std::uintptr_t tagOf(std::uint64_t h) const;
     static OdDbObject* objectOf(std::uintptr_t e) { return reinterpret_cast<OdDbObject*>(e & kAddress); }
