@@ -436,9 +436,9 @@ bool OdDbPolyline::hasBulges() const {
 
 bool OdDbPolyline::hasWidth() const {
   if (!widths_) return false;
-  const std::size_t n = std::min(widths_->size(), vertices.size());
+  const std::size_t n = std::min(widths_->byVertex.size(), vertices.size());
   for (std::size_t i = 0; i < n; ++i)
-    if ((*widths_)[i].start != 0 || (*widths_)[i].end != 0) return true;
+    if (widths_->byVertex[i].start != 0 || widths_->byVertex[i].end != 0) return true;
   return false;
 }
 
@@ -459,19 +459,26 @@ double OdDbPolyline::getBulgeAt(unsigned i) const {
 
 void OdDbPolyline::getWidthsAt(unsigned i, double& startWidth, double& endWidth) const {
   if (i >= vertices.size()) throw OdError(OdResult::eInvalidIndex);
-  const bool kept = widths_ && i < widths_->size();
-  startWidth = kept ? (*widths_)[i].start : 0;
-  endWidth = kept ? (*widths_)[i].end : 0;
+  const bool kept = widths_ && i < widths_->byVertex.size();
+  startWidth = kept ? widths_->byVertex[i].start : 0;
+  endWidth = kept ? widths_->byVertex[i].end : 0;
 }
 
 void OdDbPolyline::setWidthsAt(unsigned i, double startWidth, double endWidth) {
   if (i >= vertices.size()) throw OdError(OdResult::eInvalidIndex);
   if (!widths_) {
     if (startWidth == 0 && endWidth == 0) return;
-    widths_ = std::make_unique<std::vector<Widths>>();
+    widths_ = std::make_unique<WidthData>();
   }
-  if (widths_->size() <= i) widths_->resize(vertices.size());
-  (*widths_)[i] = {startWidth, endWidth};
+  std::vector<Widths>& byVertex = widths_->byVertex;
+  if (byVertex.size() <= i) byVertex.resize(vertices.size());
+  byVertex[i] = {startWidth, endWidth};
+}
+
+void OdDbPolyline::setConstantWidth(double w) {
+  if (!widths_ && w == 0 && !std::signbit(w)) return;
+  if (!widths_) widths_ = std::make_unique<WidthData>();
+  widths_->constant = w;
 }
 
 OdDbPolyline::SegType OdDbPolyline::segType(unsigned i) const {
@@ -489,7 +496,7 @@ void OdDbPolyline::addVertexAt(unsigned i, const CadPoint2d& pt, double bulge, d
                                double endWidth) {
   if (i > vertices.size()) i = static_cast<unsigned>(vertices.size());
   vertices.insert(vertices.begin() + i, Vertex{pt, bulge});
-  if (widths_ && i < widths_->size()) widths_->insert(widths_->begin() + i, Widths{});
+  if (widths_ && i < widths_->byVertex.size()) widths_->byVertex.insert(widths_->byVertex.begin() + i, Widths{});
   if (widths_ || startWidth != 0 || endWidth != 0) setWidthsAt(i, startWidth, endWidth);
 }
 
@@ -512,7 +519,7 @@ void OdDbPolyline::dxfInFields(DxfInRecord& rec) {
         plinegen = (f & 128) != 0;
         break;
       }
-      case 43: constantWidth = rec.toDouble(i); break;
+      case 43: setConstantWidth(rec.toDouble(i)); break;
       case 38: elevation = rec.toDouble(i); break;
       case 39: setThickness(rec.toDouble(i)); break;
       case 210: setNormal(rec.vector(i)); break;
@@ -536,7 +543,7 @@ void OdDbPolyline::dxfInFields(DxfInRecord& rec) {
       default: break;
     }
   }
-  if (constantWidth != 0)
+  if (const double constantWidth = this->constantWidth(); constantWidth != 0)
     for (unsigned k = 0; k < numVerts(); ++k) {
       double start = 0, end = 0;
       getWidthsAt(k, start, end);

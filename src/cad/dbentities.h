@@ -166,7 +166,9 @@ class OdDbPolyline : public OdDbCurve {
   std::vector<Vertex> vertices;
   bool closed = false;
   bool plinegen = false;
-  double constantWidth = 0;
+  // Group 43 as read (0 when absent).
+  double constantWidth() const { return widths_ ? widths_->constant : 0.0; }
+  void setConstantWidth(double w);
   double elevation = 0;
 
   unsigned numVerts() const { return static_cast<unsigned>(vertices.size()); }
@@ -194,8 +196,12 @@ class OdDbPolyline : public OdDbCurve {
   struct Widths {
     double start = 0, end = 0;
   };
-  // Widths by vertex index, null while none is set; vertices past its end have none.
-  std::unique_ptr<std::vector<Widths>> widths_;
+  struct WidthData {
+    double constant = 0;
+    std::vector<Widths> byVertex;  // by vertex index; vertices past its end have none
+  };
+  // Null while no width is set.
+  std::unique_ptr<WidthData> widths_;
 };
 
 // ---------------------------------------------------------------------------- old-style polylines

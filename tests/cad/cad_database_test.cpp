@@ -275,6 +275,7 @@ TEST(CadDatabase, PropertiesKeptApartWriteAndReadBack) {
   ASSERT_EQ(ents.size(), 1u);
   pl = OdDbPolyline::cast(ents[0].object());
   ASSERT_TRUE(pl);
+  EXPECT_EQ(pl->constantWidth(), 0.5);
   pl->getWidthsAt(0, w0, w1);
   EXPECT_EQ(w0, 0.5);
   EXPECT_EQ(w1, 0.5);
