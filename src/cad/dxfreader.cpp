@@ -59,7 +59,7 @@ bool parseShortDecimal(std::string_view s, double& out) {
 }
 
 bool parseDouble(std::string_view s, double& out) {
-  s = trim(s);
+  if (s.empty() || static_cast<unsigned char>(s.front()) <= ' ' || static_cast<unsigned char>(s.back()) <= ' ') s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   if (parseShortDecimal(s, out)) return true;
@@ -618,7 +618,7 @@ void DxfReader::readClasses() {
 }
 
 void DxfReader::split(bool entity, Split& s) {
-  bool dimstyle = trim(tags_[0].value) == "DIMSTYLE";
+  const bool dimstyle = !entity && trim(tags_[0].value) == "DIMSTYLE";
   for (std::size_t i = 1; i < tags_.size(); ++i)
     if (tags_[i].code == 100) {
       s.hasMarkers = true;
@@ -657,7 +657,7 @@ void DxfReader::split(bool entity, Split& s) {
     }
     if (t.code == 100) {
       markerSeen = true;
-      inCommon = entity && trim(t.value) == "AcDbEntity";
+      inCommon = entity && (t.value == "AcDbEntity" || trim(t.value) == "AcDbEntity");
       s.fields.push_back(t);
       continue;
     }
