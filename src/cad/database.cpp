@@ -141,8 +141,16 @@ OdDbObject* OdDbDatabase::HandleTable::find(std::uint64_t h) const {
   }
 }
 
-void OdDbDatabase::HandleTable::grow() {
-  std::vector<std::uintptr_t> old(slots_.empty() ? 64 : slots_.size() * 2, 0);
+void OdDbDatabase::HandleTable::grow() { rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+
+void OdDbDatabase::HandleTable::reserve(std::size_t n) {
+  std::size_t slots = slots_.empty() ? 64 : slots_.size();
+  while (n * 8 > slots * 7) slots *= 2;
+  if (slots > slots_.size()) rehash(slots);
+}
+
+void OdDbDatabase::HandleTable::rehash(std::size_t slots) {
+  std::vector<std::uintptr_t> old(slots, 0);
   old.swap(slots_);
   for (std::uintptr_t e : old)
     if (e) {

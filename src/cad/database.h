@@ -156,12 +156,27 @@ class OdDbDatabase {
   OdDbBlockTableRecord* addLayoutBlock(const std::string& name, const std::string& layoutName, int tabOrder);
   OdDbHandle takeHandle(OdDbHandle wanted);
   void assignAuxHandles(OdDbObject* o);
+  // An object made in the database's arena, for the database to take (addObject or a
+  // polyline's or reference's own list): it must not outlive the database.
+  template <class T, class... Args>
+  std::unique_ptr<T> makeInArena(Args&&... args) {
+    T* o = new (arena_) T(std::forward<Args>(args)...);
+    o->inArena_ = true;
+    return std::unique_ptr<T>(o);
+  }
+  // Room for n more objects (a reader that knows about how many a file holds).
+  void reserveObjects(std::size_t n) {
+    objects_.reserve(objects_.size() + n);
+    handles_.reserve(handles_.size() + n);
+  }
 
   std::string fileName_;
   int originalVersion_ = CadVersion::kR2013;
   bool metric_ = false;
   std::vector<std::pair<std::string, DxfTagList>> header_;
   std::vector<CadDxfClass> classes_;
+  // Before objects_: the memory of the objects made in it outlasts their teardown.
+  CadObjectArena arena_;
   std::vector<std::unique_ptr<OdDbObject>> objects_;
   // Of objects_, in their order: those with handles besides their own (polylines, block
   // references, block records) and the dictionaries.
@@ -176,14 +191,22 @@ class OdDbDatabase {
     // Adds an object under its handle, which must be free.
     void insert(OdDbObject* o);
     void erase(std::uint64_t h);
+    // Room for n objects in all without growing.
+    void reserve(std::size_t n);
+    std::size_t size() const { return count_; }
 
    private:
     std::uint64_t hashOf(std::uint64_t h) const;
-    std::size_t slotOf(std::uint64_t h) const { return static_cast<std::size_t>(hashOf(h)) & (slots_.size() - 1); }
+    // Eight handles in turn share a cache line of slots (files mostly number their objects in
+    // turn); the groups of eight are spread by the hash.
+    std::size_t slotOf(std::uint64_t h) const {
+      return static_cast<std::size_t>((hashOf(h >> 3) << 3) | (h & 7)) & (slots_.size() - 1);
+    }
     std::uintptr_t entryOf(OdDbObject* o) const;
     std::uintptr_t tagOf(std::uint64_t h) const;
     static OdDbObject* objectOf(std::uintptr_t e) { return reinterpret_cast<OdDbObject*>(e & kAddress); }
     void grow();
+    void rehash(std::size_t slots);
     static constexpr std::uintptr_t kAddress = (std::uintptr_t(1) << 48) - 1;
     std::vector<std::uintptr_t> slots_;
     std::size_t count_ = 0;

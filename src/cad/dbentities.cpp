@@ -140,8 +140,8 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db) {
   layerId = db->currentLayer();
   linetypeId = db->getLinetypeByLayerId();
   color = OdCmEntityColor::byLayer();
-  linetypeScale = 1.0;
-  lineWeight = -1;
+  setLinetypeScale(1.0);
+  setLineWeight(-1);
   visible = true;
   transparency = {};
 }
@@ -174,8 +174,8 @@ static void writeEntityCommon(const OdDbEntity& e, DxfWriter& w) {
     w.integer(62, aci == 257 ? 256 : aci);
     if (e.color.isByColor() && w.version() >= CadVersion::kR2004) w.integer(420, e.color.rgb());
   }
-  if (w.version() >= CadVersion::kR2000 && e.lineWeight != -1) w.integer(370, e.lineWeight);
-  if (e.linetypeScale != 1.0) w.dbl(48, e.linetypeScale);
+  if (w.version() >= CadVersion::kR2000 && e.lineWeight() != -1) w.integer(370, e.lineWeight());
+  if (e.linetypeScale() != 1.0) w.dbl(48, e.linetypeScale());
   if (!e.visible) w.integer(60, 1);
   if (w.version() >= CadVersion::kR2004 && e.transparency.method != 0) {
     long v = e.transparency.method == 1 ? 0x01000000L : 0x02000000L | e.transparency.alpha;
@@ -222,7 +222,8 @@ static void writeSubEntityHead(DxfWriter& w, const char* name, OdDbHandle h, OdD
 
 bool OdDbLine::worldDraw(OdGiWorldDraw* wd) const {
   CadPoint3d pts[2] = {startPoint, endPoint};
-  wd->geometry().polyline(2, pts, &normal);
+  const CadVector3d n = normal();
+  wd->geometry().polyline(2, pts, &n);
   return true;
 }
 
@@ -231,8 +232,8 @@ void OdDbLine::dxfInFields(DxfInRecord& rec) {
     switch (rec.code(i)) {
       case 10: startPoint = rec.point(i); break;
       case 11: endPoint = rec.point(i); break;
-      case 39: thickness = rec.toDouble(i); break;
-      case 210: normal = rec.vector(i); break;
+      case 39: setThickness(rec.toDouble(i)); break;
+      case 210: setNormal(rec.vector(i)); break;
       default: break;
     }
   }
@@ -240,10 +241,10 @@ void OdDbLine::dxfInFields(DxfInRecord& rec) {
 
 void OdDbLine::dxfOutFields(DxfWriter& w) const {
   w.marker("AcDbLine");
-  if (thickness != 0) w.dbl(39, thickness);
+  if (thickness() != 0) w.dbl(39, thickness());
   w.point(10, startPoint);
   w.point(11, endPoint);
-  w.normal(normal);
+  w.normal(normal());
 }
 
 static void readCircleGroups(DxfInRecord& rec, CadPoint3d& center, double& radius, double& thickness,
@@ -263,25 +264,29 @@ static void readCircleGroups(DxfInRecord& rec, CadPoint3d& center, double& radiu
 }
 
 bool OdDbCircle::worldDraw(OdGiWorldDraw* wd) const {
-  wd->geometry().circle(center, radius, normal);
+  wd->geometry().circle(center, radius, normal());
   return true;
 }
 
 void OdDbCircle::dxfInFields(DxfInRecord& rec) {
-  readCircleGroups(rec, center, radius, thickness, normal, nullptr, nullptr);
+  double t = thickness();
+  CadVector3d n = normal();
+  readCircleGroups(rec, center, radius, t, n, nullptr, nullptr);
+  setThickness(t);
+  setNormal(n);
 }
 
 void OdDbCircle::dxfOutFields(DxfWriter& w) const {
   w.marker("AcDbCircle");
-  if (thickness != 0) w.dbl(39, thickness);
-  w.point(10, wcsToOcs(center, normal));
+  if (thickness() != 0) w.dbl(39, thickness());
+  w.point(10, wcsToOcs(center, normal()));
   w.dbl(40, radius);
-  w.normal(normal);
+  w.normal(normal());
 }
 
 CadPoint3d OdDbArc::pointAtAngle(double a) const {
-  CadPoint3d oc = wcsToOcs(center, normal);
-  return ocsToWcs({oc.x + radius * std::cos(a), oc.y + radius * std::sin(a), oc.z}, normal);
+  CadPoint3d oc = wcsToOcs(center, normal());
+  return ocsToWcs({oc.x + radius * std::cos(a), oc.y + radius * std::sin(a), oc.z}, normal());
 }
 
 bool OdDbArc::worldDraw(OdGiWorldDraw* wd) const {
@@ -289,20 +294,24 @@ bool OdDbArc::worldDraw(OdGiWorldDraw* wd) const {
   while (sweep < 0) sweep += kTwoPi;
   if (sweep > kTwoPi) sweep = std::fmod(sweep, kTwoPi);
   CadVector3d startVector = pointAtAngle(startAngle) - center;
-  wd->geometry().circularArc(center, radius, normal, startVector.normal(), sweep, kOdGiArcSimple);
+  wd->geometry().circularArc(center, radius, normal(), startVector.normal(), sweep, kOdGiArcSimple);
   return true;
 }
 
 void OdDbArc::dxfInFields(DxfInRecord& rec) {
-  readCircleGroups(rec, center, radius, thickness, normal, &startAngle, &endAngle);
+  double t = thickness();
+  CadVector3d n = normal();
+  readCircleGroups(rec, center, radius, t, n, &startAngle, &endAngle);
+  setThickness(t);
+  setNormal(n);
 }
 
 void OdDbArc::dxfOutFields(DxfWriter& w) const {
   w.marker("AcDbCircle");
-  if (thickness != 0) w.dbl(39, thickness);
-  w.point(10, wcsToOcs(center, normal));
+  if (thickness() != 0) w.dbl(39, thickness());
+  w.point(10, wcsToOcs(center, normal()));
   w.dbl(40, radius);
-  w.normal(normal);
+  w.normal(normal());
   w.marker("AcDbArc");
   w.dbl(50, deg(startAngle));
   w.dbl(51, deg(endAngle));
@@ -426,8 +435,10 @@ bool OdDbPolyline::hasBulges() const {
 }
 
 bool OdDbPolyline::hasWidth() const {
-  for (const Vertex& v : vertices)
-    if (v.startWidth != 0 || v.endWidth != 0) return true;
+  if (!widths_) return false;
+  const std::size_t n = std::min(widths_->byVertex.size(), vertices.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (widths_->byVertex[i].start != 0 || widths_->byVertex[i].end != 0) return true;
   return false;
 }
 
@@ -438,7 +449,7 @@ CadPoint2d OdDbPolyline::getPointAt2d(unsigned i) const {
 
 CadPoint3d OdDbPolyline::getPointAt(unsigned i) const {
   CadPoint2d p = getPointAt2d(i);
-  return ocsToWcs({p.x, p.y, elevation}, normal);
+  return ocsToWcs({p.x, p.y, elevation}, normal());
 }
 
 double OdDbPolyline::getBulgeAt(unsigned i) const {
@@ -448,8 +459,26 @@ double OdDbPolyline::getBulgeAt(unsigned i) const {
 
 void OdDbPolyline::getWidthsAt(unsigned i, double& startWidth, double& endWidth) const {
   if (i >= vertices.size()) throw OdError(OdResult::eInvalidIndex);
-  startWidth = vertices[i].startWidth;
-  endWidth = vertices[i].endWidth;
+  const bool kept = widths_ && i < widths_->byVertex.size();
+  startWidth = kept ? widths_->byVertex[i].start : 0;
+  endWidth = kept ? widths_->byVertex[i].end : 0;
+}
+
+void OdDbPolyline::setWidthsAt(unsigned i, double startWidth, double endWidth) {
+  if (i >= vertices.size()) throw OdError(OdResult::eInvalidIndex);
+  if (!widths_) {
+    if (startWidth == 0 && endWidth == 0) return;
+    widths_ = std::make_unique<WidthData>();
+  }
+  std::vector<Widths>& byVertex = widths_->byVertex;
+  if (byVertex.size() <= i) byVertex.resize(vertices.size());
+  byVertex[i] = {startWidth, endWidth};
+}
+
+void OdDbPolyline::setConstantWidth(double w) {
+  if (!widths_ && w == 0 && !std::signbit(w)) return;
+  if (!widths_) widths_ = std::make_unique<WidthData>();
+  widths_->constant = w;
 }
 
 OdDbPolyline::SegType OdDbPolyline::segType(unsigned i) const {
@@ -466,7 +495,9 @@ OdDbPolyline::SegType OdDbPolyline::segType(unsigned i) const {
 void OdDbPolyline::addVertexAt(unsigned i, const CadPoint2d& pt, double bulge, double startWidth,
                                double endWidth) {
   if (i > vertices.size()) i = static_cast<unsigned>(vertices.size());
-  vertices.insert(vertices.begin() + i, Vertex{pt, startWidth, endWidth, bulge});
+  vertices.insert(vertices.begin() + i, Vertex{pt, bulge});
+  if (widths_ && i < widths_->byVertex.size()) widths_->byVertex.insert(widths_->byVertex.begin() + i, Widths{});
+  if (widths_ || startWidth != 0 || endWidth != 0) setWidthsAt(i, startWidth, endWidth);
 }
 
 bool OdDbPolyline::worldDraw(OdGiWorldDraw* wd) const {
@@ -488,10 +519,10 @@ void OdDbPolyline::dxfInFields(DxfInRecord& rec) {
         plinegen = (f & 128) != 0;
         break;
       }
-      case 43: constantWidth = rec.toDouble(i); break;
+      case 43: setConstantWidth(rec.toDouble(i)); break;
       case 38: elevation = rec.toDouble(i); break;
-      case 39: thickness = rec.toDouble(i); break;
-      case 210: normal = rec.vector(i); break;
+      case 39: setThickness(rec.toDouble(i)); break;
+      case 210: setNormal(rec.vector(i)); break;
       case 10: {
         Vertex v;
         v.pt.x = rec.toDouble(i);
@@ -499,15 +530,25 @@ void OdDbPolyline::dxfInFields(DxfInRecord& rec) {
         vertices.push_back(v);
         break;
       }
-      case 40: if (!vertices.empty()) vertices.back().startWidth = rec.toDouble(i); break;
-      case 41: if (!vertices.empty()) vertices.back().endWidth = rec.toDouble(i); break;
+      case 40: case 41:
+        if (!vertices.empty()) {
+          const unsigned k = numVerts() - 1;
+          double start = 0, end = 0;
+          getWidthsAt(k, start, end);
+          (rec.code(i) == 40 ? start : end) = rec.toDouble(i);
+          setWidthsAt(k, start, end);
+        }
+        break;
       case 42: if (!vertices.empty()) vertices.back().bulge = rec.toDouble(i); break;
       default: break;
     }
   }
-  if (constantWidth != 0)
-    for (Vertex& v : vertices)
-      if (v.startWidth == 0 && v.endWidth == 0) v.startWidth = v.endWidth = constantWidth;
+  if (const double constantWidth = this->constantWidth(); constantWidth != 0)
+    for (unsigned k = 0; k < numVerts(); ++k) {
+      double start = 0, end = 0;
+      getWidthsAt(k, start, end);
+      if (start == 0 && end == 0) setWidthsAt(k, constantWidth, constantWidth);
+    }
 }
 
 void OdDbPolyline::dxfOutFields(DxfWriter& w) const {
@@ -516,21 +557,29 @@ void OdDbPolyline::dxfOutFields(DxfWriter& w) const {
   w.integer(70, (closed ? 1 : 0) | (plinegen ? 128 : 0));
   bool width = hasWidth();
   bool constant = width;
-  for (const Vertex& v : vertices)
-    if (v.startWidth != vertices[0].startWidth || v.endWidth != v.startWidth) constant = false;
-  if (constant) w.dbl(43, vertices[0].startWidth);
+  double first = 0, firstEnd = 0;
+  if (width) getWidthsAt(0, first, firstEnd);
+  for (unsigned k = 0; constant && k < numVerts(); ++k) {
+    double start = 0, end = 0;
+    getWidthsAt(k, start, end);
+    if (start != first || end != start) constant = false;
+  }
+  if (constant) w.dbl(43, first);
   else if (!width) w.dbl(43, 0);
   if (elevation != 0) w.dbl(38, elevation);
-  if (thickness != 0) w.dbl(39, thickness);
-  for (const Vertex& v : vertices) {
+  if (thickness() != 0) w.dbl(39, thickness());
+  for (unsigned k = 0; k < numVerts(); ++k) {
+    const Vertex& v = vertices[k];
     w.point2d(10, v.pt);
     if (width && !constant) {
-      w.dbl(40, v.startWidth);
-      w.dbl(41, v.endWidth);
+      double start = 0, end = 0;
+      getWidthsAt(k, start, end);
+      w.dbl(40, start);
+      w.dbl(41, end);
     }
     if (v.bulge != 0) w.dbl(42, v.bulge);
   }
-  w.normal(normal);
+  w.normal(normal());
 }
 
 bool OdDbPolyline::dxfOutAs(DxfWriter& w) const {
@@ -543,16 +592,19 @@ bool OdDbPolyline::dxfOutAs(DxfWriter& w) const {
   w.marker("AcDb2dPolyline");
   w.integer(66, 1);
   w.point(10, {0, 0, elevation});
-  if (thickness != 0) w.dbl(39, thickness);
+  if (thickness() != 0) w.dbl(39, thickness());
   w.integer(70, (closed ? 1 : 0) | (plinegen ? 128 : 0));
-  w.normal(normal);
-  for (const Vertex& v : vertices) {
+  w.normal(normal());
+  for (unsigned k = 0; k < numVerts(); ++k) {
+    const Vertex& v = vertices[k];
+    double start = 0, end = 0;
+    getWidthsAt(k, start, end);
     writeSubEntityHead(w, "VERTEX", w.newHandle(), h, *this);
     w.marker("AcDbVertex");
     w.marker("AcDb2dVertex");
     w.point(10, {v.pt.x, v.pt.y, 0});
-    if (v.startWidth != 0) w.dbl(40, v.startWidth);
-    if (v.endWidth != 0) w.dbl(41, v.endWidth);
+    if (start != 0) w.dbl(40, start);
+    if (end != 0) w.dbl(41, end);
     if (v.bulge != 0) w.dbl(42, v.bulge);
     w.integer(70, 0);
   }
@@ -753,10 +805,14 @@ static OdGiTextStyle giStyle(OdDbObjectId id) {
   return s;
 }
 
+void OdDbText::setAlignmentPoint(const CadPoint3d& p) {
+  if (extrasIfAny() || !isPositiveZero(p.x) || !isPositiveZero(p.y) || !isPositiveZero(p.z)) extras().alignmentPoint = p;
+}
+
 bool OdDbText::worldDraw(OdGiWorldDraw* wd) const {
-  CadVector3d dir = CadMatrix3d::planeToWorld(normal).apply({std::cos(rotation), std::sin(rotation), 0}).asVector();
+  CadVector3d dir = CadMatrix3d::planeToWorld(normal()).apply({std::cos(rotation), std::sin(rotation), 0}).asVector();
   OdGiTextStyle s = giStyle(textStyleOrDefault());
-  wd->geometry().text(position, normal, dir, textString.c_str(), static_cast<int>(textString.size()), false, &s);
+  wd->geometry().text(position, normal(), dir, textString.c_str(), static_cast<int>(textString.size()), false, &s);
   return true;
 }
 
@@ -765,7 +821,7 @@ void OdDbText::dxfInFields(DxfInRecord& rec) {
   for (std::size_t i = 0; i < rec.size(); ++i) {
     switch (rec.code(i)) {
       case 10: position = rec.point(i); break;
-      case 11: alignmentPoint = rec.point(i); break;
+      case 11: setAlignmentPoint(rec.point(i)); break;
       case 40: height = rec.toDouble(i); break;
       case 1: textString = rec.toText(i); break;
       case 50: rotation = rad(rec.toDouble(i)); break;
@@ -776,20 +832,20 @@ void OdDbText::dxfInFields(DxfInRecord& rec) {
       case 72: horizontalMode = rec.toInt(i); break;
       case 73: if (!attribute) verticalMode = rec.toInt(i); break;
       case 74: if (attribute) verticalMode = rec.toInt(i); break;
-      case 39: thickness = rec.toDouble(i); break;
-      case 210: normal = rec.vector(i); break;
+      case 39: setThickness(rec.toDouble(i)); break;
+      case 210: setNormal(rec.vector(i)); break;
       case 101: i = rec.size() - 1; break;  // embedded object: not read
       default: break;
     }
   }
-  position = ocsToWcs(position, normal);
-  alignmentPoint = ocsToWcs(alignmentPoint, normal);
+  position = ocsToWcs(position, normal());
+  setAlignmentPoint(ocsToWcs(alignmentPoint(), normal()));
 }
 
 void OdDbText::writeTextGroups(DxfWriter& w, bool vertical73) const {
   w.marker("AcDbText");
-  if (thickness != 0) w.dbl(39, thickness);
-  w.point(10, wcsToOcs(position, normal));
+  if (thickness() != 0) w.dbl(39, thickness());
+  w.point(10, wcsToOcs(position, normal()));
   w.dbl(40, height);
   w.text(1, textString);
   if (rotation != 0) w.dbl(50, deg(rotation));
@@ -798,8 +854,8 @@ void OdDbText::writeTextGroups(DxfWriter& w, bool vertical73) const {
   if (auto* st = OdDbSymbolTableRecord::cast(textStyle.openObject())) w.text(7, st->getName());
   if (generationFlags != 0) w.integer(71, generationFlags);
   if (horizontalMode != 0) w.integer(72, horizontalMode);
-  if (horizontalMode != 0 || verticalMode != 0) w.point(11, wcsToOcs(alignmentPoint, normal));
-  w.normal(normal);
+  if (horizontalMode != 0 || verticalMode != 0) w.point(11, wcsToOcs(alignmentPoint(), normal()));
+  w.normal(normal());
   if (vertical73) {
     w.marker("AcDbText");
     if (verticalMode != 0) w.integer(73, verticalMode);

@@ -2,6 +2,7 @@
 // computed (world points, segment kinds, spline points, text boxes) has member functions.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +19,23 @@ class OdDbEntity : public OdDbObject {
   OdCmTransparency transparency;
   bool visible = true;
   bool inPaperSpace = false;    // group 67 as read
-  int lineWeight = -1;          // -1 by layer, -2 by block, -3 default, else 1/100 mm
-  int colorNumberRead = 256;    // group 62 as read (256 when absent)
   OdDbObjectId layerId;
   OdDbObjectId linetypeId;      // null: by layer
-  double linetypeScale = 1.0;
+  // The properties most entities leave at their defaults are kept with the extras.
+  // -1 by layer, -2 by block, -3 default, else 1/100 mm.
+  int lineWeight() const { return extrasIfAny() ? extrasIfAny()->lineWeight : -1; }
+  void setLineWeight(int w) {
+    if (extrasIfAny() || w != -1) extras().lineWeight = w;
+  }
+  // Group 62 as read (256 when absent).
+  int colorNumberRead() const { return extrasIfAny() ? extrasIfAny()->colorNumberRead : 256; }
+  void setColorNumberRead(int c) {
+    if (extrasIfAny() || c != 256) extras().colorNumberRead = c;
+  }
+  double linetypeScale() const { return extrasIfAny() ? extrasIfAny()->linetypeScale : 1.0; }
+  void setLinetypeScale(double s) {
+    if (extrasIfAny() || s != 1.0) extras().linetypeScale = s;
+  }
 
   // Name of the layer ("0" when none is set).
   std::string layer() const;
@@ -46,6 +59,20 @@ class OdDbEntity : public OdDbObject {
   virtual bool dxfOutAs(DxfWriter& w) const;
 
  protected:
+  // Extrusion direction and thickness of the kinds that make them public, kept out of the
+  // object unless set (most drawings leave them at the z axis and 0).
+  // (A value is kept unless it is the default bit for bit: -0 is kept as it was read.)
+  CadVector3d normal() const { return extrasIfAny() ? extrasIfAny()->normal : CadVector3d::kZAxis(); }
+  void setNormal(const CadVector3d& n) {
+    if (extrasIfAny() || !isPositiveZero(n.x) || !isPositiveZero(n.y) || n.z != 1) extras().normal = n;
+  }
+  double thickness() const { return extrasIfAny() ? extrasIfAny()->thickness : 0.0; }
+  void setThickness(double t) {
+    if (extrasIfAny() || !isPositiveZero(t)) extras().thickness = t;
+  }
+
+  static bool isPositiveZero(double v) { return v == 0 && !std::signbit(v); }
+
   void drawOwnedEntities(OdGiWorldDraw* wd, const std::vector<OdDbEntity*>& ents) const;
 };
 
@@ -59,9 +86,11 @@ class OdDbCurve : public OdDbEntity {
 class OdDbLine : public OdDbCurve {
   ODDB_DECLARE_MEMBERS(OdDbLine)
  public:
+  using OdDbEntity::normal;
+  using OdDbEntity::setNormal;
+  using OdDbEntity::thickness;
+  using OdDbEntity::setThickness;
   CadPoint3d startPoint, endPoint;
-  double thickness = 0;
-  CadVector3d normal = CadVector3d::kZAxis();
   bool worldDraw(OdGiWorldDraw* wd) const override;
   void dxfInFields(DxfInRecord& rec) override;
   void dxfOutFields(DxfWriter& w) const override;
@@ -70,10 +99,12 @@ class OdDbLine : public OdDbCurve {
 class OdDbCircle : public OdDbCurve {
   ODDB_DECLARE_MEMBERS(OdDbCircle)
  public:
+  using OdDbEntity::normal;
+  using OdDbEntity::setNormal;
+  using OdDbEntity::thickness;
+  using OdDbEntity::setThickness;
   CadPoint3d center;            // world coordinates
   double radius = 0;
-  double thickness = 0;
-  CadVector3d normal = CadVector3d::kZAxis();
   bool isClosed() const override { return true; }
   bool worldDraw(OdGiWorldDraw* wd) const override;
   void dxfInFields(DxfInRecord& rec) override;
@@ -83,11 +114,13 @@ class OdDbCircle : public OdDbCurve {
 class OdDbArc : public OdDbCurve {
   ODDB_DECLARE_MEMBERS(OdDbArc)
  public:
+  using OdDbEntity::normal;
+  using OdDbEntity::setNormal;
+  using OdDbEntity::thickness;
+  using OdDbEntity::setThickness;
   CadPoint3d center;            // world coordinates
   double radius = 0;
   double startAngle = 0, endAngle = 0;  // radians, in the plane of the normal
-  double thickness = 0;
-  CadVector3d normal = CadVector3d::kZAxis();
   CadPoint3d pointAtAngle(double a) const;
   bool worldDraw(OdGiWorldDraw* wd) const override;
   void dxfInFields(DxfInRecord& rec) override;
@@ -120,18 +153,23 @@ class OdDbEllipse : public OdDbCurve {
 class OdDbPolyline : public OdDbCurve {
   ODDB_DECLARE_MEMBERS(OdDbPolyline)
  public:
+  using OdDbEntity::normal;
+  using OdDbEntity::setNormal;
+  using OdDbEntity::thickness;
+  using OdDbEntity::setThickness;
   enum SegType { kLine = 0, kArc = 1, kCoincident = 2, kPoint = 3, kEmpty = 4 };
   struct Vertex {
     CadPoint2d pt;
-    double startWidth = 0, endWidth = 0, bulge = 0;
+    double bulge = 0;
   };
+  // The vertices; their widths are kept apart (getWidthsAt, setWidthsAt), only once one is set.
   std::vector<Vertex> vertices;
   bool closed = false;
   bool plinegen = false;
-  double constantWidth = 0;
+  // Group 43 as read (0 when absent).
+  double constantWidth() const { return widths_ ? widths_->constant : 0.0; }
+  void setConstantWidth(double w);
   double elevation = 0;
-  double thickness = 0;
-  CadVector3d normal = CadVector3d::kZAxis();
 
   unsigned numVerts() const { return static_cast<unsigned>(vertices.size()); }
   bool isClosed() const override { return closed; }
@@ -143,6 +181,7 @@ class OdDbPolyline : public OdDbCurve {
   double getBulgeAt(unsigned i) const;        // throws eInvalidIndex
   // Start and end width of segment i; throws eInvalidIndex.
   void getWidthsAt(unsigned i, double& startWidth, double& endWidth) const;
+  void setWidthsAt(unsigned i, double startWidth, double endWidth);  // throws eInvalidIndex
   // Kind of the segment from vertex i to the next (to vertex 0 after the last of a
   // closed polyline); an index at or past the count gives kEmpty.
   SegType segType(unsigned i) const;
@@ -152,6 +191,17 @@ class OdDbPolyline : public OdDbCurve {
   void dxfInFields(DxfInRecord& rec) override;
   void dxfOutFields(DxfWriter& w) const override;
   bool dxfOutAs(DxfWriter& w) const override;
+
+ private:
+  struct Widths {
+    double start = 0, end = 0;
+  };
+  struct WidthData {
+    double constant = 0;
+    std::vector<Widths> byVertex;  // by vertex index; vertices past its end have none
+  };
+  // Null while no width is set.
+  std::unique_ptr<WidthData> widths_;
 };
 
 // ---------------------------------------------------------------------------- old-style polylines
@@ -263,8 +313,14 @@ class OdDbPolyFaceMesh : public OdDbPolylineBase {
 class OdDbText : public OdDbEntity {
   ODDB_DECLARE_MEMBERS(OdDbText)
  public:
+  using OdDbEntity::normal;
+  using OdDbEntity::setNormal;
+  using OdDbEntity::thickness;
+  using OdDbEntity::setThickness;
   CadPoint3d position;          // first alignment point (world when normal is Z)
-  CadPoint3d alignmentPoint;
+  // Second alignment point (group 11), kept with the extras unless set.
+  CadPoint3d alignmentPoint() const { return extrasIfAny() ? extrasIfAny()->alignmentPoint : CadPoint3d(); }
+  void setAlignmentPoint(const CadPoint3d& p);
   double height = 0.2;
   std::string textString;       // UTF-8
   double rotation = 0;
@@ -274,8 +330,6 @@ class OdDbText : public OdDbEntity {
   int horizontalMode = 0;       // group 72
   int verticalMode = 0;         // group 73 (74 of attributes)
   int generationFlags = 0;      // group 71
-  double thickness = 0;
-  CadVector3d normal = CadVector3d::kZAxis();
   // Style record of the text, or the database's "Standard" style when it names none.
   OdDbObjectId textStyleOrDefault() const;
   bool worldDraw(OdGiWorldDraw* wd) const override;

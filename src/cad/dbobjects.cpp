@@ -6,6 +6,44 @@
 #include "cad/database.h"
 #include "cad/dxffiler.h"
 #include "foundation/ansistring.h"
+#include "foundation/poison.h"
+
+// ---------------------------------------------------------------------------- arena
+
+CadObjectArena::~CadObjectArena() {
+  for (void* b : blocks_) {
+    SART_UNPOISON(b, kBlock);
+    ::operator delete(b);
+  }
+  for (void* b : big_) ::operator delete(b);
+}
+
+void* CadObjectArena::allocate(std::size_t n) {
+  // The objects hold nothing aligned beyond 8 bytes (doubles, pointers).
+  n = (n + 7) & ~std::size_t(7);
+  if (n > kBlock / 4) {
+    big_.push_back(::operator new(n));
+    return big_.back();
+  }
+  if (n > left_) {
+    next_ = static_cast<char*>(::operator new(kBlock));
+    blocks_.push_back(next_);
+    SART_POISON(next_, kBlock);
+    left_ = kBlock;
+  }
+  void* p = next_;
+  next_ += n;
+  left_ -= n;
+  SART_UNPOISON(p, n);
+  return p;
+}
+
+void OdDbObject::operator delete(OdDbObject* o, std::destroying_delete_t, std::size_t size) {
+  const bool inArena = o->inArena_;
+  o->~OdDbObject();
+  if (inArena) SART_POISON(o, size);  // its memory goes with the arena
+  else ::operator delete(o);
+}
 
 namespace {
 

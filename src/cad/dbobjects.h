@@ -2,8 +2,10 @@
 // other non-graphical objects that a drawing file holds.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,23 @@ class DxfInRecord;
 class DxfWriter;
 class OdDbEntity;
 
+// Memory for the many objects a reader makes for one database: cut from large blocks one
+// after the other, given back whole with the database (no allocation of its own per object).
+class CadObjectArena {
+ public:
+  CadObjectArena() = default;
+  ~CadObjectArena();
+  CadObjectArena(const CadObjectArena&) = delete;
+  CadObjectArena& operator=(const CadObjectArena&) = delete;
+  void* allocate(std::size_t n);
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t(1) << 16;
+  std::vector<void*> blocks_, big_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+};
+
 // Base of every object of a database.
 class OdDbObject {
  public:
@@ -20,6 +39,14 @@ class OdDbObject {
   OdDbObject(const OdDbObject&) = delete;
   OdDbObject& operator=(const OdDbObject&) = delete;
   virtual ~OdDbObject() = default;
+
+  // Objects come from the heap, or from their database's arena (OdDbDatabase::makeInArena),
+  // whose memory goes with the database: a delete then only destroys the object.
+  static void* operator new(std::size_t n) { return ::operator new(n); }
+  static void* operator new(std::size_t n, CadObjectArena& arena) { return arena.allocate(n); }
+  static void operator delete(void* p) { ::operator delete(p); }
+  static void operator delete(void*, CadObjectArena&) {}  // a constructor threw: the arena keeps it
+  static void operator delete(OdDbObject* o, std::destroying_delete_t, std::size_t size);
 
   static const OdRxClass* desc();
   virtual const OdRxClass* isA() const { return desc(); }
@@ -52,18 +79,29 @@ class OdDbObject {
   // Writes the whole record: record name, handle, owner, markers, fields, extended data.
   virtual void dxfOut(DxfWriter& w) const;
 
- private:
-  friend class OdDbDatabase;
-  friend class DxfReader;
-  // What few objects have, kept apart so that the many without it stay small.
+ protected:
+  // What few objects have, kept apart so that the many without it stay small: besides the
+  // extension dictionary and extended data, the entity properties that are mostly left at
+  // their defaults (see OdDbEntity).
   struct Extras {
     OdDbObjectId xdict;
     DxfTagList xdata;
+    CadVector3d normal = CadVector3d::kZAxis();
+    double thickness = 0;
+    double linetypeScale = 1.0;
+    int lineWeight = -1;
+    int colorNumberRead = 256;
+    CadPoint3d alignmentPoint;  // of a text
   };
+  const Extras* extrasIfAny() const { return extras_.get(); }
   Extras& extras() {
     if (!extras_) extras_ = std::make_unique<Extras>();
     return *extras_;
   }
+
+ private:
+  friend class OdDbDatabase;
+  friend class DxfReader;
   static const DxfTagList kNoTags;
 
   OdDbHandle handle_;
@@ -71,6 +109,7 @@ class OdDbObject {
   OdDbObjectId owner_;
   std::unique_ptr<Extras> extras_;
   bool erased_ = false;
+  bool inArena_ = false;
 };
 
 // ---------------------------------------------------------------------------- symbol tables

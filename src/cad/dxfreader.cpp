@@ -32,11 +32,12 @@ inline std::string_view trim(std::string_view s) {
   return s;
 }
 
-// A plain decimal of at most 15 digits ("-12.375"): the digits as a whole number, exact in a
-// double, divided by an exact power of ten; one rounding, so the value from_chars gives.
+// A plain decimal of at most 17 digits ("-12.375") whose digits as a whole number are exact in
+// a double (at most 2^53), divided by an exact power of ten: one rounding, so the value
+// from_chars gives.
 bool parseShortDecimal(std::string_view s, double& out) {
-  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
   std::size_t i = 0;
   const bool negative = s[0] == '-';
   if (negative) ++i;
@@ -51,14 +52,14 @@ bool parseShortDecimal(std::string_view s, double& out) {
     fraction = static_cast<int>(i - first);
     if (fraction == 0) return false;
   }
-  if (i != s.size() || digits > 15) return false;
+  if (i != s.size() || digits > 17 || m > (std::uint64_t(1) << 53)) return false;
   const double v = static_cast<double>(m) / kTens[fraction];
   out = negative ? -v : v;
   return true;
 }
 
 bool parseDouble(std::string_view s, double& out) {
-  s = trim(s);
+  if (s.empty() || static_cast<unsigned char>(s.front()) <= ' ' || static_cast<unsigned char>(s.back()) <= ' ') s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   if (parseShortDecimal(s, out)) return true;
@@ -113,6 +114,7 @@ class DxfFileWindow {
   DxfFileWindow& operator=(const DxfFileWindow&) = delete;
 
   bool ok() const { return base_ != nullptr; }
+  std::size_t size() const { return size_; }
   // The bytes read so far.
   std::string_view data() const { return {base_, filled_}; }
   bool more() const { return !atEnd_; }
@@ -232,14 +234,12 @@ class DxfReader {
     std::vector<DxfRawTag> fields;
     std::vector<DxfRawTag> common;
     bool hasMarkers = false;
-    std::string lastMarker;
     void clear() {
       handle = owner = xdict = OdDbHandle();
       xdata.clear();
       fields.clear();
       common.clear();
       hasMarkers = false;
-      lastMarker.clear();
     }
   };
 
@@ -301,6 +301,8 @@ class DxfReader {
   std::vector<std::pair<OdDbObject*, OdDbHandle>> owners_, xdicts_;
   std::string clayer_;
   bool sawSection_ = false;
+  // Fewest bytes a record of an object takes ("0\nLINE\n5\n1F\n" and a little).
+  static constexpr std::size_t kMinObjectBytes = 16;
   Split entitySplit_;  // reused for every record of an entity stream
   // The first block record of the name (letter case aside) that no BLOCK has defined yet,
   // marked defined; null when there is none.
@@ -314,6 +316,9 @@ class DxfReader {
   // The last layer looked up by name: consecutive entities mostly share one.
   std::string lastLayerName_;
   OdDbObjectId lastLayer_;
+  // The last owner handle of an entity and its block record (null: none).
+  OdDbHandle lastOwnerHandle_;
+  OdDbBlockTableRecord* lastOwner_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------- DxfInRecord
@@ -355,6 +360,35 @@ bool DxfReader::nextTag(DxfRawTag& t) {
     havePeek_ = false;
     t = peek_;
     return true;
+  }
+  // The common case at once: a code of up to 9 digits (blanks around it) and its value, both
+  // lines whole in what has been read and a byte after them; anything else as below.
+  if (pos_ < data_.size()) {
+    const char* const begin = data_.data();
+    const char* const end = begin + data_.size();
+    const char* p = begin + pos_;
+    const auto* codeEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const auto* valueEnd = codeEnd && end - codeEnd > 1
+        ? static_cast<const char*>(std::memchr(codeEnd + 1, '\n', static_cast<std::size_t>(end - codeEnd - 1)))
+        : nullptr;
+    if (valueEnd && end - valueEnd > 1) {
+      while (p < codeEnd && (*p == ' ' || *p == '\t')) ++p;
+      int code = 0, digits = 0;
+      for (unsigned d; p < codeEnd && digits < 9 && (d = static_cast<unsigned char>(*p) - unsigned('0')) <= 9; ++p, ++digits)
+        code = code * 10 + static_cast<int>(d);
+      while (p < codeEnd && static_cast<unsigned char>(*p) <= ' ') ++p;
+      if (digits > 0 && p == codeEnd) {
+        const char* value = codeEnd + 1;
+        std::size_t length = static_cast<std::size_t>(valueEnd - value);
+        if (length > 0 && value[length - 1] == '\r') --length;
+        t.code = code;
+        t.value = std::string_view(value, length);
+        line_ += 2;
+        t.line = line_;
+        pos_ = static_cast<std::size_t>(valueEnd + 1 - begin);
+        return true;
+      }
+    }
   }
   auto getLine = [&](std::string_view& out) {
     std::size_t e = data_.find('\n', pos_);
@@ -547,6 +581,14 @@ void DxfReader::readHeader() {
     if (cur->size() < 16) cur->push_back({t.code, decode(t.value)});
     if (name == "$MEASUREMENT" && t.code == 70) db_.metric_ = toInt(t) == 1;
     if (name == "$CLAYER" && t.code == 8) clayer_ = decode(t.value);
+    // The next free handle tells about how many objects follow: room for them at once (no
+    // more than the file's size allows, whatever it says).
+    if (name == "$HANDSEED" && t.code == 5) {
+      OdDbHandle seed;
+      OdDbHandle::fromAscii(t.value, seed);
+      const std::size_t bound = (window_ ? window_->size() : data_.size()) / kMinObjectBytes;
+      db_.reserveObjects(static_cast<std::size_t>(std::min<std::uint64_t>(seed.value(), bound)));
+    }
   }
 }
 
@@ -576,7 +618,7 @@ void DxfReader::readClasses() {
 }
 
 void DxfReader::split(bool entity, Split& s) {
-  bool dimstyle = trim(tags_[0].value) == "DIMSTYLE";
+  const bool dimstyle = !entity && trim(tags_[0].value) == "DIMSTYLE";
   for (std::size_t i = 1; i < tags_.size(); ++i)
     if (tags_[i].code == 100) {
       s.hasMarkers = true;
@@ -615,8 +657,7 @@ void DxfReader::split(bool entity, Split& s) {
     }
     if (t.code == 100) {
       markerSeen = true;
-      inCommon = entity && trim(t.value) == "AcDbEntity";
-      if (!inCommon) s.lastMarker = std::string(trim(t.value));
+      inCommon = entity && (t.value == "AcDbEntity" || trim(t.value) == "AcDbEntity");
       s.fields.push_back(t);
       continue;
     }
@@ -842,60 +883,60 @@ std::unique_ptr<OdDbEntity> DxfReader::makeEntity(std::string_view name) {
       if (tags_[i].code == code) return toInt(tags_[i]);
     return def;
   };
-  if (name == "LINE") return std::make_unique<OdDbLine>();
-  if (name == "CIRCLE") return std::make_unique<OdDbCircle>();
-  if (name == "ARC") return std::make_unique<OdDbArc>();
-  if (name == "ELLIPSE") return std::make_unique<OdDbEllipse>();
-  if (name == "LWPOLYLINE") return std::make_unique<OdDbPolyline>();
+  if (name == "LINE") return db_.makeInArena<OdDbLine>();
+  if (name == "CIRCLE") return db_.makeInArena<OdDbCircle>();
+  if (name == "ARC") return db_.makeInArena<OdDbArc>();
+  if (name == "ELLIPSE") return db_.makeInArena<OdDbEllipse>();
+  if (name == "LWPOLYLINE") return db_.makeInArena<OdDbPolyline>();
   if (name == "POLYLINE") {
     int f = firstInt(70, 0);
-    if (f & 8) return std::make_unique<OdDb3dPolyline>();
-    if (f & 16) return std::make_unique<OdDbPolygonMesh>();
-    if (f & 64) return std::make_unique<OdDbPolyFaceMesh>();
-    return std::make_unique<OdDb2dPolyline>();
+    if (f & 8) return db_.makeInArena<OdDb3dPolyline>();
+    if (f & 16) return db_.makeInArena<OdDbPolygonMesh>();
+    if (f & 64) return db_.makeInArena<OdDbPolyFaceMesh>();
+    return db_.makeInArena<OdDb2dPolyline>();
   }
-  if (name == "TEXT") return std::make_unique<OdDbText>();
-  if (name == "ATTDEF") return std::make_unique<OdDbAttributeDefinition>();
-  if (name == "MTEXT") return std::make_unique<OdDbMText>();
-  if (name == "ARCALIGNEDTEXT") return std::make_unique<OdDbArcAlignedText>();
-  if (name == "SPLINE") return std::make_unique<OdDbSpline>();
+  if (name == "TEXT") return db_.makeInArena<OdDbText>();
+  if (name == "ATTDEF") return db_.makeInArena<OdDbAttributeDefinition>();
+  if (name == "MTEXT") return db_.makeInArena<OdDbMText>();
+  if (name == "ARCALIGNEDTEXT") return db_.makeInArena<OdDbArcAlignedText>();
+  if (name == "SPLINE") return db_.makeInArena<OdDbSpline>();
   if (name == "INSERT") {
     if (has("AcDbMInsertBlock") || firstInt(70, 1) > 1 || firstInt(71, 1) > 1)
-      return std::make_unique<OdDbMInsertBlock>();
-    return std::make_unique<OdDbBlockReference>();
+      return db_.makeInArena<OdDbMInsertBlock>();
+    return db_.makeInArena<OdDbBlockReference>();
   }
-  if (name == "POINT") return std::make_unique<OdDbPoint>();
-  if (name == "SOLID") return std::make_unique<OdDbSolid>();
-  if (name == "TRACE") return std::make_unique<OdDbTrace>();
-  if (name == "3DFACE") return std::make_unique<OdDbFace>();
-  if (name == "RAY") return std::make_unique<OdDbRay>();
-  if (name == "XLINE") return std::make_unique<OdDbXline>();
-  if (name == "MLINE") return std::make_unique<OdDbMline>();
+  if (name == "POINT") return db_.makeInArena<OdDbPoint>();
+  if (name == "SOLID") return db_.makeInArena<OdDbSolid>();
+  if (name == "TRACE") return db_.makeInArena<OdDbTrace>();
+  if (name == "3DFACE") return db_.makeInArena<OdDbFace>();
+  if (name == "RAY") return db_.makeInArena<OdDbRay>();
+  if (name == "XLINE") return db_.makeInArena<OdDbXline>();
+  if (name == "MLINE") return db_.makeInArena<OdDbMline>();
   if (name == "DIMENSION") {
-    if (has("AcDbRotatedDimension")) return std::make_unique<OdDbRotatedDimension>();
-    if (has("AcDbAlignedDimension")) return std::make_unique<OdDbAlignedDimension>();
-    if (has("AcDb2LineAngularDimension")) return std::make_unique<OdDb2LineAngularDimension>();
-    if (has("AcDb3PointAngularDimension")) return std::make_unique<OdDb3PointAngularDimension>();
-    if (has("AcDbDiametricDimension")) return std::make_unique<OdDbDiametricDimension>();
-    if (has("AcDbRadialDimension")) return std::make_unique<OdDbRadialDimension>();
-    if (has("AcDbOrdinateDimension")) return std::make_unique<OdDbOrdinateDimension>();
+    if (has("AcDbRotatedDimension")) return db_.makeInArena<OdDbRotatedDimension>();
+    if (has("AcDbAlignedDimension")) return db_.makeInArena<OdDbAlignedDimension>();
+    if (has("AcDb2LineAngularDimension")) return db_.makeInArena<OdDb2LineAngularDimension>();
+    if (has("AcDb3PointAngularDimension")) return db_.makeInArena<OdDb3PointAngularDimension>();
+    if (has("AcDbDiametricDimension")) return db_.makeInArena<OdDbDiametricDimension>();
+    if (has("AcDbRadialDimension")) return db_.makeInArena<OdDbRadialDimension>();
+    if (has("AcDbOrdinateDimension")) return db_.makeInArena<OdDbOrdinateDimension>();
     switch (firstInt(70, 0) & 0x0F) {
-      case 1: return std::make_unique<OdDbAlignedDimension>();
-      case 2: return std::make_unique<OdDb2LineAngularDimension>();
-      case 3: return std::make_unique<OdDbDiametricDimension>();
-      case 4: return std::make_unique<OdDbRadialDimension>();
-      case 5: return std::make_unique<OdDb3PointAngularDimension>();
-      case 6: return std::make_unique<OdDbOrdinateDimension>();
-      default: return std::make_unique<OdDbRotatedDimension>();
+      case 1: return db_.makeInArena<OdDbAlignedDimension>();
+      case 2: return db_.makeInArena<OdDb2LineAngularDimension>();
+      case 3: return db_.makeInArena<OdDbDiametricDimension>();
+      case 4: return db_.makeInArena<OdDbRadialDimension>();
+      case 5: return db_.makeInArena<OdDb3PointAngularDimension>();
+      case 6: return db_.makeInArena<OdDbOrdinateDimension>();
+      default: return db_.makeInArena<OdDbRotatedDimension>();
     }
   }
-  if (name == "ARC_DIMENSION") return std::make_unique<OdDbArcDimension>();
-  if (name == "LEADER") return std::make_unique<OdDbLeader>();
-  if (name == "HATCH") return std::make_unique<OdDbHatch>();
-  if (name == "VIEWPORT") return std::make_unique<OdDbViewport>();
-  if (name == "OLE2FRAME") return std::make_unique<OdDbOle2Frame>();
-  if (name == "OLEFRAME") return std::make_unique<OdDbOleFrame>();
-  if (name == "ACAD_PROXY_ENTITY") return std::make_unique<OdDbProxyEntity>();
+  if (name == "ARC_DIMENSION") return db_.makeInArena<OdDbArcDimension>();
+  if (name == "LEADER") return db_.makeInArena<OdDbLeader>();
+  if (name == "HATCH") return db_.makeInArena<OdDbHatch>();
+  if (name == "VIEWPORT") return db_.makeInArena<OdDbViewport>();
+  if (name == "OLE2FRAME") return db_.makeInArena<OdDbOle2Frame>();
+  if (name == "OLEFRAME") return db_.makeInArena<OdDbOleFrame>();
+  if (name == "ACAD_PROXY_ENTITY") return db_.makeInArena<OdDbProxyEntity>();
   // Entity kinds without a class here: their class name from the known kinds, the
   // CLASSES section, the last subclass marker or the record name.
   static const std::pair<const char*, const char*> known[] = {
@@ -918,7 +959,7 @@ std::unique_ptr<OdDbEntity> DxfReader::makeEntity(std::string_view name) {
       }
   if (cls.size() > 200) cls.resize(200);
   std::string dxf(name.substr(0, 200));
-  return std::make_unique<OdDbGenericEntity>(db_.genericClass(cls, dxf, true));
+  return db_.makeInArena<OdDbGenericEntity>(db_.genericClass(cls, dxf, true));
 }
 
 void DxfReader::applyCommon(OdDbEntity& e, const Split& s) {
@@ -932,7 +973,7 @@ void DxfReader::applyCommon(OdDbEntity& e, const Split& s) {
         if (!trueColor) {
           int c = in.toInt(i);
           e.color = OdCmEntityColor::fromIndex(c);
-          e.colorNumberRead = c;
+          e.setColorNumberRead(c);
         }
         break;
       case 420: {
@@ -941,8 +982,8 @@ void DxfReader::applyCommon(OdDbEntity& e, const Split& s) {
         trueColor = true;
         break;
       }
-      case 370: e.lineWeight = in.toInt(i); break;
-      case 48: e.linetypeScale = in.toDouble(i); break;
+      case 370: e.setLineWeight(in.toInt(i)); break;
+      case 48: e.setLinetypeScale(in.toDouble(i)); break;
       case 60: e.visible = in.toInt(i) == 0; break;
       case 67: e.inPaperSpace = in.toInt(i) != 0; break;
       case 440: {
@@ -994,14 +1035,14 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
         for (std::size_t i = 1; i < tags_.size(); ++i)
           if (tags_[i].code == 70) f = toInt(tags_[i]);
         std::unique_ptr<OdDbVertex> v;
-        if (OdDb3dPolyline::cast(poly)) v = std::make_unique<OdDb3dPolylineVertex>();
-        else if (OdDbPolygonMesh::cast(poly)) v = std::make_unique<OdDbPolygonMeshVertex>();
+        if (OdDb3dPolyline::cast(poly)) v = db_.makeInArena<OdDb3dPolylineVertex>();
+        else if (OdDbPolygonMesh::cast(poly)) v = db_.makeInArena<OdDbPolygonMeshVertex>();
         else if (OdDbPolyFaceMesh::cast(poly))
-          v = (f & 64) ? std::unique_ptr<OdDbVertex>(new OdDbPolyFaceMeshVertex) : std::make_unique<OdDbFaceRecord>();
-        else v = std::make_unique<OdDb2dVertex>();
+          v = (f & 64) ? std::unique_ptr<OdDbVertex>(db_.makeInArena<OdDbPolyFaceMeshVertex>()) : db_.makeInArena<OdDbFaceRecord>();
+        else v = db_.makeInArena<OdDb2dVertex>();
         readSubEntity(std::move(v), poly, poly->vertices_);
       } else if (name == "ATTRIB" && insert) {
-        readSubEntity(std::make_unique<OdDbAttribute>(), insert, insert->attributes_);
+        readSubEntity(db_.makeInArena<OdDbAttribute>(), insert, insert->attributes_);
       }
       continue;
     }
@@ -1015,7 +1056,7 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
     DxfInRecord in(*this, s.fields);
     e->dxfInFields(in);
     takeXData(*e, s.xdata);
-    if (auto* proxy = OdDbProxyEntity::cast(e.get())) {
+    if (auto* proxy = name == "ACAD_PROXY_ENTITY" ? OdDbProxyEntity::cast(e.get()) : nullptr) {
       // Class numbers count from 500 in the order of the CLASSES section.
       int k = proxy->proxyClassId - 500;
       if (k >= 0 && static_cast<std::size_t>(k) < db_.classes_.size()) {
@@ -1027,15 +1068,23 @@ OdDbHandle DxfReader::readEntityStream(OdDbBlockTableRecord* target, std::string
     }
     OdDbBlockTableRecord* rec = target;
     if (!rec) {
-      if (!s.owner.isNull()) rec = OdDbBlockTableRecord::cast(db_.getOdDbObjectId(s.owner).object());
+      // Consecutive entities mostly name one owner: the record found last is asked first.
+      if (!s.owner.isNull()) {
+        if (s.owner != lastOwnerHandle_ || !lastOwner_) {
+          lastOwner_ = OdDbBlockTableRecord::cast(db_.getOdDbObjectId(s.owner).object());
+          lastOwnerHandle_ = s.owner;
+        }
+        rec = lastOwner_;
+      }
       if (!rec) rec = e->inPaperSpace ? db_.paperSpace() : db_.modelSpace();
     }
     OdDbEntity* raw = e.get();
     db_.addObject(std::move(e), rec, s.handle);
     if (!s.xdict.isNull()) xdicts_.push_back({raw, s.xdict});
     rec->entities_.push_back(raw);
-    if (auto* pl = dynamic_cast<OdDbPolylineBase*>(raw)) poly = pl;
-    if (auto* br = OdDbBlockReference::cast(raw)) insert = br;
+    // Only these records make polylines that own vertices and references that own attributes.
+    if (name == "POLYLINE") poly = static_cast<OdDbPolylineBase*>(raw);
+    if (name == "INSERT") insert = static_cast<OdDbBlockReference*>(raw);
   }
   return {};
 }

@@ -279,10 +279,10 @@ void OdGiWorldGeometryDumper::pline(const OdDbPolyline& pl, unsigned fromIndex, 
   const bool hasWidth = pl.hasWidth();
   writeLine(h_ + 1, "Closed", toString(pl.isClosed()));
   writeLine(h_ + 1, "Has Width", toString(hasWidth));
-  if (!hasWidth) writeLine(h_ + 1, "ConstantWidth", toString(pl.constantWidth));
+  if (!hasWidth) writeLine(h_ + 1, "ConstantWidth", toString(pl.constantWidth()));
   writeLine(h_ + 1, "Elevation", toString(pl.elevation));
-  writeLine(h_ + 1, "Normal", toString(pl.normal));
-  writeLine(h_ + 1, "Thickness", toString(pl.thickness));
+  writeLine(h_ + 1, "Normal", toString(pl.normal()));
+  writeLine(h_ + 1, "Thickness", toString(pl.thickness()));
   // The vertices from fromIndex on, never past the last one.
   const unsigned total = pl.numVerts();
   const unsigned count = numSegs ? numSegs : total;

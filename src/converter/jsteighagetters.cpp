@@ -55,17 +55,15 @@ const OdDbPolyline& LwPolylineArg(duk_context* ctx, const char* name) {
         if (v->isErased() || (v->vertexFlags & 16)) continue;
         OdDbPolyline::Vertex lv;
         lv.pt = CadPoint2d(v->position.x, v->position.y);
-        if (const OdDb2dVertex* v2 = OdDb2dVertex::cast(v)) {
-          lv.bulge = v2->bulge;
-          lv.startWidth = v2->startWidth;
-          lv.endWidth = v2->endWidth;
-        }
+        const OdDb2dVertex* v2 = OdDb2dVertex::cast(v);
+        if (v2) lv.bulge = v2->bulge;
         copy->vertices.push_back(lv);
+        if (v2) copy->setWidthsAt(copy->numVerts() - 1, v2->startWidth, v2->endWidth);
       }
       copy->closed = pl2->isClosed();
       copy->elevation = pl2->elevation;
-      copy->thickness = pl2->thickness;
-      copy->normal = pl2->normal;
+      copy->setThickness(pl2->thickness);
+      copy->setNormal(pl2->normal);
       cache.copy = std::move(copy);
       cache.handle = handle;
       cache.count = pl2->vertices().size();

@@ -101,7 +101,7 @@ void Count(std::vector<std::pair<std::string, int>>& list, const std::string& na
 // The DXF colour number an imported object takes.
 int ImportedColour(const OdDbEntity& entity) {
   // A negative number (no entity colour in DXF) counts as by layer, as a missing one does.
-  return entity.colorNumberRead < 0 || entity.color.isByLayer() ? 256
+  return entity.colorNumberRead() < 0 || entity.color.isByLayer() ? 256
          : entity.color.isByBlock()                              ? 0
                                                                  : entity.colorIndex();
 }
@@ -265,8 +265,8 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
     // Four quarter arcs: start 'X', corner 'C'.
     const CadPoint3d c = circle->center;
     const double r = circle->radius;
-    const CadMatrix3d plane = CadMatrix3d::planeToWorld(circle->normal);
-    const CadPoint3d centre = wcsToOcs(c, circle->normal);
+    const CadMatrix3d plane = CadMatrix3d::planeToWorld(circle->normal());
+    const CadPoint3d centre = wcsToOcs(c, circle->normal());
     const double offsets[8][2] = {{r, 0}, {r, r}, {0, r}, {-r, r}, {-r, 0}, {-r, -r}, {0, -r}, {r, -r}};
     ObjectClass* o = NewImported(state, ObjectPoly, entity);
     for (int i = 0; i < 8; ++i) {
@@ -284,7 +284,7 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
     AddOpenPoly(state, entity, points);
   } else if (auto* text = OdDbText::cast(&entity); text && entity.dxfName() == "TEXT") {
     const CadVector3d z = CadVector3d::kZAxis();
-    const CadPoint3d at = text->normal == z ? text->position : ocsToWcs(text->position, text->normal);
+    const CadPoint3d at = text->normal() == z ? text->position : ocsToWcs(text->position, text->normal());
     double angle = text->rotation, height = text->height;
     if (!IsIdentity(m)) {
       const CadPoint3d base = m.apply(at);

@@ -156,7 +156,11 @@ TEST(CadDatabase, NumbersReadAsTheGeneralParseReadsThem) {
                          "0.000000000000001", "9007199254740993", "2.675",
                          "+3.25",    "  42.125  ",       "5.",
                          ".5",       "1e3",              "-1.25E-3",
-                         "0.1000000000000001", "999999999999999.9"};
+                         "0.1000000000000001", "999999999999999.9",
+                         "0.8414709848078965", "-0.7568024953079282",
+                         "14.32394487827058", "9007199254740992",
+                         "900719925474099.3", "0.00000000000000001",
+                         "12345678901234567", "1.2345678901234567"};
   std::string dxf = "  0\nSECTION\n  2\nENTITIES\n";
   for (const char* t : texts) dxf += std::string("  0\nLINE\n  8\n0\n 10\n") + t + "\n 20\n0\n 11\n0\n 21\n0\n";
   dxf += "  0\nENDSEC\n  0\nEOF\n";
@@ -172,6 +176,124 @@ TEST(CadDatabase, NumbersReadAsTheGeneralParseReadsThem) {
     std::from_chars(t.data(), t.data() + t.size(), expected);
     const double x = OdDbLine::cast(ents[i].object())->startPoint.x;
     EXPECT_EQ(std::memcmp(&x, &expected, sizeof x), 0) << texts[i] << " read as " << x;
+  }
+}
+
+// Normal, thickness, line type scale, line weight, colour number and a text's alignment point
+// are kept apart unless set, and polyline widths only once one is: each set value, -0 among
+// them, must come back through a file as it went in, and a default one as the default.
+TEST(CadDatabase, PropertiesKeptApartWriteAndReadBack) {
+  const double negativeZero = -0.0;
+  std::ostringstream out;
+  {
+    OdDbDatabase db;
+    auto plain = std::make_unique<OdDbLine>();
+    plain->endPoint = {1, 0, 0};
+    db.modelSpace()->appendOdDbEntity(std::move(plain));
+    auto line = std::make_unique<OdDbLine>();
+    line->endPoint = {1, 1, 0};
+    line->setThickness(2.5);
+    line->setNormal({0, 0, -1});
+    line->setLinetypeScale(0.5);
+    line->setLineWeight(35);
+    db.modelSpace()->appendOdDbEntity(std::move(line));
+    auto circle = std::make_unique<OdDbCircle>();
+    circle->center = {3, 4, 0};
+    circle->radius = 1;
+    circle->setThickness(negativeZero);
+    db.modelSpace()->appendOdDbEntity(std::move(circle));
+    auto text = std::make_unique<OdDbText>();
+    text->textString = "Hem";
+    text->horizontalMode = 1;
+    text->setAlignmentPoint({5, 6, 0});
+    text->setNormal({0, 1, 0});
+    db.modelSpace()->appendOdDbEntity(std::move(text));
+    auto pl = std::make_unique<OdDbPolyline>();
+    pl->addVertexAt(0, {0, 0});
+    pl->addVertexAt(1, {1, 0}, 0, 0.25, 0.5);
+    pl->addVertexAt(0, {-1, 0});  // before both: the widths move along
+    pl->setWidthsAt(2, 0.75, 1);
+    db.modelSpace()->appendOdDbEntity(std::move(pl));
+    db.writeDxf(out, CadVersion::kR2013);
+  }
+  const std::string written = out.str();
+  std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readDxf(written);
+  std::vector<OdDbObjectId> ents = db->modelSpace()->newIterator();
+  ASSERT_EQ(ents.size(), 5u);
+  const auto* plain = OdDbLine::cast(ents[0].object());
+  const auto* line = OdDbLine::cast(ents[1].object());
+  const auto* circle = OdDbCircle::cast(ents[2].object());
+  const auto* text = OdDbText::cast(ents[3].object());
+  const auto* pl = OdDbPolyline::cast(ents[4].object());
+  ASSERT_TRUE(plain && line && circle && text && pl);
+  EXPECT_EQ(plain->normal(), CadVector3d::kZAxis());
+  EXPECT_EQ(plain->thickness(), 0);
+  EXPECT_EQ(plain->linetypeScale(), 1);
+  EXPECT_EQ(plain->lineWeight(), -1);
+  EXPECT_EQ(plain->colorNumberRead(), 256);
+  EXPECT_EQ(line->normal(), CadVector3d(0, 0, -1));
+  EXPECT_EQ(line->thickness(), 2.5);
+  EXPECT_EQ(line->linetypeScale(), 0.5);
+  EXPECT_EQ(line->lineWeight(), 35);
+  EXPECT_EQ(circle->thickness(), 0);
+  EXPECT_EQ(text->normal(), CadVector3d(0, 1, 0));
+  EXPECT_NEAR(text->alignmentPoint().x, 5, 1e-12);
+  EXPECT_NEAR(text->alignmentPoint().y, 6, 1e-12);
+  EXPECT_EQ(text->alignmentPoint().z, 0);
+  const double widths[][2] = {{0, 0}, {0, 0}, {0.75, 1}};
+  ASSERT_EQ(pl->numVerts(), 3u);
+  EXPECT_TRUE(pl->hasWidth());
+  for (unsigned i = 0; i < 3; ++i) {
+    double start = -1, end = -1;
+    pl->getWidthsAt(i, start, end);
+    EXPECT_EQ(start, widths[i][0]) << i;
+    EXPECT_EQ(end, widths[i][1]) << i;
+  }
+
+  // Set on an entity of no file: -0 stays -0, and the getters give what was set last.
+  OdDbArc arc;
+  arc.setThickness(negativeZero);
+  EXPECT_TRUE(std::signbit(arc.thickness()));
+  arc.setNormal({1, 0, 0});
+  arc.setNormal(CadVector3d::kZAxis());
+  EXPECT_EQ(arc.normal(), CadVector3d::kZAxis());
+  OdDbPolyline none;
+  none.addVertexAt(0, {0, 0});
+  none.setWidthsAt(0, 0, 0);
+  EXPECT_FALSE(none.hasWidth());
+  double w0 = -1, w1 = -1;
+  none.getWidthsAt(0, w0, w1);
+  EXPECT_EQ(w0 + w1, 0);
+  EXPECT_THROW(none.setWidthsAt(1, 1, 1), OdError);
+
+  // A constant width (group 43) gives every vertex without its own widths that width.
+  const std::string constant =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 70\n0\n 43\n0.5\n"
+      " 10\n0\n 20\n0\n 10\n1\n 20\n0\n 40\n2\n 41\n3\n  0\nENDSEC\n  0\nEOF\n";
+  db = OdDbDatabase::readDxf(constant);
+  ents = db->modelSpace()->newIterator();
+  ASSERT_EQ(ents.size(), 1u);
+  pl = OdDbPolyline::cast(ents[0].object());
+  ASSERT_TRUE(pl);
+  EXPECT_EQ(pl->constantWidth(), 0.5);
+  pl->getWidthsAt(0, w0, w1);
+  EXPECT_EQ(w0, 0.5);
+  EXPECT_EQ(w1, 0.5);
+  pl->getWidthsAt(1, w0, w1);
+  EXPECT_EQ(w0, 2);
+  EXPECT_EQ(w1, 3);
+}
+
+// The next-handle header variable only hints at the room to make: a file that claims far more
+// objects than it could hold reads as any other.
+TEST(CadDatabase, ImplausibleHandleSeedIsOnlyAHint) {
+  for (const char* seed : {"FFFFFFFFFFFFFFFF", "7FFFFFFF", "0", "zz"}) {
+    const std::string dxf = std::string("  0\nSECTION\n  2\nHEADER\n  9\n$HANDSEED\n  5\n") + seed +
+                            "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                            "  0\nLINE\n  5\n40\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<OdDbDatabase> db;
+    ASSERT_NO_THROW(db = OdDbDatabase::readDxf(dxf)) << seed;
+    EXPECT_EQ(db->modelSpace()->newIterator().size(), 1u) << seed;
   }
 }
 
