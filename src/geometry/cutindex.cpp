@@ -394,7 +394,7 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
       seen[at] = stamp;
       if (!b.Meets(boxes[at])) return;
       CutSegment* o = byId[at];
-      if (!o->alive) return;
+      if (!o->alive || (s->loop != 0 && s->loop == o->loop)) return;
       const int k = engine.SplitKind(o, s);
       if (k == 0 || k == CutSharedEnd) return;
       pairs.emplace(other, id);

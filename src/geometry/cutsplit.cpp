@@ -337,7 +337,6 @@ CutSegment* CutClass::AddSegment(CutPoint* start, CutPoint* end, std::uint8_t fi
   s->end = end;
   s->first = first;
   s->second = second;
-  s->seq = nextSeq++;
   segments.push_back(s);
   return s;
 }
