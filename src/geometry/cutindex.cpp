@@ -143,7 +143,7 @@ class ChainGrid {
   explicit ChainGrid(double side, std::size_t expected)
       : inverse(side > 0 && std::isfinite(side) ? 1 / side : 0) {
     std::size_t size = 64;
-    while (size < expected) size *= 2;
+    while (size < 4 * expected) size *= 2;
     slots.assign(size, Slot{});
     entries.reserve(2 * expected);
   }
