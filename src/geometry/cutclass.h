@@ -221,7 +221,10 @@ class CutClass {
   // Appends a segment.
   CutSegment* AddSegment(CutPoint* start, CutPoint* end, std::uint8_t first, std::uint8_t second);
   // Marks a segment removed; Compact drops removed segments from the list.
-  void RemoveSegment(CutSegment* s) { s->alive = false; }
+  void RemoveSegment(CutSegment* s) {
+    if (s->alive) ++removed;
+    s->alive = false;
+  }
   void Compact();
 
   // ---- tracing
@@ -282,6 +285,7 @@ class CutClass {
   std::unique_ptr<CutContext> ownContext;
   CutContext* context = nullptr;
   int mode = 1;
+  std::size_t removed = 0;  // segments marked removed and still in the list
   std::vector<CutVector<CutSegment>> segmentStore;
   std::size_t storeUsed = 0, storeCap = 0;
   struct Searches;

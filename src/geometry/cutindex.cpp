@@ -143,7 +143,7 @@ class ChainGrid {
   explicit ChainGrid(double side, std::size_t expected)
       : inverse(side > 0 && std::isfinite(side) ? 1 / side : 0) {
     std::size_t size = 64;
-    while (size < 4 * expected) size *= 2;
+    while (size < expected) size *= 2;
     slots.assign(size, Slot{});
     entries.reserve(2 * expected);
   }
@@ -266,12 +266,15 @@ class GridNearest final : public NearestIndex {
     // Counted into the cell after each point's and summed: each cell's start. Filling moves
     // each start to its cell's end, the start of the next; a shift by one puts them back.
     first.assign(frame.CellCount() + 1, 0);
-    auto cellOf = [&](const PointXY& q) { return frame.CellIndex(frame.CellX(q.x), frame.CellY(q.y)); };
-    for (const PointXY& q : p) ++first[cellOf(q) + 1];
+    CutVector<std::uint32_t> cellOf(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      cellOf[i] = static_cast<std::uint32_t>(frame.CellIndex(frame.CellX(p[i].x), frame.CellY(p[i].y)));
+      ++first[cellOf[i] + 1];
+    }
     for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
     entries.resize(p.size());
     for (std::size_t i = 0; i < p.size(); ++i)
-      entries[static_cast<std::size_t>(first[cellOf(p[i])]++)] = Entry{p[i].x, p[i].y, static_cast<int>(i)};
+      entries[static_cast<std::size_t>(first[cellOf[i]]++)] = Entry{p[i].x, p[i].y, static_cast<int>(i)};
     std::copy_backward(first.begin(), first.end() - 2, first.end() - 1);
     first[0] = 0;
   }
@@ -372,7 +375,9 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   CutVector<CutSegment*> byId;  // grid ids
   CutVector<CutBox> boxes;      // their boxes
   CutVector<int> seen;
+  CutVector<std::uint32_t> loopOf;  // their loops
   byId.reserve(segs.size() * 5 / 4);
+  loopOf.reserve(segs.size() * 5 / 4);
   boxes.reserve(segs.size() * 5 / 4);
   seen.reserve(segs.size() * 5 / 4);
   double extent = 0;
@@ -392,15 +397,17 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
       const auto at = static_cast<std::size_t>(other);
       if (seen[at] == stamp) return;
       seen[at] = stamp;
+      if (s->loop != 0 && loopOf[at] == s->loop) return;
       if (!b.Meets(boxes[at])) return;
       CutSegment* o = byId[at];
-      if (!o->alive || (s->loop != 0 && s->loop == o->loop)) return;
+      if (!o->alive) return;
       const int k = engine.SplitKind(o, s);
       if (k == 0 || k == CutSharedEnd) return;
       pairs.emplace(other, id);
     });
     byId.push_back(s);
     boxes.push_back(b);
+    loopOf.push_back(s->loop);
     seen.push_back(0);
     grid.Insert(id, b);
   };
@@ -468,9 +475,22 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
       const auto j = static_cast<std::size_t>(id);
       if (!simple || seenBy[j] == i) return;
       seenBy[j] = static_cast<std::uint32_t>(i);
-      if (!b.Meets(box(j))) return;
       sj.start = &pts[j];
       sj.end = &pts[after(j)];
+      // Neighbours on the ring (their boxes meet at the shared point): the pair splits, in
+      // either order, only when one holds the other's far end; the points they share with
+      // themselves were compared already, so only the far ends are left to compare.
+      if (j + 1 == i) {
+        if (CutPointsEqual(*sj.start, *si.end) || si.HasInside(sj.start) || sj.HasInside(si.end))
+          simple = false;
+        return;
+      }
+      if (j == 0 && i + 1 == n) {
+        if (CutPointsEqual(*sj.end, *si.start) || sj.HasInside(si.start) || si.HasInside(sj.end))
+          simple = false;
+        return;
+      }
+      if (!b.Meets(box(j))) return;
       if (samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj)) simple = false;
     });
     if (!simple) return false;
