@@ -110,7 +110,9 @@ class CutLink {
 struct CutSegment {
   CutPoint* start = nullptr;
   CutPoint* end = nullptr;
-  CutLink nextAtEnd, prevAtEnd, nextAtStart, prevAtStart;
+  // The next segment around the end point and around the start point (the walk of the faces
+  // follows only these).
+  CutLink nextAtEnd, nextAtStart;
   // The loop of distinct points this segment came from unchanged (0: none). Two segments of one
   // such loop never split each other.
   std::uint32_t loop = 0;

@@ -143,7 +143,7 @@ class ChainGrid {
   explicit ChainGrid(double side, std::size_t expected)
       : inverse(side > 0 && std::isfinite(side) ? 1 / side : 0) {
     std::size_t size = 64;
-    while (size < expected) size *= 2;
+    while (size < 2 * expected) size *= 2;
     slots.assign(size, Slot{});
     entries.reserve(2 * expected);
   }
@@ -389,11 +389,17 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   using Pair = std::pair<int, int>;
   std::priority_queue<Pair, CutVector<Pair>, std::greater<Pair>> pairs;
 
+  // The loop of every segment in the grid so far, while they all share one; then a segment of
+  // that loop has no partner there.
+  std::uint32_t onlyLoop = 0;
+  bool oneLoop = true;
   auto add = [&](CutSegment* s) {
     const int id = static_cast<int>(byId.size());
     const CutBox b = BoxOf(*s);
     ++stamp;
-    grid.Query(b, [&](int other) {
+    if (byId.empty()) onlyLoop = s->loop;
+    oneLoop = oneLoop && s->loop != 0 && s->loop == onlyLoop;
+    if (!oneLoop) grid.Query(b, [&](int other) {
       const auto at = static_cast<std::size_t>(other);
       if (seen[at] == stamp) return;
       seen[at] = stamp;
@@ -431,23 +437,49 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
 bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) const {
   if (!ring.Closed() || ring.points.size() < 4) return false;
   const std::size_t n = ring.points.size() - 1;
+  if (n >= std::numeric_limits<std::uint32_t>::max()) return false;
   // The segments as the engine would build them, the ring closed on its first point; made
   // only for the pairs whose boxes meet.
   // The engine only compares the points and reads them.
   auto* pts = const_cast<CutPoint*>(ring.points.data());
   auto after = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
-  auto box = [&](std::size_t i) {
+  // A segment between equal points: the ring touches itself.
+  for (std::size_t i = 0; i < n; ++i)
+    if (CutPointsEqual(pts[i], pts[after(i)])) return false;
+  // The boxes swept from left to right: each meets only boxes that began before it and have not
+  // ended yet (in x). A box with a coordinate that is not a number meets none and is left out.
+  // The boxes go into as many buckets of equal width by where they begin (the buckets in order
+  // of x, the boxes of one bucket in any order); a box is let go once it ends before the least
+  // beginning in the current bucket, which no box of this or a later bucket begins before.
+  CutVector<CutBox> boxes(n);
+  CutVector<std::uint32_t> valid;
+  valid.reserve(n);
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (std::size_t i = 0; i < n; ++i) {
     const CutPoint &a = pts[i], &b = pts[after(i)];
-    CutBox r{a.x, a.y, a.x, a.y};
+    CutBox& r = boxes[i];
+    r = CutBox{a.x, a.y, a.x, a.y};
     r.Add(b.x, b.y);
     r.Pad();
-    return r;
+    if (std::isnan(r.minX) || std::isnan(r.minY) || std::isnan(r.maxX) || std::isnan(r.maxY)) continue;
+    valid.push_back(static_cast<std::uint32_t>(i));
+    lo = std::min(lo, r.minX);
+    hi = std::max(hi, r.minX);
+  }
+  const std::size_t m = valid.size();
+  const double width = std::isfinite(lo) && std::isfinite(hi) && m > 0 ? (hi - lo) / static_cast<double>(m) : 0;
+  auto bucket = [&](double x) -> std::size_t {
+    if (!(width > 0)) return 0;
+    const double k = (x - lo) / width;
+    return k >= static_cast<double>(m - 1) ? m - 1 : static_cast<std::size_t>(k);
   };
-  // The boxes are made again from the points where needed rather than kept: the points are
-  // read for the pairs anyway, and a long ring's boxes would outgrow the cache.
-  double extent = 0;
-  for (std::size_t i = 0; i < n; ++i) extent += ChainGrid::Extent(box(i));
-  ChainGrid grid(Side * extent / static_cast<double>(n), n);
+  CutVector<std::uint32_t> first(m + 1, 0), order(m);
+  for (const std::uint32_t i : valid) ++first[bucket(boxes[i].minX) + 1];
+  for (std::size_t k = 0; k < m; ++k) first[k + 1] += first[k];
+  {
+    CutVector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (const std::uint32_t i : valid) order[fill[bucket(boxes[i].minX)]++] = i;
+  }
   CutSegment si, sj;
   auto splits = [&](CutSegment* s1, CutSegment* s2) {
     const int k = engine.SplitKind(s1, s2);
@@ -461,40 +493,39 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
         if (p != q && CutPointsEqual(*p, *q)) return true;
     return false;
   };
-  // The last segment that met each one, so that a pair seen in two cells is judged once.
-  if (n >= std::numeric_limits<std::uint32_t>::max()) return false;
-  CutVector<std::uint32_t> seenBy(n, static_cast<std::uint32_t>(n));
-  for (std::size_t i = 0; i < n; ++i) {
-    const CutBox b = box(i);
+  // Segments j < i of the ring, judged in either order.
+  auto pairSplits = [&](std::size_t j, std::size_t i) {
+    sj.start = &pts[j];
+    sj.end = &pts[after(j)];
     si.start = &pts[i];
     si.end = &pts[after(i)];
-    if (CutPointsEqual(*si.start, *si.end)) return false;
-    bool simple = true;
-    // The grid holds the segments before this one.
-    grid.Query(b, [&](int id) {
-      const auto j = static_cast<std::size_t>(id);
-      if (!simple || seenBy[j] == i) return;
-      seenBy[j] = static_cast<std::uint32_t>(i);
-      sj.start = &pts[j];
-      sj.end = &pts[after(j)];
-      // Neighbours on the ring (their boxes meet at the shared point): the pair splits, in
-      // either order, only when one holds the other's far end; the points they share with
-      // themselves were compared already, so only the far ends are left to compare.
-      if (j + 1 == i) {
-        if (CutPointsEqual(*sj.start, *si.end) || si.HasInside(sj.start) || sj.HasInside(si.end))
-          simple = false;
-        return;
+    // Neighbours on the ring: the pair splits, in either order, only when one holds the other's
+    // far end; each segment's own ends were compared above, so only the far ends are left to
+    // compare.
+    if (j + 1 == i)
+      return CutPointsEqual(*sj.start, *si.end) || si.HasInside(sj.start) || sj.HasInside(si.end);
+    if (j == 0 && i + 1 == n)
+      return CutPointsEqual(*sj.end, *si.start) || sj.HasInside(si.start) || si.HasInside(sj.end);
+    return samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj);
+  };
+  CutVector<std::uint32_t> active;  // segments whose boxes may still meet the next ones
+  for (std::size_t k = 0; k < m; ++k) {
+    if (first[k] == first[k + 1]) continue;
+    double begin = std::numeric_limits<double>::infinity();
+    for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) begin = std::min(begin, boxes[order[e]].minX);
+    std::size_t kept = 0;
+    for (const std::uint32_t j : active)
+      if (!(boxes[j].maxX < begin)) active[kept++] = j;
+    active.resize(kept);
+    for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) {
+      const std::uint32_t i = order[e];
+      const CutBox& b = boxes[i];
+      for (const std::uint32_t j : active) {
+        if (!b.Meets(boxes[j])) continue;
+        if (pairSplits(std::min(i, j), std::max(i, j))) return false;
       }
-      if (j == 0 && i + 1 == n) {
-        if (CutPointsEqual(*sj.end, *si.start) || sj.HasInside(si.start) || si.HasInside(sj.end))
-          simple = false;
-        return;
-      }
-      if (!b.Meets(box(j))) return;
-      if (samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj)) simple = false;
-    });
-    if (!simple) return false;
-    grid.Insert(static_cast<int>(i), b);
+      active.push_back(i);
+    }
   }
   return true;
 }

@@ -380,9 +380,7 @@ CutSegment* CutClass::Piece(CutPoint* start, CutPoint* end, const CutSegment& fr
   if (start == end) return nullptr;
   CutSegment* s = AddSegment(start, end, from.first, from.second);
   s->nextAtEnd = from.nextAtEnd;
-  s->prevAtEnd = from.prevAtEnd;
   s->nextAtStart = from.nextAtStart;
-  s->prevAtStart = from.prevAtStart;
   return s;
 }
 

@@ -36,7 +36,6 @@ void CutClass::JoinSegments() {
       }
       const bool nAtEnd = n->start != p;
       (atStart ? s->nextAtStart : s->nextAtEnd) = CutLink{n, nAtEnd};
-      (nAtEnd ? n->prevAtEnd : n->prevAtStart) = CutLink{s, !atStart};
     }
   }
 }
