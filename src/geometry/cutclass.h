@@ -267,7 +267,7 @@ class CutClass {
 
   int runningNumber = 0;
   int usedRecords = 0;  // intersection records that named a piece point
-  std::vector<std::unique_ptr<CutIntersectType>> intersections;  // newest first
+  std::vector<CutIntersectType*> intersections;  // newest first; owned by the engine's store
   CutPointList points;
   std::unique_ptr<CutObject> A;
   std::unique_ptr<CutObject> B;
@@ -288,6 +288,9 @@ class CutClass {
   CutContext* context = nullptr;
   int mode = 1;
   std::size_t removed = 0;  // segments marked removed and still in the list
+  // A new intersection record (not yet in the list), kept as long as the engine.
+  CutIntersectType* NewRecord();
+  std::vector<CutVector<CutIntersectType>> recordStore;
   std::vector<CutVector<CutSegment>> segmentStore;
   std::size_t storeUsed = 0, storeCap = 0;
   struct Searches;
