@@ -351,6 +351,59 @@ class GridNearest final : public NearestIndex {
   CutVector<Entry> entries;
 };
 
+// Every pair of boxes that meet, found by a sweep from left to right: a box meets only boxes
+// that began before it (in x) and have not ended yet. The boxes go into as many buckets of equal
+// width by where they begin (the buckets in order of x, the boxes of one bucket in any order); a
+// box is let go once it ends before the least beginning in the current bucket, which no box of
+// this or a later bucket begins before. A box with a coordinate that is not a number meets none
+// and is left out. meet(i, j) is called once for each pair, in no particular order, and stops
+// the sweep by returning true (then the sweep returns true).
+template <class Meet>
+bool SweepMeetingBoxes(const CutVector<CutBox>& boxes, Meet meet) {
+  CutVector<std::uint32_t> valid;
+  valid.reserve(boxes.size());
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const CutBox& r = boxes[i];
+    if (std::isnan(r.minX) || std::isnan(r.minY) || std::isnan(r.maxX) || std::isnan(r.maxY)) continue;
+    valid.push_back(static_cast<std::uint32_t>(i));
+    lo = std::min(lo, r.minX);
+    hi = std::max(hi, r.minX);
+  }
+  const std::size_t m = valid.size();
+  const double width = std::isfinite(lo) && std::isfinite(hi) && m > 0 ? (hi - lo) / static_cast<double>(m) : 0;
+  auto bucket = [&](double x) -> std::size_t {
+    if (!(width > 0)) return 0;
+    const double k = (x - lo) / width;
+    return k >= static_cast<double>(m - 1) ? m - 1 : static_cast<std::size_t>(k);
+  };
+  CutVector<std::uint32_t> first(m + 1, 0), order(m);
+  for (const std::uint32_t i : valid) ++first[bucket(boxes[i].minX) + 1];
+  for (std::size_t k = 0; k < m; ++k) first[k + 1] += first[k];
+  {
+    CutVector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (const std::uint32_t i : valid) order[fill[bucket(boxes[i].minX)]++] = i;
+  }
+  CutVector<std::uint32_t> active;  // boxes that may still meet the next ones
+  for (std::size_t k = 0; k < m; ++k) {
+    if (first[k] == first[k + 1]) continue;
+    double begin = std::numeric_limits<double>::infinity();
+    for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) begin = std::min(begin, boxes[order[e]].minX);
+    std::size_t kept = 0;
+    for (const std::uint32_t j : active)
+      if (!(boxes[j].maxX < begin)) active[kept++] = j;
+    active.resize(kept);
+    for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) {
+      const std::uint32_t i = order[e];
+      const CutBox& b = boxes[i];
+      for (const std::uint32_t j : active)
+        if (b.Meets(boxes[j]) && meet(i, j)) return true;
+      active.push_back(i);
+    }
+  }
+  return false;
+}
+
 class IndexedSearch final : public CutSearch {
  public:
   bool SimpleRing(const CutObject& ring, const CutClass& engine) const override;
@@ -446,39 +499,13 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
   // A segment between equal points: the ring touches itself.
   for (std::size_t i = 0; i < n; ++i)
     if (CutPointsEqual(pts[i], pts[after(i)])) return false;
-  // The boxes swept from left to right: each meets only boxes that began before it and have not
-  // ended yet (in x). A box with a coordinate that is not a number meets none and is left out.
-  // The boxes go into as many buckets of equal width by where they begin (the buckets in order
-  // of x, the boxes of one bucket in any order); a box is let go once it ends before the least
-  // beginning in the current bucket, which no box of this or a later bucket begins before.
   CutVector<CutBox> boxes(n);
-  CutVector<std::uint32_t> valid;
-  valid.reserve(n);
-  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (std::size_t i = 0; i < n; ++i) {
     const CutPoint &a = pts[i], &b = pts[after(i)];
     CutBox& r = boxes[i];
     r = CutBox{a.x, a.y, a.x, a.y};
     r.Add(b.x, b.y);
     r.Pad();
-    if (std::isnan(r.minX) || std::isnan(r.minY) || std::isnan(r.maxX) || std::isnan(r.maxY)) continue;
-    valid.push_back(static_cast<std::uint32_t>(i));
-    lo = std::min(lo, r.minX);
-    hi = std::max(hi, r.minX);
-  }
-  const std::size_t m = valid.size();
-  const double width = std::isfinite(lo) && std::isfinite(hi) && m > 0 ? (hi - lo) / static_cast<double>(m) : 0;
-  auto bucket = [&](double x) -> std::size_t {
-    if (!(width > 0)) return 0;
-    const double k = (x - lo) / width;
-    return k >= static_cast<double>(m - 1) ? m - 1 : static_cast<std::size_t>(k);
-  };
-  CutVector<std::uint32_t> first(m + 1, 0), order(m);
-  for (const std::uint32_t i : valid) ++first[bucket(boxes[i].minX) + 1];
-  for (std::size_t k = 0; k < m; ++k) first[k + 1] += first[k];
-  {
-    CutVector<std::uint32_t> fill(first.begin(), first.end() - 1);
-    for (const std::uint32_t i : valid) order[fill[bucket(boxes[i].minX)]++] = i;
   }
   CutSegment si, sj;
   auto splits = [&](CutSegment* s1, CutSegment* s2) {
@@ -508,26 +535,9 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
       return CutPointsEqual(*sj.end, *si.start) || sj.HasInside(si.start) || si.HasInside(sj.end);
     return samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj);
   };
-  CutVector<std::uint32_t> active;  // segments whose boxes may still meet the next ones
-  for (std::size_t k = 0; k < m; ++k) {
-    if (first[k] == first[k + 1]) continue;
-    double begin = std::numeric_limits<double>::infinity();
-    for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) begin = std::min(begin, boxes[order[e]].minX);
-    std::size_t kept = 0;
-    for (const std::uint32_t j : active)
-      if (!(boxes[j].maxX < begin)) active[kept++] = j;
-    active.resize(kept);
-    for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) {
-      const std::uint32_t i = order[e];
-      const CutBox& b = boxes[i];
-      for (const std::uint32_t j : active) {
-        if (!b.Meets(boxes[j])) continue;
-        if (pairSplits(std::min(i, j), std::max(i, j))) return false;
-      }
-      active.push_back(i);
-    }
-  }
-  return true;
+  return !SweepMeetingBoxes(boxes, [&](std::uint32_t i, std::uint32_t j) {
+    return pairSplits(std::min(i, j), std::max(i, j));
+  });
 }
 
 void IndexedSearch::Around(const CutClass& engine, CutAround& around) const {
