@@ -155,21 +155,23 @@ TEST(CutSearch, RingSelfTouchAsEveryPairJudgesIt) {
         at.x += step(rng);
         at.y += step(rng);
       }
-    } else if (k == 1) {  // a star round a grid point: mostly simple
-      const double cx = coord(rng), cy = coord(rng);
-      for (int i = 0; i < m; ++i) p.push_back(PointXY{double(coord(rng)), double(coord(rng))});
+    } else if (k == 1) {  // a star of points anywhere round a point: mostly simple
+      std::uniform_real_distribution<double> any(0, 8);
+      const double cx = 4 + any(rng) / 8, cy = 4 + any(rng) / 8;
+      for (int i = 0; i < m; ++i) p.push_back(PointXY{any(rng), any(rng)});
       std::sort(p.begin(), p.end(), [&](const PointXY& a, const PointXY& b) {
         return std::atan2(a.y - cy, a.x - cx) < std::atan2(b.y - cy, b.x - cx);
       });
     } else if (k == 2) {  // rungs: long segments one above the other, joined at alternate ends
       for (int i = 0; i < m; ++i) {
-        p.push_back(PointXY{i % 2 == 0 ? 0.0 : 20.0, double(i / 2) * 0.5});
-        p.push_back(PointXY{i % 2 == 0 ? 20.0 : 0.0, double(i / 2) * 0.5});
+        p.push_back(PointXY{i % 2 == 0 ? 0.0 : 20.0, i * 0.5});
+        p.push_back(PointXY{i % 2 == 0 ? 20.0 : 0.0, i * 0.5});
       }
-      // Back down the far side, sometimes across the rungs or onto one.
+      // Over the top and back down on the left, or down through the rungs onto the first.
       const double x = std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? 10 : -1;
-      p.push_back(PointXY{x, double(m) * 0.25});
-      p.push_back(PointXY{-1, 0});
+      p.push_back(PointXY{p.back().x, m * 0.5});
+      p.push_back(PointXY{x, m * 0.5});
+      p.push_back(PointXY{x, 0});
     } else {  // points anywhere on the grid
       for (int i = 0; i < m; ++i) p.push_back(PointXY{double(coord(rng)), double(coord(rng))});
     }
@@ -182,8 +184,8 @@ TEST(CutSearch, RingSelfTouchAsEveryPairJudgesIt) {
       (expected ? simple : touching) += 1;
     }
   }
-  EXPECT_GT(simple, 150);
-  EXPECT_GT(touching, 150);
+  EXPECT_GT(simple, 300);
+  EXPECT_GT(touching, 300);
 }
 
 }  // namespace
