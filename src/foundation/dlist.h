@@ -1,17 +1,20 @@
 // TIDoubleListImp: a doubly linked list of values, owning them, in the order they were put in.
+// Store may be a std::vector for a list that grows at its tail (one block for all values rather
+// than a node each); values put in at the head then move the others.
 #pragma once
 
 #include <cstddef>
 #include <list>
+#include <utility>
 
-template <class T>
+template <class T, class Store = std::list<T>>
 class TIDoubleListImp {
  public:
-  using iterator = typename std::list<T>::iterator;
-  using const_iterator = typename std::list<T>::const_iterator;
+  using iterator = typename Store::iterator;
+  using const_iterator = typename Store::const_iterator;
 
-  void AddAtHead(const T& v) { items_.push_front(v); }
-  void AddAtHead(T&& v) { items_.push_front(std::move(v)); }
+  void AddAtHead(const T& v) { items_.insert(items_.begin(), v); }
+  void AddAtHead(T&& v) { items_.insert(items_.begin(), std::move(v)); }
   void AddAtTail(const T& v) { items_.push_back(v); }
   void AddAtTail(T&& v) { items_.push_back(std::move(v)); }
 
@@ -31,5 +34,5 @@ class TIDoubleListImp {
   const_iterator end() const { return items_.end(); }
 
  private:
-  std::list<T> items_;
+  Store items_;
 };

@@ -41,8 +41,8 @@ using YamlNodeMap = std::map<AnsiString, pYamlNode, YamlKeyLess>;
 // Node kinds.
 enum YamlNodeKind { YamlSequence = 0, YamlMap = 1, YamlScalar = 2, YamlEmpty = 5 };
 
-// A list of output lines; lines are only appended at the end.
-class YamlStringList : public TIDoubleListImp<AnsiString> {
+// A list of output lines; lines are only appended at the end (all in one growing block).
+class YamlStringList : public TIDoubleListImp<AnsiString, std::vector<AnsiString>> {
  public:
   // Appends the text as one line, unchanged.
   void AddLine(const AnsiString& text);

@@ -64,6 +64,15 @@ CutClass::CutClass(CutClass& parent) : context(parent.context), mode(0) {}
 
 CutClass::~CutClass() = default;
 
+CutIntersectType* CutClass::NewRecord() {
+  if (recordStore.empty() || recordStore.back().size() == recordStore.back().capacity()) {
+    const std::size_t last = recordStore.empty() ? 0 : recordStore.back().capacity();
+    recordStore.emplace_back().reserve(std::clamp<std::size_t>(2 * last, 64, 4096));
+  }
+  // Within the block's room: the records already made keep their addresses.
+  return &recordStore.back().emplace_back();
+}
+
 bool CutClass::IsCrossingPoint(const PointClass& p) const {
   return context->IsCrossingPoint(p.x, p.y);
 }
@@ -115,7 +124,7 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
   std::vector<std::pair<int, int>> pairs;
   Search().CandidatePairs(ba, bb, pairs);
   // Made in order; each goes to the front of the list.
-  std::vector<std::unique_ptr<CutIntersectType>> made;
+  std::vector<CutIntersectType*> made;
   made.reserve(pairs.size() + pa.size() + pb.size());
   for (const auto& [i, j] : pairs) {
     PointClass* p = pa[static_cast<std::size_t>(i)];
@@ -126,7 +135,7 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
     bool crossing = false;
     for (int k = 0; k < kept && !crossing; ++k) crossing = IsCrossingPoint(o[k]);
     if (!crossing) continue;
-    auto r = std::make_unique<CutIntersectType>();
+    CutIntersectType* r = NewRecord();
     r->count = kept;
     for (int k = 0; k < kept; ++k) {
       r->px[k] = o[k].x;
@@ -138,12 +147,12 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
     r->object2 = &b;
     r->start2 = q;
     SegmentOf(b, q, r->end2, r->corner2);
-    made.push_back(std::move(r));
+    made.push_back(r);
   }
   for (const ObjectClass* o : {&a, &b}) {
     for (PointClass* p = o->firstPoint; p; p = p->next) {
       if (p->kind != PointLine && p->kind != PointXarc) continue;
-      auto r = std::make_unique<CutIntersectType>();
+      CutIntersectType* r = NewRecord();
       r->object1 = o;
       r->start1 = p;
       if (p->kind == PointLine) {
@@ -152,14 +161,10 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
         r->corner1 = o->NextPoint(p);
         r->end1 = o->NextPoint(r->corner1);
       }
-      made.push_back(std::move(r));
+      made.push_back(r);
     }
   }
-  std::vector<std::unique_ptr<CutIntersectType>> list;
-  list.reserve(made.size() + intersections.size());
-  for (auto it = made.rbegin(); it != made.rend(); ++it) list.push_back(std::move(*it));
-  for (auto& r : intersections) list.push_back(std::move(r));
-  intersections = std::move(list);
+  intersections.insert(intersections.begin(), made.rbegin(), made.rend());
 }
 
 void CutClass::PrepareSearches() {

@@ -86,22 +86,38 @@ class CutObject {
   double tolerance = 0.001;
   // Closed, with points that are all distinct (an outline that resolved into itself).
   bool distinct = false;
+  // Distinct, and its segments, running as they do, were judged against each other: none
+  // splits another.
+  bool unsplit = false;
 };
 
 struct CutSegment;
 
-struct CutLink {
-  CutSegment* segment = nullptr;
-  bool atEnd = false;  // the neighbour touches the shared point by its end
+// A neighbouring segment and whether it touches the shared point by its end, in one word (the
+// flag in the low bit of the segment's address).
+class CutLink {
+ public:
+  CutLink() = default;
+  CutLink(CutSegment* segment, bool atEnd)
+      : bits(reinterpret_cast<std::uintptr_t>(segment) | (atEnd ? 1u : 0u)) {}
+  CutSegment* Segment() const { return reinterpret_cast<CutSegment*>(bits & ~std::uintptr_t{1}); }
+  bool AtEnd() const { return (bits & 1) != 0; }
+
+ private:
+  std::uintptr_t bits = 0;
 };
 
 struct CutSegment {
-  std::uint8_t first = 0;   // operand bits on the right of start -> end (y up)
-  std::uint8_t second = 0;  // on the left
   CutPoint* start = nullptr;
   CutPoint* end = nullptr;
-  CutLink nextAtEnd, prevAtEnd, nextAtStart, prevAtStart;
-  std::uint64_t seq = 0;  // increases along the list; new segments get larger numbers
+  // The next segment around the end point and around the start point (the walk of the faces
+  // follows only these).
+  CutLink nextAtEnd, nextAtStart;
+  // The loop of distinct points this segment came from unchanged (0: none). Two segments of one
+  // such loop never split each other.
+  std::uint32_t loop = 0;
+  std::uint8_t first = 0;   // operand bits on the right of start -> end (y up)
+  std::uint8_t second = 0;  // on the left
   bool alive = true;
   bool walkedFirst = false;
   bool walkedSecond = false;
@@ -204,10 +220,13 @@ class CutClass {
   int SplitCrossing(CutSegment* s1, CutSegment* s2);
   // The kind SplitTouching, then SplitCrossing, would give, changing nothing.
   int SplitKind(CutSegment* s1, CutSegment* s2) const;
-  // Appends a segment; seq continues the list's numbering.
+  // Appends a segment.
   CutSegment* AddSegment(CutPoint* start, CutPoint* end, std::uint8_t first, std::uint8_t second);
   // Marks a segment removed; Compact drops removed segments from the list.
-  void RemoveSegment(CutSegment* s) { s->alive = false; }
+  void RemoveSegment(CutSegment* s) {
+    if (s->alive) ++removed;
+    s->alive = false;
+  }
   void Compact();
 
   // ---- tracing
@@ -248,7 +267,7 @@ class CutClass {
 
   int runningNumber = 0;
   int usedRecords = 0;  // intersection records that named a piece point
-  std::vector<std::unique_ptr<CutIntersectType>> intersections;  // newest first
+  std::vector<CutIntersectType*> intersections;  // newest first; owned by the engine's store
   CutPointList points;
   std::unique_ptr<CutObject> A;
   std::unique_ptr<CutObject> B;
@@ -268,7 +287,10 @@ class CutClass {
   std::unique_ptr<CutContext> ownContext;
   CutContext* context = nullptr;
   int mode = 1;
-  std::uint64_t nextSeq = 0;
+  std::size_t removed = 0;  // segments marked removed and still in the list
+  // A new intersection record (not yet in the list), kept as long as the engine.
+  CutIntersectType* NewRecord();
+  std::vector<CutVector<CutIntersectType>> recordStore;
   std::vector<CutVector<CutSegment>> segmentStore;
   std::size_t storeUsed = 0, storeCap = 0;
   struct Searches;

@@ -143,7 +143,7 @@ class ChainGrid {
   explicit ChainGrid(double side, std::size_t expected)
       : inverse(side > 0 && std::isfinite(side) ? 1 / side : 0) {
     std::size_t size = 64;
-    while (size < expected) size *= 2;
+    while (size < 2 * expected) size *= 2;
     slots.assign(size, Slot{});
     entries.reserve(2 * expected);
   }
@@ -266,12 +266,15 @@ class GridNearest final : public NearestIndex {
     // Counted into the cell after each point's and summed: each cell's start. Filling moves
     // each start to its cell's end, the start of the next; a shift by one puts them back.
     first.assign(frame.CellCount() + 1, 0);
-    auto cellOf = [&](const PointXY& q) { return frame.CellIndex(frame.CellX(q.x), frame.CellY(q.y)); };
-    for (const PointXY& q : p) ++first[cellOf(q) + 1];
+    CutVector<std::uint32_t> cellOf(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      cellOf[i] = static_cast<std::uint32_t>(frame.CellIndex(frame.CellX(p[i].x), frame.CellY(p[i].y)));
+      ++first[cellOf[i] + 1];
+    }
     for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
     entries.resize(p.size());
     for (std::size_t i = 0; i < p.size(); ++i)
-      entries[static_cast<std::size_t>(first[cellOf(p[i])]++)] = Entry{p[i].x, p[i].y, static_cast<int>(i)};
+      entries[static_cast<std::size_t>(first[cellOf[i]]++)] = Entry{p[i].x, p[i].y, static_cast<int>(i)};
     std::copy_backward(first.begin(), first.end() - 2, first.end() - 1);
     first[0] = 0;
   }
@@ -348,6 +351,59 @@ class GridNearest final : public NearestIndex {
   CutVector<Entry> entries;
 };
 
+// Every pair of boxes that meet, found by a sweep from left to right: a box meets only boxes
+// that began before it (in x) and have not ended yet. The boxes go into as many buckets of equal
+// width by where they begin (the buckets in order of x, the boxes of one bucket in any order); a
+// box is let go once it ends before the least beginning in the current bucket, which no box of
+// this or a later bucket begins before. A box with a coordinate that is not a number meets none
+// and is left out. meet(i, j) is called once for each pair, in no particular order, and stops
+// the sweep by returning true (then the sweep returns true).
+template <class Meet>
+bool SweepMeetingBoxes(const CutVector<CutBox>& boxes, Meet meet) {
+  CutVector<std::uint32_t> valid;
+  valid.reserve(boxes.size());
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const CutBox& r = boxes[i];
+    if (std::isnan(r.minX) || std::isnan(r.minY) || std::isnan(r.maxX) || std::isnan(r.maxY)) continue;
+    valid.push_back(static_cast<std::uint32_t>(i));
+    lo = std::min(lo, r.minX);
+    hi = std::max(hi, r.minX);
+  }
+  const std::size_t m = valid.size();
+  const double width = std::isfinite(lo) && std::isfinite(hi) && m > 0 ? (hi - lo) / static_cast<double>(m) : 0;
+  auto bucket = [&](double x) -> std::size_t {
+    if (!(width > 0)) return 0;
+    const double k = (x - lo) / width;
+    return k >= static_cast<double>(m - 1) ? m - 1 : static_cast<std::size_t>(k);
+  };
+  CutVector<std::uint32_t> first(m + 1, 0), order(m);
+  for (const std::uint32_t i : valid) ++first[bucket(boxes[i].minX) + 1];
+  for (std::size_t k = 0; k < m; ++k) first[k + 1] += first[k];
+  {
+    CutVector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (const std::uint32_t i : valid) order[fill[bucket(boxes[i].minX)]++] = i;
+  }
+  CutVector<std::uint32_t> active;  // boxes that may still meet the next ones
+  for (std::size_t k = 0; k < m; ++k) {
+    if (first[k] == first[k + 1]) continue;
+    double begin = std::numeric_limits<double>::infinity();
+    for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) begin = std::min(begin, boxes[order[e]].minX);
+    std::size_t kept = 0;
+    for (const std::uint32_t j : active)
+      if (!(boxes[j].maxX < begin)) active[kept++] = j;
+    active.resize(kept);
+    for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) {
+      const std::uint32_t i = order[e];
+      const CutBox& b = boxes[i];
+      for (const std::uint32_t j : active)
+        if (b.Meets(boxes[j]) && meet(i, j)) return true;
+      active.push_back(i);
+    }
+  }
+  return false;
+}
+
 class IndexedSearch final : public CutSearch {
  public:
   bool SimpleRing(const CutObject& ring, const CutClass& engine) const override;
@@ -372,7 +428,9 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   CutVector<CutSegment*> byId;  // grid ids
   CutVector<CutBox> boxes;      // their boxes
   CutVector<int> seen;
+  CutVector<std::uint32_t> loopOf;  // their loops
   byId.reserve(segs.size() * 5 / 4);
+  loopOf.reserve(segs.size() * 5 / 4);
   boxes.reserve(segs.size() * 5 / 4);
   seen.reserve(segs.size() * 5 / 4);
   double extent = 0;
@@ -384,14 +442,21 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   using Pair = std::pair<int, int>;
   std::priority_queue<Pair, CutVector<Pair>, std::greater<Pair>> pairs;
 
+  // The loop of every segment in the grid so far, while they all share one; then a segment of
+  // that loop has no partner there.
+  std::uint32_t onlyLoop = 0;
+  bool oneLoop = true;
   auto add = [&](CutSegment* s) {
     const int id = static_cast<int>(byId.size());
     const CutBox b = BoxOf(*s);
     ++stamp;
-    grid.Query(b, [&](int other) {
+    if (byId.empty()) onlyLoop = s->loop;
+    oneLoop = oneLoop && s->loop != 0 && s->loop == onlyLoop;
+    if (!oneLoop) grid.Query(b, [&](int other) {
       const auto at = static_cast<std::size_t>(other);
       if (seen[at] == stamp) return;
       seen[at] = stamp;
+      if (s->loop != 0 && loopOf[at] == s->loop) return;
       if (!b.Meets(boxes[at])) return;
       CutSegment* o = byId[at];
       if (!o->alive) return;
@@ -401,6 +466,7 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     });
     byId.push_back(s);
     boxes.push_back(b);
+    loopOf.push_back(s->loop);
     seen.push_back(0);
     grid.Insert(id, b);
   };
@@ -424,23 +490,23 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
 bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) const {
   if (!ring.Closed() || ring.points.size() < 4) return false;
   const std::size_t n = ring.points.size() - 1;
+  if (n >= std::numeric_limits<std::uint32_t>::max()) return false;
   // The segments as the engine would build them, the ring closed on its first point; made
   // only for the pairs whose boxes meet.
   // The engine only compares the points and reads them.
   auto* pts = const_cast<CutPoint*>(ring.points.data());
   auto after = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
-  auto box = [&](std::size_t i) {
+  // A segment between equal points: the ring touches itself.
+  for (std::size_t i = 0; i < n; ++i)
+    if (CutPointsEqual(pts[i], pts[after(i)])) return false;
+  CutVector<CutBox> boxes(n);
+  for (std::size_t i = 0; i < n; ++i) {
     const CutPoint &a = pts[i], &b = pts[after(i)];
-    CutBox r{a.x, a.y, a.x, a.y};
+    CutBox& r = boxes[i];
+    r = CutBox{a.x, a.y, a.x, a.y};
     r.Add(b.x, b.y);
     r.Pad();
-    return r;
-  };
-  // The boxes are made again from the points where needed rather than kept: the points are
-  // read for the pairs anyway, and a long ring's boxes would outgrow the cache.
-  double extent = 0;
-  for (std::size_t i = 0; i < n; ++i) extent += ChainGrid::Extent(box(i));
-  ChainGrid grid(Side * extent / static_cast<double>(n), n);
+  }
   CutSegment si, sj;
   auto splits = [&](CutSegment* s1, CutSegment* s2) {
     const int k = engine.SplitKind(s1, s2);
@@ -454,29 +520,24 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
         if (p != q && CutPointsEqual(*p, *q)) return true;
     return false;
   };
-  // The last segment that met each one, so that a pair seen in two cells is judged once.
-  if (n >= std::numeric_limits<std::uint32_t>::max()) return false;
-  CutVector<std::uint32_t> seenBy(n, static_cast<std::uint32_t>(n));
-  for (std::size_t i = 0; i < n; ++i) {
-    const CutBox b = box(i);
+  // Segments j < i of the ring, judged in either order.
+  auto pairSplits = [&](std::size_t j, std::size_t i) {
+    sj.start = &pts[j];
+    sj.end = &pts[after(j)];
     si.start = &pts[i];
     si.end = &pts[after(i)];
-    if (CutPointsEqual(*si.start, *si.end)) return false;
-    bool simple = true;
-    // The grid holds the segments before this one.
-    grid.Query(b, [&](int id) {
-      const auto j = static_cast<std::size_t>(id);
-      if (!simple || seenBy[j] == i) return;
-      seenBy[j] = static_cast<std::uint32_t>(i);
-      if (!b.Meets(box(j))) return;
-      sj.start = &pts[j];
-      sj.end = &pts[after(j)];
-      if (samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj)) simple = false;
-    });
-    if (!simple) return false;
-    grid.Insert(static_cast<int>(i), b);
-  }
-  return true;
+    // Neighbours on the ring: the pair splits, in either order, only when one holds the other's
+    // far end; each segment's own ends were compared above, so only the far ends are left to
+    // compare.
+    if (j + 1 == i)
+      return CutPointsEqual(*sj.start, *si.end) || si.HasInside(sj.start) || sj.HasInside(si.end);
+    if (j == 0 && i + 1 == n)
+      return CutPointsEqual(*sj.end, *si.start) || sj.HasInside(si.start) || si.HasInside(sj.end);
+    return samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj);
+  };
+  return !SweepMeetingBoxes(boxes, [&](std::uint32_t i, std::uint32_t j) {
+    return pairSplits(std::min(i, j), std::max(i, j));
+  });
 }
 
 void IndexedSearch::Around(const CutClass& engine, CutAround& around) const {

@@ -1,7 +1,11 @@
 #include "geometry/cutorjoin.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "foundation/mathcommon.h"
@@ -116,6 +120,25 @@ void AddIntersectionsPart(YamlStringList& report, const CutClass& engine) {
   }
 }
 
+// The line of AddKeyValueAfter for a value that FormatGeneral or an integer's to_chars wrote
+// without an exponent (only signs, digits and a point), which stays plain on one line; any other
+// value goes through AddKeyValueAfter.
+void AddNumberLine(YamlStringList& report, const char* lead, const char* rest,
+                   std::string_view key, std::string_view value) {
+  const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+  });
+  if (!plain) {
+    report.AddKeyValueAfter(lead, rest, key, value);
+    return;
+  }
+  const std::string_view first(lead);
+  std::string line;
+  line.reserve(first.size() + key.size() + 2 + value.size());
+  line.append(first).append(key).append(": ").append(value);
+  report.AddLine(AnsiString(std::move(line)));
+}
+
 // The "Cut Objects" key and its sequence, written into the report as AddKeyBlock would put
 // them, each line made once.
 void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
@@ -147,15 +170,17 @@ void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
       line("    ", "Placement", "One"), line("    ", "Placement", "Two"),
       line("    ", "Placement", "Three"), line("    ", "Placement", "Four")};
   auto position = [&report](int k) {
-    report.AddKeyValueAfter("    ", "    ", "Position", AnsiString(k).str());
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, k).ptr;
+    AddNumberLine(report, "    ", "    ", "Position", std::string_view(digits, static_cast<std::size_t>(end - digits)));
   };
   report.AddKeyValue("Cut Objects", AnsiString());
   for (const ObjectClass* piece : pieces) {
     report.AddLine(pieceLine);
     for (const PointClass* P = piece->firstPoint; P; P = P->next) {
       NumberBuffer number;
-      report.AddKeyValueAfter("  - ", "    ", "X", FormatGeneral(P->x, number));
-      report.AddKeyValueAfter("    ", "    ", "Y", FormatGeneral(P->y, number));
+      AddNumberLine(report, "  - ", "    ", "X", FormatGeneral(P->x, number));
+      AddNumberLine(report, "    ", "    ", "Y", FormatGeneral(P->y, number));
       // A point of A or of B (but not a corner) needs no further search: at distance 0 from A
       // nothing is nearer, and at 0 from B with none of A there, B is nearer than A.
       const bool corner = P->kind == PointCorner && !corners.empty();

@@ -22,10 +22,11 @@ double EqualWindow(double x) { return std::fabs(x) * 2e-13 + 2e-13; }
 
 // ---- CutPointList
 
-// Cells of width 4e-13 (bound + 1) keyed by their column and row in an open-address
+// Cells of width 6.4e-12 (bound + 1) keyed by their column and row in an open-address
 // table; the points of one cell are chained newest first. Every indexed coordinate lies within
-// +-bound, so the window of any point that can be equal to one of them spans at most three cells
-// a side. Points with a coordinate that is not finite equal nothing and are not indexed.
+// +-bound, so the window of any point that can be equal to one of them spans at most two cells
+// a side, and mostly one (a lookup then reads one slot). Points with a coordinate that is not
+// finite equal nothing and are not indexed.
 struct CutPointList::Index {
   explicit Index(const CutVector<CutPoint*>& list) : items(list) {}
   struct Slot {
@@ -45,7 +46,7 @@ struct CutPointList::Index {
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
     return h ^ (h >> 31);
   }
-  // Indexed and looked-up coordinates lie within twice the bound: some 1e13 cells at most.
+  // Indexed and looked-up coordinates lie within twice the bound: some 1e12 cells at most.
   std::int64_t Key(double v) const { return FloorInt(v * inverse); }
   bool InCell(int order, std::int64_t ix, std::int64_t iy) const {
     const CutPoint* p = items[static_cast<std::size_t>(order)];
@@ -117,7 +118,7 @@ void CutPointList::IndexPoint(CutPoint* p) {
   if (m > ix.bound) {
     // A wider range: wider cells, every point again.
     ix.bound = std::max({2 * ix.bound, 2 * m, 1.0});
-    ix.inverse = 1 / (4e-13 * (ix.bound + 1));
+    ix.inverse = 1 / (6.4e-12 * (ix.bound + 1));
     std::fill(ix.slots.begin(), ix.slots.end(), Index::Slot{});
     ix.used = 0;
     for (CutPoint* q : items)
@@ -337,12 +338,13 @@ CutSegment* CutClass::AddSegment(CutPoint* start, CutPoint* end, std::uint8_t fi
   s->end = end;
   s->first = first;
   s->second = second;
-  s->seq = nextSeq++;
   segments.push_back(s);
   return s;
 }
 
 void CutClass::Compact() {
+  if (removed == 0) return;
+  removed = 0;
   segments.erase(std::remove_if(segments.begin(), segments.end(),
                                 [](const CutSegment* s) { return !s->alive; }),
                  segments.end());
@@ -378,9 +380,7 @@ CutSegment* CutClass::Piece(CutPoint* start, CutPoint* end, const CutSegment& fr
   if (start == end) return nullptr;
   CutSegment* s = AddSegment(start, end, from.first, from.second);
   s->nextAtEnd = from.nextAtEnd;
-  s->prevAtEnd = from.prevAtEnd;
   s->nextAtStart = from.nextAtStart;
-  s->prevAtStart = from.prevAtStart;
   return s;
 }
 

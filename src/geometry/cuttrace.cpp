@@ -36,7 +36,6 @@ void CutClass::JoinSegments() {
       }
       const bool nAtEnd = n->start != p;
       (atStart ? s->nextAtStart : s->nextAtEnd) = CutLink{n, nAtEnd};
-      (nAtEnd ? n->prevAtEnd : n->prevAtStart) = CutLink{s, !atStart};
     }
   }
 }
@@ -64,9 +63,9 @@ void CutClass::TraceContours() {
         F->points.push_back(CutPoint{V->x, V->y, 0});
         F->faceFlags |= side ? T->second : T->first;
         const CutLink& next = (V == T->start) ? T->nextAtStart : T->nextAtEnd;
-        if (!next.segment) throw CutLinkError("loose next segment in CutClass::JoinSegments()");
-        T = next.segment;
-        side = next.atEnd;
+        if (!next.Segment()) throw CutLinkError("loose next segment in CutClass::JoinSegments()");
+        T = next.Segment();
+        side = next.AtEnd();
       } while (T != S || side != secondSide);
       F->points.push_back(F->points.front());
     }
@@ -94,6 +93,8 @@ void CutClass::ResolveLoops(const CutObject& outline, std::vector<std::unique_pt
       }
       loop->points.push_back(loop->points.front());
       loop->distinct = true;
+      // Backwards, each segment runs the other way, which may round differently.
+      loop->unsplit = area < 0;
       out.push_back(std::move(loop));
       return;
     }
@@ -144,18 +145,25 @@ void CutClass::ClosedFaces(bool cut) {
   scratch.segments.reserve(total);
   // A loop of distinct points (one that resolved into itself): its points in order, each new
   // or looked up, and segments joining them round.
+  // The segments of an unsplit loop are marked as one loop when every point kept its place and
+  // its coordinates: then no two of them split each other here either.
   std::vector<CutPoint*> at;
+  std::uint32_t loops = 0;
   auto addDistinct = [&](const CutObject& loop, std::uint8_t bit, bool lookUp) {
     const std::size_t n = loop.points.size() - 1;
     const bool inside = loop.SignedArea() > 0;
     at.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-      at[i] = lookUp ? scratch.points.FindOrAdd(loop.points[i])
-                     : scratch.points.Append(loop.points[i].x, loop.points[i].y);
+    bool kept = loop.unsplit;
+    for (std::size_t i = 0; i < n; ++i) {
+      const CutPoint& p = loop.points[i];
+      at[i] = lookUp ? scratch.points.FindOrAdd(p) : scratch.points.Append(p.x, p.y);
+      kept = kept && at[i]->x == p.x && at[i]->y == p.y;
+    }
+    const std::uint32_t mark = kept ? ++loops : 0;
     for (std::size_t i = 0; i < n; ++i) {
       CutPoint* a = at[i];
       CutPoint* b = at[(i + 1) % n];
-      if (a != b) scratch.AddSegment(a, b, inside ? bit : 0, inside ? 0 : bit);
+      if (a != b) scratch.AddSegment(a, b, inside ? bit : 0, inside ? 0 : bit)->loop = mark;
     }
   };
   for (const auto& loop : loopsA) {
@@ -220,9 +228,6 @@ void CutClass::CutOpen() {
     scratch.AddSegment(P, Q, 1, 0);
     // The stretch goes to the front of the list.
     std::rotate(scratch.segments.begin(), scratch.segments.end() - 1, scratch.segments.end());
-    for (std::size_t k = 0; k < scratch.segments.size(); ++k)
-      scratch.segments[k]->seq = k;
-    scratch.nextSeq = scratch.segments.size();
     scratch.SplitAll();
     for (auto& s : scratch.segments)
       if (((s->first | s->second) & 1) == 0) scratch.RemoveSegment(s);

@@ -3,7 +3,10 @@
 // points and far outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
+#include <utility>
 
 #include "foundation/curves.h"
 #include "geometry/cutsearch.h"
@@ -99,6 +102,90 @@ TEST_F(CutSegmentSearch, NearestPointOnObjectAsTheScanFindsIt) {
   }
   EXPECT_GT(arcs, 100);
   SetCurveSteps(steps);
+}
+
+// The ring self-touch test against every pair judged as the engine judges pairs (only pairs
+// whose padded boxes meet can split or share a point), on rings of a coarse grid that double
+// back, run along themselves, cross and touch themselves at vertices (the wrap pair too), on
+// long stacked rungs whose boxes overlap in x, and on the same rings scaled far from the origin.
+TEST(CutSearch, RingSelfTouchAsEveryPairJudgesIt) {
+  auto allPairs = [](const CutObject& ring, const CutClass& engine) {
+    if (!ring.Closed() || ring.points.size() < 4) return false;
+    const std::size_t n = ring.points.size() - 1;
+    auto* pts = const_cast<CutPoint*>(ring.points.data());
+    auto segment = [&](std::size_t i) {
+      CutSegment s;
+      s.start = &pts[i];
+      s.end = &pts[(i + 1) % n];
+      return s;
+    };
+    auto box = [&](std::size_t i) {
+      CutBox b{pts[i].x, pts[i].y, pts[i].x, pts[i].y};
+      b.Add(pts[(i + 1) % n].x, pts[(i + 1) % n].y);
+      b.Pad();
+      return b;
+    };
+    for (std::size_t i = 0; i < n; ++i)
+      if (CutPointsEqual(pts[i], pts[(i + 1) % n])) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!box(i).Meets(box(j))) continue;
+        CutSegment si = segment(i), sj = segment(j);
+        for (const CutPoint* p : {sj.start, sj.end})
+          for (const CutPoint* q : {si.start, si.end})
+            if (p != q && CutPointsEqual(*p, *q)) return false;
+        for (const auto& [s1, s2] : {std::pair{&sj, &si}, std::pair{&si, &sj}}) {
+          const int k = engine.SplitKind(s1, s2);
+          if (k != 0 && k != CutSharedEnd) return false;
+        }
+      }
+    return true;
+  };
+  std::mt19937 rng(4242);
+  std::uniform_int_distribution<int> count(3, 40), coord(0, 8), step(-1, 1), kind(0, 3);
+  CutClass engine(1);
+  int simple = 0, touching = 0;
+  for (int n = 0; n < 600; ++n) {
+    std::vector<PointXY> p;
+    const int k = kind(rng), m = count(rng);
+    if (k == 0) {  // a walk of unit steps
+      PointXY at{double(coord(rng)), double(coord(rng))};
+      for (int i = 0; i < m; ++i) {
+        p.push_back(at);
+        at.x += step(rng);
+        at.y += step(rng);
+      }
+    } else if (k == 1) {  // a star of points anywhere round a point: mostly simple
+      std::uniform_real_distribution<double> any(0, 8);
+      const double cx = 4 + any(rng) / 8, cy = 4 + any(rng) / 8;
+      for (int i = 0; i < m; ++i) p.push_back(PointXY{any(rng), any(rng)});
+      std::sort(p.begin(), p.end(), [&](const PointXY& a, const PointXY& b) {
+        return std::atan2(a.y - cy, a.x - cx) < std::atan2(b.y - cy, b.x - cx);
+      });
+    } else if (k == 2) {  // rungs: long segments one above the other, joined at alternate ends
+      for (int i = 0; i < m; ++i) {
+        p.push_back(PointXY{i % 2 == 0 ? 0.0 : 20.0, i * 0.5});
+        p.push_back(PointXY{i % 2 == 0 ? 20.0 : 0.0, i * 0.5});
+      }
+      // Over the top and back down on the left, or down through the rungs onto the first.
+      const double x = std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? 10 : -1;
+      p.push_back(PointXY{p.back().x, m * 0.5});
+      p.push_back(PointXY{x, m * 0.5});
+      p.push_back(PointXY{x, 0});
+    } else {  // points anywhere on the grid
+      for (int i = 0; i < m; ++i) p.push_back(PointXY{double(coord(rng)), double(coord(rng))});
+    }
+    for (const double scale : {1.0, 1e6}) {
+      CutObject ring;
+      for (const PointXY& q : p) ring.points.push_back(CutPoint{q.x * scale + scale, q.y * scale, 0});
+      ring.points.push_back(ring.points.front());
+      const bool expected = allPairs(ring, engine);
+      ASSERT_EQ(IndexedCutSearch().SimpleRing(ring, engine), expected) << "case " << n << " scale " << scale;
+      (expected ? simple : touching) += 1;
+    }
+  }
+  EXPECT_GT(simple, 300);
+  EXPECT_GT(touching, 300);
 }
 
 }  // namespace
