@@ -128,6 +128,8 @@ TEST_F(SaveFailures, FileSizeLimitFailsTheSaveAndKeepsTheDrawing) {
   ASSERT_EQ(Wait(StartSaving("t.PAT", 2, 10)), 0);  // a small file and its backup
   const std::string before = Read(folder_ / "t.PAT");
   const pid_t pid = InChild([&](DriveRun& run, std::ostringstream& out) {
+    // The child is forked from this test process: count from what its drawing already holds.
+    const int held = CurrentDrawing()->ObjectCount();
     for (int i = 0; i < 2000; ++i) AddPiece(i);
     CurrentDrawing()->changed = 1;
     rlimit limit{8192, 8192};
@@ -138,7 +140,7 @@ TEST_F(SaveFailures, FileSizeLimitFailsTheSaveAndKeepsTheDrawing) {
     const std::string printed = out.str();
     const bool reported = printed.find("error: Could not save") != std::string::npos &&
                           printed.find("File too large") != std::string::npos;
-    return !saved && reported && CurrentDrawing()->changed && CurrentDrawing()->ObjectCount() == 2000 ? 0 : 1;
+    return !saved && reported && CurrentDrawing()->changed && CurrentDrawing()->ObjectCount() == held + 2000 ? 0 : 1;
   });
   EXPECT_EQ(Wait(pid), 0) << "the child must survive the limit and report the failure";
   EXPECT_EQ(Read(folder_ / "t.PAT"), before);
