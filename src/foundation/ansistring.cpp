@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <climits>
 #include <cmath>
@@ -161,9 +162,70 @@ int ReadScientific(const char* p, const char* end, char* mant, int& exp) {
   return m;
 }
 
+// The digits of a (positive, normal) correctly rounded to `digits` (1 to 15) by integer
+// arithmetic on its bits: round(a * 10^k) with a = M * 2^-s exactly is (M * 10^k) >> s rounded
+// by the bits shifted out. Returns 0 where it does not apply (a beyond about 2^52 or so small
+// that 10^k leaves 64 bits, or a value exactly halfway between two results) and the text way
+// decides.
+int RoundedDigits(double a, int digits, char* mant, int& exp) {
+  static constexpr std::uint64_t kPow10[20] = {
+      1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
+      1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+      100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+      1000000000000000000ull, 10000000000000000000ull};
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);  // a is positive
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // a = m * 2^-shift
+  if (shift < 1 || shift > 120) return 0;
+  // log10 of a lies in [b, b + 1) * log10(2) for a in [2^b, 2^(b+1)): the guess is off by one
+  // at most.
+  int e = ((biased - 1023) * 78913) >> 18;
+  const std::uint64_t low = kPow10[digits - 1], high = kPow10[digits];
+  for (int tries = 0; tries < 3; ++tries) {
+    const int k = digits - 1 - e;
+    if (k < 0 || k > 19) return 0;
+    const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[k];
+    std::uint64_t q = static_cast<std::uint64_t>(p >> shift);
+    const unsigned __int128 rest = p - (static_cast<unsigned __int128>(q) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest == half) return 0;
+    if (rest > half) ++q;
+    if (q < low) {
+      --e;
+    } else if (q >= high) {
+      ++e;
+    } else {
+      // Sixteen digits with leading zeros, two at a time from independent parts of q.
+      static constexpr char kPairs[] =
+          "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+          "8081828384858687888990919293949596979899";
+      char all[32] = {};
+      const std::uint32_t parts[2] = {static_cast<std::uint32_t>(q / 100000000),
+                                      static_cast<std::uint32_t>(q % 100000000)};
+      for (int h = 0; h < 2; ++h) {
+        const std::uint32_t upper = parts[h] / 10000, lower = parts[h] % 10000;
+        const std::uint32_t pair[4] = {upper / 100, upper % 100, lower / 100, lower % 100};
+        for (int j = 0; j < 4; ++j) std::memcpy(all + 8 * h + 2 * j, kPairs + 2 * pair[j], 2);
+      }
+      // A fixed-size copy (mant has room for 24); only the first `digits` count.
+      std::memcpy(mant, all + 16 - digits, 16);
+      int n = digits;
+      while (n > 1 && q % 10 == 0) --n, q /= 10;
+      exp = e;
+      return n;
+    }
+  }
+  return 0;
+}
+
 // The significant digits of a (positive, finite) rounded to `digits`, as ReadScientific gives
 // them.
 int SignificantDigits(double a, int digits, char* mant, int& exp) {
+  if (digits <= 15 && a >= std::numeric_limits<double>::min())
+    if (const int n = RoundedDigits(a, digits, mant, exp)) return n;
   char sci[64];
   if (digits <= 15 && a >= std::numeric_limits<double>::min()) {
     // The shortest text that reads back as a: with no more digits than asked for it is a

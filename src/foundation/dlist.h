@@ -27,6 +27,12 @@ class TIDoubleListImp {
   int GetItemsInContainer() const { return static_cast<int>(items_.size()); }
   bool IsEmpty() const { return items_.empty(); }
   void Flush() { items_.clear(); }
+  // Room for n values in all, where the store keeps one block.
+  void Reserve(std::size_t n)
+    requires requires(Store& s) { s.reserve(n); }
+  {
+    items_.reserve(n);
+  }
 
   iterator begin() { return items_.begin(); }
   iterator end() { return items_.end(); }

@@ -174,6 +174,11 @@ void AddCutObjectsPart(YamlStringList& report, CutClass& engine,
     const auto end = std::to_chars(digits, digits + sizeof digits, k).ptr;
     AddNumberLine(report, "    ", "    ", "Position", std::string_view(digits, static_cast<std::size_t>(end - digits)));
   };
+  // A line for each piece and at most five for each of its points.
+  std::size_t lines = static_cast<std::size_t>(report.Count()) + 1;
+  for (const ObjectClass* piece : pieces)
+    for (const PointClass* P = piece->firstPoint; P; P = P->next) lines += 5;
+  report.Reserve(lines + pieces.size());
   report.AddKeyValue("Cut Objects", AnsiString());
   for (const ObjectClass* piece : pieces) {
     report.AddLine(pieceLine);
