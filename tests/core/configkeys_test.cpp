@@ -20,7 +20,13 @@ namespace {
 // A started headless core whose store holds the given keys (lines "Key: value").
 class Settings : public ::testing::Test {
  protected:
-  void SetUp() override { session.Install(); }
+  void SetUp() override {
+    undoLimit = UndoData().UndoLimit;
+    session.Install();
+  }
+  // Reading a settings file sets the process's undo limit; the tests after these expect it as
+  // it was.
+  void TearDown() override { UndoData().UndoLimit = undoLimit; }
   void Load(const std::string& keys) {
     std::string text = "SARTOVA:\n";
     std::size_t pos = 0;
@@ -42,6 +48,7 @@ class Settings : public ::testing::Test {
   DrawingData& Drawing() { return *CurrentDrawing(); }
 
   HeadlessSession session;
+  int undoLimit = 0;
 };
 
 TEST_F(Settings, EveryKeyTakesItsDefault) {
