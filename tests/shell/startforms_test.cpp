@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +262,9 @@ TEST_F(StartFormsTest, AboutBoxShowsTheBuildAndOpensTheWebPage) {
 
 int Formshot(const std::string& args, std::string& out) { return RunFormshot(args, out, {ShellTestFolder(), ""}); }
 
+// formshot's settings file, shared by the runs of this test program.
+std::string SettingsFile() { return ShellTestFolder() + "/documents/Sartova/Personal Files/Config/SV.cfg"; }
+
 TEST(FormshotStartForms, TipFormShowsTheSecondEligibleTipAfterNextTip) {
   WriteFile("tips.txt", "1>First tip\n----------\n3>Advanced tip\n----------\n2>Second tip\n----------\n");
   std::string out;
@@ -287,6 +291,7 @@ TEST(FormshotStartForms, TheShippedTipsLieInTheVersionFolderBesideTheProgram) {
 }
 
 TEST(FormshotStartForms, StartFormAboutAndDigitizerAnswers) {
+  std::remove(SettingsFile().c_str());  // a first start: what other tests chose is not stored
   std::string out;
   ASSERT_EQ(Formshot("TStartForm s.png --select Select=5 --click OkButton", out), 0);
   EXPECT_EQ(out, "result: 1\nanswer: ShowStartForm 1\nanswer: StartFormOption 5\nanswer: TipOfTheDay 1\n");
@@ -307,10 +312,11 @@ TEST(FormshotStartForms, StartFormAboutAndDigitizerAnswers) {
 // formshot's core reads and writes the settings file as the editor does: the start form's
 // choices outlive the process.
 TEST(FormshotStartForms, ChoicesAreStoredInTheSettingsFile) {
+  std::remove(SettingsFile().c_str());
   std::string out;
   ASSERT_EQ(Formshot("TStartForm s.png --select Select=2 --click OkButton", out), 0);
   EXPECT_EQ(out, "result: 1\nanswer: ShowStartForm 1\nanswer: StartFormOption 2\nanswer: TipOfTheDay 1\n");
-  std::ifstream in(ShellTestFolder() + "/documents/Sartova/Personal Files/Config/SV.cfg");
+  std::ifstream in(SettingsFile());
   const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(settings.find("StartFormOption: 2\n"), std::string::npos) << settings;
   // The next run starts from them.
