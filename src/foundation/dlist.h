@@ -29,7 +29,7 @@ class TIDoubleListImp {
   void Flush() { items_.clear(); }
   // Room for n values in all, where the store keeps one block.
   void Reserve(std::size_t n)
-    requires requires(Store& s) { s.reserve(n); }
+    requires requires(Store& s, std::size_t k) { s.reserve(k); }
   {
     items_.reserve(n);
   }
