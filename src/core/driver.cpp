@@ -16,6 +16,7 @@
 //   drawing.
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "core/function.h"
 #include "core/iconlist.h"
@@ -64,15 +65,34 @@ void RestoreRecord(SystemAbstract& system, SelBackup& record) {
 }
 
 // A command below the current one whose preview or temporary object is destroyed forgets it
-// and ends as cancelled when it is next current.
+// and ends as cancelled when it is next current; so does one a point of whose preview or
+// temporary object is destroyed (the command may hold that point).
 class HeldObjectWatch : public ItemWatcher {
  public:
   ~HeldObjectWatch() override { StopWatching(); }
+  // The points of the held objects of the commands below the current one, as they stand when
+  // the current one starts or ends (the commands below it make no step meanwhile).
+  void Record(const std::vector<TFunction*>& stack) {
+    ForEachWatcher([&](ItemWatcher* watcher) {
+      if (watcher != this) return;
+      heldPoints.clear();
+      for (std::size_t i = 0; i + 1 < stack.size(); ++i)
+        for (ObjectClass* held : {stack[i]->FPreviewObject, stack[i]->FTempObject})
+          if (held)
+            for (PointClass* p = held->firstPoint; p; p = p->next)
+              heldPoints.emplace(static_cast<const DrawFlags*>(p), stack[i]);
+    });
+  }
 
  protected:
   void ForgetItem(const DrawFlags* item) override {
     SystemAbstract* system = TheSystem;
     if (!system) return;
+    if (const auto point = heldPoints.find(item); point != heldPoints.end()) {
+      point->second->FHeldGone = true;
+      heldPoints.erase(point);
+      return;
+    }
     const std::vector<TFunction*>& stack = system->CommandStack;
     for (std::size_t i = 0; i + 1 < stack.size(); ++i) {
       TFunction& f = *stack[i];
@@ -83,6 +103,9 @@ class HeldObjectWatch : public ItemWatcher {
         }
     }
   }
+
+ private:
+  std::unordered_map<const DrawFlags*, TFunction*> heldPoints;
 };
 
 // Watches while commands run inside others (every destroyed item costs the watchers a look).
@@ -91,6 +114,7 @@ std::unique_ptr<HeldObjectWatch> heldWatch;
 void WatchHeldObjects(const std::vector<TFunction*>& stack) {
   if (stack.size() >= 2 && !heldWatch) heldWatch = std::make_unique<HeldObjectWatch>();
   if (stack.size() < 2 && heldWatch) heldWatch.reset();
+  if (heldWatch) heldWatch->Record(stack);
 }
 
 // Lets go what the command holds in the current drawing (which still lives) and runs its

@@ -69,6 +69,11 @@ TEST_F(InterruptedCommands, EachSequenceEndsCleanly) {
       {"macro d.mac\nset QuickMenu 0\ncmd Poly\nclick 11.69 1.92\ncmd Erase\nclick 9.64 0.45\n"
        "rclick 0.03 2.9\nmove 13 17\ndump\n",
        {"@ stack", "@ objects 3"}},
+      // QuickCut inside Compass cutting Compass's own construction line (a point of it goes):
+      // Compass ends as cancelled, the piece cut from the line stays.
+      {"set QuickMenu 0\ncmd Compass\nclick 7.41 0.89\ncmd QuickCut\nclick 7.41 0.89\n"
+       "rclick 8.47 7.43\nclick 7.33 1.02\nclick 7.53 0.86\nmove 8 2\ndump\n",
+       {"@ stack", "@ objects 1"}},
       // A macro started by a command line of the script, which then ends.
       {"load old.PAT\nanswer file old.PAT\ncmd DebugMacro\n", {}},
   };
