@@ -45,6 +45,8 @@ struct GridFrame {
     ny = GridSide(std::ceil(h / side));
     cw = w / nx;
     ch = h / ny;
+    perW = 1 / cw;
+    perH = 1 / ch;
   }
   // Cells along a side: 1 to 2048 (1 for a side that is not a number).
   static int GridSide(double v) { return !(v >= 1) ? 1 : v >= 2048 ? 2048 : static_cast<int>(v); }
@@ -54,8 +56,10 @@ struct GridFrame {
     if (!(c > 0)) return 0;
     return c >= n - 1 ? n - 1 : static_cast<int>(c);
   }
-  int CellX(double x) const { return CellOf(std::floor((x - box.minX) / cw), nx); }
-  int CellY(double y) const { return CellOf(std::floor((y - box.minY) / ch), ny); }
+  // Multiplied by the inverse side: a coordinate within a few units in the last place of an edge
+  // may fall in the cell beside, which Slack covers.
+  int CellX(double x) const { return CellOf(std::floor((x - box.minX) * perW), nx); }
+  int CellY(double y) const { return CellOf(std::floor((y - box.minY) * perH), ny); }
   std::size_t CellCount() const { return static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny); }
   std::size_t CellIndex(int i, int j) const {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
@@ -73,7 +77,7 @@ struct GridFrame {
   }
   // What a RingBound may be off by through the rounding of cell numbers and edges.
   double Slack(double x, double y) const {
-    return 1e-12 * (1 + std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY),
+    return 4e-12 * (1 + std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY),
                                   std::fabs(box.maxY), std::fabs(x), std::fabs(y)}));
   }
   // Visits the cells (i, j) around (x, y) ring by ring, nearest first, until done(bound) says
@@ -106,6 +110,7 @@ struct GridFrame {
   CutBox box;
   int nx = 1, ny = 1;
   double cw = 1, ch = 1;
+  double perW = 1, perH = 1;
 };
 
 // Cells over a fixed area holding item numbers.
@@ -404,6 +409,51 @@ bool SweepMeetingBoxes(const CutVector<CutBox>& boxes, Meet meet) {
   return false;
 }
 
+// Every pair of boxes that meet, as SweepMeetingBoxes finds them, for boxes that mostly come in
+// runs of neighbours (the segments of an outline in order): the runs of Run boxes are swept by
+// the boxes around them, and boxes are compared only within a run and between runs that meet.
+// Where a sweep line crosses an outline many times (waves), far fewer boxes are in its way.
+template <class Meet>
+bool MeetingBoxesInRuns(const CutVector<CutBox>& boxes, Meet meet) {
+  constexpr std::size_t Run = 8;
+  const std::size_t runs = (boxes.size() + Run - 1) / Run;
+  auto end = [&](std::size_t r) { return std::min(boxes.size(), (r + 1) * Run); };
+  auto isNaN = [](const CutBox& b) {
+    return std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY);
+  };
+  CutVector<CutBox> around(runs);
+  for (std::size_t r = 0; r < runs; ++r) {
+    // A box with a coordinate that is not a number meets none: left out of its run's box.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CutBox u{nan, nan, nan, nan};
+    bool any = false;
+    for (std::size_t i = r * Run; i < end(r); ++i) {
+      const CutBox& b = boxes[i];
+      if (isNaN(b)) continue;
+      if (!any) {
+        u = b;
+        any = true;
+        continue;
+      }
+      u.Add(b.minX, b.minY);
+      u.Add(b.maxX, b.maxY);
+    }
+    around[r] = u;
+  }
+  for (std::size_t r = 0; r < runs; ++r)
+    for (std::size_t i = r * Run; i < end(r); ++i)
+      for (std::size_t j = i + 1; j < end(r); ++j)
+        if (boxes[i].Meets(boxes[j]) && meet(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(i)))
+          return true;
+  return SweepMeetingBoxes(around, [&](std::uint32_t r, std::uint32_t s) {
+    for (std::size_t i = r * Run; i < end(r); ++i)
+      for (std::size_t j = s * Run; j < end(s); ++j)
+        if (boxes[i].Meets(boxes[j]) && meet(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)))
+          return true;
+    return false;
+  });
+}
+
 class IndexedSearch final : public CutSearch {
  public:
   bool SimpleRing(const CutObject& ring, const CutClass& engine) const override;
@@ -433,8 +483,12 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   loopOf.reserve(segs.size() * 5 / 4);
   boxes.reserve(segs.size() * 5 / 4);
   seen.reserve(segs.size() * 5 / 4);
+  // The boxes of the segments in the list, made at once: their sizes set the cells' side.
   double extent = 0;
-  for (const CutSegment* s : segs) extent += ChainGrid::Extent(BoxOf(*s));
+  for (const CutSegment* s : segs) {
+    boxes.push_back(BoxOf(*s));
+    extent += ChainGrid::Extent(boxes.back());
+  }
   ChainGrid grid(Side * extent / static_cast<double>(segs.size()), segs.size());
   int stamp = 0;
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
@@ -446,9 +500,15 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   // that loop has no partner there.
   std::uint32_t onlyLoop = 0;
   bool oneLoop = true;
+  // The segments at the end of the list that share one loop: none is a partner of another, so
+  // they go into the grid only once the list has been looked up, and only for pieces to find.
+  std::size_t lastLoop = segs.size();
+  while (lastLoop > 0 && segs.back()->loop != 0 && segs[lastLoop - 1]->loop == segs.back()->loop) --lastLoop;
+  bool defer = false;
   auto add = [&](CutSegment* s) {
     const int id = static_cast<int>(byId.size());
-    const CutBox b = BoxOf(*s);
+    if (boxes.size() == byId.size()) boxes.push_back(BoxOf(*s));  // a piece
+    const CutBox b = boxes[static_cast<std::size_t>(id)];
     ++stamp;
     if (byId.empty()) onlyLoop = s->loop;
     oneLoop = oneLoop && s->loop != 0 && s->loop == onlyLoop;
@@ -465,12 +525,17 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
       pairs.emplace(other, id);
     });
     byId.push_back(s);
-    boxes.push_back(b);
     loopOf.push_back(s->loop);
     seen.push_back(0);
-    grid.Insert(id, b);
+    if (!defer) grid.Insert(id, b);
   };
-  for (std::size_t i = 0; i < segs.size(); ++i) add(segs[i]);
+  for (std::size_t i = 0; i < segs.size(); ++i) {
+    defer = i >= lastLoop;
+    add(segs[i]);
+  }
+  defer = false;
+  if (!pairs.empty())
+    for (std::size_t i = lastLoop; i < segs.size(); ++i) grid.Insert(static_cast<int>(i), boxes[i]);
 
   while (!pairs.empty()) {
     const auto [id1, id2] = pairs.top();
@@ -535,7 +600,7 @@ bool IndexedSearch::SimpleRing(const CutObject& ring, const CutClass& engine) co
       return CutPointsEqual(*sj.end, *si.start) || sj.HasInside(si.start) || si.HasInside(sj.end);
     return samePoint(sj, si) || splits(&sj, &si) || splits(&si, &sj);
   };
-  return !SweepMeetingBoxes(boxes, [&](std::uint32_t i, std::uint32_t j) {
+  return !MeetingBoxesInRuns(boxes, [&](std::uint32_t i, std::uint32_t j) {
     return pairSplits(std::min(i, j), std::max(i, j));
   });
 }
