@@ -116,12 +116,15 @@ struct CutSegment {
   // The loop of distinct points this segment came from unchanged (0: none). Two segments of one
   // such loop never split each other.
   std::uint32_t loop = 0;
-  std::uint8_t first = 0;   // operand bits on the right of start -> end (y up)
-  std::uint8_t second = 0;  // on the left
-  bool alive = true;
-  bool walkedFirst = false;
-  bool walkedSecond = false;
+  // In one byte, so that the record takes 40 bytes.
+  std::uint8_t first : 2 = 0;   // operand bits on the right of start -> end (y up)
+  std::uint8_t second : 2 = 0;  // on the left
+  bool alive : 1 = true;
+  bool walkedFirst : 1 = false;
+  bool walkedSecond : 1 = false;
 
+  bool Walked(bool secondSide) const { return secondSide ? walkedSecond : walkedFirst; }
+  void SetWalked(bool secondSide) { (secondSide ? walkedSecond : walkedFirst) = true; }
   bool Touches(const CutPoint* p) const { return start == p || end == p; }
   CutPoint* OtherEnd(const CutPoint* p) const { return p == start ? end : start; }
   // p is not an end (as an object) and lies on the segment.
@@ -140,6 +143,8 @@ enum : int {
   CutCrossing = 5,
   CutTouching = 6,
 };
+
+static_assert(sizeof(CutSegment) <= 40 || sizeof(void*) != 8);
 
 struct IntersectionReport {
   double x = 0;
@@ -233,7 +238,9 @@ class CutClass {
   // The segments at a point (the same object), in increasing angle order, list order on ties.
   void SegmentsAtPoint(const CutPoint* p, std::vector<CutSegment*>& out) const;
   void JoinSegments();
-  void TraceContours();
+  // Which faces TraceContours keeps, by the operands they lie inside.
+  enum class Faces { All, Outside, InsideA };
+  void TraceContours(Faces keep = Faces::All);
   void ResolveLoops(const CutObject& outline, std::vector<std::unique_ptr<CutObject>>& out);
   void MergeTouchingLoops(std::vector<std::unique_ptr<CutObject>>& loops);
 
@@ -279,7 +286,7 @@ class CutClass {
   int Touching(CutSegment* s1, CutSegment* s2, bool apply);
   CutSegment* Piece(CutPoint* start, CutPoint* end, const CutSegment& from);
   void BuildOperand(const CutObject& operand, std::uint8_t bit);
-  void SplitLinkTrace();
+  void SplitLinkTrace(Faces keep = Faces::All);
   void CutOpen();
   void ClosedFaces(bool keepInsideA);
   void PrepareSearches();

@@ -40,42 +40,48 @@ void CutClass::JoinSegments() {
   }
 }
 
-void CutClass::TraceContours() {
+void CutClass::TraceContours(Faces keep) {
   for (auto& s : segments) s->walkedFirst = s->walkedSecond = false;
   std::size_t steps = 0;
   const std::size_t limit = 2 * segments.size() + 2;
+  // Each face is walked into one list and copied out only when it is kept.
+  CutVector<CutPoint> walk;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     CutSegment* S = segments[i];
     if (!S->alive) continue;
     for (const bool secondSide : {true, false}) {
-      if (secondSide ? S->walkedSecond : S->walkedFirst) continue;
-      auto face = std::make_unique<CutObject>();
-      CutObject* F = face.get();
-      AddFaceFront(std::move(face));
+      if (S->Walked(secondSide)) continue;
+      walk.clear();
+      std::uint8_t flags = 0;
       CutSegment* T = S;
       bool side = secondSide;
       do {
-        bool& walked = side ? T->walkedSecond : T->walkedFirst;
-        if (walked || ++steps > limit)
+        if (T->Walked(side) || ++steps > limit)
           throw CutLinkError("loose next segment in CutClass::JoinSegments()");
-        walked = true;
+        T->SetWalked(side);
         const CutPoint* V = side ? T->start : T->end;
-        F->points.push_back(CutPoint{V->x, V->y, 0});
-        F->faceFlags |= side ? T->second : T->first;
+        walk.push_back(CutPoint{V->x, V->y, 0});
+        flags |= side ? T->second : T->first;
         const CutLink& next = (V == T->start) ? T->nextAtStart : T->nextAtEnd;
         if (!next.Segment()) throw CutLinkError("loose next segment in CutClass::JoinSegments()");
         T = next.Segment();
         side = next.AtEnd();
       } while (T != S || side != secondSide);
-      F->points.push_back(F->points.front());
+      if ((keep == Faces::Outside && flags != 0) || (keep == Faces::InsideA && (flags & 1) == 0)) continue;
+      auto face = std::make_unique<CutObject>();
+      face->points.reserve(walk.size() + 1);
+      face->points.assign(walk.begin(), walk.end());
+      face->points.push_back(walk.front());
+      face->faceFlags = flags;
+      AddFaceFront(std::move(face));
     }
   }
 }
 
-void CutClass::SplitLinkTrace() {
+void CutClass::SplitLinkTrace(Faces keep) {
   SplitAll();
   JoinSegments();
-  TraceContours();
+  TraceContours(keep);
 }
 
 void CutClass::ResolveLoops(const CutObject& outline, std::vector<std::unique_ptr<CutObject>>& out) {
@@ -118,11 +124,10 @@ void CutClass::MergeTouchingLoops(std::vector<std::unique_ptr<CutObject>>& loops
         scratch.A = std::move(loops[r]);
         scratch.B = std::move(loops[c]);
         scratch.BuildSegments();
-        scratch.SplitLinkTrace();
+        scratch.SplitLinkTrace(Faces::Outside);
         loops.erase(loops.begin() + static_cast<std::ptrdiff_t>(c));
         loops.erase(loops.begin() + static_cast<std::ptrdiff_t>(r));
-        for (auto& f : scratch.faces)
-          if (f->faceFlags == 0) loops.push_back(std::move(f));
+        for (auto& f : scratch.faces) loops.push_back(std::move(f));
         merged = true;
       }
     }
@@ -201,11 +206,8 @@ void CutClass::ClosedFaces(bool cut) {
       if (a != b) scratch.AddSegment(a, b, s->first, s->second);
     }
   }
-  scratch.SplitLinkTrace();
-  for (auto& f : scratch.faces) {
-    const bool keep = cut ? (f->faceFlags & 1) != 0 : f->faceFlags == 0;
-    if (keep) faces.push_back(std::move(f));
-  }
+  scratch.SplitLinkTrace(cut ? Faces::InsideA : Faces::Outside);
+  for (auto& f : scratch.faces) faces.push_back(std::move(f));
 }
 
 // A is open: each stretch of A between the points where B meets it becomes one open piece.
