@@ -295,6 +295,7 @@ class CutClass {
   CutContext* context = nullptr;
   int mode = 1;
   std::size_t removed = 0;  // segments marked removed and still in the list
+  bool traced = false;      // TraceContours has run
   // A new intersection record (not yet in the list), kept as long as the engine.
   CutIntersectType* NewRecord();
   std::vector<CutVector<CutIntersectType>> recordStore;

@@ -41,7 +41,10 @@ void CutClass::JoinSegments() {
 }
 
 void CutClass::TraceContours(Faces keep) {
-  for (auto& s : segments) s->walkedFirst = s->walkedSecond = false;
+  // Segments are made unwalked: only a second trace needs them reset.
+  if (traced)
+    for (auto& s : segments) s->walkedFirst = s->walkedSecond = false;
+  traced = true;
   std::size_t steps = 0;
   const std::size_t limit = 2 * segments.size() + 2;
   // Each face is walked into one list and copied out only when it is kept.
