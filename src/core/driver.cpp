@@ -73,6 +73,7 @@ class HeldObjectWatch : public ItemWatcher {
   // The points of the held objects of the commands below the current one, as they stand when
   // the current one starts or ends (the commands below it make no step meanwhile).
   void Record(const std::vector<TFunction*>& stack) {
+    // Under the watchers' lock (which ForEachWatcher takes), as ForgetItem reads the points.
     ForEachWatcher([&](ItemWatcher* watcher) {
       if (watcher != this) return;
       heldPoints.clear();

@@ -370,7 +370,7 @@ bool SweepMeetingBoxes(const CutVector<CutBox>& boxes, Meet meet) {
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const CutBox& r = boxes[i];
-    if (std::isnan(r.minX) || std::isnan(r.minY) || std::isnan(r.maxX) || std::isnan(r.maxY)) continue;
+    if (r.HasNaN()) continue;
     valid.push_back(static_cast<std::uint32_t>(i));
     lo = std::min(lo, r.minX);
     hi = std::max(hi, r.minX);
@@ -418,18 +418,15 @@ bool MeetingBoxesInRuns(const CutVector<CutBox>& boxes, Meet meet) {
   constexpr std::size_t Run = 8;
   const std::size_t runs = (boxes.size() + Run - 1) / Run;
   auto end = [&](std::size_t r) { return std::min(boxes.size(), (r + 1) * Run); };
-  auto isNaN = [](const CutBox& b) {
-    return std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY);
-  };
   CutVector<CutBox> around(runs);
   for (std::size_t r = 0; r < runs; ++r) {
-    // A box with a coordinate that is not a number meets none: left out of its run's box.
+    // A box that meets none is left out of its run's box.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     CutBox u{nan, nan, nan, nan};
     bool any = false;
     for (std::size_t i = r * Run; i < end(r); ++i) {
       const CutBox& b = boxes[i];
-      if (isNaN(b)) continue;
+      if (b.HasNaN()) continue;
       if (!any) {
         u = b;
         any = true;
@@ -504,8 +501,7 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
   // they go into the grid only once the list has been looked up, and only for pieces to find.
   std::size_t lastLoop = segs.size();
   while (lastLoop > 0 && segs.back()->loop != 0 && segs[lastLoop - 1]->loop == segs.back()->loop) --lastLoop;
-  bool defer = false;
-  auto add = [&](CutSegment* s) {
+  auto add = [&](CutSegment* s, bool defer) {
     const int id = static_cast<int>(byId.size());
     if (boxes.size() == byId.size()) boxes.push_back(BoxOf(*s));  // a piece
     const CutBox b = boxes[static_cast<std::size_t>(id)];
@@ -529,11 +525,7 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     seen.push_back(0);
     if (!defer) grid.Insert(id, b);
   };
-  for (std::size_t i = 0; i < segs.size(); ++i) {
-    defer = i >= lastLoop;
-    add(segs[i]);
-  }
-  defer = false;
+  for (std::size_t i = 0; i < segs.size(); ++i) add(segs[i], i >= lastLoop);
   if (!pairs.empty())
     for (std::size_t i = lastLoop; i < segs.size(); ++i) grid.Insert(static_cast<int>(i), boxes[i]);
 
@@ -547,7 +539,7 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     if (engine.SplitTouching(s1, s2) == 0) engine.SplitCrossing(s1, s2);
     engine.RemoveSegment(s1);
     engine.RemoveSegment(s2);
-    for (std::size_t i = before; i < segs.size(); ++i) add(segs[i]);
+    for (std::size_t i = before; i < segs.size(); ++i) add(segs[i], false);
   }
   engine.Compact();
 }
