@@ -409,34 +409,40 @@ bool SweepMeetingBoxes(const CutVector<CutBox>& boxes, Meet meet) {
   return false;
 }
 
+// Segments of an outline taken together, in list order.
+constexpr std::size_t RunLength = 8;
+
+// The box around boxes[from, to); boxes that meet none (a coordinate not a number) are left
+// out, and when all are, the box meets none either.
+CutBox RunBox(const CutVector<CutBox>& boxes, std::size_t from, std::size_t to) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  CutBox u{nan, nan, nan, nan};
+  bool any = false;
+  for (std::size_t i = from; i < to; ++i) {
+    const CutBox& b = boxes[i];
+    if (b.HasNaN()) continue;
+    if (!any) {
+      u = b;
+      any = true;
+      continue;
+    }
+    u.Add(b.minX, b.minY);
+    u.Add(b.maxX, b.maxY);
+  }
+  return u;
+}
+
 // Every pair of boxes that meet, as SweepMeetingBoxes finds them, for boxes that mostly come in
 // runs of neighbours (the segments of an outline in order): the runs of Run boxes are swept by
 // the boxes around them, and boxes are compared only within a run and between runs that meet.
 // Where a sweep line crosses an outline many times (waves), far fewer boxes are in its way.
 template <class Meet>
 bool MeetingBoxesInRuns(const CutVector<CutBox>& boxes, Meet meet) {
-  constexpr std::size_t Run = 8;
+  constexpr std::size_t Run = RunLength;
   const std::size_t runs = (boxes.size() + Run - 1) / Run;
   auto end = [&](std::size_t r) { return std::min(boxes.size(), (r + 1) * Run); };
   CutVector<CutBox> around(runs);
-  for (std::size_t r = 0; r < runs; ++r) {
-    // A box that meets none is left out of its run's box.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    CutBox u{nan, nan, nan, nan};
-    bool any = false;
-    for (std::size_t i = r * Run; i < end(r); ++i) {
-      const CutBox& b = boxes[i];
-      if (b.HasNaN()) continue;
-      if (!any) {
-        u = b;
-        any = true;
-        continue;
-      }
-      u.Add(b.minX, b.minY);
-      u.Add(b.maxX, b.maxY);
-    }
-    around[r] = u;
-  }
+  for (std::size_t r = 0; r < runs; ++r) around[r] = RunBox(boxes, r * Run, end(r));
   for (std::size_t r = 0; r < runs; ++r)
     for (std::size_t i = r * Run; i < end(r); ++i)
       for (std::size_t j = i + 1; j < end(r); ++j)
@@ -468,78 +474,102 @@ class IndexedSearch final : public CutSearch {
 // Every splittable pair, ordered by the list order of its first and then its second segment;
 // the first pair is the one the full scan would find next. Whether a pair splits depends on
 // the pair alone, so a pair's standing never changes while both live.
+// The list's segments go into the grid by runs of RunLength neighbours (an outline's segments
+// come in order, so a run's box is small), each piece made on the way by itself: a unit of the
+// grid is a run or a piece.
 void IndexedSearch::SplitAll(CutClass& engine) const {
   engine.Compact();
-  auto& segs = engine.segments;
+  auto& segs = engine.segments;  // ids follow the list order (pieces come last)
   if (segs.size() < 2) return;
-  CutVector<CutSegment*> byId;  // grid ids
-  CutVector<CutBox> boxes;      // their boxes
-  CutVector<int> seen;
-  CutVector<std::uint32_t> loopOf;  // their loops
-  byId.reserve(segs.size() * 5 / 4);
-  loopOf.reserve(segs.size() * 5 / 4);
-  boxes.reserve(segs.size() * 5 / 4);
-  seen.reserve(segs.size() * 5 / 4);
-  // The boxes of the segments in the list, made at once: their sizes set the cells' side.
-  double extent = 0;
+  const std::size_t n = segs.size();
+  const std::size_t runs = (n + RunLength - 1) / RunLength;
+  CutVector<CutBox> boxes;  // by segment id
+  CutVector<std::uint32_t> loopOf;
+  boxes.reserve(n * 5 / 4);
+  loopOf.reserve(n * 5 / 4);
   for (const CutSegment* s : segs) {
     boxes.push_back(BoxOf(*s));
-    extent += ChainGrid::Extent(boxes.back());
+    loopOf.push_back(s->loop);
   }
-  ChainGrid grid(Side * extent / static_cast<double>(segs.size()), segs.size());
-  int stamp = 0;
+  // Units: the runs, then the pieces. A run's loop is the loop all its segments share, else 0.
+  CutVector<CutBox> unitBox(runs);
+  CutVector<std::uint32_t> unitLoop(runs), unitSeen(runs, 0);
+  double extent = 0;
+  for (std::size_t r = 0; r < runs; ++r) {
+    unitBox[r] = RunBox(boxes, r * RunLength, std::min(n, (r + 1) * RunLength));
+    std::uint32_t loop = loopOf[r * RunLength];
+    for (std::size_t i = r * RunLength; i < std::min(n, (r + 1) * RunLength); ++i)
+      if (loopOf[i] != loop) loop = 0;
+    unitLoop[r] = loop;
+    if (!unitBox[r].HasNaN()) extent += ChainGrid::Extent(unitBox[r]);
+  }
+  ChainGrid grid(Side * extent / static_cast<double>(runs), runs + n / 8);
+  auto firstOf = [&](std::size_t u) { return u < runs ? u * RunLength : n + (u - runs); };
+  auto endOf = [&](std::size_t u) { return u < runs ? std::min(n, (u + 1) * RunLength) : n + (u - runs) + 1; };
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
-  // meanwhile is dropped when it comes up. Grid ids follow the list order (pieces come last).
+  // meanwhile is dropped when it comes up.
   using Pair = std::pair<int, int>;
   std::priority_queue<Pair, CutVector<Pair>, std::greater<Pair>> pairs;
-
-  // The loop of every segment in the grid so far, while they all share one; then a segment of
-  // that loop has no partner there.
-  std::uint32_t onlyLoop = 0;
-  bool oneLoop = true;
-  // The segments at the end of the list that share one loop: none is a partner of another, so
-  // they go into the grid only once the list has been looked up, and only for pieces to find.
-  std::size_t lastLoop = segs.size();
-  while (lastLoop > 0 && segs.back()->loop != 0 && segs[lastLoop - 1]->loop == segs.back()->loop) --lastLoop;
-  auto add = [&](CutSegment* s, bool defer) {
-    const int id = static_cast<int>(byId.size());
-    if (boxes.size() == byId.size()) boxes.push_back(BoxOf(*s));  // a piece
-    const CutBox b = boxes[static_cast<std::size_t>(id)];
-    ++stamp;
-    if (byId.empty()) onlyLoop = s->loop;
-    oneLoop = oneLoop && s->loop != 0 && s->loop == onlyLoop;
-    if (!oneLoop) grid.Query(b, [&](int other) {
-      const auto at = static_cast<std::size_t>(other);
-      if (seen[at] == stamp) return;
-      seen[at] = stamp;
-      if (s->loop != 0 && loopOf[at] == s->loop) return;
-      if (!b.Meets(boxes[at])) return;
-      CutSegment* o = byId[at];
-      if (!o->alive) return;
-      const int k = engine.SplitKind(o, s);
-      if (k == 0 || k == CutSharedEnd) return;
-      pairs.emplace(other, id);
-    });
-    byId.push_back(s);
-    loopOf.push_back(s->loop);
-    seen.push_back(0);
-    if (!defer) grid.Insert(id, b);
+  // Segment i before segment j: a pair when not of one loop, their boxes meet and they split.
+  auto judge = [&](std::size_t i, std::size_t j) {
+    if (loopOf[j] != 0 && loopOf[i] == loopOf[j]) return;
+    if (!boxes[i].Meets(boxes[j])) return;
+    CutSegment* o = segs[i];
+    if (!o->alive) return;
+    const int k = engine.SplitKind(o, segs[j]);
+    if (k == 0 || k == CutSharedEnd) return;
+    pairs.emplace(static_cast<int>(i), static_cast<int>(j));
   };
-  for (std::size_t i = 0; i < segs.size(); ++i) add(segs[i], i >= lastLoop);
-  if (!pairs.empty())
-    for (std::size_t i = lastLoop; i < segs.size(); ++i) grid.Insert(static_cast<int>(i), boxes[i]);
+  std::uint32_t stamp = 0;
+  // Every unit in the grid that may meet unit u, each once.
+  auto meetingUnits = [&](std::size_t u, auto f) {
+    ++stamp;
+    const CutBox& b = unitBox[u];
+    grid.Query(b, [&](int other) {
+      const auto v = static_cast<std::size_t>(other);
+      if (unitSeen[v] == stamp) return;
+      unitSeen[v] = stamp;
+      if (unitLoop[u] != 0 && unitLoop[v] == unitLoop[u]) return;
+      if (b.Meets(unitBox[v])) f(v);
+    });
+  };
+  for (std::size_t r = 0; r < runs; ++r) {
+    const std::size_t from = firstOf(r), to = endOf(r);
+    meetingUnits(r, [&](std::size_t v) {
+      for (std::size_t i = firstOf(v); i < endOf(v); ++i)
+        for (std::size_t j = from; j < to; ++j) judge(i, j);
+    });
+    if (unitLoop[r] == 0)
+      for (std::size_t i = from; i < to; ++i)
+        for (std::size_t j = i + 1; j < to; ++j) judge(i, j);
+    grid.Insert(static_cast<int>(r), unitBox[r]);
+  }
+  // A piece: its pairs with every live segment before it, then it joins the grid.
+  auto addPiece = [&](CutSegment* s) {
+    const std::size_t id = boxes.size();
+    boxes.push_back(BoxOf(*s));
+    loopOf.push_back(s->loop);
+    const std::size_t u = unitBox.size();
+    unitBox.push_back(boxes.back());
+    unitLoop.push_back(s->loop);
+    unitSeen.push_back(0);
+    meetingUnits(u, [&](std::size_t v) {
+      for (std::size_t i = firstOf(v); i < endOf(v); ++i) judge(i, id);
+    });
+    grid.Insert(static_cast<int>(u), unitBox[u]);
+  };
 
   while (!pairs.empty()) {
     const auto [id1, id2] = pairs.top();
     pairs.pop();
-    CutSegment* s1 = byId[static_cast<std::size_t>(id1)];
-    CutSegment* s2 = byId[static_cast<std::size_t>(id2)];
+    CutSegment* s1 = segs[static_cast<std::size_t>(id1)];
+    CutSegment* s2 = segs[static_cast<std::size_t>(id2)];
     if (!s1->alive || !s2->alive) continue;
     const std::size_t before = segs.size();
     if (engine.SplitTouching(s1, s2) == 0) engine.SplitCrossing(s1, s2);
     engine.RemoveSegment(s1);
     engine.RemoveSegment(s2);
-    for (std::size_t i = before; i < segs.size(); ++i) add(segs[i], false);
+    for (std::size_t i = before; i < segs.size(); ++i) addPiece(segs[i]);
   }
   engine.Compact();
 }

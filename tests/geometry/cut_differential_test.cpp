@@ -246,4 +246,36 @@ TEST(CutDifferentialSimple, CutsAndJoinsOfSimpleOutlinesAreTheLiteralOnes) {
   SetCurveSteps(saved);
 }
 
+// Long outlines crossing each other many times: a circle and wavy circles, so that the split
+// pairs segments far apart in the lists, and pieces with segments and with other pieces.
+TEST(CutDifferentialSimple, LongOutlinesCrossingManyTimesAreTheLiteralOnes) {
+  const LiteralCutSearch literal;
+  auto outline = [](int n, int waves, double phase, double dx) {
+    std::vector<PointXY> p;
+    for (int i = 0; i < n; ++i) {
+      const double t = 2 * Pi * (i + phase) / n;
+      const double r = 10 + (waves ? 0.5 * std::sin(waves * t) : 0);
+      p.push_back(PointXY{r * std::cos(t) + dx, r * std::sin(t)});
+    }
+    return p;
+  };
+  const struct {
+    int na, nb, waves;
+    double phase, dx;
+  } cases[] = {{400, 400, 4, 0.37, 0.013}, {333, 250, 9, 0.5, 0}, {64, 600, 12, 0.1, 0.2}, {17, 9, 1, 0.25, 3}};
+  for (const auto& k : cases)
+    for (const bool cut : {false, true}) {
+      Case c;
+      c.a = outline(k.na, 0, 0, 0);
+      c.b = outline(k.nb, k.waves, k.phase, k.dx);
+      c.cut = cut;
+      const Outcome indexed = RunCase(c, nullptr);
+      const Outcome reference = RunCase(c, &literal);
+      ASSERT_EQ(indexed.error, reference.error) << k.na << " " << k.nb << " " << cut;
+      ASSERT_EQ(indexed.objects, reference.objects) << k.na << " " << k.nb << " " << cut;
+      ASSERT_EQ(indexed.report, reference.report) << k.na << " " << k.nb << " " << cut;
+      EXPECT_GT(indexed.objects.size(), 0u);
+    }
+}
+
 }  // namespace
