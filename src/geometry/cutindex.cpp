@@ -491,21 +491,22 @@ void IndexedSearch::SplitAll(CutClass& engine) const {
     boxes.push_back(BoxOf(*s));
     loopOf.push_back(s->loop);
   }
-  // Units: the runs, then the pieces. A run's loop is the loop all its segments share, else 0.
+  // Units: the runs, then the pieces; unit u holds the segments firstOf(u) up to endOf(u). A
+  // run's loop is the loop all its segments share, else 0.
+  auto firstOf = [&](std::size_t u) { return u < runs ? u * RunLength : n + (u - runs); };
+  auto endOf = [&](std::size_t u) { return u < runs ? std::min(n, (u + 1) * RunLength) : n + (u - runs) + 1; };
   CutVector<CutBox> unitBox(runs);
   CutVector<std::uint32_t> unitLoop(runs), unitSeen(runs, 0);
   double extent = 0;
   for (std::size_t r = 0; r < runs; ++r) {
-    unitBox[r] = RunBox(boxes, r * RunLength, std::min(n, (r + 1) * RunLength));
-    std::uint32_t loop = loopOf[r * RunLength];
-    for (std::size_t i = r * RunLength; i < std::min(n, (r + 1) * RunLength); ++i)
+    unitBox[r] = RunBox(boxes, firstOf(r), endOf(r));
+    std::uint32_t loop = loopOf[firstOf(r)];
+    for (std::size_t i = firstOf(r); i < endOf(r); ++i)
       if (loopOf[i] != loop) loop = 0;
     unitLoop[r] = loop;
     if (!unitBox[r].HasNaN()) extent += ChainGrid::Extent(unitBox[r]);
   }
   ChainGrid grid(Side * extent / static_cast<double>(runs), runs + n / 8);
-  auto firstOf = [&](std::size_t u) { return u < runs ? u * RunLength : n + (u - runs); };
-  auto endOf = [&](std::size_t u) { return u < runs ? std::min(n, (u + 1) * RunLength) : n + (u - runs) + 1; };
   // Pairs by the list order of both segments, smallest first; a pair whose segment was split
   // meanwhile is dropped when it comes up.
   using Pair = std::pair<int, int>;
