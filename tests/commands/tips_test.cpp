@@ -153,7 +153,9 @@ TEST_F(ShippedTexts, EveryTipHoldsInTheEditor) {
        }},
       {"Press F9 for Quick Pan: the point under the mouse pointer becomes the lower left corner of the view",
        [&] {
+         const int redraws = run.Session().Screen().redraws;
          Script("move 30 12\nkey F9");
+         EXPECT_GT(run.Session().Screen().redraws, redraws) << "the view is shown at once";
          EXPECT_DOUBLE_EQ(View().originX, 30);
          EXPECT_DOUBLE_EQ(View().originY, 12);
          int x = -1, y = -1;
