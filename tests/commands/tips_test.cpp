@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands/driven.h"
 #include "core/headless.h"
 #include "core/menus.h"
+#include "foundation/files.h"
 #include "model/graphics.h"
 #include "model/snap.h"
 
@@ -18,12 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+std::string FileText(const fs::path& path) { return ReadTextFile(AnsiString(path.string())).str(); }
 
 // The tip texts in file order: the text after the level's ">" up to the separator, trimmed.
 std::vector<std::string> ShippedTips() {
