@@ -67,7 +67,8 @@ void FixCutLineStart(TFunction* sender) {
 
 // Splits the picked object along the line: a new object of its kind (a marker piece gives a
 // poly) is appended and receives the outline from the line's last point (the first click)
-// forward to its first; the picked object keeps the rest. Returns the new object, or none.
+// forward to its first; the picked object keeps the rest. Returns the new object, or none (also
+// when both ends of the line meet the outline at one place: there is nothing to cut off).
 ObjectClass* SplitPickedAlongLine(TFunction* sender, SelBackup& selOne, ObjectClass*& picked) {
   ObjectClass* line = sender->FTempObject;
   ObjectClass* object = nullptr;
@@ -79,6 +80,11 @@ ObjectClass* SplitPickedAlongLine(TFunction* sender, SelBackup& selOne, ObjectCl
   ObjectClass* piece = CurrentDrawing()->NewObject(object->BaseKind());
   piece->FitToNeighbour(*object, *line);
   picked = object;
+  if (piece->firstPoint == nullptr) {
+    CurrentDrawing()->UnlinkObject(piece);
+    delete piece;
+    return nullptr;
+  }
   return piece;
 }
 

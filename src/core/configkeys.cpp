@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kCmToInch = 0.39370078740157;
-
 DrawingData& Dr() { return *CurrentDrawing(); }
 AbstractGraphics* Scr() { return AbstractGraphics::Screen(); }
 
@@ -320,10 +318,13 @@ ConfigValue ReadValue(SystemAbstract& s, const ConfigKey& k) {
   if (k.kind == K::String) {
     v.text = s.GetConfigString(k.key, k.text);
   } else {
-    v.number = s.GetConfigNumber(k.key, k.number, k.kind == K::Length);
+    // A stored display length is converted; the table's default is in drawing units already
+    // (36 for the marker width is 36 inches, shown as 91.44 in centimetres).
+    const bool length = k.kind == K::Length;
+    v.number = s.GetConfigNumber(k.key, length ? std::nan("") : k.number, length);
     // "nan" or "inf" in the file count as absent, like any other text that is no number; so
     // does a whole number beyond the int range.
-    if (!std::isfinite(v.number)) v.number = k.kind == K::Length && s.IsMetric() ? k.number * kCmToInch : k.number;
+    if (!std::isfinite(v.number)) v.number = k.number;
     if (k.kind == K::Flag) v.number = v.number != 0 ? 1 : 0;
     if (k.kind == K::Int) v.number = WholeSetting(v.number, static_cast<int>(k.number));
   }

@@ -126,7 +126,8 @@ void SystemAbstract::Escape() {
     if (QuickMenu) PopupGeneralMenu();
     return;
   }
-  if (QuickMenu && command->CapName() != "POLY") {
+  // The command menu is the right button's; the Esc key does what the prompts say of it.
+  if (QuickMenu && !escapeKey && command->CapName() != "POLY") {
     PopupCommandMenu();
     return;
   }
@@ -175,13 +176,16 @@ void SystemAbstract::KeyPress(char key) {
   }
   if (Snap) Snap->found = false;
   if (CurrentCommand()) {
-    AcceptPoint();
     if (ActiveSelection) {
-      ActiveSelection->eventKind = EventClick;
-      ActiveSelection->OnInput(0, 0, key);
-    } else {
-      StepCommand(2);
+      // Enter picks nothing: it ends the selection (or drops a selection window) as the right
+      // button does without menus; the command then goes on as after that button.
+      CommandLine = AnsiString();
+      ActiveSelection->PopupMenu(false);
+      RefreshMouse();
+      return;
     }
+    AcceptPoint();
+    StepCommand(2);
     CommandLine = AnsiString();
     return;
   }

@@ -235,6 +235,9 @@ void SystemImp::BindMenuHandlers() {
     if (AbstractGraphics* screen = AbstractGraphics::Screen()) {
       SetViewOriginX(screen->snappedX);
       SetViewOriginY(screen->snappedY);
+      // Shown at once, as every other change of the view.
+      ViewChanged();
+      Redraw();
     }
   });
 

@@ -1,10 +1,14 @@
 // The marker commands driven through the headless editor core: packing, arranging with keys,
 // automatic arrangement, marker pieces, cut ratio, plaid points and the marker area.
 #include <cmath>
+#include <fstream>
 #include <numbers>
+#include <vector>
 
 #include "commands/driven.h"
 #include "commands/markerkeys.h"
+#include "core/headless.h"
+#include "model/dialogabs.h"
 #include "geometry/arrange.h"
 
 namespace {
@@ -104,6 +108,36 @@ TEST_F(MarkerCommandsTest, ArrangeEscapeBeforeADropCancelsAtEveryStep) {
     EXPECT_TRUE(run.System().CommandStack.empty());
     EXPECT_EQ(Drawing(), before);
     EXPECT_TRUE(TheArrangeState().Pieces.empty());
+  }
+}
+
+// With the right button's menus on, the Esc key still does what the prompts say: it finishes
+// the arrangement after a drop or a pack and cancels it before; the right button brings up the
+// command menu.
+TEST_F(MarkerCommandsTest, EscapeKeyFinishesArrangingWithMenusOn) {
+  Script("set MarkerNestle 0");
+  for (const char* command : {"AutoArrange", "Arrange"}) {
+    SCOPED_TRACE(command);
+    CurrentDrawing()->DeleteAllObjects();
+    Piece(0, 0, 1, 10);  // a wall on the left
+    Piece(5, 2, 2, 2);
+    const std::string before = Drawing();
+    // The piece is picked with menus off (the right button ends the selection), then menus on.
+    const std::string picked = std::string("set QuickMenu 0\ncmd ") + command +
+                               "\nclick 5 3\nrclick 50 50\nset QuickMenu 1\nclick 5 3\nmove 4 6\n";
+    Script(picked + "key Esc");
+    EXPECT_TRUE(run.System().CommandStack.empty());
+    EXPECT_EQ(Drawing(), before);
+    Script(picked + "click 4 6\nkey L");
+    ASSERT_FALSE(run.System().CommandStack.empty());
+    // The right button asks what to do and leaves the command running.
+    Script("rclick 4 6");
+    EXPECT_FALSE(run.System().CommandStack.empty());
+    Script("key Esc");
+    EXPECT_TRUE(run.System().CommandStack.empty());
+    EXPECT_NEAR(MinX(Object(1)), 1.005, 1e-9);
+    EXPECT_NEAR(MinY(Object(1)), 5, 1e-9);
+    EXPECT_EQ(Objects().size(), 2u);
   }
 }
 
@@ -240,6 +274,38 @@ TEST_F(MarkerCommandsTest, PieceOutsideTheAreaIsReportedAfterAPack) {
   Piece(3, 8, 2, 3);  // partly above the width
   Script("cmd PackLeft\nclick 3 3\nrclick 50 50");
   EXPECT_TRUE(Printed("Piece partially out of marker area")) << out.str();
+}
+
+// In centimetres every length a command proposes is the stored length shown in centimetres: the
+// marker width of a first run (36 inches) reads 91.44 like the fabric width, and kept it stays
+// 36 inches.
+TEST(MarkerAreaUnits, ProposedLengthsAreTheStoredOnesInDisplayUnits) {
+  const std::string settings = ::testing::TempDir() + "/marker_area_units.cfg";
+  std::ofstream(settings) << "SARTOVA:\n  Units: 3\n";
+  std::ostringstream out;
+  DriveRun run(out);
+  ASSERT_TRUE(BuildCommandModules(run.Modules()));
+  DriveOptions options;
+  options.settingsFile = settings;
+  std::string error;
+  ASSERT_TRUE(run.Start(options, error)) << error;
+  struct Recorder : HeadlessDialogs {
+    using HeadlessDialogs::HeadlessDialogs;
+    void AddNumberField(const AnsiString& label, double* value) override {
+      proposed.push_back(label.str() + "=" + FloatToStrGeneral(*value, 6));
+      HeadlessDialogs::AddNumberField(label, value);
+    }
+    std::vector<std::string> proposed;
+  } recorder(run.Session().Output(), run.Session().Answers());
+  DialogAbs* previous = TheDialog;
+  TheDialog = &recorder;
+  ASSERT_TRUE(run.Script("answer entry - - - - -\ncmd SetMarkerArea\nanswer entry -\ncmd SetYardage\n", error)) << error;
+  TheDialog = previous;
+  EXPECT_EQ(recorder.proposed, (std::vector<std::string>{"Width=91.44", "Horiz. stripe:=2.54", "Vert. stripe:=2.54",
+                                                          "Horiz base:=0", "Vert. base:=0", "Fabric Width=91.44"}))
+      << out.str();
+  EXPECT_NEAR(CurrentDrawing()->markerArea.height, 36, 1e-9);
+  EXPECT_NEAR(CurrentDrawing()->markerArea.stepX, 1, 1e-9);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ import math
 import sys
 
 import yaml
-from shapely.geometry import Polygon
+from shapely.geometry import Point, Polygon
 
 
 def arc_points(s, k, e, n=64):
@@ -59,17 +59,69 @@ def check(name, points, faults):
         faults.append(f"{name}: area {polygon.area:.3f} is too small for a piece")
 
 
+def ring_of(points):
+    kinds = [p["PointType"] for p in points]
+    xy = [(float(p["X"]), float(p["Y"])) for p in points]
+    ring = []
+    for i, kind in enumerate(kinds):
+        if kind == "Corner":
+            continue
+        ring.append(xy[i])
+        if kind == "Xarc":
+            ring.extend(arc_points(xy[i], xy[(i + 1) % len(xy)], xy[(i + 2) % len(xy)]))
+    return ring
+
+
+def drawn_points(obj):
+    for record in obj.get("DrawingLines") or []:
+        for p in record.get("Points") or []:
+            yield (float(p["X"]), float(p["Y"]))
+
+
+def check_notches(name, obj, faults):
+    inside = Polygon(ring_of(obj["Points"])).buffer(-1e-3)
+    notched = [p for p in obj["Points"] if int(p.get("Notch") or 0) != 0]
+    if notched and not obj.get("DrawingLines"):
+        faults.append(f"{name}: no drawn lines to check its notches with")
+    for x, y in drawn_points(obj):
+        if inside.contains(Point(x, y)):
+            faults.append(f"{name}: a notch points into the piece at ({x:.4f}, {y:.4f})")
+
+
+def check_view(name, obj, view, faults):
+    x0, y0, ppi, width, height = view
+    x1, y1 = x0 + width / ppi, y0 + height / ppi
+    slack = 1 / ppi
+    places = [(float(p["X"]), float(p["Y"])) for p in obj.get("Points") or []]
+    for x, y in places + list(drawn_points(obj)):
+        if not (x0 - slack <= x <= x1 + slack and y0 - slack <= y <= y1 + slack):
+            faults.append(f"{name}: ({x:.3f}, {y:.3f}) is out of the view "
+                          f"({x0:.3f}, {y0:.3f})-({x1:.3f}, {y1:.3f})")
+            return
+
+
 def main():
-    with open(sys.argv[1], encoding="cp1252") as f:
+    args = sys.argv[1:]
+    notches = "--notches" in args
+    view = None
+    if "--view" in args:
+        at = args.index("--view")
+        view = [float(v) for v in args[at + 1:at + 6]]
+    with open(args[0], encoding="cp1252") as f:
         document = yaml.safe_load(f)
     faults = []
     pieces = 0
     for n, obj in enumerate(document.get("Objects") or []):
+        name = obj.get("Name") or f"object {n}"
+        if view:
+            check_view(name, obj, view, faults)
         points = obj.get("Points") or []
         if obj.get("Type") != "Poly" or len(points) < 3:
             continue
         pieces += 1
-        check(obj.get("Name") or f"object {n}", points, faults)
+        check(name, points, faults)
+        if notches:
+            check_notches(name, obj, faults)
     for fault in faults:
         print(fault)
     print(f"pieces: {pieces}")

@@ -1,7 +1,9 @@
 // The seam-allowance, facing and outline-edit commands driven through the headless editor
 // core on a 6 x 3 rectangle.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "commands/driven.h"
 #include "geometry/drafting.h"
@@ -85,6 +87,173 @@ TEST_F(SeamCommandsTest, QuickCutGivesTheNewObjectTheOutlineFromTheFirstClick) {
   EXPECT_EQ(Object(0), source);
   EXPECT_EQ(Places(source), "4,0,L 6,0,L 6,3,L 4,3,L");
   EXPECT_EQ(Places(Object(1)), "4,3,L 0,3,L 0,0,L 4,0,L");
+}
+
+// The outline sampled finely from the arc's own definition (M + (S - K) cos t + (E - K) sin t,
+// M = S + E - K, t from -pi/2 at S to -pi at E), each arc with its points in order.
+std::vector<PointXY> Sampled(const ObjectClass& o) {
+  std::vector<PointXY> ring;
+  for (const PointClass* p = o.firstPoint; p; p = p->next) {
+    if (p->kind == PointCorner) continue;
+    ring.push_back(PointXY{p->x, p->y});
+    if (p->kind != PointXarc) continue;
+    const PointClass& k = *o.NextPoint(p);
+    const PointClass& e = *o.NextPoint(&k);
+    const double mx = p->x + e.x - k.x, my = p->y + e.y - k.y;
+    const int n = 2000;
+    for (int i = 1; i < n; ++i) {
+      const double t = -Pi / 2 - Pi / 2 * i / n;
+      ring.push_back(PointXY{mx + (p->x - k.x) * std::cos(t) + (e.x - k.x) * std::sin(t),
+                             my + (p->y - k.y) * std::cos(t) + (e.y - k.y) * std::sin(t)});
+    }
+  }
+  return ring;
+}
+
+double RingArea(const std::vector<PointXY>& ring) {
+  double twice = 0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const PointXY& a = ring[i];
+    const PointXY& b = ring[(i + 1) % ring.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return twice / 2;
+}
+
+// A closed outline of three points or more: each arc start followed by its corner and a point
+// that ends the arc, each corner after an arc start, no point doubled.
+std::string Malformed(const ObjectClass& o) {
+  const int count = o.PointCount();
+  if (count < 3) return "fewer than three points";
+  for (const PointClass* p = o.firstPoint; p; p = p->next) {
+    const PointClass& next = *o.NextPoint(p);
+    if (p->kind == PointOpen) return "an open point";
+    if (p->kind == PointXarc && (next.kind != PointCorner || o.NextPoint(&next)->kind == PointCorner))
+      return "an arc start without its corner and end";
+    if (p->kind == PointCorner && o.PrevPoint(p)->kind != PointXarc) return "a corner after no arc start";
+    if (p->SamePlace(next)) return "a point doubled";
+  }
+  return "";
+}
+
+// A cut line whose ends meet the outline at one place cuts nothing off: the command is
+// cancelled and the piece stays as it was, on a line and on an arc.
+TEST_F(SeamCommandsTest, QuickCutBetweenOnePlaceAndItselfCutsNothing) {
+  for (const char* at : {"4 3", "6 0", "6.829 1.5"}) {
+    SCOPED_TRACE(at);
+    CurrentDrawing()->DeleteAllObjects();
+    Poly({{0, 0, PointLine}, {6, 0, PointXarc}, {8, 1.5, PointCorner}, {6, 3, PointLine}, {0, 3, PointLine}});
+    const std::string before = Drawing();
+    Script(std::string("cmd QuickCut\nclick ") + at + "\nrclick 50 50\nclick " + at + "\nclick " + at);
+    EXPECT_EQ(Drawing(), before) << out.str();
+    EXPECT_TRUE(run.System().CommandStack.empty());
+  }
+}
+
+// Distance from q to the closed ring's outline.
+double DistanceToRing(const PointXY& q, const std::vector<PointXY>& ring) {
+  double best = 1e300;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const PointXY& a = ring[i];
+    const PointXY& b = ring[(i + 1) % ring.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+    best = std::min(best, std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy)));
+  }
+  return best;
+}
+
+// A cut line whose ends both lie on one arc: the arc is split at both crossings, the piece
+// between them is bounded by that part of the arc and the chord, and the two pieces make up the
+// whole. An arc's part is an arc of its own fitted to the tangents at the crossings, which keeps
+// within about 1% of the arc's radius of the arc it was part of.
+TEST_F(SeamCommandsTest, QuickCutAcrossOneArcTwice) {
+  struct Case {
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{"7.4 2.6", "7.4 0.4"}, {"7.4 0.4", "7.4 2.6"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " to " + c.second);
+    CurrentDrawing()->DeleteAllObjects();
+    ObjectClass* source = Poly({{0, 0, PointLine}, {6, 0, PointXarc}, {8, 1.5, PointCorner}, {6, 3, PointLine},
+                                {0, 3, PointLine}});
+    const std::vector<PointXY> whole = Sampled(*source);
+    Script(std::string("cmd QuickCut\nclick ") + c.first + "\nrclick 50 50\nclick " + c.first + "\nclick " +
+           c.second);
+    ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
+    double area = 0;
+    const ObjectClass* sliver = nullptr;
+    for (const ObjectClass* piece : Objects()) {
+      EXPECT_EQ(Malformed(*piece), "") << Places(piece);
+      area += std::fabs(RingArea(Sampled(*piece)));
+      if (!piece->FindPointAt(0, 0)) sliver = piece;
+    }
+    EXPECT_NEAR(area, std::fabs(RingArea(whole)), 0.002 * std::fabs(RingArea(whole))) << Drawing();
+    ASSERT_NE(sliver, nullptr) << Drawing();
+    // The sliver: an arc start and an end at the two crossings, on the arc where the cut line
+    // met it (as near as the pointer snaps to an arc), and the part of the arc between them.
+    ASSERT_EQ(sliver->PointCount(), 3) << Places(sliver);
+    const PointClass* start = sliver->firstPoint->kind == PointXarc ? sliver->firstPoint : sliver->lastPoint;
+    const PointClass* end = sliver->NextPoint(sliver->NextPoint(start));
+    for (const PointClass* crossing : {start, end}) {
+      EXPECT_LT(DistanceToRing(PointXY{crossing->x, crossing->y}, whole), 2e-3) << Places(sliver);
+      EXPECT_NEAR(crossing->x, 6.6561, 1e-3) << Places(sliver);
+    }
+    EXPECT_NEAR(std::fabs(start->y - end->y), 2.2278 - 0.7722, 1e-3) << Places(sliver);
+    double farthest = 0;
+    for (const PointXY& q : Sampled(*sliver)) farthest = std::max(farthest, DistanceToRing(q, whole));
+    EXPECT_LT(farthest, 0.03) << Places(sliver);
+    EXPECT_GT(std::fabs(RingArea(Sampled(*sliver))), 0.1) << Places(sliver);
+  }
+}
+
+// Enter ends a point selection as the right button does (menus off): it never picks the point
+// at (0, 0), which each piece here has, nor any other the user did not point at.
+TEST_F(SeamCommandsTest, EnterEndsAPointSelectionAndPicksNothing) {
+  struct Case {
+    const char* command;
+    std::vector<std::pair<double, double>> piece;
+    const char* script;  // "END" where a selection ends
+  };
+  const Case cases[] = {
+      {"Dart", {{0, 0}, {2, 0}, {2.5, 2}, {3, 0}, {5, 0}, {5, 4}, {0, 4}},
+       "cmd Dart\nclick 2 0\nEND\nclick 3 0\nEND\nclick 2.5 2\nEND"},
+      {"SeamAllowance", {{0, 0}, {6, 0}, {6, 3}, {0, 3}},
+       "answer yes\nanswer seam 0.5 open\ncmd SeamAllowance\nclick 6 0\nEND\nclick 6 3\nEND"},
+      {"AddArrow", {{0, 0}, {4, 0}, {4, 4}}, "set ShowAddArrowForm 0\ncmd AddArrow\nclick 4 4\nEND\nmove 5 5\nclick 5 6"},
+  };
+  auto replaced = [](std::string script, const std::string& end) {
+    for (std::size_t at = script.find("END"); at != std::string::npos; at = script.find("END", at))
+      script.replace(at, 3, end);
+    return script;
+  };
+  auto arrows = [this] {
+    std::string s;
+    for (const ObjectClass* o : Objects())
+      for (const PointClass* p = o->firstPoint; p; p = p->next)
+        if (p->HasArrow())
+          s += FloatToStrGeneral(p->x, 6) + "," + FloatToStrGeneral(p->y, 6) + ":" +
+               FloatToStrGeneral(p->Arrow()->GetX(0), 6) + "," + FloatToStrGeneral(p->Arrow()->GetY(0), 6) + " ";
+    return s;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string before, results[2];
+    const char* ends[2] = {"rclick 50 50", "key Enter"};
+    for (int i = 0; i < 2; ++i) {
+      CurrentDrawing()->DeleteAllObjects();
+      ResetDraftingData();
+      ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+      for (auto [x, y] : c.piece) o->AddPoint(x, y, PointLine);
+      before = Drawing() + " " + arrows();
+      Script("move 0 0\n" + replaced(c.script, ends[i]));
+      EXPECT_TRUE(run.System().CommandStack.empty()) << out.str();
+      results[i] = Drawing() + " " + arrows();
+    }
+    EXPECT_NE(results[0], before) << "the command did nothing";
+    EXPECT_EQ(results[1], results[0]) << out.str();
+  }
 }
 
 TEST_F(SeamCommandsTest, AddMeasureVertexAtTheNearerMeasuredPlace) {

@@ -22,6 +22,9 @@ std::string Run(const std::string& command, int& code) {
   return r.out;
 }
 
+// Run under a name the tests' bodies see (a test's own Run hides it there).
+std::string Shell(const std::string& command, int& code) { return Run(command, code); }
+
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 const fs::path kSource = SART_SOURCE_DIR;
@@ -96,6 +99,53 @@ TEST(ShippedMacros, DesignerGarmentsDrawClosedPieces) {
     EXPECT_EQ(CheckedPieces(macro, "file " + table.string() + "\n", name + "_table"), 2);
     EXPECT_EQ(CheckedPieces(macro, "cancel\nentry\n", name + "_form"), 2);
     EXPECT_EQ(CheckedPieces(macro, "cancel\n" + LargerFigure(macro), name + "_large"), 2);
+  }
+}
+
+// Each garment drafted after the view was zoomed in far from where it draws: every notch of
+// its pieces points out of the piece, and it ends with the whole drawing in view.
+TEST(ShippedMacros, DesignerGarmentsNotchOutwardsAndEndInView) {
+  const fs::path designers = kSource / "resources/Shared/Designers";
+  const fs::path table = kSource / "resources/Shared/MeasureTables/Sartova Body Misses 12.mtb";
+  std::vector<fs::path> macros;
+  for (const auto& entry : fs::recursive_directory_iterator(designers))
+    if (entry.path().extension() == ".mac") macros.push_back(entry.path());
+  ASSERT_GE(macros.size(), 2u);
+  fs::create_directories(kFolder);
+  int n = 0;
+  for (const fs::path& macro : macros) {
+    for (const std::string& answers : {"answer file " + table.string() + "\n",
+                                       "answer cancel\nanswer " + LargerFigure(macro)}) {
+      SCOPED_TRACE(macro.string() + ": " + answers);
+      const std::string name = "garment" + std::to_string(n++);
+      // The drive script names the macro in one word.
+      const fs::path copy = kFolder / (name + ".mac");
+      fs::copy_file(macro, copy, fs::copy_options::overwrite_existing);
+      const fs::path script = kFolder / (name + ".drive"), document = kFolder / (name + "_lines.yaml");
+      fs::remove(document);
+      std::ofstream(script) << "screen 1024 700\nview 40 40 80\n" << answers << "macro " << copy.string()
+                            << "\ndump\nlines " << document.string() << "\n";
+      int code = -1;
+      const std::string out = Shell("timeout 120 " + Quoted(std::string(SART_BINARY_DIR) + "/tools/sartcheck") + " drive " +
+                                      Quoted(script.string()),
+                                  code);
+      ASSERT_EQ(code, 0) << out;
+      EXPECT_EQ(out.find("error:"), std::string::npos) << out;
+      EXPECT_EQ(out.find("unanswered:"), std::string::npos) << out;
+      std::string view, screen;
+      std::istringstream lines(out);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("@ view ", 0) == 0) view = line.substr(7);
+        if (line.rfind("@ screen ", 0) == 0) screen = line.substr(9);
+      }
+      ASSERT_FALSE(view.empty() || screen.empty()) << out;
+      const std::string check =
+          Shell("timeout 60 /usr/bin/python3 " + Quoted((kSource / "tests/commands/piece_check.py").string()) + " " +
+                  Quoted(document.string()) + " --notches --view " + view + " " + screen,
+              code);
+      EXPECT_EQ(code, 0) << check;
+      EXPECT_NE(check.find("pieces: 2"), std::string::npos) << check;
+    }
   }
 }
 

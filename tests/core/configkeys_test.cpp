@@ -90,9 +90,11 @@ TEST_F(Settings, DisplayLengthsFollowTheUnits) {
     double inchesWhenMetric;
     double inchesWhenInches;
   };
+  // An absent key takes its default, which is in inches whatever the units (36 inches of marker
+  // width shows as 91.44 in centimetres).
   const std::vector<Case> cases = {
-      {"SnapDistance", "2.54", 1, 2.54},     {"MarkerHeight", "", 36 / 2.54, 36},
-      {"MarkerStepX", "5.08", 2, 5.08},      {"MarkerStepY", "", 1 / 2.54, 1},
+      {"SnapDistance", "2.54", 1, 2.54},     {"MarkerHeight", "", 36, 36},
+      {"MarkerStepX", "5.08", 2, 5.08},      {"MarkerStepY", "", 1, 1},
       {"MarkerBaseX", "25.4", 10, 25.4},     {"MarkerBaseY", "-2.54", -1, -2.54},
   };
   for (const char* units : {"4", "1"}) {

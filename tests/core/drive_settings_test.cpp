@@ -48,7 +48,7 @@ TEST(DriveSettings, GetGivesInchesOfAMetricStore) {
   const std::string cfg = Stem() + ".cfg";
   WriteBytes(cfg, "SARTOVA:\n  Units: 4\n  SnapDistance: 5.08\n  GridOn: 0.5\n");
   EXPECT_EQ(Drive("get SnapDistance\nget GridOn\nget MarkerHeight\n", "--settings " + cfg),
-            "@ SnapDistance 2\n@ GridOn 1\n@ MarkerHeight 14.173228\n");
+            "@ SnapDistance 2\n@ GridOn 1\n@ MarkerHeight 36\n");
   // set applies a key as the readers do.
   EXPECT_EQ(Drive("set BoltWidth 0\nget BoltWidth\nset SnapType 3\ndump\n", "--settings " + cfg)
                 .find("@ BoltWidth 36\n@ started 1"),

@@ -71,8 +71,8 @@ TEST_F(InterruptedCommands, EachSequenceEndsCleanly) {
        {"@ stack", "@ objects 3"}},
       // QuickCut inside Compass cutting Compass's own construction line (a point of it goes):
       // Compass ends as cancelled, the piece cut from the line stays.
-      {"set QuickMenu 0\ncmd Compass\nclick 7.41 0.89\ncmd QuickCut\nclick 7.41 0.89\n"
-       "rclick 8.47 7.43\nclick 7.33 1.02\nclick 7.53 0.86\nmove 8 2\ndump\n",
+      {"set QuickMenu 0\ncmd Compass\nclick 7.41 0.89\nmove 9 3\ncmd QuickCut\nclick 8.2 1.94\n"
+       "rclick 8.47 7.43\nclick 7.8 1.41\nclick 8.5 2.34\nmove 8 2\ndump\n",
        {"@ stack", "@ objects 1"}},
       // A macro started by a command line of the script, which then ends.
       {"load old.PAT\nanswer file old.PAT\ncmd DebugMacro\n", {}},
