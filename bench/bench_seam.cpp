@@ -1,13 +1,16 @@
 // libs: sart_commands sart_core geos_c polyclipping
 // A closed seam allowance of 0.25 round an outline of n points (a circle of radius 10 whose
-// radius waves by 0.2 six times), through the SeamAllowance command on the headless editor
-// (start and end picked, "Done/Closed"), beside the outline alone being drawn and beside
-// GEOS's buffer and Clipper's offset of the same outline with mitred corners.
+// radius waves by 0.2 six times): through the SeamAllowance command on the headless editor
+// (start and end picked, "Done/Closed"), beside the outline alone being drawn; and the walk
+// alone (the first stretch from picks already made, closed at once), beside GEOS's buffer and
+// Clipper's offset of the same outline with mitred corners.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +18,13 @@
 #include "commands/modulebuild.h"
 #include "core/drive.h"
 #include "foundation/mathcommon.h"
+#include "geometry/drafting.h"
+#include "geometry/seamwalk.h"
+#include "model/abstractroot.h"
+#include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/object.h"
+#include "model/selectsegment.h"
 #include "model/undo.h"
 
 namespace {
@@ -70,12 +78,14 @@ void BM_SeamAllowanceCommand(benchmark::State& state) {
     state.SkipWithError("the editor did not start");
     return;
   }
-  // The start on the right, the end half round: both stretches walk half of the points.
+  // The start on the right, the end half round (both stretches walk half of the points), or a
+  // third round clockwise (the first stretch walks back through the list).
+  const std::size_t end = state.range(1) ? static_cast<std::size_t>(n - n / 3) : static_cast<std::size_t>(n / 2);
   char script[512];
   std::snprintf(script, sizeof script,
                 "answer yes\nanswer seam %g closed\nanswer entry %g\ncmd SeamAllowance\n"
                 "click %.17g %.17g\nrclick 50 50\nclick %.17g %.17g\nrclick 50 50\n",
-                Allowance, Allowance, points[0].x, points[0].y, points[n / 2].x, points[n / 2].y);
+                Allowance, Allowance, points[0].x, points[0].y, points[end].x, points[end].y);
   std::size_t made = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -96,6 +106,72 @@ void BM_SeamAllowanceCommand(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(made);
   UndoData().ClearHistory();
   CurrentDrawing()->DeleteAllObjects();
+}
+
+// The walk's services: the stretch is confirmed, the allowance closed at once, the rest of the
+// outline at the same distance.
+struct WalkPicks : SelectIterface {
+  int AskYesNo(const AnsiString&) override { return 1; }
+  double ViewScale() override { return 1000; }
+};
+
+struct WalkServices : DraftingServices, DialogAbs, WalkCommand {
+  int AskSeamAllowance(double& distance) override {
+    distance = Allowance;
+    return 2;
+  }
+  bool ShowEntryDialog() override { return true; }
+  SelectSegment* FirstSegment() override { return first.get(); }
+  SelectSegment* SecondSegment() override { return second.get(); }
+  ObjectClass* ResultObject() override { return result; }
+  void SetResultObject(ObjectClass* object) override { result = object; }
+  void SkipNextStep() override {}
+  std::unique_ptr<SelectSegment> first, second;
+  ObjectClass* result = nullptr;
+};
+
+void Pick(SelectSegment& s, const PointXY& p) {
+  s.eventKind = EventClick;
+  s.OnInput(p.x, p.y, 0);
+  s.Advance();
+}
+
+void BM_SeamWalk(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto points = Outline(n);
+  DrawingData drawing;
+  DrawingData* before = SetCurrentDrawing(&drawing);
+  WalkPicks picks;
+  WalkServices services;
+  TheSelectInterface = &picks;
+  TheDraftingServices = &services;
+  TheDialog = &services;
+  FuncSeamData walk;
+  walk.Command = &services;
+  std::size_t made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    drawing.DeleteAllObjects();
+    DrawOutline(points);
+    services.first = std::make_unique<SelectSegment>(0);
+    services.second = std::make_unique<SelectSegment>(0);
+    Pick(*services.first, points[0]);
+    Pick(*services.first, points[static_cast<std::size_t>(state.range(1) ? n - n / 3 : n / 2)]);
+    state.ResumeTiming();
+    bool error = false;
+    BeginSeamAllowance(walk, error);
+    state.PauseTiming();
+    made = error || !services.result ? 0 : static_cast<std::size_t>(services.result->PointCount());
+    services.first.reset();
+    services.second.reset();
+    state.ResumeTiming();
+  }
+  state.counters["points"] = static_cast<double>(made);
+  TheSelectInterface = nullptr;
+  TheDraftingServices = nullptr;
+  TheDialog = nullptr;
+  drawing.DeleteAllObjects();
+  SetCurrentDrawing(before);
 }
 
 void BM_GeosBufferMitre(benchmark::State& state) {
@@ -141,7 +217,9 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 BENCHMARK(BM_OutlineDrawn)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_SeamAllowanceCommand)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SeamAllowanceCommand)->Args({5000, 0})->Args({50000, 0})->Args({5000, 1})->Args({50000, 1})->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SeamWalk)->Args({5000, 0})->Args({50000, 0})->Args({5000, 1})->Args({50000, 1})->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_GeosBufferMitre)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);

@@ -72,15 +72,13 @@ bool ByAddress(const std::pair<const PointClass*, int>& a, const PointClass* b) 
 WalkRing::WalkRing(FuncSeamData& state, const ObjectClass& source, const SelectSegment* picks)
     : state_(state), outer_(state.Ring), source_(source) {
   for (PointClass* p = source.firstPoint; p; p = p->next) order_.push_back(p);
-  places_.reserve(order_.size());
-  for (std::size_t i = 0; i < order_.size(); ++i) places_.emplace_back(order_[i], static_cast<int>(i));
-  std::sort(places_.begin(), places_.end(), [](const auto& a, const auto& b) {
-    return std::less<const PointClass*>()(a.first, b.first);
-  });
   if (picks) {
-    for (const SelectEntry& e : picks->Entries())
-      if (e.point) picked_.push_back(e.point);
-    std::sort(picked_.begin(), picked_.end(), std::less<const PointClass*>());
+    // Picks stand newest first, one after the other along the outline.
+    picked_.assign(order_.size(), 0);
+    for (const SelectEntry& e : picks->Entries()) {
+      const int i = Place(e.point);
+      if (i >= 0) picked_[static_cast<std::size_t>(i)] = 1;
+    }
   }
   state.Ring = this;
 }
@@ -95,7 +93,22 @@ int WalkRing::Place(const PointClass* point) const {
     const int i = (hint_ + d + n) % n;
     if (order_[static_cast<std::size_t>(i)] == point) return hint_ = i;
   }
-  auto it = std::lower_bound(places_.begin(), places_.end(), point, ByAddress);
+  // Farther: outward from there, as long as all such looks stay within a few rounds of the
+  // list; then by address.
+  if (places_.empty()) {
+    int d = 2;
+    for (; d <= n / 2 + 1 && looked_ < 4 * static_cast<long long>(n); ++d, looked_ += 2) {
+      for (const int i : {(hint_ + d) % n, (hint_ - d % n + n) % n})
+        if (order_[static_cast<std::size_t>(i)] == point) return hint_ = i;
+    }
+    if (d > n / 2 + 1) return -1;  // looked at every point
+    places_.reserve(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) places_.emplace_back(order_[i], static_cast<int>(i));
+    std::sort(places_.begin(), places_.end(), [](const auto& a, const auto& b) {
+      return std::less<const PointClass*>()(a.first, b.first);
+    });
+  }
+  const auto it = std::lower_bound(places_.begin(), places_.end(), point, ByAddress);
   if (it == places_.end() || it->first != point) return -1;
   return hint_ = it->second;
 }
@@ -117,8 +130,9 @@ PointClass* WalkRing::Behind(const PointClass* point) const {
 }
 
 bool WalkRing::Picked(const PointClass* point) const {
-  return point && std::binary_search(picked_.begin(), picked_.end(), point,
-                                     std::less<const PointClass*>());
+  if (picked_.empty()) return false;
+  const int i = Place(point);
+  return i >= 0 && picked_[static_cast<std::size_t>(i)];
 }
 
 void AppendWalkedPoint(FuncSeamData& state, const ObjectClass& source, const PointClass* P,

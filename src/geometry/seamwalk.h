@@ -75,9 +75,10 @@ class WalkRing {
   WalkRing* outer_;
   const ObjectClass& source_;
   std::vector<PointClass*> order_;
-  std::vector<std::pair<const PointClass*, int>> places_;  // each point's place, by address
-  std::vector<const PointClass*> picked_;     // sorted by address
-  mutable int hint_ = 0;                      // the place found last
+  std::vector<char> picked_;  // by place
+  mutable int hint_ = 0;      // the place found last
+  mutable long long looked_ = 0;  // points looked at away from the hint
+  mutable std::vector<std::pair<const PointClass*, int>> places_;  // by address, when needed
   // The images of an arc's start and corner that the last append made, while they end the
   // result outline: the start is then the point before the result's last point.
   ObjectClass* result_ = nullptr;
