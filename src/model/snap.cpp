@@ -372,6 +372,7 @@ std::vector<std::pair<int, int>> MeetingPairs(std::vector<CrossingSegment>& segm
   std::vector<int> levels, wild;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     CrossingSegment& s = segments[i];
+    if (s.level > 0) s.level = 0;
     if (s.level < 0) {
       wild.push_back(static_cast<int>(i));
       continue;
@@ -423,14 +424,103 @@ std::vector<std::pair<int, int>> MeetingPairs(std::vector<CrossingSegment>& segm
   return pairs;
 }
 
+// The crossing the search settles on: the first met of the nearest to the pick.
+struct CrossingFound {
+  bool any = false;  // some pair of segments crossed
+  double distance = 0;
+  double x = 0, y = 0;
+  int first = -1, second = -1;  // the segments, the earlier object's first
+};
+
+// The segment pair's crossings into scratch, by IntersectSegments with the earlier object's
+// segment first; the count.
+int Cross(const std::vector<ObjectClass*>& candidates, const CrossingSegment& a,
+          const CrossingSegment& b, PointClass* scratch) {
+  return IntersectSegments(*candidates[static_cast<std::size_t>(a.object)], *a.start,
+                           *candidates[static_cast<std::size_t>(b.object)], *b.start, scratch[0],
+                           scratch[1], scratch[2], scratch[3], true);
+}
+
+// Every pair of segments of two candidates, each pair of objects once, as if tried in turn
+// (the earlier object's segments outermost), the first crossing strictly nearer than those
+// before it taken. Pairs whose boxes do not meet cross nowhere and write no scratch point, so
+// they are passed over; the four scratch points carry over from one pair to the next (a pair
+// may count more crossings than it writes).
+void EveryPair(const PointClass& pick, const std::vector<ObjectClass*>& candidates,
+               std::vector<CrossingSegment>& segments, CrossingFound& found) {
+  PointClass scratch[4];
+  for (const auto& [u, v] : MeetingPairs(segments)) {
+    const int n = Cross(candidates, segments[static_cast<std::size_t>(u)],
+                        segments[static_cast<std::size_t>(v)], scratch);
+    for (int k = std::min(n, 4) - 1; k >= 0; --k) {
+      const double d = pick.DistanceTo(scratch[k]);
+      if (found.any && !(d < found.distance)) continue;
+      found = CrossingFound{true, d, scratch[k].x, scratch[k].y, u, v};
+    }
+  }
+}
+
+// The same crossing, found from the segments nearest to the pick outward: the crossings within
+// some distance lie in boxes within it, so trying every pair of those segments finds them all,
+// and what every pair gives is the one of the nearest crossings met first. False when that
+// cannot be told so: a coordinate that is not a number, or a pair that would leave a scratch
+// point of an earlier pair in its count.
+bool NearestFirst(const PointClass& pick, const std::vector<ObjectClass*>& candidates,
+                  const std::vector<CrossingSegment>& segments, CrossingFound& found) {
+  if (!std::isfinite(pick.x) || !std::isfinite(pick.y)) return false;
+  std::vector<std::pair<double, int>> byReach;  // a box's distance from the pick
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const CrossingSegment& s = segments[i];
+    if (s.level < 0) return false;
+    const double dx = std::max({s.minX - pick.x, pick.x - s.maxX, 0.0});
+    const double dy = std::max({s.minY - pick.y, pick.y - s.maxY, 0.0});
+    byReach.emplace_back(std::hypot(dx, dy), static_cast<int>(i));
+  }
+  std::sort(byReach.begin(), byReach.end());
+  const std::size_t all = byReach.size();
+  std::vector<int> chosen;
+  std::vector<CrossingSegment> near;
+  for (std::size_t m = std::min<std::size_t>(64, all);; m = std::min(2 * m, all)) {
+    // Every segment whose box lies nearer than reach is among the m.
+    const double reach = m < all ? byReach[m].first : HUGE_VAL;
+    chosen.clear();
+    for (std::size_t i = 0; i < m; ++i) chosen.push_back(byReach[i].second);
+    std::sort(chosen.begin(), chosen.end());  // their order among all segments
+    near.clear();
+    for (int i : chosen) near.push_back(segments[static_cast<std::size_t>(i)]);
+    CrossingFound best;
+    // Where a crossing is met: the two objects, the two segments, the crossing's turn.
+    using Place = std::tuple<int, int, int, int, int>;
+    Place bestPlace{};
+    PointClass scratch[4];
+    for (const auto& [u, v] : MeetingPairs(near)) {
+      for (PointClass& q : scratch) q.x = q.y = std::nan("");
+      const int n = Cross(candidates, near[static_cast<std::size_t>(u)], near[static_cast<std::size_t>(v)], scratch);
+      const int k0 = std::min(n, 4) - 1;
+      for (int k = k0; k >= 0; --k) {
+        if (std::isnan(scratch[k].x) || std::isnan(scratch[k].y)) return false;
+        const double d = pick.DistanceTo(scratch[k]);
+        const CrossingSegment& a = near[static_cast<std::size_t>(u)];
+        const CrossingSegment& b = near[static_cast<std::size_t>(v)];
+        const Place place{a.object, b.object, chosen[static_cast<std::size_t>(u)],
+                          chosen[static_cast<std::size_t>(v)], k0 - k};
+        if (best.any && !(d < best.distance || (d == best.distance && place < bestPlace))) continue;
+        best = CrossingFound{true, d, scratch[k].x, scratch[k].y, std::get<2>(place), std::get<3>(place)};
+        bestPlace = place;
+      }
+    }
+    if ((best.any && best.distance < reach) || m == all) {
+      found = best;
+      return true;
+    }
+  }
+}
+
 }  // namespace
 
-// Every pair of segments of two near candidates, each pair of objects once, is searched as if
-// in turn (the earlier object's segments outermost); pairs whose boxes do not meet report no
-// crossing and are passed over. The four scratch points carry over from one pair to the next.
+// Pairs of segments of two near candidates are searched for crossings; see EveryPair for which
+// one is taken, and NearestFirst for how it is found without trying every pair.
 int SnapTypeInter::Compute(const PointClass& pick, PointClass& out) {
-  bool have = false;
-  double best = 0;
   object1 = object2 = nullptr;
   start1 = start2 = nullptr;
   const std::vector<ObjectClass*> candidates = Candidates();
@@ -443,32 +533,26 @@ int SnapTypeInter::Compute(const PointClass& pick, PointClass& out) {
     for (PointClass* p = candidates[i]->firstPoint; p; p = p->next)
       if (SegmentAt(*candidates[i], p, static_cast<int>(i), s)) segments.push_back(s);
   }
-  PointClass found4[4];
-  for (const auto& [u, v] : MeetingPairs(segments)) {
-    const CrossingSegment& a = segments[static_cast<std::size_t>(u)];
-    const CrossingSegment& b = segments[static_cast<std::size_t>(v)];
-    ObjectClass* A = candidates[static_cast<std::size_t>(a.object)];
-    ObjectClass* B = candidates[static_cast<std::size_t>(b.object)];
-    const int n = IntersectSegments(*A, *a.start, *B, *b.start, found4[0], found4[1], found4[2],
-                                    found4[3], true);
-    if (n <= 0) continue;
+  CrossingFound found;
+  if (!NearestFirst(pick, candidates, segments, found)) {
+    found = CrossingFound{};
+    EveryPair(pick, candidates, segments, found);
+  }
+  const bool have = found.any;
+  if (have) {
     intersection = true;
-    for (int k = std::min(n, 4) - 1; k >= 0; --k) {
-      const double d = pick.DistanceTo(found4[k]);
-      if (have && !(d < best)) continue;
-      have = true;
-      best = d;
-      out.x = found4[k].x;
-      out.y = found4[k].y;
-      object1 = A;
-      start1 = a.start;
-      object2 = B;
-      start2 = b.start;
-    }
+    out.x = found.x;
+    out.y = found.y;
+    const CrossingSegment& a = segments[static_cast<std::size_t>(found.first)];
+    const CrossingSegment& b = segments[static_cast<std::size_t>(found.second)];
+    object1 = candidates[static_cast<std::size_t>(a.object)];
+    start1 = a.start;
+    object2 = candidates[static_cast<std::size_t>(b.object)];
+    start2 = b.start;
   }
   PointClass end;
   int kind = 0;
-  if (SnapTypeEnd::FindEndPoint(pick, end, kind) && (!have || pick.DistanceTo(end) < best)) {
+  if (SnapTypeEnd::FindEndPoint(pick, end, kind) && (!have || pick.DistanceTo(end) < found.distance)) {
     out.x = end.x;
     out.y = end.y;
     intersection = false;

@@ -531,7 +531,7 @@ TEST_F(Snap, IntersectionSearchGivesWhatTryingEveryPairGives) {
   int crossings = 0, fallbacks = 0, picks = 0;
   for (int drawingNo = 0; drawingNo < 40; ++drawingNo) {
     drawing.DeleteAllObjects();
-    const int objects = 3 + drawingNo % 20;
+    const int objects = drawingNo < 34 ? 3 + drawingNo % 20 : 120;
     for (int k = 0; k < objects; ++k) {
       ObjectClass* o = drawing.NewObject(ObjectPoly);
       const double shift = k % 7 == 6 ? 40 : 0;  // away from every pick
@@ -553,7 +553,9 @@ TEST_F(Snap, IntersectionSearchGivesWhatTryingEveryPairGives) {
     if (drawingNo == 11) Add({{1, 1, 'L'}, {std::nan(""), 2, 'L'}, {3, 1, 'L'}, {2, 4, 'O'}});
     if (drawingNo == 12) Add({{1, 1, 'L'}, {HUGE_VAL, 2, 'L'}, {3, 1, 'L'}, {2, 4, 'O'}});
     for (int k = 0; k < 12; ++k) {
-      const PointClass pick(place(rng), place(rng));
+      // Half of the picks on the lattice, where crossings of many pairs are equally near.
+      const PointClass pick = k % 2 ? PointClass(place(rng), place(rng))
+                                    : PointClass(lattice(rng) * 0.5, lattice(rng) * 0.5);
       for (double tolerance : {0.3, 1e6}) {
         SnapTypeInter inter;
         LiteralInter literal;
@@ -580,6 +582,29 @@ TEST_F(Snap, IntersectionSearchGivesWhatTryingEveryPairGives) {
   // Both ways of snapping are common.
   EXPECT_GT(crossings, picks / 8) << fallbacks;
   EXPECT_GT(fallbacks, picks / 8) << crossings;
+}
+
+// Three crossings one inch from the pick: the first object's right edge with the second
+// object, its left edge with the third, and the second with the third. The earlier pair of
+// objects wins, whichever edge comes first in the first object.
+TEST_F(Snap, EquallyNearCrossingsGoToTheEarlierPairOfObjects) {
+  ObjectClass* a = Add({{-1, -1, 'L'}, {-1, 1, 'L'}, {1, 1, 'L'}, {1, -1, 'O'}});
+  ObjectClass* b1 = Add({{3, 2, 'L'}, {-1, -2, 'O'}});
+  Add({{-3, 2, 'L'}, {1, -2, 'O'}});
+  SnapTypeInter inter;
+  LiteralInter literal;
+  inter.tolerance = literal.tolerance = 10;
+  PointClass got, want;
+  ASSERT_EQ(inter.Compute(PointClass(0, 0), got), 1);
+  ASSERT_EQ(literal.Compute(PointClass(0, 0), want), 1);
+  EXPECT_EQ(got.x, 1);
+  EXPECT_EQ(got.y, 0);
+  EXPECT_EQ(inter.object1, a);
+  EXPECT_EQ(inter.start1, a->firstPoint->next->next);
+  EXPECT_EQ(inter.object2, b1);
+  EXPECT_EQ(inter.Describe()->ToText().str(), literal.Describe()->ToText().str());
+  EXPECT_EQ(want.x, got.x);
+  EXPECT_EQ(want.y, got.y);
 }
 
 }  // namespace
