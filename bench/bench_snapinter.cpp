@@ -5,8 +5,10 @@
 // their segments. Goal: at most 50 ms a move at 30,000 segments.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "core/session.h"
 #include "core/systemimp.h"
@@ -67,10 +69,13 @@ void BM_SnapToIntersectionMove(benchmark::State& state) {
   drawing.DeleteAllObjects();
   drawing.Reset();
 }
+}  // namespace
+
+// The fastest of repeated runs shows the cost best on a busy machine.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 BENCHMARK(BM_SnapToIntersectionMove)
     ->Args({3000, 0})->Args({30000, 0})->Args({3000, 1})->Args({30000, 1})
-    ->Unit(benchmark::kMillisecond);
-
-}  // namespace
+    ->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 BENCHMARK_MAIN();
