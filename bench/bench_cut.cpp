@@ -1,7 +1,10 @@
 // libs: sart_geometry geos_c
 // Cut and Join of two outlines of n flattened segments whose boundaries cross at about 2 % of
 // their segments, beside GEOS on the same operands: intersection and difference for the cut,
-// union for the join.
+// union for the join. The counters give the areas: the cut's pieces together (A's area) and
+// the join's outline; GEOS's A and B together and union, of the outlines as drawn and of the
+// outlines as the cut takes them (a point within 0.001 of the one before it in x and in y is
+// left out: at 50,000 segments the points lie about 0.0013 apart).
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 #include <malloc.h>
@@ -85,6 +88,7 @@ void BM_CutOrJoin(benchmark::State& state) {
   const bool cut = state.range(1) != 0;
   const auto pa = Outline(n, false), pb = Outline(n, true);
   std::size_t pieces = 0;
+  double area = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto drawing = std::make_unique<DrawingData>();
@@ -96,11 +100,14 @@ void BM_CutOrJoin(benchmark::State& state) {
     CutOrJoinObjects(a, b, cut, &r);
     pieces = r.pieces.size();
     state.PauseTiming();
+    area = 0;
+    for (const ObjectClass* piece : r.pieces) area += std::fabs(piece->Area());
     SetCurrentDrawing(before);
     drawing.reset();
     state.ResumeTiming();
   }
   state.counters["pieces"] = static_cast<double>(pieces);
+  state.counters["area"] = area;
 }
 
 GEOSGeometry* Polygon(GEOSContextHandle_t h, const std::vector<PointXY>& p) {
@@ -112,10 +119,25 @@ GEOSGeometry* Polygon(GEOSContextHandle_t h, const std::vector<PointXY>& p) {
   return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
 }
 
+// The points the cut takes of a closed outline.
+std::vector<PointXY> Taken(const std::vector<PointXY>& points) {
+  DrawingData drawing;
+  std::vector<PointXY> taken;
+  for (const CutPoint& p : CutObject(*AddOutline(drawing, points)).points) taken.push_back({p.x, p.y});
+  taken.pop_back();  // the first point again
+  return taken;
+}
+
+double Area(GEOSContextHandle_t h, const GEOSGeometry* g) {
+  double area = 0;
+  GEOSArea_r(h, g, &area);
+  return area;
+}
+
 struct Geos {
-  explicit Geos(int n) : h(GEOS_init_r()) {
-    a = Polygon(h, Outline(n, false));
-    b = Polygon(h, Outline(n, true));
+  Geos(int n, bool taken) : h(GEOS_init_r()) {
+    a = Polygon(h, taken ? Taken(Outline(n, false)) : Outline(n, false));
+    b = Polygon(h, taken ? Taken(Outline(n, true)) : Outline(n, true));
   }
   ~Geos() {
     GEOSGeom_destroy_r(h, a);
@@ -128,24 +150,34 @@ struct Geos {
 };
 
 void BM_GeosIntersectionAndDifference(benchmark::State& state) {
-  Geos g(static_cast<int>(state.range(0)));
+  Geos g(static_cast<int>(state.range(0)), state.range(1) != 0);
+  double area = 0;
   for (auto _ : state) {
     GEOSGeometry* inside = GEOSIntersection_r(g.h, g.a, g.b);
     GEOSGeometry* outside = GEOSDifference_r(g.h, g.a, g.b);
     benchmark::DoNotOptimize(inside);
     benchmark::DoNotOptimize(outside);
+    state.PauseTiming();
+    area = Area(g.h, inside) + Area(g.h, outside);
+    state.ResumeTiming();
     GEOSGeom_destroy_r(g.h, inside);
     GEOSGeom_destroy_r(g.h, outside);
   }
+  state.counters["area"] = area;
 }
 
 void BM_GeosUnion(benchmark::State& state) {
-  Geos g(static_cast<int>(state.range(0)));
+  Geos g(static_cast<int>(state.range(0)), state.range(1) != 0);
+  double area = 0;
   for (auto _ : state) {
     GEOSGeometry* u = GEOSUnion_r(g.h, g.a, g.b);
     benchmark::DoNotOptimize(u);
+    state.PauseTiming();
+    area = Area(g.h, u);
+    state.ResumeTiming();
     GEOSGeom_destroy_r(g.h, u);
   }
+  state.counters["area"] = area;
 }
 
 }  // namespace
@@ -155,14 +187,15 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 BENCHMARK(BM_SplitSegments)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_GeosIntersectionAndDifference)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_GeosIntersectionAndDifference)->Args({500, 0})->Args({5000, 0})->Args({50000, 0})
+    ->Args({50000, 1})->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_JoinObjects)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_GeosUnion)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_CutOrJoin)->Args({500, 1})->Args({5000, 1})->Args({500, 0})->Args({5000, 0})
+BENCHMARK(BM_GeosUnion)->Args({500, 0})->Args({5000, 0})->Args({50000, 0})->Args({50000, 1})
     ->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CutOrJoin)->Args({500, 1})->Args({5000, 1})->Args({50000, 1})->Args({500, 0})
+    ->Args({5000, 0})->Args({50000, 0})->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 // SART_BENCH_KEEP_MEMORY=1 keeps freed memory in the process (for both peers), so that the runs
 // measure the work rather than the kernel's page faults after the heap was trimmed.

@@ -55,6 +55,8 @@ struct CutClass::Searches {
   // The segments of the operand of AddCrossingArrows.
   const ObjectClass* snapSource = nullptr;
   std::unique_ptr<SegmentNearestIndex> snap;
+  const ObjectClass* arrowSource = nullptr;
+  int arrowCount = 0;
 };
 
 CutClass::CutClass(int m, const CutSearch* search)
@@ -466,10 +468,15 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
 }
 
 void CutClass::AddCrossingArrows(ObjectClass& piece, const ObjectClass& a) {
-  // Without arrows on A no crossing gets one: its neighbours on A have none.
-  if (a.CountArrows() == 0) return;
   PrepareSearches();
   Searches& q = *searches;
+  // A's arrows are counted once for all the pieces.
+  if (q.arrowSource != &a) {
+    q.arrowSource = &a;
+    q.arrowCount = a.CountArrows();
+  }
+  // Without arrows on A no crossing gets one: its neighbours on A have none.
+  if (q.arrowCount == 0) return;
   if (q.snapSource != &a || !q.snap) {
     q.snapSource = &a;
     q.snap = Search().MakeSegmentNearest(a);

@@ -85,10 +85,11 @@ bool WalkStretch(FuncSeamData& state, Stretch& st, double first, double rest) {
     isFirst = false;
     AppendWalkedPoint(state, *st.source, p, -w, -w);
   };
+  WalkRing ring(state, *st.source, st.selection);
   if (!startPicked) append(st.S);
-  int guard = st.source->PointCount();
-  for (PointClass* p = st.S; p && guard-- >= 0; p = state.Step(*st.source, p)) {
-    if (IsWalkPicked(*st.selection, p)) append(p);
+  int guard = ring.PointCount();
+  for (PointClass* p = st.S; p && guard-- >= 0; p = ring.Ahead(p)) {
+    if (ring.Picked(p)) append(p);
     if (p == st.E) break;
   }
   if (startPicked) append(st.E);

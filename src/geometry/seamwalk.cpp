@@ -1,5 +1,8 @@
 #include "geometry/seamwalk.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "foundation/curves.h"
 #include "geometry/drafting.h"
 #include "model/dialogabs.h"
@@ -58,24 +61,106 @@ bool IsWalkPicked(const SelectSegment& selection, const PointClass* point) {
   return false;
 }
 
+namespace {
+
+bool ByAddress(const std::pair<const PointClass*, int>& a, const PointClass* b) {
+  return std::less<const PointClass*>()(a.first, b);
+}
+
+}  // namespace
+
+WalkRing::WalkRing(FuncSeamData& state, const ObjectClass& source, const SelectSegment* picks)
+    : state_(state), outer_(state.Ring), source_(source) {
+  for (PointClass* p = source.firstPoint; p; p = p->next) order_.push_back(p);
+  if (picks) {
+    // Picks stand newest first, one after the other along the outline.
+    picked_.assign(order_.size(), 0);
+    for (const SelectEntry& e : picks->Entries()) {
+      const int i = Place(e.point);
+      if (i >= 0) picked_[static_cast<std::size_t>(i)] = 1;
+    }
+  }
+  state.Ring = this;
+}
+
+WalkRing::~WalkRing() { state_.Ring = outer_; }
+
+int WalkRing::Place(const PointClass* point) const {
+  const int n = PointCount();
+  if (!point || n == 0) return -1;
+  // A walk asks about the point it stands on and its neighbours.
+  for (int d : {0, 1, -1}) {
+    const int i = (hint_ + d + n) % n;
+    if (order_[static_cast<std::size_t>(i)] == point) return hint_ = i;
+  }
+  // Farther: outward from there, as long as all such looks stay within a few rounds of the
+  // list; then by address.
+  if (places_.empty()) {
+    int d = 2;
+    for (; d <= n / 2 + 1 && looked_ < 4 * static_cast<long long>(n); ++d, looked_ += 2) {
+      for (const int i : {(hint_ + d) % n, (hint_ - d % n + n) % n})
+        if (order_[static_cast<std::size_t>(i)] == point) return hint_ = i;
+    }
+    if (d > n / 2 + 1) return -1;  // looked at every point
+    places_.reserve(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) places_.emplace_back(order_[i], static_cast<int>(i));
+    std::sort(places_.begin(), places_.end(), [](const auto& a, const auto& b) {
+      return std::less<const PointClass*>()(a.first, b.first);
+    });
+  }
+  const auto it = std::lower_bound(places_.begin(), places_.end(), point, ByAddress);
+  if (it == places_.end() || it->first != point) return -1;
+  return hint_ = it->second;
+}
+
+PointClass* WalkRing::Neighbour(const PointClass* point, bool next) const {
+  const int i = Place(point);
+  // A point the list does not hold is answered as the list's own step answers it.
+  if (i < 0) return next ? source_.NextPoint(point) : source_.PrevPoint(point);
+  const int n = PointCount();
+  return order_[static_cast<std::size_t>(next ? (i + 1) % n : (i + n - 1) % n)];
+}
+
+PointClass* WalkRing::Ahead(const PointClass* point) const {
+  return Neighbour(point, state_.Step == WalkForward);
+}
+
+PointClass* WalkRing::Behind(const PointClass* point) const {
+  return Neighbour(point, state_.Step != WalkForward);
+}
+
+bool WalkRing::Picked(const PointClass* point) const {
+  if (picked_.empty()) return false;
+  const int i = Place(point);
+  return i >= 0 && picked_[static_cast<std::size_t>(i)];
+}
+
 void AppendWalkedPoint(FuncSeamData& state, const ObjectClass& source, const PointClass* P,
                        double d1, double d2) {
   ObjectClass* R = state.Command ? state.Command->ResultObject() : nullptr;
   if (!R || !P) return;
+  WalkRing* ring = state.Ring && &state.Ring->Source() == &source ? state.Ring : nullptr;
   const WalkStep ahead = state.Step;
   const WalkStep behind = Opposite(ahead);
-  PointClass* N = ahead(source, P);
-  PointClass* B = behind(source, P);
+  auto Ahead = [&](const PointClass* p) { return ring ? ring->Ahead(p) : ahead(source, p); };
+  auto Behind = [&](const PointClass* p) { return ring ? ring->Behind(p) : behind(source, p); };
+  PointClass* N = Ahead(P);
+  PointClass* B = Behind(P);
   if (!N || !B) return;
   const bool startsArc = N->kind == PointCorner;
 
-  // An arc opened by the previous append ends at P: its source start A0 and corner A1.
+  // An arc opened by the previous append ends at P: its source start A0 and corner A1, and the
+  // image of its corner, R's last point.
   const PointClass* A1 = nullptr;
   const PointClass* A0 = nullptr;
+  PointClass* C2 = nullptr;
   if (R->lastPoint && R->lastPoint->kind == PointCorner) {
     A1 = B;
-    A0 = behind(source, A1);
+    A0 = Behind(A1);
+    C2 = R->lastPoint;
   }
+  // The image of the arc's start stands before its corner's, as the last append made them.
+  const bool madeLast = C2 && ring && ring->result_ == R && ring->arcCornerImage_ == C2;
   SetKind(R->lastPoint, PointOpen, PointLine);
 
   const int side = ahead == WalkForward ? state.Side : (state.Side ? 0 : 1);
@@ -84,24 +169,25 @@ void AppendWalkedPoint(FuncSeamData& state, const ObjectClass& source, const Poi
   Q->kind = startsArc ? PointXarc : PointLine;
   Q->SetBisectorPoint(*B, *P, *N, d1, d2, side);
 
+  PointClass* Q2 = nullptr;
   if (startsArc) {
     const PointClass* K = N;
-    PointClass* Q2 = R->InsertNewPoint(Q);
+    Q2 = R->InsertNewPoint(Q);
     Q2->CopyFrom(*K);
-    Q2->SetBisectorPoint(*behind(source, K), *K, *ahead(source, K), d1, d2, side);
+    Q2->SetBisectorPoint(*Behind(K), *K, *Ahead(K), d1, d2, side);
   }
-
-  if (A0 && A1) {
-    PointClass* E2 = R->lastPoint;
-    if (E2->kind == PointCorner) E2 = R->PrevPoint(E2);
-    PointClass* C2 = R->PrevPoint(E2);
-    PointClass* S2 = C2 ? R->PrevPoint(C2) : nullptr;
-    if (C2 && S2) {
-      PointXY corner = XYOf(*C2);
-      AlignCurveCorner(XYOf(*A0), XYOf(*A1), XYOf(*P), XYOf(*S2), corner, XYOf(*E2));
-      C2->x = corner.x;
-      C2->y = corner.y;
-    }
+  // Q is the image of P, the end of the offset arc whose corner C2 is.
+  PointClass* S2 = !C2 ? nullptr : madeLast ? ring->arcStartImage_ : R->PrevPoint(C2);
+  if (A0 && A1 && C2 && S2) {
+    PointXY corner = XYOf(*C2);
+    AlignCurveCorner(XYOf(*A0), XYOf(*A1), XYOf(*P), XYOf(*S2), corner, XYOf(*Q));
+    C2->x = corner.x;
+    C2->y = corner.y;
+  }
+  if (ring) {
+    ring->result_ = R;
+    ring->arcStartImage_ = Q2 ? Q : nullptr;
+    ring->arcCornerImage_ = Q2;
   }
   SetKind(R->lastPoint, PointLine, PointOpen);
 }
@@ -132,11 +218,14 @@ bool CloseAllowance(FuncSeamData& state, const ObjectClass& source, PointClass* 
   const double last = SystemIfc().ToInternalUnits(shown, 0);
   if (R->lastPoint && R->lastPoint->kind == PointCorner) R->DeletePoint(R->lastPoint);
   if (R->lastPoint) R->DeletePoint(R->lastPoint);
-  int guard = source.PointCount();
-  for (PointClass* p = E; p && p != state.StopPoint && guard-- >= 0; p = state.Step(source, p)) {
-    if (p->kind == PointCorner) continue;
-    AppendWalkedPoint(state, source, p, state.Width, last);
-    state.Width = last;
+  {
+    WalkRing ring(state, source, nullptr);
+    int guard = ring.PointCount();
+    for (PointClass* p = E; p && p != state.StopPoint && guard-- >= 0; p = ring.Ahead(p)) {
+      if (p->kind == PointCorner) continue;
+      AppendWalkedPoint(state, source, p, state.Width, last);
+      state.Width = last;
+    }
   }
   if (R->firstPoint) R->DeletePoint(R->firstPoint);
   if (R->firstPoint && R->firstPoint->kind == PointCorner) R->DeletePoint(R->firstPoint);
@@ -180,13 +269,16 @@ void BeginSeamAllowance(FuncSeamData& state, bool& Error) {
   state.Side = source->Area() < 0 ? 1 : 0;
 
   const double w = state.Width;
-  if (!startPicked) AppendWalkedPoint(state, *source, S, w, w);
-  int guard = source->PointCount();
-  for (PointClass* p = S; p && guard-- >= 0; p = state.Step(*source, p)) {
-    if (IsWalkPicked(*F, p)) AppendWalkedPoint(state, *source, p, w, w);
-    if (p == E) break;
+  {
+    WalkRing ring(state, *source, F);
+    if (!startPicked) AppendWalkedPoint(state, *source, S, w, w);
+    int guard = ring.PointCount();
+    for (PointClass* p = S; p && guard-- >= 0; p = ring.Ahead(p)) {
+      if (ring.Picked(p)) AppendWalkedPoint(state, *source, p, w, w);
+      if (p == E) break;
+    }
+    if (startPicked) AppendWalkedPoint(state, *source, E, w, w);
   }
-  if (startPicked) AppendWalkedPoint(state, *source, E, w, w);
   if (R->lastPoint && R->lastPoint->kind == PointCorner) {
     R->DeletePoint(R->lastPoint);
     if (R->lastPoint) R->lastPoint->kind = PointOpen;
@@ -224,19 +316,22 @@ int WalkSeamStretch(FuncSeamData& state, bool& Error) {
 
   DrawOnScreen(R);  // off the screen
   if (R->lastPoint) R->DeletePoint(R->lastPoint);
-  if (!startPicked) {
-    AppendWalkedPoint(state, *source, S, state.Width, working);
-    state.Width = working;
-  }
-  int guard = source->PointCount();
-  for (PointClass* p = S; p && guard-- >= 0; p = state.Step(*source, p)) {
-    if (IsWalkPicked(*G, p)) {
-      AppendWalkedPoint(state, *source, p, state.Width, working);
+  {
+    WalkRing ring(state, *source, G);
+    if (!startPicked) {
+      AppendWalkedPoint(state, *source, S, state.Width, working);
       state.Width = working;
     }
-    if (p == E) break;
+    int guard = ring.PointCount();
+    for (PointClass* p = S; p && guard-- >= 0; p = ring.Ahead(p)) {
+      if (ring.Picked(p)) {
+        AppendWalkedPoint(state, *source, p, state.Width, working);
+        state.Width = working;
+      }
+      if (p == E) break;
+    }
+    if (startPicked) AppendWalkedPoint(state, *source, E, state.Width, state.Width);
   }
-  if (startPicked) AppendWalkedPoint(state, *source, E, state.Width, state.Width);
   state.Width = working;
 
   if (answer == 2) {

@@ -4,9 +4,13 @@
 // facings share the walk state.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 class ObjectClass;
 class PointClass;
 class SelectSegment;
+class WalkRing;
 
 // A direction of the walk: the point after (or before) point in the object's list, wrapping.
 using WalkStep = PointClass* (*)(const ObjectClass& object, const PointClass* point);
@@ -36,6 +40,50 @@ struct FuncSeamData {
   WalkCommand* Command = nullptr;
   WalkStep Step = WalkForward;
   PointClass* StopPoint = nullptr;  // the first stretch's start, where a closed allowance ends
+  WalkRing* Ring = nullptr;         // while a stretch is walked: its source's points at hand
+};
+
+// The source outline's points in list order and a stretch's picked points, for a walk that
+// steps and asks at every point: a point's neighbours and whether it is picked come at once
+// (the list links forward only and the picks are a list). While it lives it serves the walk
+// state it was made for, AppendWalkedPoint included; meanwhile the source must not change and
+// the result outline changes only through AppendWalkedPoint.
+class WalkRing {
+ public:
+  // picks: the segment selection whose picked points Picked tells; none: no point is picked.
+  WalkRing(FuncSeamData& state, const ObjectClass& source, const SelectSegment* picks);
+  ~WalkRing();
+  WalkRing(const WalkRing&) = delete;
+  WalkRing& operator=(const WalkRing&) = delete;
+
+  const ObjectClass& Source() const { return source_; }
+  int PointCount() const { return static_cast<int>(order_.size()); }
+  // The point the walk state's Step gives, and the neighbour the other way.
+  PointClass* Ahead(const PointClass* point) const;
+  PointClass* Behind(const PointClass* point) const;
+  // IsWalkPicked of the selection.
+  bool Picked(const PointClass* point) const;
+
+ private:
+  friend void AppendWalkedPoint(FuncSeamData&, const ObjectClass&, const PointClass*, double,
+                                double);
+  // The point's place in the list, -1 when it is not in it.
+  int Place(const PointClass* point) const;
+  PointClass* Neighbour(const PointClass* point, bool next) const;
+
+  FuncSeamData& state_;
+  WalkRing* outer_;
+  const ObjectClass& source_;
+  std::vector<PointClass*> order_;
+  std::vector<char> picked_;  // by place
+  mutable int hint_ = 0;      // the place found last
+  mutable long long looked_ = 0;  // points looked at away from the hint
+  mutable std::vector<std::pair<const PointClass*, int>> places_;  // by address, when needed
+  // The images of an arc's start and corner that the last append made, while they end the
+  // result outline: the start is then the point before the result's last point.
+  ObjectClass* result_ = nullptr;
+  PointClass* arcStartImage_ = nullptr;
+  PointClass* arcCornerImage_ = nullptr;
 };
 
 // The first segment selection's object, start, end and picked points, as points of the object

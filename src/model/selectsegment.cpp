@@ -1,5 +1,8 @@
 #include "model/selectsegment.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/mathcommon.h"
 #include "model/object.h"
 #include "model/point.h"
@@ -93,7 +96,19 @@ void SelectSegment::PickPath() {
   if (!o || !startPoint || !endPoint) return;
   PointClass* E = endPoint->kind == PointCorner ? Step(endPoint) : endPoint;
   int guard = o->PointCount();
-  for (PointClass* p = Step(startPoint); p && p != E && guard-- > 0; p = Step(p)) {
+  // Walking back, the points in list order give each step at once (the list links forward).
+  std::vector<PointClass*> order;
+  std::size_t at = 0;
+  if (!forward) {
+    for (PointClass* p = o->firstPoint; p; p = p->next) order.push_back(p);
+    at = static_cast<std::size_t>(std::find(order.begin(), order.end(), startPoint) - order.begin());
+  }
+  auto step = [&](PointClass* p) {
+    if (forward || at >= order.size()) return Step(p);
+    at = (at + order.size() - 1) % order.size();
+    return order[at];
+  };
+  for (PointClass* p = step(startPoint); p && p != E && guard-- > 0; p = step(p)) {
     if (p->kind != PointCorner) TogglePick(o, true, p, GroupExpand, true);
   }
   PointClass* last = forward ? startPoint : E;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "foundation/mathcommon.h"
@@ -285,50 +288,271 @@ pYamlStringList SnapTypeMidPoint::Describe() const {
 
 // ---- intersection
 
+namespace {
+
+// A segment as IntersectSegments takes it from a candidate: a line point to the point after
+// it, an arc start through its corner to the point after that (the arc's pieces lie in the
+// triangle of the three). Its box, grown by a margin well above the tolerances of the crossing
+// tests, holds every crossing the segment can report.
+struct CrossingSegment {
+  double minX, minY, maxX, maxY;
+  int object;  // the candidate's place in the list
+  PointClass* start;
+  int level;   // of the search grid; -1: a coordinate is not finite
+};
+
+bool Meet(const CrossingSegment& a, const CrossingSegment& b) {
+  return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+bool SegmentAt(const ObjectClass& o, PointClass* p, int object, CrossingSegment& s) {
+  if (p->kind != PointLine && p->kind != PointXarc) return false;
+  auto after = [&o](const PointClass* q) {
+    const PointClass* n = o.NextPoint(q);
+    return n ? n : q;
+  };
+  const PointClass* k = after(p);
+  s = CrossingSegment{std::min(p->x, k->x), std::min(p->y, k->y), std::max(p->x, k->x),
+                      std::max(p->y, k->y), object, p, 0};
+  if (p->kind == PointXarc) {
+    const PointClass* e = after(k);
+    s.minX = std::min(s.minX, e->x);
+    s.minY = std::min(s.minY, e->y);
+    s.maxX = std::max(s.maxX, e->x);
+    s.maxY = std::max(s.maxY, e->y);
+  }
+  const double m = std::max({std::fabs(s.minX), std::fabs(s.minY), std::fabs(s.maxX), std::fabs(s.maxY)});
+  const double pad = 1e-9 * (1 + m);
+  s.minX -= pad;
+  s.minY -= pad;
+  s.maxX += pad;
+  s.maxY += pad;
+  if (!std::isfinite(s.minX + s.minY + s.maxX + s.maxY)) s.level = -1;
+  return true;
+}
+
+// The pairs of segments of different objects whose boxes meet, in the order in which a search
+// of every pair meets them: by the first object's place, the second's, then the segments'
+// places (the segments come in that order). Grids of square cells whose sides double from one
+// level to the next: a segment lies in the cells of the first level whose side its box's
+// extent does not exceed (at most two by two), and looks for partners in the cells of its own
+// level and of every coarser one. A pair is taken in the one cell that holds the lower left
+// corner of where the two boxes meet.
+std::vector<std::pair<int, int>> MeetingPairs(std::vector<CrossingSegment>& segments) {
+  std::vector<std::pair<int, int>> pairs;
+  std::vector<double> extents;
+  double far = 0;
+  for (const CrossingSegment& s : segments) {
+    if (s.level < 0) continue;
+    const double e = std::max(s.maxX - s.minX, s.maxY - s.minY);
+    if (e > 0) extents.push_back(e);
+    far = std::max({far, std::fabs(s.minX), std::fabs(s.minY), std::fabs(s.maxX), std::fabs(s.maxY)});
+  }
+  // The finest side: the median extent, kept large enough that cell numbers stay far inside
+  // 64 bits.
+  double side0 = 1;
+  if (!extents.empty()) {
+    auto middle = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
+    std::nth_element(extents.begin(), middle, extents.end());
+    side0 = *middle;
+  }
+  side0 = std::max(side0, std::ldexp(far, -40));
+  auto sideOf = [side0](int level) { return std::ldexp(side0, level); };
+  auto cell = [](double v, double side) { return static_cast<std::int64_t>(std::floor(v / side)); };
+
+  struct Entry {
+    int level;
+    std::int64_t x, y;
+    int segment;
+    bool operator<(const Entry& o) const {
+      return std::tie(level, x, y, segment) < std::tie(o.level, o.x, o.y, o.segment);
+    }
+  };
+  std::vector<Entry> entries;
+  std::vector<int> levels, wild;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    CrossingSegment& s = segments[i];
+    if (s.level > 0) s.level = 0;
+    if (s.level < 0) {
+      wild.push_back(static_cast<int>(i));
+      continue;
+    }
+    const double e = std::max(s.maxX - s.minX, s.maxY - s.minY);
+    while (sideOf(s.level) < e) ++s.level;
+    const double side = sideOf(s.level);
+    for (std::int64_t y = cell(s.minY, side); y <= cell(s.maxY, side); ++y)
+      for (std::int64_t x = cell(s.minX, side); x <= cell(s.maxX, side); ++x)
+        entries.push_back(Entry{s.level, x, y, static_cast<int>(i)});
+    levels.push_back(s.level);
+  }
+  std::sort(entries.begin(), entries.end());
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const CrossingSegment& a = segments[i];
+    if (a.level < 0) continue;
+    for (auto level = std::lower_bound(levels.begin(), levels.end(), a.level); level != levels.end(); ++level) {
+      const double side = sideOf(*level);
+      for (std::int64_t y = cell(a.minY, side); y <= cell(a.maxY, side); ++y)
+        for (std::int64_t x = cell(a.minX, side); x <= cell(a.maxX, side); ++x) {
+          auto it = std::lower_bound(entries.begin(), entries.end(), Entry{*level, x, y, -1});
+          for (; it != entries.end() && it->level == *level && it->x == x && it->y == y; ++it) {
+            const std::size_t j = static_cast<std::size_t>(it->segment);
+            const CrossingSegment& b = segments[j];
+            if ((b.level == a.level && j <= i) || b.object == a.object || !Meet(a, b)) continue;
+            if (cell(std::max(a.minX, b.minX), side) != x || cell(std::max(a.minY, b.minY), side) != y)
+              continue;
+            pairs.emplace_back(static_cast<int>(std::min(i, j)), static_cast<int>(std::max(i, j)));
+          }
+        }
+    }
+  }
+  // A box that is not a number may meet anything: its segment is tried with every other.
+  for (int w : wild) {
+    for (int j = 0; j < static_cast<int>(segments.size()); ++j) {
+      if (segments[static_cast<std::size_t>(j)].object != segments[static_cast<std::size_t>(w)].object)
+        pairs.emplace_back(std::min(w, j), std::max(w, j));
+    }
+  }
+  auto objectOf = [&segments](int k) { return segments[static_cast<std::size_t>(k)].object; };
+  std::sort(pairs.begin(), pairs.end(), [&](const std::pair<int, int>& p, const std::pair<int, int>& q) {
+    return std::make_tuple(objectOf(p.first), objectOf(p.second), p.first, p.second) <
+           std::make_tuple(objectOf(q.first), objectOf(q.second), q.first, q.second);
+  });
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  return pairs;
+}
+
+// The crossing the search settles on: the first met of the nearest to the pick.
+struct CrossingFound {
+  bool any = false;  // some pair of segments crossed
+  double distance = 0;
+  double x = 0, y = 0;
+  int first = -1, second = -1;  // the segments, the earlier object's first
+};
+
+// The segment pair's crossings into scratch, by IntersectSegments with the earlier object's
+// segment first; the count.
+int Cross(const std::vector<ObjectClass*>& candidates, const CrossingSegment& a,
+          const CrossingSegment& b, PointClass* scratch) {
+  return IntersectSegments(*candidates[static_cast<std::size_t>(a.object)], *a.start,
+                           *candidates[static_cast<std::size_t>(b.object)], *b.start, scratch[0],
+                           scratch[1], scratch[2], scratch[3], true);
+}
+
+// Every pair of segments of two candidates, each pair of objects once, as if tried in turn
+// (the earlier object's segments outermost), the first crossing strictly nearer than those
+// before it taken. Pairs whose boxes do not meet cross nowhere and write no scratch point, so
+// they are passed over; the four scratch points carry over from one pair to the next (a pair
+// may count more crossings than it writes).
+void EveryPair(const PointClass& pick, const std::vector<ObjectClass*>& candidates,
+               std::vector<CrossingSegment>& segments, CrossingFound& found) {
+  PointClass scratch[4];
+  for (const auto& [u, v] : MeetingPairs(segments)) {
+    const int n = Cross(candidates, segments[static_cast<std::size_t>(u)],
+                        segments[static_cast<std::size_t>(v)], scratch);
+    for (int k = std::min(n, 4) - 1; k >= 0; --k) {
+      const double d = pick.DistanceTo(scratch[k]);
+      if (found.any && !(d < found.distance)) continue;
+      found = CrossingFound{true, d, scratch[k].x, scratch[k].y, u, v};
+    }
+  }
+}
+
+// The same crossing, found from the segments nearest to the pick outward: the crossings within
+// some distance lie in boxes within it, so trying every pair of those segments finds them all,
+// and what every pair gives is the one of the nearest crossings met first. False when that
+// cannot be told so: a coordinate that is not a number, or a pair that would leave a scratch
+// point of an earlier pair in its count.
+bool NearestFirst(const PointClass& pick, const std::vector<ObjectClass*>& candidates,
+                  const std::vector<CrossingSegment>& segments, CrossingFound& found) {
+  if (!std::isfinite(pick.x) || !std::isfinite(pick.y)) return false;
+  std::vector<std::pair<double, int>> byReach;  // a box's distance from the pick
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const CrossingSegment& s = segments[i];
+    if (s.level < 0) return false;
+    const double dx = std::max({s.minX - pick.x, pick.x - s.maxX, 0.0});
+    const double dy = std::max({s.minY - pick.y, pick.y - s.maxY, 0.0});
+    byReach.emplace_back(std::hypot(dx, dy), static_cast<int>(i));
+  }
+  std::sort(byReach.begin(), byReach.end());
+  const std::size_t all = byReach.size();
+  std::vector<int> chosen;
+  std::vector<CrossingSegment> near;
+  for (std::size_t m = std::min<std::size_t>(64, all);; m = std::min(2 * m, all)) {
+    // Every segment whose box lies nearer than reach is among the m.
+    const double reach = m < all ? byReach[m].first : HUGE_VAL;
+    chosen.clear();
+    for (std::size_t i = 0; i < m; ++i) chosen.push_back(byReach[i].second);
+    std::sort(chosen.begin(), chosen.end());  // their order among all segments
+    near.clear();
+    for (int i : chosen) near.push_back(segments[static_cast<std::size_t>(i)]);
+    CrossingFound best;
+    // Where a crossing is met: the two objects, the two segments, the crossing's turn.
+    using Place = std::tuple<int, int, int, int, int>;
+    Place bestPlace{};
+    PointClass scratch[4];
+    for (const auto& [u, v] : MeetingPairs(near)) {
+      for (PointClass& q : scratch) q.x = q.y = std::nan("");
+      const int n = Cross(candidates, near[static_cast<std::size_t>(u)], near[static_cast<std::size_t>(v)], scratch);
+      const int k0 = std::min(n, 4) - 1;
+      for (int k = k0; k >= 0; --k) {
+        if (std::isnan(scratch[k].x) || std::isnan(scratch[k].y)) return false;
+        const double d = pick.DistanceTo(scratch[k]);
+        const CrossingSegment& a = near[static_cast<std::size_t>(u)];
+        const CrossingSegment& b = near[static_cast<std::size_t>(v)];
+        const Place place{a.object, b.object, chosen[static_cast<std::size_t>(u)],
+                          chosen[static_cast<std::size_t>(v)], k0 - k};
+        if (best.any && !(d < best.distance || (d == best.distance && place < bestPlace))) continue;
+        best = CrossingFound{true, d, scratch[k].x, scratch[k].y, std::get<2>(place), std::get<3>(place)};
+        bestPlace = place;
+      }
+    }
+    if ((best.any && best.distance < reach) || m == all) {
+      found = best;
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+// Pairs of segments of two near candidates are searched for crossings; see EveryPair for which
+// one is taken, and NearestFirst for how it is found without trying every pair.
 int SnapTypeInter::Compute(const PointClass& pick, PointClass& out) {
-  bool have = false;
-  double best = 0;
   object1 = object2 = nullptr;
   start1 = start2 = nullptr;
   const std::vector<ObjectClass*> candidates = Candidates();
-  std::vector<bool> near(candidates.size());
+  std::vector<CrossingSegment> segments;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     double x = 0, y = 0;
     PointClass* start = nullptr;
-    near[i] = NearestPointOnObject(pick, *candidates[i], x, y, start) < tolerance;
+    if (!(NearestPointOnObject(pick, *candidates[i], x, y, start) < tolerance)) continue;
+    CrossingSegment s{};
+    for (PointClass* p = candidates[i]->firstPoint; p; p = p->next)
+      if (SegmentAt(*candidates[i], p, static_cast<int>(i), s)) segments.push_back(s);
   }
-  PointClass found4[4];
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (!near[i]) continue;
-    ObjectClass* A = candidates[i];
-    for (std::size_t j = i + 1; j < candidates.size(); ++j) {
-      if (!near[j]) continue;
-      ObjectClass* B = candidates[j];
-      for (PointClass* a = A->firstPoint; a; a = a->next) {
-        for (PointClass* b = B->firstPoint; b; b = b->next) {
-          const int n = IntersectSegments(*A, *a, *B, *b, found4[0], found4[1], found4[2],
-                                          found4[3], true);
-          if (n <= 0) continue;
-          intersection = true;
-          for (int k = std::min(n, 4) - 1; k >= 0; --k) {
-            const double d = pick.DistanceTo(found4[k]);
-            if (have && !(d < best)) continue;
-            have = true;
-            best = d;
-            out.x = found4[k].x;
-            out.y = found4[k].y;
-            object1 = A;
-            start1 = a;
-            object2 = B;
-            start2 = b;
-          }
-        }
-      }
-    }
+  CrossingFound found;
+  if (!NearestFirst(pick, candidates, segments, found)) {
+    found = CrossingFound{};
+    EveryPair(pick, candidates, segments, found);
+  }
+  const bool have = found.any;
+  if (have) {
+    intersection = true;
+    out.x = found.x;
+    out.y = found.y;
+    const CrossingSegment& a = segments[static_cast<std::size_t>(found.first)];
+    const CrossingSegment& b = segments[static_cast<std::size_t>(found.second)];
+    object1 = candidates[static_cast<std::size_t>(a.object)];
+    start1 = a.start;
+    object2 = candidates[static_cast<std::size_t>(b.object)];
+    start2 = b.start;
   }
   PointClass end;
   int kind = 0;
-  if (SnapTypeEnd::FindEndPoint(pick, end, kind) && (!have || pick.DistanceTo(end) < best)) {
+  if (SnapTypeEnd::FindEndPoint(pick, end, kind) && (!have || pick.DistanceTo(end) < found.distance)) {
     out.x = end.x;
     out.y = end.y;
     intersection = false;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "drafting_testing.h"
 #include "foundation/curves.h"
@@ -358,6 +360,109 @@ TEST_F(StretchTest, AStretchOverAnArcFitsItsCornerAndCancelIsAnError) {
   NextStretch(0, 4);
   EXPECT_EQ(WalkSeamStretch(state, error), 0);
   EXPECT_TRUE(error);
+}
+
+// The allowance appended point by point, with no walk ring: AppendWalkedPoint then steps the
+// source through its list and finds the result's points before its last by walking it. From S
+// to E (every point but arc corners), then either open or closed at once with the rest at
+// `rest`, as the first stretch's steps give them.
+class PointByPointTest : public SeamTest {
+ protected:
+  std::string PointByPoint(ObjectClass& source, PointClass* S, PointClass* E, WalkStep step,
+                           double w, double rest, bool closed) {
+    FuncSeamData walk;
+    TestWalkCommand walker;
+    walk.Command = &walker;
+    walk.Step = step;
+    walk.Side = source.Area() < 0 ? 1 : 0;
+    ObjectClass* R = drawing.NewObject(source.kind);
+    walker.result = R;
+    for (PointClass* p = S;; p = step(source, p)) {
+      if (p->kind != PointCorner) AppendWalkedPoint(walk, source, p, w, w);
+      if (p == E) break;
+    }
+    if (R->lastPoint->kind == PointCorner) {
+      R->DeletePoint(R->lastPoint);
+      R->lastPoint->kind = PointOpen;
+    }
+    if (closed) {
+      if (R->lastPoint->kind == PointCorner) R->DeletePoint(R->lastPoint);
+      R->DeletePoint(R->lastPoint);
+      double width = w;
+      for (PointClass* p = E; p != S; p = step(source, p)) {
+        if (p->kind == PointCorner) continue;
+        AppendWalkedPoint(walk, source, p, width, rest);
+        width = rest;
+      }
+      R->DeletePoint(R->firstPoint);
+      if (R->firstPoint->kind == PointCorner) R->DeletePoint(R->firstPoint);
+      AppendWalkedPoint(walk, source, S, rest, w);
+      R->lastPoint->kind = PointLine;
+    }
+    const std::string text = Exact(*R);
+    drawing.UnlinkObject(R);
+    delete R;
+    return text;
+  }
+  // Every point's coordinates to the last bit and its kind.
+  static std::string Exact(const ObjectClass& o) {
+    std::string s;
+    for (const PointClass* p = o.firstPoint; p; p = p->next) {
+      char buf[80];
+      std::snprintf(buf, sizeof buf, "%a,%a,%c ", p->x, p->y, static_cast<char>(p->kind));
+      s += buf;
+    }
+    return s;
+  }
+};
+
+// Long star-shaped outlines with many arcs, walked both ways round, left open or closed with a
+// second distance: the walk gives the points that appending them one by one gives.
+TEST_F(PointByPointTest, LongWalksGiveThePointsThatAppendingOneByOneGives) {
+  std::mt19937 rng(121);
+  std::uniform_real_distribution<double> radius(8, 12), chance(0, 1);
+  int backward = 0;
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    drawing.DeleteAllObjects();
+    command.result = nullptr;
+    const int count = 1500 + 100 * n;
+    ObjectClass* source = drawing.NewObject(ObjectPoly);
+    std::vector<PointClass*> vertices;
+    for (int i = 0; i < count; ++i) {
+      const double t = (n % 2 ? -2 : 2) * Pi * i / count;  // clockwise or counter-clockwise
+      const bool arc = i + 2 < count && chance(rng) < 0.3;
+      PointClass* p = source->AddPoint(radius(rng) * std::cos(t), radius(rng) * std::sin(t),
+                                       arc ? PointXarc : PointLine);
+      vertices.push_back(p);
+      if (arc) {
+        const double u = (n % 2 ? -2 : 2) * Pi * (i + 0.5) / count;
+        source->AddPoint(13 * std::cos(u), 13 * std::sin(u), PointCorner);
+      }
+    }
+    PointClass* S = vertices[static_cast<std::size_t>(n * 37 % count)];
+    PointClass* E = vertices[static_cast<std::size_t>((n * 37 + count / 3 + n * 50) % count)];
+    const bool turn = n % 4 >= 2;  // the longer way round
+    const bool closed = n % 3 != 0;
+    state.Width = 0.25;
+    PickFirst(S->x, S->y, E->x, E->y, {turn ? 0 : 1});
+    ASSERT_EQ(WalkStart(*command.first), S);
+    ASSERT_EQ(WalkEnd(*command.first), E);
+    services.answers = {{Keep, closed ? 2 : 3}};
+    dialog.entries = {{true, {0.5}}};
+    bool error = false;
+    BeginSeamAllowance(state, error);
+    ASSERT_FALSE(error);
+    ASSERT_NE(command.result, nullptr);
+    const std::string walked = Exact(*command.result);
+    const WalkStep step = command.first->WalksForward() ? WalkForward : WalkBackward;
+    backward += step == WalkBackward;
+    EXPECT_EQ(walked, PointByPoint(*source, S, E, step, 0.25, 0.5, closed));
+    EXPECT_GT(command.result->PointCount(), count / 4);
+  }
+  // Both ways round.
+  EXPECT_GT(backward, 1);
+  EXPECT_LT(backward, 7);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "model/graphics.h"
 #include "null_graphics.h"
 #include "model/systemabs.h"
+#include "model/outline.h"
 
 namespace {
 
@@ -458,6 +461,150 @@ TEST_F(Snap, DestructorHidesTheSnapMark) {
   PointClass out;
   EXPECT_FALSE(without.TrySnap(PointClass(0, 0), out));
   EXPECT_EQ(without.tolerance, 1.0);
+}
+
+// The intersection search as it tried every pair of segments of every two near objects.
+class LiteralInter : public SnapTypeInter {
+ public:
+  int Compute(const PointClass& pick, PointClass& out) override {
+    bool have = false;
+    double best = 0;
+    object1 = object2 = nullptr;
+    start1 = start2 = nullptr;
+    std::vector<ObjectClass*> near;
+    for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) {
+      if (!o->IsShown() || (o->state & ObjectTemporary) || !CurrentDrawing()->IsLayerOn(o->layer))
+        continue;
+      double x = 0, y = 0;
+      PointClass* start = nullptr;
+      if (NearestPointOnObject(pick, *o, x, y, start) < tolerance) near.push_back(o);
+    }
+    PointClass scratch[4];
+    for (std::size_t i = 0; i < near.size(); ++i) {
+      for (std::size_t j = i + 1; j < near.size(); ++j) {
+        for (PointClass* a = near[i]->firstPoint; a; a = a->next) {
+          for (PointClass* b = near[j]->firstPoint; b; b = b->next) {
+            const int n = IntersectSegments(*near[i], *a, *near[j], *b, scratch[0], scratch[1],
+                                            scratch[2], scratch[3], true);
+            intersection = intersection || n > 0;
+            for (int k = std::min(n, 4) - 1; k >= 0; --k) {
+              const double d = pick.DistanceTo(scratch[k]);
+              if (!have || d < best) {
+                have = true;
+                best = d;
+                out.x = scratch[k].x;
+                out.y = scratch[k].y;
+                object1 = near[i];
+                start1 = a;
+                object2 = near[j];
+                start2 = b;
+              }
+            }
+          }
+        }
+      }
+    }
+    PointClass end;
+    int kind = 0;
+    if (FindEndPoint(pick, end, kind) && (!have || pick.DistanceTo(end) < best)) {
+      out.x = end.x;
+      out.y = end.y;
+      intersection = false;
+      return 1;
+    }
+    if (have) {
+      object = object1;
+      point = start1;
+    }
+    return have ? 1 : 0;
+  }
+};
+
+// Seeded drawings of lines, poly lines and arcs on a coarse lattice (crossings shared by many
+// pairs, touching ends, overlaps, objects drawn twice), some far from the picks, one with a
+// point that is not a number and one at infinity: the search gives the point, the segments
+// and the description that trying every pair gives, near and zoomed far out.
+TEST_F(Snap, IntersectionSearchGivesWhatTryingEveryPairGives) {
+  std::mt19937 rng(73);
+  std::uniform_int_distribution<int> lattice(0, 8), kindOf(0, 9), count(2, 6);
+  std::uniform_real_distribution<double> place(-1, 9);
+  int crossings = 0, fallbacks = 0, picks = 0;
+  for (int drawingNo = 0; drawingNo < 40; ++drawingNo) {
+    drawing.DeleteAllObjects();
+    const int objects = drawingNo < 34 ? 3 + drawingNo % 20 : 120;
+    for (int k = 0; k < objects; ++k) {
+      ObjectClass* o = drawing.NewObject(ObjectPoly);
+      const double shift = k % 7 == 6 ? 40 : 0;  // away from every pick
+      const int points = count(rng);
+      for (int i = 0; i < points; ++i) {
+        const int kind = kindOf(rng) < 2 && i + 2 < points ? PointXarc : PointLine;
+        o->AddPoint(lattice(rng) * 0.5 + shift, lattice(rng) * 0.5, kind);
+        if (kind == PointXarc) {
+          o->AddPoint(lattice(rng) * 0.5 + shift, lattice(rng) * 0.5, PointCorner);
+          ++i;
+        }
+      }
+      if (k % 3 == 0) o->lastPoint->kind = PointOpen;
+      if (k % 5 == 4) {  // the object before, once more
+        ObjectClass* twin = drawing.NewObject(ObjectPoly);
+        twin->CopyFrom(*o);
+      }
+    }
+    if (drawingNo == 11) Add({{1, 1, 'L'}, {std::nan(""), 2, 'L'}, {3, 1, 'L'}, {2, 4, 'O'}});
+    if (drawingNo == 12) Add({{1, 1, 'L'}, {HUGE_VAL, 2, 'L'}, {3, 1, 'L'}, {2, 4, 'O'}});
+    for (int k = 0; k < 12; ++k) {
+      // Half of the picks on the lattice, where crossings of many pairs are equally near.
+      const PointClass pick = k % 2 ? PointClass(place(rng), place(rng))
+                                    : PointClass(lattice(rng) * 0.5, lattice(rng) * 0.5);
+      for (double tolerance : {0.3, 1e6}) {
+        SnapTypeInter inter;
+        LiteralInter literal;
+        inter.tolerance = literal.tolerance = tolerance;
+        PointClass got(-99, -99), want(-99, -99);
+        const int result = inter.Compute(pick, got);
+        ASSERT_EQ(result, literal.Compute(pick, want)) << drawingNo << " " << k;
+        EXPECT_EQ(got.x, want.x) << drawingNo << " " << k;
+        EXPECT_EQ(got.y, want.y) << drawingNo << " " << k;
+        EXPECT_EQ(inter.intersection, literal.intersection) << drawingNo << " " << k;
+        EXPECT_EQ(inter.object1, literal.object1) << drawingNo << " " << k;
+        EXPECT_EQ(inter.start1, literal.start1) << drawingNo << " " << k;
+        EXPECT_EQ(inter.object2, literal.object2) << drawingNo << " " << k;
+        EXPECT_EQ(inter.start2, literal.start2) << drawingNo << " " << k;
+        EXPECT_EQ(inter.object, literal.object) << drawingNo << " " << k;
+        EXPECT_EQ(inter.point, literal.point) << drawingNo << " " << k;
+        EXPECT_EQ(inter.Describe()->ToText().str(), literal.Describe()->ToText().str());
+        ++picks;
+        crossings += result && inter.intersection;
+        fallbacks += result && !inter.intersection;
+      }
+    }
+  }
+  // Both ways of snapping are common.
+  EXPECT_GT(crossings, picks / 8) << fallbacks;
+  EXPECT_GT(fallbacks, picks / 8) << crossings;
+}
+
+// Three crossings one inch from the pick: the first object's right edge with the second
+// object, its left edge with the third, and the second with the third. The earlier pair of
+// objects wins, whichever edge comes first in the first object.
+TEST_F(Snap, EquallyNearCrossingsGoToTheEarlierPairOfObjects) {
+  ObjectClass* a = Add({{-1, -1, 'L'}, {-1, 1, 'L'}, {1, 1, 'L'}, {1, -1, 'O'}});
+  ObjectClass* b1 = Add({{3, 2, 'L'}, {-1, -2, 'O'}});
+  Add({{-3, 2, 'L'}, {1, -2, 'O'}});
+  SnapTypeInter inter;
+  LiteralInter literal;
+  inter.tolerance = literal.tolerance = 10;
+  PointClass got, want;
+  ASSERT_EQ(inter.Compute(PointClass(0, 0), got), 1);
+  ASSERT_EQ(literal.Compute(PointClass(0, 0), want), 1);
+  EXPECT_EQ(got.x, 1);
+  EXPECT_EQ(got.y, 0);
+  EXPECT_EQ(inter.object1, a);
+  EXPECT_EQ(inter.start1, a->firstPoint->next->next);
+  EXPECT_EQ(inter.object2, b1);
+  EXPECT_EQ(inter.Describe()->ToText().str(), literal.Describe()->ToText().str());
+  EXPECT_EQ(want.x, got.x);
+  EXPECT_EQ(want.y, got.y);
 }
 
 }  // namespace
