@@ -131,8 +131,15 @@ struct Row {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   InstallBuiltins();
+  // For a profiler: the engine alone on the pattern file of N pieces, in this process.
+  if (argc == 3 && std::string(argv[1]) == "--engine") return RunEngine(PatternText(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
+  // The pattern file of N pieces written to FILE.
+  if (argc == 4 && std::string(argv[1]) == "--write") {
+    std::ofstream(argv[3], std::ios::binary) << PatternText(std::atoi(argv[2]));
+    return 0;
+  }
   const fs::path dir = fs::temp_directory_path() / ("sart-pattern-open-" + std::to_string(getpid()));
   fs::create_directories(dir / "home/Documents/Sartova/Personal Files/Config");
   fs::create_directories(dir / "config");
