@@ -132,11 +132,13 @@ int main(int argc, char** argv) {
   std::printf("peer: the script engine %ld from its amalgamated source, compiled with \"%s\"; pinned to core %d\n",
               static_cast<long>(DUK_VERSION), SART_PEER_FLAGS, core);
   peerruns::PrintLoad("before");
-  const auto [macro, script] = peerruns::BestByTurns(RunMacro, RunScript, 5);
-  std::printf("macro loop %.3f s, script loop %.3f s, ratio %.2f\n", macro, script, macro / script);
+  const peerruns::Best loop = peerruns::BestByTurns(RunMacro, RunScript, 5);
+  std::printf("macro loop %.3f s, script loop %.3f s, ratio %.2f; processor time %.3f s, %.3f s, ratio %.2f\n",
+              loop.ours, loop.peer, loop.ours / loop.peer, loop.oursCpu, loop.peerCpu, loop.oursCpu / loop.peerCpu);
   for (int n : {20, 25}) {
-    const auto [m, j] = peerruns::BestByTurns([n] { return RunMacroFib(n); }, [n] { return RunScriptFib(n); }, 7);
-    std::printf("macro fib(%d) %.2f ms, script fib(%d) %.2f ms, ratio %.2f\n", n, m * 1e3, n, j * 1e3, m / j);
+    const peerruns::Best b = peerruns::BestByTurns([n] { return RunMacroFib(n); }, [n] { return RunScriptFib(n); }, 7);
+    std::printf("macro fib(%d) %.2f ms, script fib(%d) %.2f ms, ratio %.2f; processor time %.2f ms, %.2f ms, ratio %.2f\n",
+                n, b.ours * 1e3, n, b.peer * 1e3, b.ours / b.peer, b.oursCpu * 1e3, b.peerCpu * 1e3, b.oursCpu / b.peerCpu);
   }
   peerruns::PrintLoad("after");
   benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sched.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,17 +29,34 @@ double Seconds(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The best time of each over the runs, ours and the peer's taken by turns.
+inline double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Best wall and processor times of ours and the peer's; on a shared machine the processor time
+// leaves out the time the core served other processes.
+struct Best {
+  double ours = 1e300, peer = 1e300, oursCpu = 1e300, peerCpu = 1e300;
+};
+
+// The best times of each over the runs, ours and the peer's taken by turns.
 template <class Ours, class Peer>
-std::pair<double, double> BestByTurns(Ours&& ours, Peer&& peer, int runs) {
-  double a = 1e300, b = 1e300;
+Best BestByTurns(Ours&& ours, Peer&& peer, int runs) {
+  Best b;
+  auto once = [](auto& f, double& wall, double& cpu) {
+    const double c0 = ThreadCpuSeconds();
+    const double w = Seconds(f);
+    const double c = ThreadCpuSeconds() - c0;
+    if (w < wall) wall = w;
+    if (c < cpu) cpu = c;
+  };
   for (int i = 0; i < runs; ++i) {
-    const double x = Seconds(ours);
-    const double y = Seconds(peer);
-    if (x < a) a = x;
-    if (y < b) b = y;
+    once(ours, b.ours, b.oursCpu);
+    once(peer, b.peer, b.peerCpu);
   }
-  return {a, b};
+  return b;
 }
 
 // The machine's load, to print beside figures taken on a shared machine.
