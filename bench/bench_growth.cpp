@@ -125,24 +125,33 @@ bool RunFunctions(const std::string& text, int n) {
   return !program.ErrorFlag() && calls && calls->values[0]->number == n;
 }
 
+// Best wall and processor times of the runs.
+struct Times {
+  double wall = 1e300, cpu = 1e300;
+};
+
 template <class F>
-double Best(F f) {
-  double best = 1e300;
+Times Best(F f) {
+  Times best;
   for (int i = 0; i < kRuns; ++i) {
     bool ok = true;
+    const double c0 = peerruns::ThreadCpuSeconds();
     const double s = peerruns::Seconds([&] { ok = f(); });
+    const double c = peerruns::ThreadCpuSeconds() - c0;
     if (!ok) {
       std::fprintf(stderr, "a run failed\n");
       std::exit(1);
     }
-    if (s < best) best = s;
+    if (s < best.wall) best.wall = s;
+    if (c < best.cpu) best.cpu = c;
   }
   return best;
 }
 
-void Row(const char* what, double small, double large, const char* beside = nullptr, double besideLarge = 0) {
-  std::printf("  %-44s %9.3f s %9.3f s  growth %6.2fx", what, small, large, large / small);
-  if (beside) std::printf("  %.2fx %s", large / besideLarge, beside);
+void Row(const char* what, Times small, Times large, const char* beside = nullptr, Times besideLarge = {}) {
+  std::printf("  %-46s %8.3f s %8.3f s %6.2fx | cpu %8.3f s %8.3f s %6.2fx", what, small.wall, large.wall,
+              large.wall / small.wall, small.cpu, large.cpu, large.cpu / small.cpu);
+  if (beside) std::printf(" | %.2fx %s", large.cpu / besideLarge.cpu, beside);
   std::printf("\n");
 }
 
@@ -180,31 +189,32 @@ int main(int argc, char** argv) {
     return RunFunctions(FunctionsProgram(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
   if (argc == 3 && std::string(argv[1]) == "--groups")
     return RunPattern(GroupsPattern(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
-  std::printf("pinned to core %d, best of %d runs each; time at 1x, at 10x, and their ratio\n", core, kRuns);
+  std::printf("pinned to core %d, best of %d runs each; wall time at 1x, at 10x, their ratio; the same of processor time\n",
+              core, kRuns);
   peerruns::PrintLoad("before");
   const double bytes = BytesPerElement();  // first: no value is pooled yet
 
   std::printf("Block references (one block of two lines), the editor's DXF import\n");
   const std::string dxf1 = InsertsDxf(1000), dxf10 = InsertsDxf(10000);
-  const double read1 = Best([&] { return OdDbDatabase::readDxf(dxf1) != nullptr; });
-  const double read10 = Best([&] { return OdDbDatabase::readDxf(dxf10) != nullptr; });
+  const Times read1 = Best([&] { return OdDbDatabase::readDxf(dxf1) != nullptr; });
+  const Times read10 = Best([&] { return OdDbDatabase::readDxf(dxf10) != nullptr; });
   Row("the reader alone, 1,000 / 10,000", read1, read10);
-  const double import1 = Best([&] { return ImportDxf(dxf1, 1000); });
-  const double import10 = Best([&] { return ImportDxf(dxf10, 10000); });
+  const Times import1 = Best([&] { return ImportDxf(dxf1, 1000); });
+  const Times import10 = Best([&] { return ImportDxf(dxf10, 10000); });
   Row("import, 1,000 / 10,000 references", import1, import10, "the reader", read10);
 
   std::printf("A pattern file of named groups of two pieces, run by the engine\n");
   std::string pattern1, pattern10;
-  const double write1 = Best([&] { pattern1 = GroupsPattern(1000); return true; });
-  const double write10 = Best([&] { pattern10 = GroupsPattern(10000); return true; });
-  Row("written (the drawing built too), 1,000 / 10,000", write1, write10);
-  const double groups1 = Best([&] { return RunPattern(pattern1, 1000); });
-  const double groups10 = Best([&] { return RunPattern(pattern10, 10000); });
+  const Times write1 = Best([&] { pattern1 = GroupsPattern(1000); return true; });
+  const Times write10 = Best([&] { pattern10 = GroupsPattern(10000); return true; });
+  Row("written (drawing built too), 1,000 / 10,000", write1, write10);
+  const Times groups1 = Best([&] { return RunPattern(pattern1, 1000); });
+  const Times groups10 = Best([&] { return RunPattern(pattern10, 10000); });
   Row("opened, 1,000 / 10,000 groups", groups1, groups10);
   std::printf("  file sizes %.2f MB / %.2f MB\n", pattern1.size() / 1e6, pattern10.size() / 1e6);
 
   std::printf("A macro array written one element past its end\n");
-  double appended[2], presized[2];
+  Times appended[2], presized[2];
   const long sizes[2] = {100000, 1000000};
   for (int i = 0; i < 2; ++i) {
     const std::string grown = ArrayProgram(sizes[i], false), fixed = ArrayProgram(sizes[i], true);
@@ -218,8 +228,8 @@ int main(int argc, char** argv) {
 
   std::printf("A program of many functions, main calling each once\n");
   const std::string f1 = FunctionsProgram(10000), f10 = FunctionsProgram(100000);
-  const double fn1 = Best([&] { return RunFunctions(f1, 10000); });
-  const double fn10 = Best([&] { return RunFunctions(f10, 100000); });
+  const Times fn1 = Best([&] { return RunFunctions(f1, 10000); });
+  const Times fn10 = Best([&] { return RunFunctions(f10, 100000); });
   Row("10,000 / 100,000 functions", fn1, fn10);
 
   peerruns::PrintLoad("after");
