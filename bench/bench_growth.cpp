@@ -182,9 +182,15 @@ double BytesPerElement() {
 int main(int argc, char** argv) {
   const int core = peerruns::PinToOneCore();
   InstallBuiltins();
-  // For a profiler: one path alone at the size given.
+  // For a profiler: one path alone at the size given (--write-groups N FILE keeps the file).
   if (argc == 3 && std::string(argv[1]) == "--dxf") return ImportDxf(InsertsDxf(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
   if (argc == 3 && std::string(argv[1]) == "--write-groups") return GroupsPattern(std::atoi(argv[2])).empty() ? 1 : 0;
+  if (argc == 4 && std::string(argv[1]) == "--write-groups") {
+    std::FILE* f = std::fopen(argv[3], "wb");
+    const std::string text = GroupsPattern(std::atoi(argv[2]));
+    const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return f && std::fclose(f) == 0 && ok ? 0 : 1;
+  }
   if (argc == 3 && std::string(argv[1]) == "--functions")
     return RunFunctions(FunctionsProgram(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
   if (argc == 3 && std::string(argv[1]) == "--groups")
