@@ -1,7 +1,9 @@
-// libs: sart_macro sart_model sart_foundation duktape
+// libs: sart_macro sart_model sart_foundation duktape_peer
 // The macro interpreter against an embedded JavaScript engine on the same programs: a loop of
 // doubles in a function (s = s + i; i = i + 1; for 10 million iterations) and the recursive
-// fib(20) and fib(25). Prints each pair's best times and their ratio.
+// fib(20) and fib(25), each in function locals in both languages. The engine is built from its
+// amalgamated source with this build's flags. Prints each pair's best times, taken by turns on
+// one core, and their ratio.
 #include <benchmark/benchmark.h>
 #include <duktape.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "macro/parsemacro.h"
+#include "peerruns.h"
 
 namespace {
 
@@ -63,18 +66,6 @@ double RunScript() {
   duk_destroy_heap(ctx);
   if (result != kExpected) std::abort();
   return result;
-}
-
-template <class F>
-double BestSeconds(F f, int runs) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s < best) best = s;
-  }
-  return best;
 }
 
 void BM_MacroLoop(benchmark::State& state) {
@@ -135,16 +126,21 @@ BENCHMARK(BM_ScriptCalls)->Arg(20)->Arg(25)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int core = peerruns::PinToOneCore();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  double macro = BestSeconds(RunMacro, 3);
-  double script = BestSeconds(RunScript, 3);
-  std::printf("macro loop %.3f s, script loop %.3f s, ratio %.2f\n", macro, script, macro / script);
+  std::printf("peer: the script engine %ld from its amalgamated source, compiled with \"%s\"; pinned to core %d\n",
+              static_cast<long>(DUK_VERSION), SART_PEER_FLAGS, core);
+  peerruns::PrintLoad("before");
+  const peerruns::Best loop = peerruns::BestByTurns(RunMacro, RunScript, 5);
+  std::printf("macro loop %.3f s, script loop %.3f s, ratio %.2f; processor time %.3f s, %.3f s, ratio %.2f\n",
+              loop.ours, loop.peer, loop.ours / loop.peer, loop.oursCpu, loop.peerCpu, loop.oursCpu / loop.peerCpu);
   for (int n : {20, 25}) {
-    double m = BestSeconds([n] { return RunMacroFib(n); }, 5);
-    double j = BestSeconds([n] { return RunScriptFib(n); }, 5);
-    std::printf("macro fib(%d) %.2f ms, script fib(%d) %.2f ms, ratio %.2f\n", n, m * 1e3, n, j * 1e3, m / j);
+    const peerruns::Best b = peerruns::BestByTurns([n] { return RunMacroFib(n); }, [n] { return RunScriptFib(n); }, 7);
+    std::printf("macro fib(%d) %.2f ms, script fib(%d) %.2f ms, ratio %.2f; processor time %.2f ms, %.2f ms, ratio %.2f\n",
+                n, b.ours * 1e3, n, b.peer * 1e3, b.ours / b.peer, b.oursCpu * 1e3, b.peerCpu * 1e3, b.oursCpu / b.peerCpu);
   }
+  peerruns::PrintLoad("after");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,12 +1,12 @@
 // libs: sart_files sart_builtins sart_macro sart_model sart_foundation
-// Opening a big pattern file: drawings of 200 and 2,000 named pieces of 100 points each (a
+// Opening a big pattern file: drawings of 200, 2,000 and 20,000 named pieces of 100 points each (a
 // notch every 25 points, an arc start every 10), written by the pattern-file writer, then
 //  - run by the macro engine with the built-ins on a fresh drawing,
 //  - opened by the editor itself: sartdesk offscreen replaying a journal whose "Macro" record
 //    runs the file, then "Quit",
 // each in a child process of its own for its wall time and peak memory, beside the floors: the
 // drawing built without the engine, and sartdesk from start-up to quit running an empty macro.
-// The growth is the 2,000-piece figure over the 200-piece one (the file grows 10 times).
+// The growth is each figure over the one of a tenth the pieces (the file grows 10 times).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,8 +131,15 @@ struct Row {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   InstallBuiltins();
+  // For a profiler: the engine alone on the pattern file of N pieces, in this process.
+  if (argc == 3 && std::string(argv[1]) == "--engine") return RunEngine(PatternText(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
+  // The pattern file of N pieces written to FILE.
+  if (argc == 4 && std::string(argv[1]) == "--write") {
+    std::ofstream(argv[3], std::ios::binary) << PatternText(std::atoi(argv[2]));
+    return 0;
+  }
   const fs::path dir = fs::temp_directory_path() / ("sart-pattern-open-" + std::to_string(getpid()));
   fs::create_directories(dir / "home/Documents/Sartova/Personal Files/Config");
   fs::create_directories(dir / "config");
@@ -161,7 +168,7 @@ int main() {
     start = Best([] { return true; }, runs, &argv);
   }
   std::vector<Row> rows;
-  for (int pieces : {200, 2000}) {
+  for (int pieces : {200, 2000, 20000}) {
     Row row;
     row.pieces = pieces;
     const std::string text = PatternText(pieces);
@@ -188,14 +195,20 @@ int main() {
     std::printf("%7d %8.2f | %9.3f %9.3f %9.1f | %9.3f %9.1f | %10.3f %10.1f\n", r.pieces, r.fileMb, r.engine.seconds,
                 r.engine.cpuSeconds, r.engine.peakMb - idle.peakMb, r.desk.seconds, r.desk.peakMb, r.drawing.seconds,
                 r.drawing.peakMb - idle.peakMb);
-  if (rows.size() == 2) {
-    const Row& a = rows[0];
-    const Row& b = rows[1];
-    std::printf("growth 200 -> 2,000 pieces: engine time %.2f, engine memory %.2f, desk time %.2f, desk memory %.2f\n",
-                b.engine.seconds / a.engine.seconds, (b.engine.peakMb - idle.peakMb) / (a.engine.peakMb - idle.peakMb),
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const Row& a = rows[i - 1];
+    const Row& b = rows[i];
+    std::printf("growth %d -> %d pieces: engine time %.2f, engine memory %.2f, desk time %.2f, desk memory %.2f\n",
+                a.pieces, b.pieces, b.engine.seconds / a.engine.seconds,
+                (b.engine.peakMb - idle.peakMb) / (a.engine.peakMb - idle.peakMb),
                 b.desk.seconds / std::max(a.desk.seconds, 1e-9),
                 (b.desk.peakMb - start.peakMb) / std::max(a.desk.peakMb - start.peakMb, 1e-9));
-    std::printf("2,000 pieces in sartdesk: %.3f s (goal 1 s), peak %.1f MB (goal 80 MB)\n", b.desk.seconds, b.desk.peakMb);
+  }
+  if (rows.size() == 3) {
+    std::printf("2,000 pieces in sartdesk: %.3f s (goal 1 s), peak %.1f MB (goal 80 MB)\n", rows[1].desk.seconds,
+                rows[1].desk.peakMb);
+    std::printf("20,000 pieces in sartdesk: %.3f s (goal 5 s, and 12 times the 2,000 pieces at most)\n",
+                rows[2].desk.seconds);
   }
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(dir);

@@ -65,10 +65,12 @@ ItemTable::Slots::~Slots() {
 }
 
 std::size_t ItemTable::Home(std::uintptr_t address) const {
-  // Items made one after another lie side by side in memory: within a megabyte they get slots
-  // in the same order, each megabyte a scattered start of its own. Registering a run of new
-  // items and growing the table then walk the slots in order, not at random.
-  const std::uintptr_t start = ((address >> 20) * 0x9E3779B97F4A7C15ull) >> 32;
+  // Items made one after another lie side by side in memory: within a kilobyte they get slots
+  // in the same order, each kilobyte a scattered start of its own. Registering a run of new
+  // items and growing the table then walk the slots mostly in order, not at random; and the
+  // kilobytes are small enough to spread evenly over the table (whole megabytes in order
+  // overlapped into runs of full slots that an erasure walked to their end).
+  const std::uintptr_t start = ((address >> 10) * 0x9E3779B97F4A7C15ull) >> 32;
   return static_cast<std::size_t>((address >> 4) + start) & (slots_.size() - 1);
 }
 

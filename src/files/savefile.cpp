@@ -82,15 +82,25 @@ int SaveFile::GroupedIndexOf(const ObjectClass* object) {
     for (const ObjectClass* o = d.firstObject; o; o = o->next)
       if (o->groupId != 0) members[o->groupId].push_back(o);
     int index = 0;
+    groupMembers_.clear();
+    groupOrder_.clear();
     for (const auto& g : d.groups) {
       const auto it = members.find(g->id);
       if (it == members.end()) continue;
       for (const ObjectClass* o : it->second) groupedIndex_.emplace(o, index++);
+      if (groupMembers_.emplace(g->id, it->second).second) groupOrder_.push_back(g->id);
     }
     groupedIndexMade_ = true;
   }
   const auto it = groupedIndex_.find(object);
   return it == groupedIndex_.end() ? 0 : it->second;
+}
+
+const std::vector<const ObjectClass*>& SaveFile::GroupMembersOf(int id) {
+  static const std::vector<const ObjectClass*> none;
+  GroupedIndexOf(nullptr);
+  const auto it = groupMembers_.find(id);
+  return it == groupMembers_.end() ? none : it->second;
 }
 
 void SaveFile::WriteText(const AnsiString& text) {
@@ -124,13 +134,11 @@ void SaveFile::WriteLayer(int layer, bool nameForm) {
 
 void SaveFile::WriteGroupDefinition(const ObjectClass& object) {
   const DrawingData& d = *CurrentDrawing();
-  if (object.groupId == 0 || d.GroupMember(object.groupId, 1) != &object) return;
+  const std::vector<const ObjectClass*>& members = GroupMembersOf(object.groupId);
+  if (object.groupId == 0 || members.empty() || members.front() != &object) return;
   WriteText("  current_selection=newselection(\"OBJECT\");\n");
-  for (int m = 1;; ++m) {
-    const ObjectClass* member = d.GroupMember(object.groupId, m);
-    if (member == nullptr) break;
+  for (const ObjectClass* member : members)
     WriteText("  select(current_selection,group_obj[" + Int(GroupedIndexOf(member)) + "]);\n");
-  }
   WriteText("group(current_selection);\n  deselect(current_selection);\n");
   WriteText("  name_group(group_obj[" + Int(GroupedIndexOf(&object)) + "]," +
             Quoted(d.GroupName(object.groupId)) + ");\n");
@@ -245,8 +253,8 @@ void SaveFile::WriteMain(double originX, double originY, double scale) {
       WriteText("\n");
     }
   }
-  for (int id = d.FirstGroupId(); id != 0; id = d.NextGroupId(id))
-    if (d.GroupMember(id, 1) != nullptr) WriteText("  LoadGroup" + Int(id) + "();\n");
+  GroupedIndexOf(nullptr);
+  for (int id : groupOrder_) WriteText("  LoadGroup" + Int(id) + "();\n");
   for (int form = 0; form < 2; ++form) {
     WriteVersionGuard(form);
     for (int layer = 0; layer < LayerCount; ++layer) WriteLayer(layer, form == 1);
@@ -301,11 +309,10 @@ std::string SaveFile::Program(double originX, double originY, double scale) {
     WriteText("  group_obj[" + Int(GroupedIndexOf(o)) + "]=current_object;\n");
     WriteText("}\n\n");
   }
-  for (int id = d.FirstGroupId(); id != 0; id = d.NextGroupId(id)) {
-    const ObjectClass* first = d.GroupMember(id, 1);
-    if (first == nullptr) continue;
+  GroupedIndexOf(nullptr);
+  for (int id : groupOrder_) {
     WriteText("  LoadGroup" + Int(id) + "()\n{\n");
-    WriteGroupDefinition(*first);
+    WriteGroupDefinition(*GroupMembersOf(id).front());
     WriteText("  }\n\n");
   }
   position = 0;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/ansistring.h"
 #include "foundation/atomicfile.h"
@@ -70,6 +71,12 @@ class SaveFile {
   std::string buffer_;  // the program, written out at the end of Write
   std::unordered_map<const ObjectClass*, int> groupedIndex_;
   bool groupedIndexMade_ = false;
+  // Made with groupedIndex_: the members of each listed group in object-list order (as
+  // DrawingData::GroupMember counts them), and the listed groups that have members, each once,
+  // in list order (as FirstGroupId and NextGroupId go), without a walk of the objects per group.
+  std::unordered_map<int, std::vector<const ObjectClass*>> groupMembers_;
+  std::vector<int> groupOrder_;
+  const std::vector<const ObjectClass*>& GroupMembersOf(int id);
 };
 
 // Saves the current drawing as a pattern file with the view's origin and scale. False with the

@@ -49,13 +49,15 @@ FuncListItem* FuncListType::Find(const AnsiString& lowerName) const {
 }
 
 void FuncListType::Remove(const AnsiString& lowerName) {
-  for (auto it = items_.begin(); it != items_.end(); ++it) {
-    if ((*it)->name == lowerName) {
-      items_.erase(it);
-      Reindex();
-      return;
-    }
-  }
+  const auto found = first_.find(lowerName.str());
+  if (found == first_.end()) return;
+  const FuncListItem* gone = found->second;
+  const auto it = std::find_if(items_.begin(), items_.end(), [gone](const auto& item) { return item.get() == gone; });
+  // A later entry of the name, if any, becomes the first.
+  const auto next = std::find_if(std::next(it), items_.end(), [&](const auto& item) { return item->name == lowerName; });
+  if (next == items_.end()) first_.erase(found);
+  else found->second = next->get();
+  items_.erase(it);
 }
 
 FuncListItem& FuncListType::Add(FuncListItem item) {
@@ -63,11 +65,6 @@ FuncListItem& FuncListType::Add(FuncListItem item) {
   FuncListItem* p = items_.back().get();
   first_.emplace(p->name.str(), p);
   return *p;
-}
-
-void FuncListType::Reindex() {
-  first_.clear();
-  for (auto& item : items_) first_.emplace(item->name.str(), item.get());
 }
 
 void ParamType::AddValues(int typeCode, int n) {
@@ -635,7 +632,9 @@ GenericVarPtr ParseMacro::ElementOf(VarListItem& v, const AnsiString& name, doub
   if (i >= v.values.size()) {
     if (!ReserveElements(i + 1 - v.values.size(), node)) return GenericVarPtr();
     int type = v.values[0]->type;
-    v.values.reserve(i + 1);
+    // Grown by at least half again: an array written element after element past its end is
+    // copied a bounded number of times over.
+    if (v.values.capacity() <= i) v.values.reserve(std::max(i + 1, v.values.capacity() + v.values.capacity() / 2));
     while (v.values.size() <= i) v.values.push_back(NewValue(type));
   }
   return v.values[i];

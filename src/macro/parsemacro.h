@@ -66,7 +66,6 @@ class FuncListType {
   FuncListItem& operator[](int i) { return *items_[static_cast<std::size_t>(i)]; }
 
  private:
-  void Reindex();
   std::vector<std::unique_ptr<FuncListItem>> items_;
   std::unordered_map<std::string, FuncListItem*> first_;
 };

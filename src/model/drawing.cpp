@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "foundation/mathcommon.h"
 #include "model/insertdata.h"
@@ -57,7 +58,6 @@ std::unique_ptr<DrawingData> DrawingData::Clone() const {
     copy->extentValid = o->extentValid;
   }
 
-  d->groups.reserve(groups.size());
   for (const pGroupClass& g : groups)
     d->groups.push_back(std::make_shared<GroupClass>(g->id, g->GetName()));
 
@@ -233,16 +233,10 @@ void DrawingData::SetLayerLock(int n, bool locked) {
 
 // ---- groups
 
-GroupClass* DrawingData::FindGroup(int id) const {
-  for (const pGroupClass& g : groups) {
-    if (g->id == id) return g.get();
-  }
-  return nullptr;
-}
+GroupClass* DrawingData::FindGroup(int id) const { return groups.Find(id); }
 
 int DrawingData::NewGroupId() {
-  int id = 1;
-  while (FindGroup(id)) ++id;
+  const int id = groups.FreeId();
   groups.insert(groups.begin(), std::make_shared<GroupClass>(id, AnsiString()));
   return id;
 }
@@ -309,7 +303,9 @@ void DrawingData::ForEachGroupMember(int id, const std::function<void(ObjectClas
 }
 
 void DrawingData::PurgeEmptyGroups() {
-  std::erase_if(groups, [this](const pGroupClass& g) { return !GroupHasMembers(g->id); });
+  std::unordered_set<int> used;
+  for (const ObjectClass* o = firstObject; o; o = o->next) used.insert(o->groupId);
+  groups.EraseIf([&used](const GroupClass& g) { return used.count(g.id) == 0; });
 }
 
 void DrawingData::Ungroup(ObjectClass* object) {

@@ -111,7 +111,9 @@ void SelectType::Clear(bool show, bool deleteItself) {
   while (!entries.empty()) {
     const SelectEntry front = entries.front();
     const std::size_t before = entries.size();
-    Remove(front.object, show, front.point, GroupExpand);
+    // Each entry alone: every one goes, so a group's other members go with their own entries
+    // (finding them from each entry walks the whole drawing).
+    Remove(front.object, show, front.point, GroupAlone);
     if (entries.size() == before) EraseEntry(entries.begin());  // never stuck on an entry
   }
   if (deleteItself) delete this;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,74 @@ TEST(DrawingData, Groups) {
   for (const pGroupClass& g : d.groups) ids.push_back(g->id);
   EXPECT_EQ(ids, (std::vector<int>{2, 4}));
   EXPECT_EQ(d.NewGroupId(), 1);
+}
+
+// The group list against a plain list searched from the front, through a long random run of
+// new ids, groups listed directly (front, back, middle, ids repeated), names, purges and copies.
+TEST(DrawingData, GroupsMatchAPlainListSearchedInOrder) {
+  struct Entry {
+    int id;
+    std::string name;
+  };
+  std::vector<Entry> plain;
+  auto plainFirst = [&plain](int id) {
+    return std::find_if(plain.begin(), plain.end(), [id](const Entry& e) { return e.id == id; });
+  };
+  DrawingData d;
+  std::vector<ObjectClass*> objects;
+  std::mt19937 random(7);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto same = [&](const DrawingData& drawing, int step) {
+    std::vector<std::pair<int, std::string>> got, want;
+    for (const pGroupClass& g : drawing.groups) got.emplace_back(g->id, g->GetName().str());
+    for (const Entry& e : plain) want.emplace_back(e.id, e.name);
+    ASSERT_EQ(got, want) << "step " << step;
+    for (int id = 0; id <= 70; ++id) {
+      const auto first = plainFirst(id);
+      const GroupClass* found = drawing.FindGroup(id);
+      if (first == plain.end()) {
+        ASSERT_EQ(found, nullptr) << "id " << id << " step " << step;
+        continue;
+      }
+      ASSERT_NE(found, nullptr) << "id " << id << " step " << step;
+      // The first listed group of the id, not a later one of the same id.
+      const auto at = std::find_if(drawing.groups.begin(), drawing.groups.end(),
+                                   [id](const pGroupClass& g) { return g->id == id; });
+      ASSERT_EQ(found, at->get()) << "id " << id << " step " << step;
+    }
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int what = pick(100);
+    if (what < 40) {
+      int want = 1;
+      while (plainFirst(want) != plain.end()) ++want;
+      ASSERT_EQ(d.NewGroupId(), want) << "step " << step;
+      plain.insert(plain.begin(), Entry{want, ""});
+    } else if (what < 55) {
+      const int id = 1 + pick(60);
+      const std::string name = "g" + std::to_string(step);
+      const int where = pick(3);
+      const std::size_t at = where == 0 ? 0 : where == 1 ? plain.size() : static_cast<std::size_t>(pick(static_cast<int>(plain.size()) + 1));
+      d.groups.insert(d.groups.begin() + static_cast<std::ptrdiff_t>(at), std::make_shared<GroupClass>(id, AnsiString(name)));
+      plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at), Entry{id, name});
+    } else if (what < 70) {
+      const int id = pick(62);
+      const std::string name = "n" + std::to_string(step);
+      d.SetGroupName(id, AnsiString(name));
+      if (auto e = plainFirst(id); e != plain.end()) e->name = name;
+    } else if (what < 92) {
+      if (objects.empty() || pick(3) == 0) objects.push_back(d.NewObject(ObjectPoly));
+      objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))]->groupId = pick(4) == 0 ? 0 : 1 + pick(60);
+    } else if (what < 98) {
+      d.PurgeEmptyGroups();
+      std::erase_if(plain, [&](const Entry& e) {
+        return std::none_of(objects.begin(), objects.end(), [&e](const ObjectClass* o) { return o->groupId == e.id; });
+      });
+    } else {
+      same(*d.Clone(), step);
+    }
+    same(d, step);
+  }
 }
 
 TEST(DrawingData, SelectableThroughGroups) {

@@ -207,6 +207,31 @@ TEST_F(SelectKinds, GroupsAreExpandedByKind) {
   EXPECT_EQ(Picks(objects), "");
 }
 
+// Clearing takes every pick away, group members and all, each unmarked once; a member picked
+// alone leaves the rest of its group as it was.
+TEST_F(SelectKinds, ClearingUnmarksEveryPickOfGroupsAndLoneObjects) {
+  const int g = drawing.NewGroupId();
+  a->SetGroup(g);
+  b->SetGroup(g);
+  ObjectClass* c = Named("C", {{20, 0, 'L'}, {24, 0, 'L'}});
+  SelectObj s(0);
+  Click(s, 2, 0.1);
+  Click(s, 22, 0.1);
+  ASSERT_EQ(Picks(s), "C B A");
+  SelectObjectWithoutGroup lone(0);
+  Click(lone, 2, 0.1);
+  ASSERT_EQ(Picks(lone), "A");
+  const std::size_t before = ui.statuses.size();
+  s.Clear(true, false);
+  EXPECT_FALSE(s.HasSelection());
+  EXPECT_EQ(ui.statuses.size() - before, 3u);
+  for (const ObjectClass* o : {b, c}) EXPECT_EQ(o->drawState & DrawModeBits, 0u) << o->GetName().str();
+  EXPECT_EQ(Picks(lone), "A");
+  lone.Clear(true, false);
+  EXPECT_FALSE(lone.HasSelection());
+  EXPECT_EQ(a->drawState & DrawModeBits, 0u);
+}
+
 TEST_F(SelectKinds, ALockedLayerOfAGroupMemberStopsOneObjectKinds) {
   const int g = drawing.NewGroupId();
   a->SetGroup(g);

@@ -1,0 +1,243 @@
+// libs: sart_files sart_builtins sart_macro sart_model sart_foundation
+// Paths that real files take, each at 1x and 10x its input, with the growth of the time (above
+// 12x the path grows faster than its input):
+//  - the editor's DXF import (DXFHolder::ReadText) of one block of two lines referenced 1,000
+//    and 10,000 times (a group per reference), beside the CAD layer's reader alone;
+//  - a pattern file of 1,000 and 10,000 named groups of two pieces: the drawing built and saved
+//    by the pattern-file writer, and the file run by the macro engine with the built-ins on a
+//    fresh drawing;
+//  - a macro array grown by writing one element past its end, 100,000 and 1,000,000 times,
+//    beside the same loop on the array declared at its size; and what an element costs;
+//  - a macro program of 10,000 and 100,000 functions, main calling each once.
+// Best of five runs each, in this process, pinned to one core.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "builtins/builtins.h"
+#include "cad/database.h"
+#include "files/dxf.h"
+#include "files/savefile.h"
+#include "macro/genericvar.h"
+#include "macro/parsemacro.h"
+#include "model/abstractroot.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "peerruns.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+
+// One block of two lines, referenced n times along a row.
+std::string InsertsDxf(int n) {
+  std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nPIECE\n70\n0\n10\n0\n20\n0\n"
+                     "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n4\n21\n0\n"
+                     "0\nLINE\n8\n0\n10\n0\n20\n3\n11\n4\n21\n3\n"
+                     "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int k = 0; k < n; ++k)
+    text += "0\nINSERT\n8\n0\n2\nPIECE\n10\n" + std::to_string(10 * (k % 100)) + "\n20\n" + std::to_string(10 * (k / 100)) +
+            "\n";
+  return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+bool ImportDxf(const std::string& text, int references) {
+  DrawingData drawing;
+  DrawingData* before = SetCurrentDrawing(&drawing);
+  DXFHolder holder;
+  const bool ok = holder.ReadText(text, "inserts.dxf") && drawing.groups.size() == static_cast<std::size_t>(references);
+  drawing.DeleteAllObjects();
+  SetCurrentDrawing(before);
+  return ok;
+}
+
+// A drawing of n named groups of two small pieces each, as the pattern-file writer saves it.
+std::string GroupsPattern(int n) {
+  DrawingData drawing;
+  DrawingData* before = SetCurrentDrawing(&drawing);
+  DrawingIfc().InitLayers(drawing);
+  for (int g = 0; g < n; ++g) {
+    const int id = drawing.NewGroupId();
+    for (int k = 0; k < 2; ++k) {
+      ObjectClass* o = drawing.NewObject(ObjectPoly);
+      const double x = (g % 100) * 10.0, y = (g / 100) * 10.0 + 4 * k;
+      o->AddPoint(x, y, PointLine);
+      o->AddPoint(x + 3, y, PointLine);
+      o->AddPoint(x + 3, y + 2, PointLine);
+      o->groupId = id;
+    }
+    drawing.SetGroupName(id, AnsiString("Group ") + AnsiString(g));
+  }
+  SaveFile writer;
+  std::string text = writer.Program(0, 0, 1);
+  drawing.DeleteAllObjects();
+  SetCurrentDrawing(before);
+  return text;
+}
+
+bool RunPattern(const std::string& text, int groups) {
+  DrawingData drawing;
+  DrawingData* before = SetCurrentDrawing(&drawing);
+  bool ok;
+  {
+    ParseMacro program(3, AnsiString(text), nullptr, nullptr, nullptr);
+    program.Start();
+    ok = !program.ErrorFlag() && drawing.groups.size() == static_cast<std::size_t>(groups) &&
+         drawing.ObjectCount() == 2 * groups;
+    if (!ok) std::fprintf(stderr, "pattern: %s\n", program.ErrorText().c_str());
+  }
+  drawing.DeleteAllObjects();
+  SetCurrentDrawing(before);
+  return ok;
+}
+
+std::string ArrayProgram(long n, bool presized) {
+  return "double last;\nmain() {\n  double a[" + std::to_string(presized ? n : 1) +
+         "];\n  double i;\n  i = 0;\n  while (i < " + std::to_string(n) + ") { a[i] = i; i = i + 1; }\n  last = a[" +
+         std::to_string(n - 1) + "];\n}\n";
+}
+
+bool RunArray(const std::string& text, long n) {
+  ParseMacro program(3, AnsiString(text), nullptr, nullptr, nullptr);
+  program.Start();
+  VarListItemPtr last = program.FindVariable("last");
+  return !program.ErrorFlag() && last && last->values[0]->number == static_cast<double>(n - 1);
+}
+
+std::string FunctionsProgram(int n) {
+  std::string text = "double calls;\n", main = "main() {\n";
+  for (int k = 0; k < n; ++k) {
+    const std::string name = std::to_string(k);
+    text.append("f").append(name).append("() { calls = calls + 1; }\n");
+    main.append("  f").append(name).append("();\n");
+  }
+  return text + main + "}\n";
+}
+
+bool RunFunctions(const std::string& text, int n) {
+  ParseMacro program(3, AnsiString(text), nullptr, nullptr, nullptr);
+  program.Start();
+  VarListItemPtr calls = program.FindVariable("calls");
+  return !program.ErrorFlag() && calls && calls->values[0]->number == n;
+}
+
+// Best wall and processor times of the runs.
+struct Times {
+  double wall = 1e300, cpu = 1e300;
+};
+
+template <class F>
+Times Best(F f) {
+  Times best;
+  for (int i = 0; i < kRuns; ++i) {
+    bool ok = true;
+    const double c0 = peerruns::ThreadCpuSeconds();
+    const double s = peerruns::Seconds([&] { ok = f(); });
+    const double c = peerruns::ThreadCpuSeconds() - c0;
+    if (!ok) {
+      std::fprintf(stderr, "a run failed\n");
+      std::exit(1);
+    }
+    if (s < best.wall) best.wall = s;
+    if (c < best.cpu) best.cpu = c;
+  }
+  return best;
+}
+
+void Row(const char* what, Times small, Times large, const char* beside = nullptr, Times besideLarge = {}) {
+  std::printf("  %-46s %8.3f s %8.3f s %6.2fx | cpu %8.3f s %8.3f s %6.2fx", what, small.wall, large.wall,
+              large.wall / small.wall, small.cpu, large.cpu, large.cpu / small.cpu);
+  if (beside) std::printf(" | %.2fx %s", large.cpu / besideLarge.cpu, beside);
+  std::printf("\n");
+}
+
+long ResidentKb() {
+  long kb = -1;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+  }
+  return kb;
+}
+
+// Resident bytes each element of a million-element array adds while its program lives: the
+// handle in the array, and the value it points to with its allocation's overhead.
+double BytesPerElement() {
+  constexpr long n = 1000000;
+  const std::string text = "double a[" + std::to_string(n) + "];\nmain() { a[" + std::to_string(n - 1) + "] = 1; }\n";
+  const long before = ResidentKb();
+  ParseMacro program(3, AnsiString(text), nullptr, nullptr, nullptr);
+  program.Start();
+  return static_cast<double>(ResidentKb() - before) * 1024.0 / n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int core = peerruns::PinToOneCore();
+  InstallBuiltins();
+  // For a profiler: one path alone at the size given (--write-groups N FILE keeps the file).
+  if (argc == 3 && std::string(argv[1]) == "--dxf") return ImportDxf(InsertsDxf(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
+  if (argc == 3 && std::string(argv[1]) == "--write-groups") return GroupsPattern(std::atoi(argv[2])).empty() ? 1 : 0;
+  if (argc == 4 && std::string(argv[1]) == "--write-groups") {
+    std::FILE* f = std::fopen(argv[3], "wb");
+    const std::string text = GroupsPattern(std::atoi(argv[2]));
+    const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return f && std::fclose(f) == 0 && ok ? 0 : 1;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--functions")
+    return RunFunctions(FunctionsProgram(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
+  if (argc == 3 && std::string(argv[1]) == "--groups")
+    return RunPattern(GroupsPattern(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
+  std::printf("pinned to core %d, best of %d runs each; wall time at 1x, at 10x, their ratio; the same of processor time\n",
+              core, kRuns);
+  peerruns::PrintLoad("before");
+  const double bytes = BytesPerElement();  // first: no value is pooled yet
+
+  std::printf("Block references (one block of two lines), the editor's DXF import\n");
+  const std::string dxf1 = InsertsDxf(1000), dxf10 = InsertsDxf(10000);
+  const Times read1 = Best([&] { return OdDbDatabase::readDxf(dxf1) != nullptr; });
+  const Times read10 = Best([&] { return OdDbDatabase::readDxf(dxf10) != nullptr; });
+  Row("the reader alone, 1,000 / 10,000", read1, read10);
+  const Times import1 = Best([&] { return ImportDxf(dxf1, 1000); });
+  const Times import10 = Best([&] { return ImportDxf(dxf10, 10000); });
+  Row("import, 1,000 / 10,000 references", import1, import10, "the reader", read10);
+
+  std::printf("A pattern file of named groups of two pieces, run by the engine\n");
+  std::string pattern1, pattern10;
+  const Times write1 = Best([&] { pattern1 = GroupsPattern(1000); return true; });
+  const Times write10 = Best([&] { pattern10 = GroupsPattern(10000); return true; });
+  Row("written (drawing built too), 1,000 / 10,000", write1, write10);
+  const Times groups1 = Best([&] { return RunPattern(pattern1, 1000); });
+  const Times groups10 = Best([&] { return RunPattern(pattern10, 10000); });
+  Row("opened, 1,000 / 10,000 groups", groups1, groups10);
+  std::printf("  file sizes %.2f MB / %.2f MB\n", pattern1.size() / 1e6, pattern10.size() / 1e6);
+
+  std::printf("A macro array written one element past its end\n");
+  Times appended[2], presized[2];
+  const long sizes[2] = {100000, 1000000};
+  for (int i = 0; i < 2; ++i) {
+    const std::string grown = ArrayProgram(sizes[i], false), fixed = ArrayProgram(sizes[i], true);
+    const long n = sizes[i];
+    presized[i] = Best([&] { return RunArray(fixed, n); });
+    appended[i] = Best([&] { return RunArray(grown, n); });
+  }
+  Row("declared at its size, 100,000 / 1,000,000", presized[0], presized[1]);
+  Row("appended, 100,000 / 1,000,000", appended[0], appended[1], "the declared", presized[1]);
+  std::printf("  an element adds %.1f resident bytes (a value is %zu bytes, its handle 8)\n", bytes, sizeof(GenericVarType));
+
+  std::printf("A program of many functions, main calling each once\n");
+  const std::string f1 = FunctionsProgram(10000), f10 = FunctionsProgram(100000);
+  const Times fn1 = Best([&] { return RunFunctions(f1, 10000); });
+  const Times fn10 = Best([&] { return RunFunctions(f10, 100000); });
+  Row("10,000 / 100,000 functions", fn1, fn10);
+
+  peerruns::PrintLoad("after");
+  return 0;
+}
