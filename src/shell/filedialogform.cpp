@@ -845,7 +845,7 @@ bool TFileDialogForm::SaveClick() {
   } catch (const std::exception& e) {
     // In a folder that cannot be written the caller's save fails and says so for the chosen
     // file; only a side file that fails on its own is reported here.
-    if (::access(target.c_str(), W_OK) == 0) DialogIfc().ShowError(AnsiString(e.what()));
+    if (FolderExists(target) && ::access(target.c_str(), W_OK) == 0) DialogIfc().ShowError(AnsiString(e.what()));
   }
   return true;
 }
