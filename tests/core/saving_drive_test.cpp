@@ -1,5 +1,5 @@
 // sartcheck drive with files: load, save, yaml, exit and the program's command line served at
-// the first start-up tick.
+// the first start-up tick; the user's work kept through save questions, failed opens and runs.
 #include <gtest/gtest.h>
 
 #include "program_run.h"

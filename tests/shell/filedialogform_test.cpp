@@ -1,7 +1,7 @@
-// The file browser on temporary folders: the proposed name, saving (typed folders, the selected
-// type's extension, the note and the chosen picture beside the file), the back stack, the
-// list's order, icons and table-name filter, previews from the base or the kind's default,
-// suggestions, the slide show, "New Directory" and the closing steps.
+// The file browser on temporary folders: the proposed name, saving (typed folders, a typed or
+// the selected type's extension, the note and the chosen picture beside the file), the back
+// stack, the list's order, icons and table-name filter, previews from the base or the kind's
+// default, suggestions, the slide show, "New Directory" and the closing steps.
 #include <gtest/gtest.h>
 
 #include <QApplication>

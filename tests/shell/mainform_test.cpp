@@ -1,8 +1,9 @@
 // The main window TForm1 in the test process, offscreen, with its own settings store: the menus
 // and pop-ups as the core's model has them, the routing of keys, wheel and mouse, the paint
 // order of the drawing frame, the status bar's handlers, closing, and the idle timer (the
-// command line, the intervals, the macro requests and the start actions). Dialogs are answered
-// by the modal hook; the picture forms by a scripted subclass.
+// command line, the intervals, the macro requests and the start actions), and saving as a user
+// does (the save question, Save As, a failed save). Dialogs are answered by the modal hook; the
+// picture forms by a scripted subclass.
 #include <gtest/gtest.h>
 
 #include <QAction>
