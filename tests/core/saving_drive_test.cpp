@@ -190,7 +190,8 @@ TEST_F(DriveFiles, AFileDialogCancelledAfterYesKeepsTheDrawing) {
 
 TEST_F(DriveFiles, AFailedOpenKeepsTheDrawingAndItsName) {
   std::ofstream(dir_ / "junk.pat") << "this is not a pattern file\n";
-  std::ofstream(dir_ / "t.dxf") << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+  std::ofstream(dir_ / "t.dxf")
+      << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
   const std::string before = ReadAll(dir_ / "S.pat");
   // A file that does not read, and a DXF file whose units question is cancelled; then Save.
   const Result r = Drive(
