@@ -88,7 +88,7 @@ std::vector<CommandDeclaration> BuildTable() {
        .help = 51020,
        .prompts = {{"MovingOnePrompt", "*"}, {"MovingTwoPrompt", "*"}},
        .texts = {"File to open : ", "File to merge : "},
-       .events = {{"OnStart", "OpenStart"}, {"OnInputOne", "OpenInputOne"}}},
+       .events = {{"OnStart", "OpenStart"}, {"OnInputOne", "OpenInputOne"}, {"OnDone", "OpenDone"}}},
       {.module = B, .name = "Save", .help = 51040, .events = {{"OnStart", "SaveStart"}}},
       {.module = B, .name = "SaveAs", .help = 51050, .events = {{"OnStart", "SaveAsStart"}}},
       {.module = B,

@@ -4,6 +4,7 @@
 #include "core/function.h"
 #include "foundation/atomicfile.h"
 #include "foundation/files.h"
+#include "macro/macrointerface.h"
 #include "macro/macrothread.h"
 #include "model/abstractroot.h"
 #include "model/dialogabs.h"
@@ -16,17 +17,33 @@ namespace {
 
 void NewStart(TFunction* sender, bool& error) {
   SystemAbstract& system = SystemIfc();
-  CurrentDrawing()->notes = AnsiString();
   if (CurrentDrawing()->changed && system.QuerySaveChanges(true) == -1) {
     error = true;
     return;
   }
+  CurrentDrawing()->notes = AnsiString();
   ClearDrawing();
   sender->FNewHistory = true;
   system.SetFileName(DefaultFileName());
   system.SetTitle(system.FileName);
   CurrentDrawing()->changed = 1;
   system.AddToFileHistory(AnsiString());
+}
+
+// The name the drawing had before an Open: a file that is not read, or a cancelled question on
+// the way, leaves the previous drawing under its previous name.
+struct OpenBefore {
+  bool pending = false;
+  AnsiString fileName;
+};
+OpenBefore g_openBefore;
+
+void RestoreNameBeforeOpen() {
+  if (!g_openBefore.pending) return;
+  g_openBefore.pending = false;
+  SystemAbstract& system = SystemIfc();
+  system.SetFileName(g_openBefore.fileName);
+  system.SetTitle(g_openBefore.fileName);
 }
 
 void OpenStart(TFunction* sender, bool& error) {
@@ -43,6 +60,8 @@ void OpenStart(TFunction* sender, bool& error) {
     error = true;
     return;
   }
+  // The command's cancel puts the drawing back; the name is put back here.
+  g_openBefore = OpenBefore{true, system.FileName};
   ClearDrawing();
   sender->FNewHistory = true;
   system.SetFileName(DefaultFileName());
@@ -50,7 +69,12 @@ void OpenStart(TFunction* sender, bool& error) {
   CurrentDrawing()->changed = 0;
   const AnsiString extension = ExtractExtension(ExtractNamePart(file)).UpperCase();
   if (extension == ".HPGL" || extension == ".DXF") {
-    if (!OpenExchangeFile(sender, file, extension == ".DXF")) error = true;
+    if (OpenExchangeFile(sender, file, extension == ".DXF")) {
+      g_openBefore.pending = false;
+    } else {
+      RestoreNameBeforeOpen();
+      error = true;
+    }
     return;
   }
   // A garment macro leaves the drawing unnamed; any other file becomes the current file.
@@ -62,6 +86,7 @@ void OpenStart(TFunction* sender, bool& error) {
   if (!RunMacroFile(file)) {
     // Another run is active: nothing to wait for.
     system.MacroLoading = false;
+    RestoreNameBeforeOpen();
     error = true;
   }
 }
@@ -69,6 +94,15 @@ void OpenStart(TFunction* sender, bool& error) {
 void OpenInputOne(TFunction*, double&, double&, SelBackup&, SelBackup&, SelBackup&, bool&) {
   SystemIfc().MacroLoading = false;
   SystemIfc().UpdateStatusBar(true);
+}
+
+// The file's run has ended: one that stopped on an error did not read the file, and the Open is
+// cancelled (its drawing put back) under the previous name.
+void OpenDone(TFunction*, SelBackup&, SelBackup&, SelBackup&, bool& error) {
+  if (!g_openBefore.pending) return;
+  if (!TheMacroInterface().RunError().IsEmpty()) error = true;
+  if (error) RestoreNameBeforeOpen();
+  g_openBefore.pending = false;
 }
 
 void SaveAsStart(TFunction*, bool& error) {
@@ -115,6 +149,7 @@ void AddFileHandlers(HandlerTable& h) {
   h["NewStart"] = TMyNoInput(NewStart);
   h["OpenStart"] = TMyNoInput(OpenStart);
   h["OpenInputOne"] = TMyMouseEvent(OpenInputOne);
+  h["OpenDone"] = TSelThreeEvent(OpenDone);
   h["SaveStart"] = TMyNoInput(SaveStart);
   h["SaveAsStart"] = TMyNoInput(SaveAsStart);
   h["QuitStart"] = TMyNoInput(QuitStart);

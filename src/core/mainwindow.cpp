@@ -91,7 +91,8 @@ void SystemImp::SetUpStatusBar() {
 
 void SystemImp::LoadToolButtons() {
   MainWindowLayout& layout = window_.layout;
-  if (RawCommandLine.Pos("-Macsmith") == 0) {
+  userButtonsLoaded_ = RawCommandLine.Pos("-Macsmith") == 0;
+  if (userButtonsLoaded_) {
     for (int n = 0;; ++n) {
       const AnsiString name = "TestButton" + AnsiString(std::to_string(n));
       if (settings_.GetString("Button_" + name, AnsiString()).IsEmpty()) break;
@@ -140,6 +141,8 @@ void SystemImp::LayoutIconPane() {
 }
 
 void SystemImp::SaveToolButtons() {
+  // A run without the user's buttons (the "-Macsmith" mode) leaves their keys as they are.
+  if (!userButtonsLoaded_) return;
   settings_.SetNumber("Button_ButtonCount", 0);
   int k = 0;
   for (auto& owned : window_.layout.buttons) {

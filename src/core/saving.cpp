@@ -45,7 +45,7 @@ DrawingFileWriter* GetDrawingFileWriter(DrawingFileKind kind) { return g_writers
 DrawingFileKind SaveKindOfName(const AnsiString& fileName) {
   // The extension of the name alone: a dot in a folder name is no extension.
   const AnsiString extension = ExtractExtension(ExtractNamePart(fileName)).UpperCase();
-  if (extension == ".HPGL") return DrawingFileKind::Hpgl;
+  if (extension == ".HPGL" || extension == ".PLT") return DrawingFileKind::Hpgl;
   if (extension == ".DXF") return DrawingFileKind::Dxf;
   return DrawingFileKind::Pattern;
 }
@@ -215,8 +215,16 @@ int SystemAbstract::QuerySaveChanges(bool ask) {
   if (FileName.UpperCase() == "NONAME.PAT") {
     const AnsiString name =
         DialogIfc().AskSaveFileName(FolderRecords[PatternDir], TranslateText("Enter a file to save"), AnsiString());
-    if (name.IsEmpty()) return 0;
+    // No name after a Yes is a cancel: the drawing, its name and the window stay.
+    if (name.IsEmpty()) {
+      SetNormalCursor();
+      return -1;
+    }
+    const AnsiString previous = FileName;
     SetFileName(name);
+    if (SaveDrawing()) return 1;
+    SetFileName(previous);
+    return -1;
   }
   // A failed save keeps the drawing: the caller must not drop it.
   return SaveDrawing() ? 1 : -1;
@@ -268,9 +276,10 @@ bool SystemImp::SavePatternFile(const AnsiString& file) {
 }
 
 bool SystemImp::SavePatternFileReporting(const AnsiString& file, std::string& error) {
-  AddToFileHistory(file);
   DrawingData* drawing = CurrentDrawing();
   if (!WriteDrawingFile(DrawingFileKind::Pattern, *drawing, CurrentSaveView(*this), file, error)) return false;
+  // Only a file that was written goes into the history.
+  AddToFileHistory(file);
   if (!drawing->notes.IsEmpty() &&
       !WriteFileAtomically(ReplaceExtension(file, "txt"), drawing->notes, false, &error))
     return false;

@@ -31,8 +31,8 @@ class DrawingFileWriter {
 void SetDrawingFileWriter(DrawingFileKind kind, DrawingFileWriter* writer);
 DrawingFileWriter* GetDrawingFileWriter(DrawingFileKind kind);
 
-// The kind a file name is saved as, by the extension of its last path part (any case): ".HPGL",
-// ".DXF", else (no dot included) a pattern program.
+// The kind a file name is saved as, by the extension of its last path part (any case): ".HPGL"
+// or ".PLT", ".DXF", else (no dot included) a pattern program.
 DrawingFileKind SaveKindOfName(const AnsiString& fileName);
 
 // Writes the drawing to path with the writer of the kind, through a temporary file renamed over

@@ -151,6 +151,8 @@ class SystemImp : public SystemAbstract {
   WindowModel& window_;
   SettingsStore settings_;
   bool screenMade_ = false;
+  // The user buttons were read from the settings this run (not in the "-Macsmith" mode).
+  bool userButtonsLoaded_ = false;
   std::unique_ptr<MacroCoreServices> macroServices_;
   TranslationTexts translations_;
 };

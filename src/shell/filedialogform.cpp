@@ -29,6 +29,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -157,6 +158,11 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& noteText, con
     save_->setDefault(true);
     setWindowTitle(Q(Translated(folder.saveCaption)));
     if (fileName_ != "NONAME.PAT") nameBox_->setText(Q(ExtractNamePart(fileName_)));
+    // The save prompt some callers give in place of a note is a hint: it is never saved as one.
+    if (noteText_ == "Enter a file to save") {
+      note_->setPlaceholderText(Q(Translated(noteText_)));
+      noteText_ = AnsiString();
+    }
   }
   // 4. The tabs.
   BuildTabs();
@@ -818,19 +824,37 @@ bool TFileDialogForm::SaveClick() {
     result_ = AnsiString();
     return false;
   }
-  if (const PatExtType* kind = Record().ExtensionAt(SelectedType())) result_ = ReplaceExtension(result_, kind->extension);
+  // A typed extension of one of the record's kinds chooses the kind; the type box applies to
+  // any other name.
+  if (!KnownExtension(ExtractExtension(ExtractNamePart(result_))))
+    if (const PatExtType* kind = Record().ExtensionAt(SelectedType()))
+      result_ = ReplaceExtension(result_, kind->extension);
   Record().folder = ExtractFolderPart(result_) + "/";
   const AnsiString base = StripExtension(result_, false);
+  const AnsiString target = ExtractFolderPart(result_);
   try {
-    if (!pictureFile_.IsEmpty()) {
-      EnsureFolder(ExtractFolderPart(base));
-      CopyFileOver(pictureFile_, base + ".jpg", true);
-    }
-    WriteTextFile(base + ".txt", RemoveCarriageReturns(A(note_->toPlainText())));
+    EnsureFolder(target);
+  } catch (const std::exception&) {
+    // The caller's save of the chosen file reports a folder it cannot write.
+  }
+  const AnsiString note = RemoveCarriageReturns(A(note_->toPlainText()));
+  try {
+    if (!pictureFile_.IsEmpty()) CopyFileOver(pictureFile_, base + ".jpg", true);
+    // No note, no note file: an older one beside the file stays.
+    if (!note.IsEmpty()) WriteTextFile(base + ".txt", note);
   } catch (const std::exception& e) {
-    DialogIfc().ShowError(AnsiString(e.what()));
+    // In a folder that cannot be written the caller's save fails and says so for the chosen
+    // file; only a side file that fails on its own is reported here.
+    if (FolderExists(target) && ::access(target.c_str(), W_OK) == 0) DialogIfc().ShowError(AnsiString(e.what()));
   }
   return true;
+}
+
+bool TFileDialogForm::KnownExtension(const AnsiString& extension) {
+  if (extension.IsEmpty()) return false;
+  if (Record().FindExtension(extension)) return true;
+  // ".plt" is the other name of an HPGL plot file.
+  return extension.UpperCase() == ".PLT" && Record().FindExtension(".hpgl");
 }
 
 // ---- the slide show and the other controls

@@ -92,6 +92,8 @@ class TFileDialogForm : public QDialog {
   // the name box's text as a typed path when it is not the name of the selected entry.
   bool OpenClick();
   bool SaveClick();
+  // The extension (with its dot, any case) names one of the record's kinds.
+  bool KnownExtension(const AnsiString& extension);
   // A path typed in the location box or the name box: "~/" stands for the home folder, and a
   // path without a leading "/" lies in the current folder. A folder is entered (false). A file,
   // its name maybe without the selected type's extension, becomes the result in open mode

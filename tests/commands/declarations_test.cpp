@@ -181,7 +181,7 @@ TEST(CommandDeclarations, RowsMatchTheCommandTables) {
        kRefreshWhenDone | kChangedWhenDone, 51020, 0,
        {{"MovingOnePrompt", "*"}, {"MovingTwoPrompt", "*"}},
        {"File to open : ", "File to merge : "},
-       {{"OnStart", "OpenStart"}, {"OnInputOne", "OpenInputOne"}}},
+       {{"OnStart", "OpenStart"}, {"OnInputOne", "OpenInputOne"}, {"OnDone", "OpenDone"}}},
       {"Test", kBasicModule, "fDone", 0, {fSelectObj, fNone, fNone},
        kRefreshWhenDone | kRepeat, 0, 0, {}, {}, {{"OnStart", "TestStart"}}},
       {"None", kBasicModule, "fDone", 0, {fNone, fNone, fNone}, 0, 0, 0, {}, {}, {}},

@@ -1,5 +1,5 @@
 // sartcheck drive with files: load, save, yaml, exit and the program's command line served at
-// the first start-up tick.
+// the first start-up tick; the user's work kept through save questions, failed opens and runs.
 #include <gtest/gtest.h>
 
 #include "program_run.h"
@@ -168,6 +168,66 @@ TEST_F(DriveFiles, MacsmithModeRegistersOnlyTheAllowedCommands) {
   EXPECT_TRUE(Has(r, "@ objects 1"));
   EXPECT_EQ(r.out.find("PNUM"), std::string::npos) << r.out;
   EXPECT_TRUE(Has(r, "> PDONE Start"));
+}
+
+TEST_F(DriveFiles, AFileDialogCancelledAfterYesKeepsTheDrawing) {
+  // New, Open and leaving the editor, each asked about a line drawn on an unnamed drawing.
+  const struct {
+    const char* what;
+    const char* step;
+  } rows[] = {{"New", "cmd New\n"}, {"Open", "cmd Open\n"}, {"exit", "exit\ndump\n"}};
+  for (const auto& row : rows) {
+    const Result r = Drive(std::string("cmd Line\nclick 1 1\nclick 3 3\nkey Escape\nanswer yes\nanswer cancel\n") +
+                           row.step + "dump\n");
+    ASSERT_EQ(r.code, 0) << row.what << r.err;
+    EXPECT_TRUE(Has(r, "question: Save File NONAME.PAT?")) << row.what << r.out;
+    EXPECT_TRUE(Has(r, "@ objects 1")) << row.what << r.out;
+    EXPECT_TRUE(Has(r, "@ changed 1")) << row.what << r.out;
+    EXPECT_TRUE(Has(r, "@ file NONAME.PAT")) << row.what << r.out;
+    EXPECT_EQ(r.out.find("@ objects 0"), std::string::npos) << row.what << r.out;
+  }
+}
+
+TEST_F(DriveFiles, AFailedOpenKeepsTheDrawingAndItsName) {
+  std::ofstream(dir_ / "junk.pat") << "this is not a pattern file\n";
+  std::ofstream(dir_ / "t.dxf")
+      << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+  const std::string before = ReadAll(dir_ / "S.pat");
+  // A file that does not read, and a DXF file whose units question is cancelled; then Save.
+  const Result r = Drive(
+      "load S.pat\ncmd PDONE\nanswer no\nanswer file junk.pat\ncmd Open\ndump\n"
+      "set ShowDxfOnLoad 1\nanswer no\nanswer file t.dxf\nanswer cancel\ncmd Open\ndump\ncmd Save\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("error: syntax error"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("@ file junk.pat"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("@ file NONAME.PAT"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("@ objects 0"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("@ changed 0"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("[junk.pat]"), std::string::npos) << r.out;
+  // The drawing went back to the file it came from; the file that did not read is untouched.
+  EXPECT_EQ(ReadAll(dir_ / "junk.pat"), "this is not a pattern file\n");
+  EXPECT_FALSE(fs::exists(dir_ / "junk.bak"));
+  EXPECT_EQ(ReadAll(dir_ / "S.bak"), before);
+  const Result again = Drive("load S.pat\ndump\n");
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_TRUE(Has(again, "@ objects 1")) << again.out;
+}
+
+TEST_F(DriveFiles, UserButtonsSurviveAMacsmithRun) {
+  const std::string settings =
+      "SARTOVA:\n  Units: 1\n  Button_ButtonCount: 1\n  Button_TestButton0: TestButton0\n"
+      "  Button_TestButton0Command: Line\n  Button_TestButton0Hide: 0\n";
+  std::ofstream(dir_ / "sv.cfg") << settings;
+  Result r = Drive("exit\n", "--settings sv.cfg -- -Macsmith");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(ReadAll(dir_ / "sv.cfg").find("Button_TestButton0Command: Line"), std::string::npos)
+      << ReadAll(dir_ / "sv.cfg");
+  // The next ordinary run has the button and keeps it.
+  r = Drive("exit\n", "--settings sv.cfg");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string text = ReadAll(dir_ / "sv.cfg");
+  EXPECT_NE(text.find("Button_TestButton0: TestButton0"), std::string::npos) << text;
+  EXPECT_NE(text.find("Button_TestButton0Command: Line"), std::string::npos) << text;
 }
 
 }  // namespace

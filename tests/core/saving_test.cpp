@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/layout.h"
 #include "core/saving.h"
 #include "core/session.h"
 #include "core/systemimp.h"
@@ -220,6 +221,7 @@ TEST_F(Saving, WriterChosenByTheNamesExtensionInAnyCase) {
   } rows[] = {
       {"a.pat", "pattern"}, {"a.HPGL", "hpgl"},      {"a.Hpgl", "hpgl"},    {"a.dxf", "dxf"},
       {"a.DXF", "dxf"},     {"noextension", "pattern"}, {"a.mac", "pattern"}, {"b.dxf.pat", "pattern"},
+      {"a.plt", "hpgl"},    {"a.PLT", "hpgl"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -332,7 +334,10 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
       {"yes, a .dxf name", true, true, true, false, "n.dxf", {"yes"}, 1,
        {"question: Save File " + Path("n.dxf") + "?"}, {"dxf"}},
       {"unasked, unchanged", true, false, false, false, "n.hpgl", {}, 1, {}, {"hpgl"}},
-      {"unnamed, no name given", true, true, false, false, "NONAME.PAT", {"cancel"}, 0, {}, {}},
+      // No name for an unnamed drawing is a cancel: the caller keeps the drawing.
+      {"unnamed, no name given", true, true, false, false, "NONAME.PAT", {"cancel"}, -1, {}, {}},
+      {"unnamed, yes, the file dialog cancelled", true, true, true, false, "NONAME.PAT", {"yes", "cancel"}, -1,
+       {"question: Save File NONAME.PAT?"}, {}},
       {"unnamed, named", true, true, true, false, "NONAME.PAT", {"yes", "file " + Path("new.pat")}, 1,
        {"question: Save File NONAME.PAT?"}, {"pattern"}},
   };
@@ -351,6 +356,9 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
     EXPECT_EQ(Printed(), row.printed);
     EXPECT_EQ(writes_, row.writes);
     EXPECT_TRUE(session_.Answers().Empty());
+    if (row.result == -1) {
+      EXPECT_EQ(System().FileName.str(), name == "NONAME.PAT" ? name : Path(name));
+    }
   }
   System().ReplayRunning = false;
   EXPECT_EQ(System().FileName.str(), Path("new.pat"));
@@ -359,6 +367,40 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
   pattern_.fail = true;
   Answer("yes");
   EXPECT_EQ(System().QuerySaveChanges(true), -1);
+  // ... and an unnamed drawing keeps no name it could not be saved under.
+  System().SetFileName("NONAME.PAT");
+  Answer("yes");
+  Answer("file " + Path("failed.pat"));
+  EXPECT_EQ(System().QuerySaveChanges(true), -1);
+  EXPECT_EQ(System().FileName, "NONAME.PAT");
+}
+
+// Records the files the file history was given.
+class RecordingRecentFiles : public RecentFileList {
+ public:
+  explicit RecordingRecentFiles(std::vector<std::string>& given) : given_(given) {}
+  void SetCurrentFile(const AnsiString& file) override { given_.push_back(file.str()); }
+  std::vector<AnsiString> Files() const override { return {}; }
+
+ private:
+  std::vector<std::string>& given_;
+};
+
+TEST_F(Saving, OnlyAWrittenFileGoesIntoTheFileHistory) {
+  std::vector<std::string> given;
+  session_.Window().layout.recentFiles = std::make_unique<RecordingRecentFiles>(given);
+  Changed();
+  pattern_.fail = true;
+  System().SetFileName(AnsiString(Path("p.pat")));
+  EXPECT_FALSE(System().SaveDrawing());
+  System().SetFileName(AnsiString(Path("missing/q.pat")));
+  EXPECT_FALSE(System().SaveDrawing());
+  EXPECT_TRUE(given.empty());
+  pattern_.fail = false;
+  System().SetFileName(AnsiString(Path("p.pat")));
+  EXPECT_TRUE(System().SaveDrawing());
+  EXPECT_EQ(given, std::vector<std::string>{Path("p.pat")});
+  session_.Window().layout.recentFiles.reset();
 }
 
 TEST_F(Saving, ShowFilePathFollowsTheJournal) {

@@ -2,7 +2,8 @@
 // first start-up tick does, and for journals recorded here (each ending with Quit)
 // `sartdesk -RunFile=J -SaveDrawing=A -DontSaveOnExit=1`, offscreen with a private home, writes
 // the same document as `sartcheck drive` with `replay J` and `yaml B`. Also a pattern file on
-// the command line run in test mode, and a journal whose macro queues a selection for Erase.
+// the command line run in test mode, a journal whose macro queues a selection for Erase, an Open
+// of a file that does not read, and the user's tool buttons through a "-Macsmith" run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -92,6 +93,27 @@ class DeskReplay : public ::testing::Test {
   }
   std::string folder_;
 };
+
+TEST_F(DeskReplay, UserButtonsSurviveAMacsmithRun) {
+  const std::string config = folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg";
+  WriteAll(config, "SARTOVA:\n  Units: 1\n  Button_ButtonCount: 1\n  Button_TestButton0: TestButton0\n"
+                   "  Button_TestButton0Command: Circle\n  Button_TestButton0Hide: 0\n");
+  Record("");
+  ASSERT_EQ(Desk("-Macsmith -RunFile=j.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  const std::string text = ReadAll(config);
+  EXPECT_NE(text.find("Button_TestButton0: TestButton0"), std::string::npos) << text;
+  EXPECT_NE(text.find("Button_TestButton0Command: Circle"), std::string::npos) << text;
+}
+
+TEST_F(DeskReplay, AFailedOpenKeepsTheDrawing) {
+  WriteAll(folder_ + "/junk.pat", "this is not a pattern file\n");
+  Record("cmd Line\nclick 0 0\nclick 3 3\nkey Escape\nanswer no\nanswer file junk.pat\ncmd Open\n");
+  std::string a, b;
+  Replay(a, b);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.find("Y: 3"), std::string::npos) << a;
+  EXPECT_EQ(ReadAll(folder_ + "/junk.pat"), "this is not a pattern file\n");
+}
 
 TEST_F(DeskReplay, SameDocumentAsTheDriver) {
   struct Case {

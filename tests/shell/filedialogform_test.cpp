@@ -1,7 +1,7 @@
-// The file browser on temporary folders: the proposed name, saving (typed folders, the selected
-// type's extension, the note and the chosen picture beside the file), the back stack, the
-// list's order, icons and table-name filter, previews from the base or the kind's default,
-// suggestions, the slide show, "New Directory" and the closing steps.
+// The file browser on temporary folders: the proposed name, saving (typed folders, a typed or
+// the selected type's extension, the note and the chosen picture beside the file), the back
+// stack, the list's order, icons and table-name filter, previews from the base or the kind's
+// default, suggestions, the slide show, "New Directory" and the closing steps.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -127,10 +127,13 @@ TEST_F(FileDialogFormTest, SavePathsTypedFolderAndSelectedExtension) {
   };
   const Case cases[] = {
       {"x", 0, T("/shown/x.pat")},
-      {"x.foo", 0, T("/shown/x.pat")},             // another extension is replaced
-      {"x.dxf", 1, T("/shown/x.hpgl")},            // by the selected type's
+      {"x.foo", 0, T("/shown/x.pat")},             // an extension of no kind is replaced
+      {"x.foo", 1, T("/shown/x.hpgl")},            // by the selected type's
+      {"x.dxf", 0, T("/shown/x.dxf")},             // a kind's extension chooses the kind
+      {"x.DXF", 1, T("/shown/x.DXF")},
+      {"x.plt", 0, T("/shown/x.plt")},             // the plot file's other name
       {"sub/x.foo", 0, T("/shown/sub/x.pat")},     // a relative folder lies in the shown one
-      {dir + "/elsewhere/y.pat", 2, dir + "/elsewhere/y.dxf"},  // an absolute folder wins
+      {dir + "/elsewhere/y.pat", 2, dir + "/elsewhere/y.pat"},  // an absolute folder wins
   };
   for (const Case& c : cases) {
     Make(false);
@@ -147,7 +150,7 @@ TEST_F(FileDialogFormTest, SavePathsTypedFolderAndSelectedExtension) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(FileDialogFormTest, EmptyNoteFileAndChosenPictureBesideTheSavedFile) {
+TEST_F(FileDialogFormTest, NoNoteFileWithoutANoteAndTheChosenPictureBesideTheSavedFile) {
   Picture(dir + "/chosen.jpg", 40, 20);
   Make(false);
   form->ChoosePicture(AnsiString(dir + "/chosen.jpg"));
@@ -155,10 +158,27 @@ TEST_F(FileDialogFormTest, EmptyNoteFileAndChosenPictureBesideTheSavedFile) {
   form->NameBox()->setText("new/p");
   ASSERT_TRUE(form->SaveClick());
   EXPECT_EQ(form->ResultPath(), T("/new/p.pat"));
-  ASSERT_TRUE(fs::exists(T("/new/p.txt")));
-  EXPECT_EQ(fs::file_size(T("/new/p.txt")), 0u);
+  EXPECT_FALSE(fs::exists(T("/new/p.txt")));
   EXPECT_EQ(fs::file_size(T("/new/p.jpg")), fs::file_size(dir + "/chosen.jpg"));
   EXPECT_FALSE(fs::exists(T("/new/p.pat")));  // the drawing itself is the caller's
+  // The save prompt is a hint, not a note: an older note beside the file stays.
+  Touch(T("/new/q.txt"), "older note");
+  Make(false, AnsiString(), "Enter a file to save");
+  EXPECT_EQ(form->NoteMemo()->toPlainText(), "");
+  EXPECT_EQ(form->NoteMemo()->placeholderText(), "Enter a file to save");
+  form->NameBox()->setText("new/q");
+  ASSERT_TRUE(form->SaveClick());
+  EXPECT_EQ(ReadTextFile(AnsiString(T("/new/q.txt"))), "older note");
+  form->NameBox()->setText("new/r");
+  ASSERT_TRUE(form->SaveClick());
+  EXPECT_FALSE(fs::exists(T("/new/r.txt")));
+  // In a folder that cannot be written the note is not reported: the caller's save is.
+  Touch(dir + "/blocked");
+  Make(false, AnsiString(), "the drawing's notes");
+  form->NameBox()->setText(QString::fromStdString(dir + "/blocked/s"));
+  ASSERT_TRUE(form->SaveClick());
+  EXPECT_EQ(form->ResultPath(), dir + "/blocked/s.pat");
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FileDialogFormTest, BackReturnsAndTheStackDoesNotGrow) {

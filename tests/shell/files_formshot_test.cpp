@@ -71,8 +71,8 @@ TEST(FilesFormshot, SaveThroughTheBrowser) {
             0)
       << out;
   EXPECT_EQ(out, "result: 1\nanswer: file \"" + t + "/sub/x.pat\"\n");
-  ASSERT_TRUE(fs::exists(t + "/sub/x.txt"));
-  EXPECT_EQ(fs::file_size(t + "/sub/x.txt"), 0u);
+  EXPECT_TRUE(fs::is_directory(t + "/sub"));  // the typed folder is made for the file
+  EXPECT_FALSE(fs::exists(t + "/sub/x.txt"));   // no note, no note file
   EXPECT_TRUE(fs::exists(t + "/../b.png"));
   // Cancelled: an empty answer; an unknown record is refused.
   ASSERT_EQ(Formshot("TFileDialogForm " + t + "/../c.png --folder " + t + " --click CancelButton", out), 0);

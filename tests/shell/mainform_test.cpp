@@ -1,8 +1,9 @@
 // The main window TForm1 in the test process, offscreen, with its own settings store: the menus
 // and pop-ups as the core's model has them, the routing of keys, wheel and mouse, the paint
 // order of the drawing frame, the status bar's handlers, closing, and the idle timer (the
-// command line, the intervals, the macro requests and the start actions). Dialogs are answered
-// by the modal hook; the picture forms by a scripted subclass.
+// command line, the intervals, the macro requests and the start actions), and saving as a user
+// does (the save question, Save As, a failed save). Dialogs are answered by the modal hook; the
+// picture forms by a scripted subclass.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -53,6 +54,7 @@
 #include "shell/configureform.h"
 #include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
+#include "shell/filedialogform.h"
 #include "shell/digconf.h"
 #include "shell/drawframe.h"
 #include "shell/mainform.h"
@@ -1293,6 +1295,104 @@ TEST_F(MainWindow, OptionsFormSetsTheSnapThroughTheStatusBarsSnapBox) {
   EXPECT_EQ(System().Snap->Id(), 4);
   // The box's handler ran: it shows the mode at once.
   EXPECT_EQ(box->currentIndex(), 3);
+}
+
+// ---- saving as a user does: the save question, Save As and a failed save
+
+class MainWindowSaving : public MainWindow {
+ protected:
+  void DrawLine() {
+    System().RunCommand("Line", false);
+    Type(&window->Frame(), "0,0");
+    Type(&window->Frame(), "2,2");
+    Key(&window->Frame(), Qt::Key_Escape, "\x1b");
+  }
+  // The file browser answered with a typed name and Save.
+  void SaveAs(const std::string& typed) {
+    form = [typed](QDialog& d) {
+      auto* browser = dynamic_cast<TFileDialogForm*>(&d);
+      ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+      browser->NameBox()->setText(QString::fromStdString(typed));
+      browser->SaveButton()->click();
+      if (d.isVisible()) d.reject();
+    };
+  }
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<AnsiString> History() { return window->Run().Session().Window().layout.recentFiles->Files(); }
+};
+
+TEST_F(MainWindowSaving, YesWithTheFileBrowserCancelledKeepsTheDrawingAndTheWindow) {
+  Open();
+  Tick(3);  // the command line named the drawing; it becomes an unnamed one
+  System().SetFileName("NONAME.PAT");
+  DrawLine();
+  const int drawn = ObjectCount();
+  ASSERT_GT(drawn, 0);
+  ASSERT_EQ(System().FileName, "NONAME.PAT");
+  boxButton = QMessageBox::Yes;  // "Save File NONAME.PAT?" Yes, then the browser is cancelled
+  int browsers = 0;
+  form = [&browsers](QDialog& d) {
+    if (dynamic_cast<TFileDialogForm*>(&d)) ++browsers;
+    d.reject();
+  };
+  // The close box.
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->Run().Closed());
+  // File > New and File > Open.
+  for (const char* command : {"New", "Open"}) {
+    System().RunCommand(command, false);
+    EXPECT_EQ(ObjectCount(), drawn) << command;
+    EXPECT_EQ(System().FileName, "NONAME.PAT") << command;
+    EXPECT_EQ(CurrentDrawing()->changed, 1) << command;
+  }
+  EXPECT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(browsers, 3);
+  EXPECT_EQ(dialogs.size(), 3u);
+  // Named in the browser the drawing is saved, the prompt of the browser not as its notes.
+  SaveAs(folder_ + "/trouser");
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(window->Run().Closed());
+  EXPECT_NE(ReadAll(folder_ + "/trouser.pat"), "");
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/trouser.txt"));
+}
+
+TEST_F(MainWindowSaving, SaveAsByTheTypedExtensionAndOneMessageForAFailedSave) {
+  Open();
+  System().ShowDxfOnLoad = false;  // no units question
+  DrawLine();
+  WriteAll(folder_ + "/trouser.pat", "the user's pattern\n");
+  // The type box says pattern files; the typed extension chooses the writer.
+  SaveAs(folder_ + "/trouser.dxf");
+  System().RunCommand("SaveAs", false);
+  EXPECT_EQ(System().FileName.str(), folder_ + "/trouser.dxf");
+  EXPECT_NE(ReadAll(folder_ + "/trouser.dxf").find("ENTITIES"), std::string::npos);
+  EXPECT_EQ(ReadAll(folder_ + "/trouser.pat"), "the user's pattern\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/trouser.bak"));
+  SaveAs(folder_ + "/trouser.PLT");
+  System().RunCommand("SaveAs", false);
+  EXPECT_EQ(ReadAll(folder_ + "/trouser.PLT").rfind("IN;", 0), 0u);
+  EXPECT_EQ(ReadAll(folder_ + "/trouser.pat"), "the user's pattern\n");
+  EXPECT_TRUE(boxes.empty());
+
+  // A folder that cannot be written (here a file stands where it should be): one message, about
+  // the file the user chose; the name and the history stay.
+  WriteAll(folder_ + "/blocked", "a file, not a folder");
+  CurrentDrawing()->notes = "Created on  today\n";
+  SaveAs(folder_ + "/blocked/trouser");
+  System().RunCommand("SaveAs", false);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Could not save " + folder_ + "/blocked/trouser.pat"), std::string::npos) << boxes[0];
+  EXPECT_EQ(boxes[0].find("trouser.txt"), std::string::npos) << boxes[0];
+  EXPECT_EQ(System().FileName.str(), folder_ + "/trouser.PLT");
+  SaveAs(folder_ + "/kept");
+  System().RunCommand("SaveAs", false);
+  EXPECT_EQ(ReadAll(folder_ + "/kept.txt"), "Created on  today\n");
+  for (const AnsiString& file : History()) EXPECT_EQ(file.Pos("blocked"), 0) << file.str();
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 }  // namespace
