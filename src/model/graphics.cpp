@@ -276,7 +276,7 @@ void AbstractGraphics::DrawGrid() {
   const double spanX = (right - left) / g, spanY = (top - bottom) / g;
   if (!(std::fabs(spanX * spanY) <= MaxGridPoints)) return;
   // Each span by itself too: one of no width passes the product whatever the other.
-  if (!(spanX <= MaxGridPoints) || !(spanY <= MaxGridPoints)) return;
+  if (!(std::fabs(spanX) <= MaxGridPoints) || !(std::fabs(spanY) <= MaxGridPoints)) return;
   // Far from the origin a spacing below the coordinates' resolution would stack every point
   // of a row on one: no grid there.
   const double far = std::max({std::fabs(left), std::fabs(right), std::fabs(top), std::fabs(bottom)});
