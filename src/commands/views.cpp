@@ -87,16 +87,19 @@ void ZoomMovingTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBacku
 
 void ZoomInputTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
   const CommandWork& w = WorkOf(sender);
-  // Whole units, truncated toward zero.
-  const long x1 = static_cast<long>(w.PointX[0]), y1 = static_cast<long>(w.PointY[0]);
-  const long x2 = static_cast<long>(x), y2 = static_cast<long>(y);
+  // Whole units, truncated toward zero; kept as doubles, whose range holds any corner (a long
+  // would overflow far from the origin).
+  const double x1 = std::trunc(w.PointX[0]), y1 = std::trunc(w.PointY[0]);
+  const double x2 = std::trunc(x), y2 = std::trunc(y);
   SetWindow(sender, x, y);
   AbstractGraphics* screen = AbstractGraphics::Screen();
   if (screen && x1 != x2 && y1 != y2) {
-    const double fx = std::fabs(screen->ViewWidth() / static_cast<double>(x2 - x1));
-    const double fy = std::fabs(screen->ViewHeight() / static_cast<double>(y2 - y1));
+    const double fx = std::fabs(screen->ViewWidth() / (x2 - x1));
+    const double fy = std::fabs(screen->ViewHeight() / (y2 - y1));
     const double factor = std::min(fx, fy);
-    if (factor > 0) SystemIfc().ZoomAt(factor, static_cast<double>((x1 + x2) / 2), static_cast<double>((y1 + y2) / 2));
+    // The centre halved first, so that the sum cannot overflow; truncated toward zero as the
+    // integer halves were.
+    if (factor > 0) SystemIfc().ZoomAt(factor, std::trunc(x1 / 2 + x2 / 2), std::trunc(y1 / 2 + y2 / 2));
   }
   sender->FStepIndex = 4;
 }

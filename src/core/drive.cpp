@@ -18,6 +18,7 @@
 #include "model/dialogabs.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
+#include "model/graphics.h"
 #include "model/snap.h"
 #include "model/undo.h"
 #include "model/yamldoc.h"
@@ -313,6 +314,12 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
     PrintMenu(name);
   } else if (verb == "dump") {
     Dump();
+  } else if (verb == "paint") {
+    if (!Word(text, pos).empty()) {
+      error = "paint: expected nothing after the verb";
+      return false;
+    }
+    PaintDrawing(session_.Screen(), s.Snap != nullptr);
   } else if (verb == "screen") {
     double w = 0, h = 0;
     if (!TwoNumbers(text, pos, w, h, error) || w < 1 || h < 1 || w > 100000 || h > 100000) {
@@ -329,9 +336,8 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
       return false;
     }
     GraphicsTabData& view = session_.Screen().View();
-    view.originX = x;
-    view.originY = y;
-    view.scale = scale;
+    view.SetOrigin(x, y);
+    view.SetScale(scale);
   } else if (verb == "call") {
     const std::string op = Word(text, pos);
     std::vector<double> numbers;

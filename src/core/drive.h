@@ -1,9 +1,12 @@
 // A scripted headless editor run, one verb a line:
 //   cmd NAME | move X Y | click X Y | rclick X Y | key KEY | type TEXT | answer ANSWER |
 //   set KEY VALUE | get KEY | hotkeys load|save PATH | menu NAME | dump | save PATH |
-//   yaml PATH | exit | screen W H | view X Y PPI | call OP [NUMBERS]   (# starts a comment line)
+//   yaml PATH | exit | screen W H | view X Y PPI | paint | call OP [NUMBERS]   (# starts a
+//   comment line)
 // screen sets the pixel size, view the current view's origin (bottom-left, drawing units) and
-// scale; call runs one operation of the system object (core/drivecalls.h) and prints a
+// scale (each clamped into the range a view keeps to); paint draws the drawing on the screen
+// as the window's repaint does (yardage, marker area, objects, grid, snap mark) and prints
+// nothing; call runs one operation of the system object (core/drivecalls.h) and prints a
 // result as "@ result VALUE".
 // KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character, else a shortcut text
 // (Ctrl+S, F4) that clicks the visible, enabled menu item carrying it. set stores the key

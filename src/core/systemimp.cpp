@@ -118,16 +118,17 @@ int SystemImp::GetToday() {
 }
 
 double SystemImp::GetViewOriginX() { return ScreenView() ? ScreenView()->originX : 0; }
+// The view keeps to its range: a value beyond it is clamped, one that is not a number ignored.
 void SystemImp::SetViewOriginX(double x) {
-  if (ScreenView()) ScreenView()->originX = x;
+  if (GraphicsTabData* view = ScreenView()) view->SetOrigin(x, view->originY);
 }
 double SystemImp::GetViewOriginY() { return ScreenView() ? ScreenView()->originY : 0; }
 void SystemImp::SetViewOriginY(double y) {
-  if (ScreenView()) ScreenView()->originY = y;
+  if (GraphicsTabData* view = ScreenView()) view->SetOrigin(view->originX, y);
 }
 double SystemImp::GetViewScale() { return ScreenView() ? ScreenView()->scale : 14.3; }
 void SystemImp::SetViewScale(double scale) {
-  if (ScreenView()) ScreenView()->scale = scale;
+  if (GraphicsTabData* view = ScreenView()) view->SetScale(scale);
 }
 
 AnsiString SystemImp::GetConfigString(const AnsiString& key, const AnsiString& def) {

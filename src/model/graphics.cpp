@@ -36,7 +36,21 @@ double RoundDown(double v, double g) {
   return v >= 0 ? v - r : v - (r + g);
 }
 
+// Whole numbers above this are not all doubles one apart: page numbers that far cannot be
+// stepped through.
+constexpr double WholeNumberLimit = 4503599627370496.0;  // 2^52
+
 }  // namespace
+
+double ViewScaleInRange(double scale, double fallback) {
+  if (!(scale > 0)) return fallback;
+  return std::clamp(scale, MinViewZoom * InitialViewScale, MaxViewZoom * InitialViewScale);
+}
+
+double ViewOriginInRange(double origin, double fallback) {
+  if (std::isnan(origin)) return fallback;
+  return std::clamp(origin, -MaxViewOrigin, MaxViewOrigin);
+}
 
 int AbstractGraphics::highlightWidth = 2;
 
@@ -54,49 +68,55 @@ void GraphicsTabData::SwapWithPrevious() {
   std::swap(scale, previousScale);
 }
 
+void GraphicsTabData::SetOrigin(double x, double y) {
+  originX = ViewOriginInRange(x, originX);
+  originY = ViewOriginInRange(y, originY);
+}
+
+void GraphicsTabData::SetScale(double s) { scale = ViewScaleInRange(s, scale); }
+
+// A factor that is not above 0 is no zoom; a scale beyond the range is clamped to its end.
 void GraphicsTabData::ZoomAbout(AbstractGraphics& graphics, double f, double x, double y) {
-  const double newScale = scale * f;
-  if (newScale == 0) return;
+  if (!(f > 0)) return;
   KeepPrevious();
-  scale = newScale;
-  originX = x - graphics.ViewWidth() / 2;
-  originY = y - graphics.ViewHeight() / 2;
+  scale = ViewScaleInRange(scale * f, scale);
+  SetOrigin(x - graphics.ViewWidth() / 2, y - graphics.ViewHeight() / 2);
 }
 
 void GraphicsTabData::SetZoom(AbstractGraphics& graphics, double f) {
-  if (f == 0) return;
+  if (!(f > 0)) return;
   const double left = graphics.ViewLeft(), right = graphics.ViewRight();
   const double top = graphics.ViewTop(), bottom = graphics.ViewBottom();
   const double cx = (left + right) / 2, cy = (top + bottom) / 2;
-  const double w = (right - left) * scale, h = (top - bottom) * scale;  // pixels
+  const double w = graphics.ViewWidth() * scale, h = graphics.ViewHeight() * scale;  // pixels
   KeepPrevious();
-  scale = f * InitialViewScale;
-  originX = cx - w / (2 * scale);
-  originY = cy - h / (2 * scale);
+  scale = ViewScaleInRange(f * InitialViewScale, scale);
+  SetOrigin(cx - w / (2 * scale), cy - h / (2 * scale));
 }
 
 void GraphicsTabData::ZoomAtPoint(double f, double x, double y) {
-  if (f == 0) return;
+  if (!(f > 0)) return;
   KeepPrevious();
-  originX = x - (x - originX) / f;
-  originY = y - (y - originY) / f;
-  scale *= f;
+  const double newScale = ViewScaleInRange(scale * f, scale);
+  f = newScale / scale;  // the factor the range allows
+  SetOrigin(x - (x - originX) / f, y - (y - originY) / f);
+  scale = newScale;
 }
 
 void GraphicsTabData::ZoomAtCentre(AbstractGraphics& graphics, double f) {
-  if (f == 0) return;
+  if (!(f > 0)) return;
   const double cx = (graphics.ViewLeft() + graphics.ViewRight()) / 2;
   const double cy = (graphics.ViewTop() + graphics.ViewBottom()) / 2;
   KeepPrevious();
-  originX = cx - (cx - originX) / f;
-  originY = cy - (cy - originY) / f;
-  scale *= f;
+  const double newScale = ViewScaleInRange(scale * f, scale);
+  f = newScale / scale;
+  SetOrigin(cx - (cx - originX) / f, cy - (cy - originY) / f);
+  scale = newScale;
 }
 
 void GraphicsTabData::Pan(AbstractGraphics& graphics, int a, int b) {
   KeepPrevious();
-  originX += graphics.ViewWidth() * a / 6;
-  originY += graphics.ViewHeight() * b / 6;
+  SetOrigin(originX + graphics.ViewWidth() * a / 6, originY + graphics.ViewHeight() * b / 6);
 }
 
 void GraphicsTabData::ZoomToFit(AbstractGraphics& graphics,
@@ -252,11 +272,20 @@ void AbstractGraphics::DrawGrid() {
   double bottom = RoundUp(ViewBottom() - g, g);
   right += g / 2;
   top += g / 2;
-  const double points = std::fabs(((right - left) / g) * ((top - bottom) / g));
-  if (!(points <= 10000)) return;
+  constexpr double MaxGridPoints = 10000;
+  const double spanX = (right - left) / g, spanY = (top - bottom) / g;
+  if (!(std::fabs(spanX * spanY) <= MaxGridPoints)) return;
+  // Each span by itself too: one of no width passes the product whatever the other.
+  if (!(std::fabs(spanX) <= MaxGridPoints) || !(std::fabs(spanY) <= MaxGridPoints)) return;
+  // Far from the origin a spacing below the coordinates' resolution would stack every point
+  // of a row on one: no grid there.
+  const double far = std::max({std::fabs(left), std::fabs(right), std::fabs(top), std::fabs(bottom)});
+  if (far + g == far) return;
   const ColorType foreground = ForegroundColour();
-  for (double x = left; x <= right; x += g)
-    for (double y = bottom; y <= top; y += g) SetPixel(x, y, foreground);
+  const int columns = static_cast<int>(std::floor(spanX)) + 1;
+  const int rows = static_cast<int>(std::floor(spanY)) + 1;
+  for (int i = 0; i < columns; ++i)
+    for (int j = 0; j < rows; ++j) SetPixel(left + i * g, bottom + j * g, foreground);
 }
 
 void AbstractGraphics::DrawPageTiles() {
@@ -267,6 +296,11 @@ void AbstractGraphics::DrawPageTiles() {
   const double c0 = std::floor(v.originX / pw), c1 = std::ceil((ViewWidth() + v.originX) / pw);
   const double r0 = std::floor(v.originY / ph), r1 = std::ceil((ViewHeight() + v.originY) / ph);
   if (!std::isfinite(c0 + c1 + r0 + r1)) return;
+  // Page numbers past whole-number steps cannot be walked, and more tile lines than the surface
+  // has pixels would only fill it: no tiles then.
+  if (std::max({std::fabs(c0), std::fabs(c1), std::fabs(r0), std::fabs(r1)}) > WholeNumberLimit) return;
+  const double columns = c1 - c0, rows = r1 - r0;
+  if (columns > ViewWidth() * v.scale + 1 || rows > ViewHeight() * v.scale + 1) return;
   SetColour(ColorType::FromPalette(PaletteBlue));
   SetLineStyle(4);
   SetPenWidth(1);

@@ -37,6 +37,18 @@ enum : int {
 // Initial scale of a view, device pixels per inch.
 constexpr double InitialViewScale = 14.3;
 
+// The range a view keeps to: zoom factors (scale / InitialViewScale) from MinViewZoom to
+// MaxViewZoom and origins within MaxViewOrigin of 0 (beyond the widest view, a surface of 10^5
+// pixels at the smallest scale), so that the view's edges, their sums and the conversions stay
+// finite. Every view change clamps into it.
+constexpr double MinViewZoom = 1e-300;
+constexpr double MaxViewZoom = 1e300;
+constexpr double MaxViewOrigin = 1e305;
+// A scale clamped into the range; not a number (or none above 0) gives the fallback.
+double ViewScaleInRange(double scale, double fallback);
+// An origin coordinate clamped into the range; not a number gives the fallback.
+double ViewOriginInRange(double origin, double fallback);
+
 // One view: the world point at the surface's bottom-left corner, the scale, and the view
 // before the last change.
 class GraphicsTabData {
@@ -50,14 +62,14 @@ class GraphicsTabData {
 
   // Exchanges the view with the previous one.
   void SwapWithPrevious();
-  // Scale times f, then (x, y) becomes the centre. Nothing (not even the previous view) when
-  // the new scale is 0.
+  // Scale times f, then (x, y) becomes the centre. Nothing (not even the previous view) for an
+  // f not above 0. Each zoom clamps the new scale into the view's range.
   void ZoomAbout(AbstractGraphics& graphics, double f, double x, double y);
-  // Scale f * InitialViewScale keeping the centre of the surface; nothing for f 0.
+  // Scale f * InitialViewScale keeping the centre of the surface; nothing for f not above 0.
   void SetZoom(AbstractGraphics& graphics, double f);
-  // Scale times f keeping (x, y) in place on the surface; nothing for f 0.
+  // Scale times f keeping (x, y) in place on the surface; nothing for f not above 0.
   void ZoomAtPoint(double f, double x, double y);
-  // Scale times f keeping the centre of the surface; nothing for f 0.
+  // Scale times f keeping the centre of the surface; nothing for f not above 0.
   void ZoomAtCentre(AbstractGraphics& graphics, double f);
   // A sixth of the view width (height) times a (b); a, b are -1, 0 or 1.
   void Pan(AbstractGraphics& graphics, int a, int b);
@@ -66,6 +78,10 @@ class GraphicsTabData {
   // without width or height.
   void ZoomToFit(AbstractGraphics& graphics, const std::vector<ObjectClass*>& objects,
                  double left, double right, double top, double bottom);
+  // Sets the origin and the scale, each clamped into the view's range; a value that is not a
+  // number leaves its field as it is. The previous view stays.
+  void SetOrigin(double x, double y);
+  void SetScale(double s);
 
  private:
   void KeepPrevious();
@@ -192,8 +208,10 @@ class AbstractGraphics : public DrawStyle {
   // ---- view
   GraphicsTabData& View() { return views[static_cast<std::size_t>(currentView)]; }
   const GraphicsTabData& View() const { return views[static_cast<std::size_t>(currentView)]; }
-  double ViewWidth() { return ViewRight() - ViewLeft(); }
-  double ViewHeight() { return ViewTop() - ViewBottom(); }
+  // The surface's size at the view's scale when the owner has set it, else the edges' distance
+  // (which far from the origin is lost in the edges' own magnitude).
+  double ViewWidth() { return deviceWidth > 0 ? deviceWidth / View().scale : ViewRight() - ViewLeft(); }
+  double ViewHeight() { return deviceHeight > 0 ? deviceHeight / View().scale : ViewTop() - ViewBottom(); }
 
   // ---- object drawing
   // Draws an object. colour "USELAYERCOLOR" resolves from the object and its layer; xorMode

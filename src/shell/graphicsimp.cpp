@@ -17,6 +17,12 @@ namespace {
 // More XOR figures than this are not kept.
 constexpr std::size_t kMaxXorFigures = 200000;
 
+// A device coordinate moved by d, kept in the int range (a far world point converts to the
+// range's end).
+int Moved(int a, long long d) {
+  return static_cast<int>(std::clamp<long long>(a + d, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 int ColourNameToRGB(const AnsiString& name) {
@@ -128,8 +134,13 @@ void GraphicsImp::DeviceCircle(int x, int y, int radius) {
     if (ImageTarget(target)) RasterPixel(target, x, y, rgb_, op_);
     else if (painter_) painter_->drawPoint(x, y);
   } else if (painter_) {
-    SelectBrush();
-    painter_->drawEllipse(QRect(x - radius, y - radius, 2 * radius, 2 * radius));
+    // A circle whose box misses the surface draws nothing; its box is taken in floating point,
+    // where a far centre or a huge radius cannot overflow.
+    const long long r = radius, cx = x, cy = y;
+    if (cx + r >= 0 && cy + r >= 0 && cx - r <= SurfaceWidth() && cy - r <= SurfaceHeight()) {
+      SelectBrush();
+      painter_->drawEllipse(QPointF(x, y), radius, radius);
+    }
   }
   EndPen();
   Changed();
@@ -406,7 +417,8 @@ void GraphicsImp::Dot(const PointClass* point) {
   int ax, ay, bx, by;
   WorldToDevice(d, 0, ax, ay);
   WorldToDevice(0, 0, bx, by);
-  const int radius = (ax + ay) - (bx + by);
+  const long long span = (static_cast<long long>(ax) + ay) - (static_cast<long long>(bx) + by);
+  const int radius = static_cast<int>(std::clamp<long long>(span, INT_MIN, INT_MAX));
   int x, y;
   WorldToDevice(point->x, point->y, x, y);
   DeviceDot(x, y, radius);
@@ -445,8 +457,8 @@ void GraphicsImp::CrossMark(double x, double y, int h) {
   WorldToDevice(x, y, a, b);
   const int keptStyle = lineStyle, keptWidth = penWidth;
   lineStyle = 0;
-  DeviceLine(a - h, b - h, a + h + 1, b + h + 1);
-  DeviceLine(a - h, b + h, a + h + 1, b - h - 1);
+  DeviceLine(Moved(a, -h), Moved(b, -h), Moved(a, h + 1LL), Moved(b, h + 1LL));
+  DeviceLine(Moved(a, -h), Moved(b, h), Moved(a, h + 1LL), Moved(b, -h - 1LL));
   lineStyle = keptStyle;
   penWidth = keptWidth;
 }
@@ -457,8 +469,8 @@ void GraphicsImp::PlusMark(double x, double y, int h, int style) {
   WorldToDevice(x, y, a, b);
   const int keptWidth = penWidth;
   SetLineStyle(style);
-  DeviceLine(a, b - h, a, b + h + 1);
-  DeviceLine(a - h, b, a + h + 1, b);
+  DeviceLine(a, Moved(b, -h), a, Moved(b, h + 1LL));
+  DeviceLine(Moved(a, -h), b, Moved(a, h + 1LL), b);
   penWidth = keptWidth;
 }
 

@@ -222,9 +222,8 @@ void TInsertForm::ListClick() {
   RequestBox(request_, left, right, bottom, top);
   const PreviewFit fit = FitPreview(left, right, bottom, top, PreviewSize, PreviewSize);
   GraphicsTabData& view = preview_->View();
-  view.originX = fit.originX;
-  view.originY = fit.originY;
-  view.scale = fit.scale;
+  view.SetScale(fit.scale);
+  view.SetOrigin(fit.originX, fit.originY);
   paintBox_->update();
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "shell/baseform.h"
 #include "shell/glyphs.h"
@@ -161,6 +162,9 @@ bool MainMenus::Popup(const std::string& name, QWidget* over, int x, int y) {
   QMenu* menu = Menu(name);
   if (!menu || !over) return false;
   Sync();
-  menu->popup(over->mapToGlobal(QPoint(x, y)));
+  // A point of a far view converts to the int range's end: the menu opens at the widget's
+  // nearest edge instead (and the widget's place is not added to such a number).
+  const QPoint at(std::clamp(x, 0, std::max(over->width(), 0)), std::clamp(y, 0, std::max(over->height(), 0)));
+  menu->popup(over->mapToGlobal(at));
   return true;
 }

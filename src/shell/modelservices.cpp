@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/systemimp.h"
 #include "model/dialogabs.h"
@@ -57,6 +58,11 @@ void SelectImp::Popup(QMenu* menu) {
   if (!menu || !screen) return;
   int dx = 0, dy = 0;
   screen->WorldToDevice(screen->snappedX, screen->snappedY, dx, dy);
+  // A snapped point off a far view opens the menu at the frame's nearest edge.
+  if (frame) {
+    dx = std::clamp(dx, 0, std::max(frame->width(), 0));
+    dy = std::clamp(dy, 0, std::max(frame->height(), 0));
+  }
   const QPoint at = frame ? frame->mapToGlobal(QPoint(dx, dy)) : QPoint(dx, dy);
   menu->popup(at);
 }

@@ -553,7 +553,7 @@ void TPrintForm::ZoomAllClick() {
   double vw = 0, vh = 0;
   preview_->DeviceToWorld(paintBox_->width(), 0, vw, vh);
   const double factor = 0.9 * std::min(std::fabs(vw) / w, std::fabs(vh) / h);
-  if (factor > 0 && std::isfinite(factor)) v.scale *= factor;
+  if (factor > 0 && std::isfinite(factor)) v.SetScale(v.scale * factor);
   zoomOriginX_ = grid_.Left() - 0.05 * w;
   zoomOriginY_ = grid_.Bottom() - 0.05 * h;
   v.originX = zoomOriginX_;
@@ -573,7 +573,8 @@ void TPrintForm::ZoomOutClick() { Zoom(0.666666); }
 
 void TPrintForm::Zoom(double factor) {
   if (!preview_) return;
-  preview_->View().scale *= factor;
+  GraphicsTabData& view = preview_->View();
+  view.SetScale(view.scale * factor);  // clamped into the view's range
   visibleX_ /= factor;
   visibleY_ /= factor;
   // A share above 100: the whole bar; otherwise its page is the share.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,12 +25,14 @@ struct DriveOutput {
 
 // Runs sartcheck drive on a script in a folder of its own, with that folder as the documents
 // folder; args are appended ("{dir}" stands for the folder).
-DriveOutput DriveIn(const std::filesystem::path& dir, const std::string& script, std::string args = {}) {
+DriveOutput DriveIn(const std::filesystem::path& dir, const std::string& script, std::string args = {},
+                    int timeoutSeconds = 0) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "script.txt") << script;
   for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
     args.replace(at, 5, dir.string());
-  const std::string cmd = "XDG_DOCUMENTS_DIR='" + (dir / "docs").string() + "' " + SART_BINARY_DIR +
+  const std::string limit = timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "";
+  const std::string cmd = "XDG_DOCUMENTS_DIR='" + (dir / "docs").string() + "' " + limit + SART_BINARY_DIR +
                           "/tools/sartcheck drive '" + (dir / "script.txt").string() + "' " + args + " 2>'" +
                           (dir / "err.txt").string() + "'";
   DriveOutput r;
@@ -78,6 +81,64 @@ TEST(DriveView, LinesThatCannotBeCarriedOut) {
     const DriveOutput r = DriveIn(Folder(), script);
     EXPECT_EQ(r.code, 1) << script;
     EXPECT_NE(r.err.find("line 1: "), std::string::npos) << script << r.err;
+  }
+}
+
+// The view of a run's last dump line "@ view X Y PPI"; false without one.
+bool LastView(const std::string& out, double& x, double& y, double& scale) {
+  const std::size_t at = out.rfind("@ view ");
+  if (at == std::string::npos) return false;
+  std::istringstream in(out.substr(at + 7));
+  return static_cast<bool>(in >> x >> y >> scale);
+}
+
+// Far from the origin and at the zoom range's ends every step ends (a hang is the timeout's
+// code 124) without an overflow (the sanitizers end the run), and the view stays one that can
+// be drawn and zoomed again.
+TEST(DriveView, FarViewsAndExtremeZoomsEndAndStayUsable) {
+  const std::filesystem::path dir = Folder();
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "far.mac") << "main() {\n  grid(\"ON\");\n  origin(1e20, 0);\n}\n";
+  std::ofstream(dir / "scale.mac") << "main() {\n  scale(0);\n  origin(1e20, 0);\n  scale(-4);\n}\n";
+  const std::string mac = (dir / "far.mac").string(), scaleMac = (dir / "scale.mac").string();
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* probe;  // a zoom that brings the scale back where the dump prints its digits
+    double minScale, maxScale;  // the scale after the probe lies between
+  };
+  const Case cases[] = {
+      {"snap grid at 1e20", "macro " + mac + "\nkey Ctrl+F2\npaint\n", "1", 14.3, 14.3},
+      {"grid on, then far", "call SnapToGrid\nview 1e300 -1e300 14.3\npaint\ncall Pan 3\npaint\n", "1", 14.3, 14.3},
+      // 600 pixels over 1e300 inches, then zoomed in by 1e300: 600 pixels an inch.
+      {"zoom window to 1e300", "cmd Zoom\nclick -0.46 2.027\nclick 24.35 1e300\npaint\n", "1e300", 599, 601},
+      {"zoom window back", "cmd Zoom\nclick -1e300 -1e300\nclick 1e300 1e300\ncmd Zoom\nclick 0 0\nclick 1 1\n", "1",
+       599, 601},
+      {"zoom in to the end", "call SnapToGrid\ncall Zoom 1e300\ncall Zoom 1e300\npaint\ncall ZoomOut\n", "1e-300",
+       14.3 / 1.2 - 0.01, 14.3 / 1.2 + 0.01},
+      {"zoom out to the end", "call SnapToGrid\ncall SetZoomFactor 1e-300\ncall ZoomAtCursor 1e-300\npaint\n", "1e300",
+       14.29, 14.31},
+      {"macro scales", "macro " + scaleMac + "\ncall SnapToGrid\npaint\n", "1", 14.3, 14.3},
+      {"typed extremes", "view 0 0 1e-305\ncall SetViewScale 1e305\ncall SetViewOriginX 1e305\npaint\n", "1e-300",
+       14.29, 14.31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DriveOutput r = DriveIn(dir, c.script + "call Zoom " + c.probe + "\ndump\n", "", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    double x = NAN, y = NAN, scale = NAN;
+    ASSERT_TRUE(LastView(r.out, x, y, scale)) << r.out;
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << r.out;
+    EXPECT_GE(scale, c.minScale) << r.out;
+    EXPECT_LE(scale, c.maxScale) << r.out;
+    // Drafting goes on at that view, and a zoom to everything brings the new line into view.
+    const DriveOutput after =
+        DriveIn(dir, c.script + "call SnapOff\ncmd Line\nclick 0 0\nclick 3 4\ncall ZoomToAll\npaint\ndump\n", "", 120);
+    ASSERT_EQ(after.code, 0) << after.err;
+    ASSERT_TRUE(LastView(after.out, x, y, scale)) << after.out;
+    EXPECT_NEAR(scale, 600 / 4.4, 1e-5) << after.out;  // 4 inches and a tenth in 600 pixels
+    EXPECT_NEAR(x + 400 / scale, 1.5, 1e-5) << after.out;  // centred on the line
+    EXPECT_NEAR(y + 300 / scale, 2, 1e-5) << after.out;
   }
 }
 

@@ -2,6 +2,7 @@
 // device rules) and logs every primitive with the style in force.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ class RecordingGraphics : public AbstractGraphics {
   double pageWidth = 8;
   double pageHeight = 10;
   bool printer = true;
+  // More records than this (when not 0) throw: a drawing loop that no longer advances then
+  // fails its test instead of filling the memory.
+  std::size_t limit = 0;
 
  private:
   PointXY WorldOf(double dx, double dy) {
@@ -123,6 +127,7 @@ class RecordingGraphics : public AbstractGraphics {
     return {dx / v.scale + v.originX, (deviceHeight - dy) / v.scale + v.originY};
   }
   void Log(const std::string& type, std::vector<PointXY> points) {
+    if (limit > 0 && records.size() >= limit) throw std::runtime_error("drawing does not end");
     records.push_back({type, std::move(points), colour, lineStyle, penWidth, xorMode,
                        fill.Name().str()});
   }

@@ -3,6 +3,7 @@
 // back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -497,6 +498,172 @@ TEST_F(GraphicsView, ScreenAndFileBackEndBase) {
   AbstractGraphics::SetScreen(nullptr);  // deletes `screen` (ASan checks)
   EXPECT_EQ(AbstractGraphics::Screen(), nullptr);
   EXPECT_EQ(file.PageWidth(), 0);  // without a screen
+}
+
+const double MinScale = MinViewZoom * InitialViewScale;
+const double MaxScale = MaxViewZoom * InitialViewScale;
+
+// Views far from the origin and at the ends of the zoom range: every decoration that steps
+// through world coordinates ends, and every view change keeps the view in its range.
+class FarView : public GraphicsView {
+ protected:
+  void SetUp() override {
+    GraphicsView::SetUp();
+    g.limit = 200000;
+  }
+  std::size_t Count(const std::string& type) const {
+    const Strings types = g.Types();
+    return static_cast<std::size_t>(std::count(types.begin(), types.end(), type));
+  }
+};
+
+TEST_F(FarView, GridAndPageTilesEnd) {
+  drawing.showGrid = 1;
+  struct Case {
+    const char* name;
+    double ox, oy, scale, spacing;
+    std::size_t pixels;  // grid points drawn
+    std::size_t lines;   // page tile lines drawn
+  };
+  // 700 x 500 pixels; pages 8 x 10 inches.
+  const Case cases[] = {
+      // A whole-inch spacing is below a double's resolution at 1e20 (16384) and beyond.
+      {"1e20", 1e20, 0, 14.3, 1, 0, 0},
+      {"1e300", 1e300, -1e300, 14.3, 1, 0, 0},
+      // A spacing above the resolution still draws there (2 x 3 points); the page numbers
+      // there are past whole-number steps.
+      {"-1e20 coarse grid", -1e20, 0, 14.3, 65536, 2 * 3, 0},
+      // At 2^52 inches whole inches are still apart: 51 x 37 points, 7 + 4 tile lines.
+      {"2^52", 4503599627370496.0, 0, 14.3, 1, 51 * 37, 7 + 4},
+      // Zoomed out to the end: more points and tiles than pixels, none drawn.
+      {"zoomed out", 0, 0, MinScale, 1, 0, 0},
+      {"zoomed out far", -1e300, 1e300, MinScale, 1e290, 0, 0},
+      // Zoomed in to the end: the points around the view's corner.
+      {"zoomed in", 0, 0, MaxScale, 1, 3 * 3, 1 + 1},
+      {"zoomed in far", 1e20, 1e20, MaxScale, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetView(c.ox, c.oy, c.scale);
+    g.grid = c.spacing;
+    g.records.clear();
+    ASSERT_NO_THROW(g.DrawGrid());
+    EXPECT_EQ(g.records.size(), c.pixels);
+    for (const RecordingGraphics::Record& r : g.records) {
+      ASSERT_TRUE(std::isfinite(r.points[0].x) && std::isfinite(r.points[0].y));
+    }
+    g.records.clear();
+    ASSERT_NO_THROW(g.DrawPageTiles());
+    EXPECT_EQ(Count("Line"), c.lines);
+  }
+}
+
+TEST_F(FarView, ZoomsClampTheScaleAndKeepTheirPoint) {
+  GraphicsTabData& v = g.View();
+  struct Case {
+    const char* name;
+    double factor;
+    double scale;  // after two zooms from 14.3
+  };
+  for (const Case& c : {Case{"in", 1e300, MaxScale}, Case{"out", 1e-300, MinScale}}) {
+    SCOPED_TRACE(c.name);
+    SetView(0, 0, 14.3);
+    v.ZoomAtCentre(g, c.factor);
+    v.ZoomAtCentre(g, c.factor);
+    EXPECT_EQ(v.scale, c.scale);
+    EXPECT_TRUE(std::isfinite(g.ViewLeft()) && std::isfinite(g.ViewRight()));
+
+    // The point stays where it was; zoomed in that far, to within what the world coordinates
+    // can resolve (the origin moves onto it).
+    SetView(3, 4, 14.3);
+    int dx0 = 0, dy0 = 0, dx1 = 0, dy1 = 0;
+    g.WorldToDevice(5, 6, dx0, dy0);
+    v.ZoomAtPoint(c.factor, 5, 6);
+    v.ZoomAtPoint(c.factor, 5, 6);
+    EXPECT_EQ(v.scale, c.scale);
+    g.WorldToDevice(5, 6, dx1, dy1);
+    EXPECT_NEAR(dx1, dx0, c.factor > 1 ? 29 : 0);
+    EXPECT_NEAR(dy1, dy0, c.factor > 1 ? 29 : 0);
+
+    SetView(0, 0, 14.3);
+    v.ZoomAbout(g, c.factor, 1, 2);
+    v.ZoomAbout(g, c.factor, 1, 2);
+    EXPECT_EQ(v.scale, c.scale);
+    EXPECT_NEAR((g.ViewLeft() + g.ViewRight()) / 2, 1, 1e-9 + std::fabs(g.ViewWidth()) * 1e-12);
+
+    SetView(0, 0, 14.3);
+    v.SetZoom(g, c.factor > 1 ? c.factor * 10 : c.factor / 10);
+    EXPECT_EQ(v.scale, c.scale);
+    EXPECT_EQ(v.previousScale, 14.3);
+  }
+  // Back from the end, every step zooms again.
+  SetView(0, 0, MaxScale);
+  v.ZoomAtCentre(g, 0.5);
+  EXPECT_EQ(v.scale, MaxScale * 0.5);
+  // A factor that is not above 0 is no zoom, and keeps the previous view.
+  SetView(1, 2, 10);
+  v.previousScale = 3;
+  for (const double f : {-2.0, 0.0, std::nan("")}) {
+    v.ZoomAbout(g, f, 0, 0);
+    v.SetZoom(g, f);
+    v.ZoomAtPoint(f, 0, 0);
+    v.ZoomAtCentre(g, f);
+  }
+  EXPECT_EQ(v.scale, 10);
+  EXPECT_EQ(v.originX, 1);
+  EXPECT_EQ(v.previousScale, 3);
+}
+
+TEST_F(FarView, SetValuesAndPansStayInRange) {
+  GraphicsTabData& v = g.View();
+  struct Case {
+    double x, y, scale;
+    double ox, oy, s;  // the view after SetOrigin and SetScale from (1, 2, 10)
+  };
+  const double nan = std::nan(""), inf = INFINITY;
+  const Case cases[] = {
+      {1e20, -1e300, 1e300, 1e20, -1e300, 1e300},
+      {inf, -inf, inf, MaxViewOrigin, -MaxViewOrigin, MaxScale},
+      {1e308, nan, 1e-320, MaxViewOrigin, 2, MinScale},
+      {-1.7e308, 1e305, 1e-301, -MaxViewOrigin, MaxViewOrigin, MinScale},
+      {nan, 5, 0, 1, 5, 10},
+      {7, 8, -3, 7, 8, 10},
+      {7, 8, nan, 7, 8, 10},
+  };
+  for (const Case& c : cases) {
+    SetView(1, 2, 10);
+    v.SetOrigin(c.x, c.y);
+    v.SetScale(c.scale);
+    EXPECT_EQ(v.originX, c.ox) << c.x;
+    EXPECT_EQ(v.originY, c.oy) << c.y;
+    EXPECT_EQ(v.scale, c.s) << c.scale;
+  }
+  // Panning at the range's edge stops there.
+  SetView(MaxViewOrigin, -MaxViewOrigin, MinScale);
+  v.Pan(g, 1, -1);
+  EXPECT_EQ(v.originX, MaxViewOrigin);
+  EXPECT_EQ(v.originY, -MaxViewOrigin);
+  EXPECT_TRUE(std::isfinite(g.ViewRight()) && std::isfinite(g.ViewTop()));
+}
+
+TEST_F(FarView, RepaintEndsWithEveryDecoration) {
+  Add({{0, 0, 'L'}, {10, 0, 'L'}, {10, 5, 'X'}, {12, 8, 'L'}, {0, 5, 'L'}});
+  drawing.showGrid = 1;
+  drawing.showYardage = 1;
+  drawing.showPrintArea = 1;
+  drawing.boltWidth = 36;
+  for (const double origin : {1e20, -1e20, 1e300, -1e300}) {
+    for (const double scale : {14.3, MinScale, MaxScale}) {
+      SCOPED_TRACE(std::to_string(origin) + " at " + std::to_string(scale));
+      for (const double spacing : {1.0, 0.001, 1e6}) {
+        SetView(origin, origin / 2, scale);
+        g.grid = spacing;
+        g.records.clear();
+        ASSERT_NO_THROW(PaintDrawing(g, true));
+        EXPECT_GT(g.records.size(), 0u);  // the object and the rulers at least
+      }
+    }
+  }
 }
 
 }  // namespace

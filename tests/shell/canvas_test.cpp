@@ -199,6 +199,35 @@ TEST_F(CanvasTest, FarLinesAreClipped) {
   g->Line(NAN, 0, 1, NAN);
 }
 
+// Marks and dots at points whose device position is clamped to the int range's end, and a
+// dot whose radius does not fit in an int: drawn without overflowing, nothing on the surface.
+TEST_F(CanvasTest, MarksAndDotsFarOffTheSurface) {
+  PointClass far;
+  far.x = 1e300;
+  far.y = -1e300;
+  const QImage before = Shot();
+  for (const double x : {1e300, -1e300}) {
+    for (const double y : {1e300, -1e300}) {
+      g->SetXorMode(1);
+      g->CrossMark(x, y, 5);
+      g->SetXorMode(0);
+      g->PlusMark(x, y, 4, 1);
+      g->PlusMark(x, y, 4, 0);
+    }
+  }
+  g->dotWidth = 1;
+  g->Dot(&far);
+  g->View().scale = MaxViewZoom * InitialViewScale;  // a dot of an inch is far wider than an int
+  g->SetFill(PatternType("SOLID"));
+  g->Dot(&far);
+  EXPECT_EQ(Changed(before), 0);
+  // A dot whose centre is on the surface but whose rim is beyond it fills it.
+  far.x = far.y = 0;
+  g->View().scale = 1e12;
+  g->Dot(&far);
+  EXPECT_GT(Changed(before), 0);
+}
+
 TEST_F(CanvasTest, PixelsAndViewEdgesOfItsOwnSurface) {
   EXPECT_EQ(g->SetPixel(4, 5, ColorType("LIGHTCYAN")), ColorType("LIGHTCYAN"));
   EXPECT_EQ(g->GetPixel(4, 5), ColorType("LIGHTCYAN"));

@@ -190,6 +190,21 @@ TEST_F(DeskReplay, PatternFileInTestModeDrawsItsLinesAndQuits) {
   EXPECT_EQ(open, 3u);
 }
 
+// A pattern file that turns the grid on and moves the view far from the origin: the editor
+// paints it (a freeze is the timeout's 124), with the page tiles and the yardage ruler too, and
+// zooms on to the range's ends.
+TEST_F(DeskReplay, PatternFileFarFromTheOriginPaintsAndQuits) {
+  WriteAll(folder_ + "/far.pat",
+           "main() {\n  object o;\n  point p;\n  grid(\"ON\");\n  origin(1e20, 0);\n"
+           "  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n  p = addpoint(4, 0, \"open\");\n"
+           "  run_command(\"Refresh\");\n  run_command(\"TogglePrintArea\");\n  run_command(\"ToggleYardage\");\n"
+           "  origin(-1e300, 1e300);\n  run_command(\"Refresh\");\n"
+           "  scale(1e-300);\n  run_command(\"ZoomOut\");\n  scale(1e305);\n  run_command(\"ZoomIn\");\n"
+           "  run_command(\"Quit\");\n}\n");
+  ASSERT_EQ(Desk("-DontSaveOnExit=1 -SaveDrawing=out.yaml -Test far.pat"), 0) << ReadAll(folder_ + "/desk.out");
+  EXPECT_EQ(Points(folder_ + "/out.yaml"), "0,0;4,0");
+}
+
 TEST_F(DeskReplay, JournalMacroQueuesASelectionForErase) {
   WriteAll(folder_ + "/two.mac",
            "main() {\n  object a;\n  object b;\n  point p;\n  selection s;\n"

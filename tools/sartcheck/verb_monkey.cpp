@@ -3,7 +3,8 @@
 // Plays random sequences of user actions on the headless editor, each in a process of its own:
 // every registered command, pointer moves and clicks (often on the drawing's points), right
 // clicks, keys (Esc, Enter, Backspace, Ctrl+Z, Ctrl+Y, accelerator letters), typed numbers and
-// points, Undo and Redo, macro runs, loads and saves of .PAT, .DXF and .HPGL files. Every dialog
+// points, Undo and Redo, macro runs, loads and saves of .PAT, .DXF and .HPGL files, views far
+// from the origin and at extreme zooms, and repaints (the drive's paint). Every dialog
 // a step opens is answered with an answer of its kind. Sequence I of seed N is the same on every
 // run of the same build.
 //
@@ -48,6 +49,7 @@
 #include "core/systemimp.h"
 #include "drive_session.h"
 #include "model/drawing.h"
+#include "model/graphics.h"
 #include "model/object.h"
 #include "model/point.h"
 #include "model/symbol.h"
@@ -177,11 +179,35 @@ class Sequence {
         x += (Below(41) - 20) / 100.0;
         y += (Below(41) - 20) / 100.0;
       }
+    } else if (AbstractGraphics* screen = AbstractGraphics::Screen(); screen && Chance(40)) {
+      // Anywhere on the screen, wherever the view is.
+      screen->DeviceToWorld(Below(800), Below(600), x, y);
+    } else if (Chance(5)) {
+      static const double far[] = {1e300, -1e300, 1e20, -3e15, 1e9};
+      x = Chance(50) ? Below(2400) / 100.0 : OneOf(far);
+      y = Chance(50) ? Below(2400) / 100.0 : OneOf(far);
     } else {
       x = Below(2400) / 100.0 - 2;
       y = Below(2400) / 100.0 - 2;
     }
     return Num(x) + " " + Num(y);
+  }
+
+  // Far views and extreme zooms, and the repaint that draws at them.
+  std::string FarView() {
+    static const char* const places[] = {"0", "1e20", "-1e20", "1e300", "-1e300", "4.5e15", "-7"};
+    static const char* const scales[] = {"14.3", "1.43e-299", "1.43e+301", "1e-08", "1e+12", "0.001"};
+    static const char* const factors[] = {"1e300", "1e-300", "1e+150", "1e-150", "0.8333", "1.2"};
+    switch (Below(8)) {
+      case 0: return std::string("view ") + OneOf(places) + " " + OneOf(places) + " " + OneOf(scales);
+      case 1: return std::string("call Zoom ") + OneOf(factors);
+      case 2: return std::string("call ZoomAt ") + OneOf(factors) + " " + OneOf(places) + " " + OneOf(places);
+      case 3: return std::string("call SetZoomFactor ") + OneOf(factors);
+      case 4: return std::string("call Pan ") + std::to_string(Below(4));
+      case 5: return std::string("call SetViewOriginX ") + OneOf(places);
+      case 6: return std::string("call SetViewScale ") + OneOf(scales);
+      default: return "paint";
+    }
   }
 
   std::string Command(DriveRun& run) {
@@ -227,6 +253,7 @@ class Sequence {
     if (step <= 1 && Chance(85) && CurrentDrawing()->ObjectCount() == 0) return "macro d.mac";
     SystemImp& system = run.System();
     TFunction* command = system.CurrentCommand();
+    if (Chance(8)) return Chance(40) ? "paint" : FarView();
     const int roll = Below(100);
     if (step == steps_ - 1 && Chance(20)) return "exit";
     if (!command) {
