@@ -168,16 +168,17 @@ class EndIndex {
   std::size_t mask_ = 0;
 };
 
-// The points of an outline of the list before any join.
-std::vector<PointXY> PiecePoints(const ImportedOutline& item, const PendingOutlines* held) {
-  std::vector<PointXY> points;
+// The points of an outline of the list before any join: a held-back outline's where they are,
+// an object's copied into `copy`.
+std::pair<const PointXY*, std::size_t> PiecePoints(const ImportedOutline& item, const PendingOutlines* held,
+                                                    std::vector<PointXY>& copy) {
   if (const ObjectClass* object = item.object) {
-    for (const PointClass* p = object->firstPoint; p; p = p->next) points.push_back({p->x, p->y});
-  } else {
-    const PendingOutline& h = held->outlines[item.pending];
-    points.assign(held->points.begin() + h.first, held->points.begin() + h.first + h.count);
+    copy.clear();
+    for (const PointClass* p = object->firstPoint; p; p = p->next) copy.push_back({p->x, p->y});
+    return {copy.data(), copy.size()};
   }
-  return points;
+  const PendingOutline& h = held->outlines[item.pending];
+  return {held->points.data() + h.first, h.count};
 }
 
 // Whether two outlines of the list run through the same points, in either direction.
@@ -188,10 +189,17 @@ bool SamePiece(const std::vector<ImportedOutline>& items, const PendingOutlines*
     return item.object ? static_cast<std::size_t>(item.object->PointCount()) : held->outlines[item.pending].count;
   };
   if (count(items[a]) != count(items[b])) return false;
-  const std::vector<PointXY> p = PiecePoints(items[a], held), q = PiecePoints(items[b], held);
-  if (p.size() != q.size()) return false;
+  std::vector<PointXY> copyA, copyB;
+  const auto [p, n] = PiecePoints(items[a], held, copyA);
+  const auto [q, m] = PiecePoints(items[b], held, copyB);
+  if (n != m) return false;
   auto same = [](PointXY u, PointXY v) { return NearlyEqual(u.x, v.x) && NearlyEqual(u.y, v.y); };
-  return std::equal(p.begin(), p.end(), q.begin(), same) || std::equal(p.begin(), p.end(), q.rbegin(), same);
+  bool forward = true, backward = true;
+  for (std::size_t k = 0; k < n && (forward || backward); ++k) {
+    forward = forward && same(p[k], q[k]);
+    backward = backward && same(p[k], q[n - 1 - k]);
+  }
+  return forward || backward;
 }
 
 bool IsCandidate(const ObjectClass* o) {

@@ -165,7 +165,7 @@ import ezdxf
 HOLES = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
 DECODE = [chr(b) if b < 0x80 or b in HOLES else bytes([b]).decode('cp1252') for b in range(256)]
 unclean = mismatched = off = 0
-args = sys.argv[1:]
+args = open(sys.argv[1]).read().split('\n')[:-1]
 for yaml_path, dxf_path in zip(args[0::2], args[1::2]):
     doc = yaml.safe_load(''.join(DECODE[b] for b in open(yaml_path, 'rb').read()))
     polys = sum(1 for o in (doc.get('Objects') or []) if o.get('Type') == 'Poly')
@@ -213,13 +213,18 @@ TEST(LibrecadData, DISABLED_RoundTripsEveryFile) {
       r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", scripts + script, "-y", yaml, "-d", out});
       EXPECT_EQ(r.out.find("Error"), std::string::npos) << files[i] << " " << script << "\n" << r.out.substr(0, 4000);
       EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << files[i] << "\n" << r.err.substr(0, 4000);
-      if (r.out.find("Error") != std::string::npos || !std::filesystem::exists(out)) continue;
+      if (r.out.find("Error") != std::string::npos) continue;
+      if (!std::filesystem::exists(out)) {
+        ADD_FAILURE() << files[i] << " " << script << " wrote nothing\n" << r.out.substr(0, 4000);
+        continue;
+      }
       ++written;
-      pairs += " " + yaml + " " + out;
+      pairs += yaml + "\n" + out + "\n";
     }
   }
-  const std::string cmd = "/usr/bin/python3 " + dir.Write("check.py", kRoundTripCheck) + pairs + " > " +
-                          dir / "check.log" + " 2>&1";
+  // The pairs in a file: a command line of them all would be longer than the system takes.
+  const std::string cmd = "/usr/bin/python3 " + dir.Write("check.py", kRoundTripCheck) + " " +
+                          dir.Write("pairs.txt", pairs) + " > " + dir / "check.log" + " 2>&1";
   (void)std::system(cmd.c_str());
   const std::string log = ReadFile(dir / "check.log");
   std::printf("files %zu, read %d, written %d\n%s", files.size(), read, written, log.c_str());
