@@ -1,19 +1,58 @@
 // Writes a drawing document as DXF (R12) through the DXF-library path (--type DIME).
 //
-// What it writes: the document's 24 layers as DXF layers (by name, in layer order), every poly
-// object as a POLYLINE through its points (a closed one, whose last point is not open, ends on
-// its first point again: the library's functions set no closed flag), every text object as a
-// TEXT at its first point with its size and angle, on its layer.
+// What it writes: the document's 24 layers as DXF layers (by name, in layer order, all on),
+// every poly object as a POLYLINE through its points (a closed one, whose last point is not
+// open, ends on its first point again: the library's functions set no closed flag), every text
+// object as a TEXT at its first point with its size and angle, on its layer. An arc of the
+// document (a point of type Xarc, its Corner and the point after) is written as the curve's
+// points at the curve steps, so that every vertex lies on the curve. A layer without a valid
+// name (empty, or with control characters) is written under a made-up name, which the console
+// names. Coordinates are divided by the scale (-s), which the reading scripts multiply by.
 //
 // What it leaves out: the library's functions put polylines on no layer of their own (they
-// stand on layer "0") and give them no colour, line type or width; arcs are written as the
-// points the document holds; insertions, dimensions, grading arrows, notches and point names
-// are not written. The library writes coordinates in single precision.
+// stand on layer "0") and give them no colour, line type or width; insertions, dimensions,
+// grading arrows, notches and point names are not written. The library writes coordinates in
+// single precision.
 
 var scale = dxf_scale();
+var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
+var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
 function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
 function list(v) { return Array.isArray(v) ? v : []; }
+
+// The points of an outline with its arcs as points on the curve: for an arc from S through its
+// corner K to E, P(t) = S + E - K + (S - K) cos t + (E - K) sin t with t from -pi/2 (S) to
+// -pi (E).
+function outlinePoints(points) {
+  var n = points.length;
+  var closed = points[n - 1].PointType !== "Open";
+  var xy = points.map(function (p) { return [num(p.X), num(p.Y)]; });
+  var type = points.map(function (p) { return p.PointType; });
+  // A closed outline starts at a point that is no arc's corner.
+  var start = 0;
+  if (closed)
+    while (start < n && type[start] === "Corner") start++;
+  if (start === n) start = 0;
+  var out = [];
+  for (var k = 0; k < n; k++) {
+    var i = (start + k) % n;
+    out.push(xy[i]);
+    if (type[i] !== "Xarc" || (!closed && i + 2 >= n)) continue;
+    var K = xy[(i + 1) % n], E = xy[(i + 2) % n], S = xy[i];
+    for (var s = 1; s < CURVE_STEPS - 1; s++) {
+      var t = -Math.PI / 2 - (Math.PI / 2) * s / (CURVE_STEPS - 1);
+      var c = Math.cos(t), si = Math.sin(t);
+      out.push([S[0] + E[0] - K[0] + (S[0] - K[0]) * c + (E[0] - K[0]) * si,
+                S[1] + E[1] - K[1] + (S[1] - K[1]) * c + (E[1] - K[1]) * si]);
+    }
+    if (type[(i + 1) % n] === "Corner") k++;  // the corner is off the curve
+  }
+  return out;
+}
+
+// A name the library takes: not empty, no control characters.
+function validName(name) { return name !== "" && !/[\x00-\x1f\x7f]/.test(name); }
 
 function load_file() {
   var doc = JSON.parse(get_file_json());
@@ -21,23 +60,33 @@ function load_file() {
 
   dime_init_layer();             // TABLES first, then HEADER, ENTITIES and BLOCKS
   dime_write_section_headers();
-  list(doc.Layers).forEach(function (l) { dime_add_layer(String(l.name), num(l.layer)); });
+  list(doc.Layers).forEach(function (l) {
+    var name = l.name === undefined ? "" : String(l.name);
+    var number = num(l.layer);
+    if (!validName(name)) {
+      var made = "UNNAMED" + number;
+      print("dime_write.js: layer " + number + " has no valid name (" + JSON.stringify(name) + "); written as " + made);
+      name = made;
+    }
+    dime_add_layer(name, number);
+  });
 
   var polylines = 0, texts = 0, others = 0;
   list(doc.Objects).forEach(function (o) {
     var points = list(o.Points);
     if (o.Type === "Poly" && points.length > 0) {
+      var xy = outlinePoints(points);
       dime_add_poly();
-      points.forEach(function (p) { dime_add_poly_vertex(num(p.X) * scale, num(p.Y) * scale); });
-      var first = points[0], last = points[points.length - 1];
-      if (points.length > 2 && last.PointType !== "Open" && (num(last.X) != num(first.X) || num(last.Y) != num(first.Y)))
-        dime_add_poly_vertex(num(first.X) * scale, num(first.Y) * scale);
+      xy.forEach(function (p) { dime_add_poly_vertex(p[0] * unit, p[1] * unit); });
+      var first = xy[0], last = xy[xy.length - 1];
+      if (xy.length > 2 && points[points.length - 1].PointType !== "Open" && (last[0] != first[0] || last[1] != first[1]))
+        dime_add_poly_vertex(first[0] * unit, first[1] * unit);
       dime_add_poly_done();
       polylines++;
     } else if (o.Type === "Text" && points.length > 0) {
-      dime_add_text(String(o.Text === undefined ? "" : o.Text), num(o.Size) * scale, num(o.Angle) * 180 / Math.PI,
+      dime_add_text(String(o.Text === undefined ? "" : o.Text), num(o.Size) * unit, num(o.Angle) * 180 / Math.PI,
                     num(o.Layer));
-      dime_add_text_origin(num(points[0].X) * scale, num(points[0].Y) * scale);
+      dime_add_text_origin(num(points[0].X) * unit, num(points[0].Y) * unit);
       texts++;
     } else {
       others++;

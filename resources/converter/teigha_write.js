@@ -1,11 +1,49 @@
 // Writes a drawing document as DXF through the CAD path: the document's layers become DXF
 // layers, its poly objects 2-D polylines on them; a dashed line type and a text style are
 // added for the outlines and notes of later edits.
+//
+// Coordinates are divided by the scale (-s), which the reading scripts multiply by, so that a
+// round trip with the same scale gives the document's coordinates back. An arc of the document
+// (a point of type Xarc, its Corner and the point after) is written as the curve's points at
+// the curve steps, so that every vertex lies on the curve; the corner itself, which is off the
+// curve, is not written. An object in the use-layer colour is written BYLAYER.
 
 var scale = dxf_scale();
+var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
+var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
 function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
 function list(v) { return Array.isArray(v) ? v : []; }
+
+// The points of an outline with its arcs as points on the curve: for an arc from S through its
+// corner K to E, P(t) = S + E - K + (S - K) cos t + (E - K) sin t with t from -pi/2 (S) to
+// -pi (E).
+function outlinePoints(points) {
+  var n = points.length;
+  var closed = points[n - 1].PointType !== "Open";
+  var xy = points.map(function (p) { return [num(p.X), num(p.Y)]; });
+  var type = points.map(function (p) { return p.PointType; });
+  // A closed outline starts at a point that is no arc's corner.
+  var start = 0;
+  if (closed)
+    while (start < n && type[start] === "Corner") start++;
+  if (start === n) start = 0;
+  var out = [];
+  for (var k = 0; k < n; k++) {
+    var i = (start + k) % n;
+    out.push(xy[i]);
+    if (type[i] !== "Xarc" || (!closed && i + 2 >= n)) continue;
+    var K = xy[(i + 1) % n], E = xy[(i + 2) % n], S = xy[i];
+    for (var s = 1; s < CURVE_STEPS - 1; s++) {
+      var t = -Math.PI / 2 - (Math.PI / 2) * s / (CURVE_STEPS - 1);
+      var c = Math.cos(t), si = Math.sin(t);
+      out.push([S[0] + E[0] - K[0] + (S[0] - K[0]) * c + (E[0] - K[0]) * si,
+                S[1] + E[1] - K[1] + (S[1] - K[1]) * c + (E[1] - K[1]) * si]);
+    }
+    if (type[(i + 1) % n] === "Corner") k++;  // the corner is off the curve
+  }
+  return out;
+}
 
 function load_file() {
   var doc = JSON.parse(teigha_get_file_json());
@@ -41,8 +79,8 @@ function load_file() {
     var color = c.useLayer === "1" ? -1 : num(c.red) + num(c.green) * 256 + num(c.blue) * 65536;
     var open = points[points.length - 1].PointType === "Open";
     var pl = teigha_create_poly(0, names[num(o.Layer)] || "0", 0, color, open);
-    points.forEach(function (p) {
-      teigha_add_polyline_point(pl, num(p.X) * scale, num(p.Y) * scale, 0);
+    outlinePoints(points).forEach(function (p) {
+      teigha_add_polyline_point(pl, p[0] * unit, p[1] * unit, 0);
     });
     written++;
   });

@@ -538,21 +538,19 @@ void DxfWriter::text(int code, std::string_view s) {
     if (c < 0x20) {
       o += '^';
       o += static_cast<char>(c + 0x40);
-    } else if (c < 0x80 || version_ >= CadVersion::kR2007) {
+    } else if (c < 0x80) {
       o += static_cast<char>(c);
     } else {
-      // Before 2007 the file is 8-bit: other characters as \U+XXXX.
-      std::uint32_t cp = 0;
-      int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      if (len == 1 || i + static_cast<std::size_t>(len) > s.size()) {
-        cp = c;
-        len = 1;
-      } else {
-        cp = c & (0xFF >> (len + 1));
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      // A text is UTF-8 (a byte of no valid sequence is read as Windows-1252). From 2007 on the
+      // file is UTF-8; before, 8-bit: Windows-1252, which the header names, and other
+      // characters as \U+XXXX.
+      std::size_t next = i;
+      std::uint32_t cp = NextTextCharacter(s, next);
+      i = next - 1;
+      if (version_ >= CadVersion::kR2007) {
+        AppendUtf8(o, cp);
+        continue;
       }
-      i += static_cast<std::size_t>(len - 1);
-      // Windows-1252 where it has the character, else the escape.
       if (cp >= 0xA0 && cp <= 0xFF) {
         o += static_cast<char>(cp);
         continue;

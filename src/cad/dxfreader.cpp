@@ -22,6 +22,7 @@
 #include "cad/database.h"
 #include "cad/dxffiler.h"
 #include "foundation/ansistring.h"
+#include "cad/codepages.h"
 #include "foundation/codepage.h"
 
 namespace {
@@ -295,6 +296,8 @@ class DxfReader {
   DxfRawTag peek_;
   OdDbDatabase& db_;
   int version_ = CadVersion::kR12;
+  int codePage_ = 1252;
+  bool utf8Texts_ = false;
   std::vector<DxfRawTag> tags_;
   std::vector<std::pair<OdDbObjectId*, OdDbHandle>> handleRefs_;
   std::vector<std::pair<OdDbObjectId*, std::string>> blockRefs_;
@@ -509,13 +512,16 @@ std::string DxfReader::decode(std::string_view s) const {
         o += c;
       }
     } else if (u >= 0x80) {
-      std::size_t n = utf8Length(s, i);
-      if (n > 0 && (version_ >= CadVersion::kR2007 || n > 1)) {
+      // From 2007 on texts are UTF-8 (and in an older file whose $DWGCODEPAGE says so);
+      // before, 8-bit in the code page that $DWGCODEPAGE names (a byte of no valid UTF-8
+      // sequence in a newer file is read in it too).
+      std::size_t n = version_ >= CadVersion::kR2007 || utf8Texts_ ? utf8Length(s, i) : 0;
+      if (n > 0) {
         o.append(s.substr(i, n));
         i += n - 1;
       } else {
         // An undefined byte stands for itself.
-        char32_t ch = Cp1252HighCharacter(u);
+        char32_t ch = CodePageCharacter(codePage_, u);
         AppendUtf8(o, ch ? ch : u);
       }
     } else {
@@ -579,6 +585,10 @@ void DxfReader::readHeader() {
       db_.originalVersion_ = version_ = CadVersion::fromAcadVer(t.value);
     }
     if (cur->size() < 16) cur->push_back({t.code, decode(t.value)});
+    if (name == "$DWGCODEPAGE" && t.code == 3) {
+      codePage_ = DxfCodePage(trim(t.value));
+      utf8Texts_ = IsUtf8CodePage(trim(t.value));
+    }
     if (name == "$MEASUREMENT" && t.code == 70) db_.metric_ = toInt(t) == 1;
     if (name == "$CLAYER" && t.code == 8) clayer_ = decode(t.value);
     // The next free handle tells about how many objects follow: room for them at once (no

@@ -554,7 +554,8 @@ void DimeModelHolder::addDimeLayer(const std::string& name, int number) {
     if (m.FindLayer(key)) continue;  // reused: the count stays
     auto* record = new dimeLayerTable;
     record->setLayerName(layerName.c_str(), nullptr);
-    record->setColorNumber(static_cast<int16>(named ? -1 : 16));
+    // A negative colour number would mark the layer off.
+    record->setColorNumber(static_cast<int16>(named ? 7 : 16));
     dimeParam p;
     p.string_data = "CONTINUOUS";
     record->setRecord(6, p);

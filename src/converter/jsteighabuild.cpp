@@ -245,7 +245,7 @@ duk_ret_t js_teigha_create_poly(duk_context* ctx) {
     // an unknown layer leaves the default one
   }
   if (color == -1) {
-    pl->color = OdCmEntityColor::fromRGB(32, 32, 32);
+    pl->color = OdCmEntityColor::byLayer();  // the document's use-layer colour
   } else {
     const auto c = static_cast<unsigned>(color);
     pl->color = OdCmEntityColor::fromRGB(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);

@@ -8,7 +8,6 @@
 #include "cad/database.h"
 #include "core/dxfunits.h"
 #include "foundation/atomicfile.h"
-#include "foundation/codepage.h"
 #include "foundation/mathcommon.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
@@ -55,40 +54,6 @@ std::array<DxfRgb, 256> BuildPalette() {
   return p;
 }
 
-// Windows-1252 text as UTF-8 and back (characters the code page lacks become '?').
-std::string ToUtf8(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      char32_t ch = c >= 0xA0 ? c : Cp1252HighCharacter(c);
-      AppendUtf8(out, ch ? ch : U'?');
-    }
-  }
-  return out;
-}
-
-std::string FromUtf8(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    int len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-    if (len == 0 || i + static_cast<std::size_t>(len) > text.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
-    i += static_cast<std::size_t>(len);
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) out += static_cast<char>(cp);
-    else if (unsigned char b = Cp1252HighByte(cp)) out += static_cast<char>(b);
-    else out += '?';
-  }
-  return out;
-}
-
 void Count(std::vector<std::pair<std::string, int>>& list, const std::string& name) {
   for (auto& [n, count] : list)
     if (n == name) {
@@ -106,11 +71,25 @@ int ImportedColour(const OdDbEntity& entity) {
                                                                  : entity.colorIndex();
 }
 
+// The number of the entity's DXF layer in this import; an entity on layer "0" inside an inserted
+// block is on the layer of the reference.
+std::uint32_t LayerOf(DxfImportState& state, const OdDbEntity& entity) {
+  const void* layer = entity.layerId.object();
+  if (layer != state.lastLayer || state.layers.empty()) {
+    auto [at, added] = state.layers.try_emplace(layer, 0);
+    if (added && entity.layer() != "0") at->second = static_cast<std::uint32_t>(state.layers.size());
+    state.lastLayer = layer;
+    state.lastLayerNumber = at->second;
+  }
+  return state.lastLayerNumber == 0 && !state.insertLayers.empty() ? state.insertLayers.back()
+                                                                   : state.lastLayerNumber;
+}
+
 ObjectClass* NewImported(DxfImportState& state, int kind, const OdDbEntity& entity) {
   ObjectClass* o = CurrentDrawing()->NewObject(kind);
   o->SetGroup(ImportGroupId);
   o->color = DxfColourToColor(ImportedColour(entity));
-  state.made.push_back({o, ImportedOutline::kNotHeld});
+  state.made.push_back({o, ImportedOutline::kNotHeld, LayerOf(state, entity)});
   return o;
 }
 
@@ -131,7 +110,7 @@ void AddOpenPoly(DxfImportState& state, const OdDbEntity& entity, const std::vec
   held.outlines.push_back({ImportedColour(entity), ImportGroupId, static_cast<std::uint32_t>(held.points.size()),
                            static_cast<std::uint32_t>(points.size())});
   for (const Placed& p : points) held.points.push_back({p.x, p.y});
-  state.made.push_back({nullptr, static_cast<std::uint32_t>(held.outlines.size() - 1)});
+  state.made.push_back({nullptr, static_cast<std::uint32_t>(held.outlines.size() - 1), LayerOf(state, entity)});
 }
 
 bool IsIdentity(const CadMatrix3d& m) {
@@ -186,6 +165,7 @@ bool ImportInsert(DxfImportState& state, const OdDbBlockReference& insert, const
     if (!state.placedShared.emplace(contents.front(), std::move(key)).second) return true;
   }
   const bool outermost = state.blocks.empty();
+  state.insertLayers.push_back(LayerOf(state, insert));
   state.blocks.push_back(block);
   const CadMatrix3d plane = CadMatrix3d::planeToWorld(insert.normal);
   const double c = std::cos(insert.rotation), s = std::sin(insert.rotation);
@@ -203,6 +183,7 @@ bool ImportInsert(DxfImportState& state, const OdDbBlockReference& insert, const
       }
     }
   state.blocks.pop_back();
+  state.insertLayers.pop_back();
   return ok;
 }
 
@@ -294,7 +275,7 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
       height = up.length();
     }
     ObjectClass* o = NewImported(state, ObjectText, entity);
-    o->SetText(AnsiString(FromUtf8(text->textString)));
+    o->SetText(AnsiString(text->textString));  // UTF-8, as the drawing's texts
     o->SetAngle(std::isfinite(angle) ? angle : 0);
     o->size = height / state.scale;
     o->width = height / state.scale;
@@ -394,7 +375,7 @@ void DXFHolder::AddText(const ObjectClass& object, int colour) {
   text->setDatabaseDefaults(model_.get());
   text->color = OdCmEntityColor::fromIndex(colour);
   text->position = {object.firstPoint->x * scale_, object.firstPoint->y * scale_, 0};
-  text->textString = ToUtf8(object.text.str());
+  text->textString = object.text.str();  // the writer puts it in the header's code page
   text->height = object.size * scale_;
   text->rotation = object.angle;
   model_->modelSpace()->appendOdDbEntity(std::move(text));

@@ -76,10 +76,12 @@ struct PendingOutlines {
 
 // One outline of an import in the order made: an object, or a held-back outline (object null,
 // `pending` its index).
+// `layer` tells the outline's DXF layer (0 for layer "0"): only outlines of one layer are joined.
 struct ImportedOutline {
   static constexpr std::uint32_t kNotHeld = 0xFFFFFFFFu;
   ObjectClass* object = nullptr;
   std::uint32_t pending = kNotHeld;
+  std::uint32_t layer = 0;
 };
 
 // What one import walks: the entities of model and paper space with inserted blocks placed by
@@ -92,6 +94,12 @@ struct DxfImportState {
   ObjectClass* before = nullptr;
   std::vector<std::pair<std::string, int>> notImported;  // entity name, count
   std::vector<const void*> blocks;  // blocks being inserted (against cycles)
+  // The DXF layers met, numbered from 1 (layer "0" is 0); the layer each block being inserted
+  // is inserted on, which its entities on layer "0" take.
+  std::unordered_map<const void*, std::uint32_t> layers;
+  std::vector<std::uint32_t> insertLayers;
+  const void* lastLayer = nullptr;
+  std::uint32_t lastLayerNumber = 0;
   // Blocks whose name several definitions share (files that should not, but do: apparel
   // exports give every piece a block of one name): each such block with all of them. A
   // reference to one draws them all, and a reference that repeats an earlier one to the same
@@ -107,7 +115,8 @@ struct DxfImportState {
 bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatrix3d& transform);
 
 // Joins the open outlines among the objects whose ends meet (Reverse where needed), in list
-// order; joined objects leave the drawing and the list.
+// order; joined objects leave the drawing and the list. Only outlines of one layer are joined,
+// and never two whose pieces at the meeting ends run through the same points (a duplicate).
 void JoinOpenOutlines(std::vector<ObjectClass*>& objects);
 // The same over an import's outlines, held-back ones among them: those that remain become
 // objects (in no list: the caller links them; `pending` still tells them), and the list holds

@@ -4,7 +4,9 @@
 // the whole list per join. The decisions depend only on where the ends are, so the walk runs on
 // the ends alone; the point lists are then put together once per outline. Outlines an import
 // held back (plain ones, kept as bare coordinates) take part like objects and become objects
-// only when they remain.
+// only when they remain. Only outlines of one layer are joined, and an end is not joined to an
+// end whose piece (the outline it came from before any join) runs through the same points as
+// its own: such a join would double an outline back over its duplicate.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -66,6 +68,7 @@ std::int64_t CellOf(double v) {
 // (Reverse swaps them), and the node of the join tree that holds its points.
 struct Outline {
   End first, last;
+  std::uint32_t firstPiece = 0, lastPiece = 0;  // the outlines of the list that hold the ends
   std::uint32_t node = 0;
   std::uint32_t absorbedInto = kNone;  // the outline that took it over
   bool candidate = false;
@@ -165,6 +168,40 @@ class EndIndex {
   std::size_t mask_ = 0;
 };
 
+// The points of an outline of the list before any join: a held-back outline's where they are,
+// an object's copied into `copy`.
+std::pair<const PointXY*, std::size_t> PiecePoints(const ImportedOutline& item, const PendingOutlines* held,
+                                                    std::vector<PointXY>& copy) {
+  if (const ObjectClass* object = item.object) {
+    copy.clear();
+    for (const PointClass* p = object->firstPoint; p; p = p->next) copy.push_back({p->x, p->y});
+    return {copy.data(), copy.size()};
+  }
+  const PendingOutline& h = held->outlines[item.pending];
+  return {held->points.data() + h.first, h.count};
+}
+
+// Whether two outlines of the list run through the same points, in either direction.
+bool SamePiece(const std::vector<ImportedOutline>& items, const PendingOutlines* held, std::uint32_t a,
+               std::uint32_t b) {
+  if (a == b) return true;
+  auto count = [&](const ImportedOutline& item) {
+    return item.object ? static_cast<std::size_t>(item.object->PointCount()) : held->outlines[item.pending].count;
+  };
+  if (count(items[a]) != count(items[b])) return false;
+  std::vector<PointXY> copyA, copyB;
+  const auto [p, n] = PiecePoints(items[a], held, copyA);
+  const auto [q, m] = PiecePoints(items[b], held, copyB);
+  if (n != m) return false;
+  auto same = [](PointXY u, PointXY v) { return NearlyEqual(u.x, v.x) && NearlyEqual(u.y, v.y); };
+  bool forward = true, backward = true;
+  for (std::size_t k = 0; k < n && (forward || backward); ++k) {
+    forward = forward && same(p[k], q[k]);
+    backward = backward && same(p[k], q[n - 1 - k]);
+  }
+  return forward || backward;
+}
+
 bool IsCandidate(const ObjectClass* o) {
   return o && (o->kind == ObjectPoly || o->kind == ObjectMarker) && o->lastPoint && o->lastPoint->kind == PointOpen &&
          o->firstPoint != o->lastPoint;
@@ -223,6 +260,7 @@ void JoinOpenOutlines(std::vector<ImportedOutline>& items, PendingOutlines* held
   for (std::uint32_t i = 0; i < count; ++i) {
     Outline& o = outlines[i];
     o.node = i;
+    o.firstPiece = o.lastPiece = i;
     if (ObjectClass* object = items[i].object) {
       if (!IsCandidate(object)) continue;
       o.first = {object->firstPoint, 0};
@@ -269,11 +307,20 @@ void JoinOpenOutlines(std::vector<ImportedOutline>& items, PendingOutlines* held
       if (!outlines[ai].alive || !outlines[ai].candidate) continue;
       for (;;) {
         Outline& a = outlines[ai];
-        auto meets = [&](std::uint32_t bi) {
+        // How b joins a: 0 b's first on a's first, 1 b's last on a's first, 2 b's first on a's
+        // last, 3 b's last on a's last, the first of these that holds; -1 none.
+        auto how = [&](std::uint32_t bi) {
           const Outline& b = outlines[bi];
-          return at.Same(b.first, a.first) || at.Same(b.last, a.first) || at.Same(b.first, a.last) ||
-                 at.Same(b.last, a.last);
+          if (items[bi].layer != items[ai].layer) return -1;
+          const End* aEnds[4] = {&a.first, &a.first, &a.last, &a.last};
+          const End* bEnds[4] = {&b.first, &b.last, &b.first, &b.last};
+          const std::uint32_t aPieces[4] = {a.firstPiece, a.firstPiece, a.lastPiece, a.lastPiece};
+          const std::uint32_t bPieces[4] = {b.firstPiece, b.lastPiece, b.firstPiece, b.lastPiece};
+          for (int k = 0; k < 4; ++k)
+            if (at.Same(*bEnds[k], *aEnds[k]) && !SamePiece(items, held, aPieces[k], bPieces[k])) return k;
+          return -1;
         };
+        auto meets = [&](std::uint32_t bi) { return how(bi) >= 0; };
         // The first other candidate in list order with an end on one of a's ends.
         std::uint32_t bi = count;
         if (!at.Finite(a.first) || !at.Finite(a.last)) {
@@ -287,23 +334,18 @@ void JoinOpenOutlines(std::vector<ImportedOutline>& items, PendingOutlines* held
         }
         if (bi == count) break;
         Outline& b = outlines[bi];
-        bool reverseA = false, reverseB = false;
-        if (at.Same(b.first, a.first)) {
-          reverseA = true;
-        } else if (at.Same(b.last, a.first)) {
-          reverseA = reverseB = true;
-        } else if (at.Same(b.first, a.last)) {
-        } else {
-          reverseB = true;
-        }
+        const int k = how(bi);
+        const bool reverseA = k == 0 || k == 1, reverseB = k == 1 || k == 3;
         remove(ai);
         remove(bi);
         if (reverseA) {
           std::swap(a.first, a.last);
+          std::swap(a.firstPiece, a.lastPiece);
           a.flipped = !a.flipped;
         }
         if (reverseB) {
           std::swap(b.first, b.last);
+          std::swap(b.firstPiece, b.lastPiece);
           b.flipped = !b.flipped;
         }
         joins.push_back({ai, bi, reverseA, reverseB, a.last});
@@ -311,6 +353,7 @@ void JoinOpenOutlines(std::vector<ImportedOutline>& items, PendingOutlines* held
         a.node = count + static_cast<std::uint32_t>(nodes.size() - 1);
         a.flipped = false;
         a.last = b.last;
+        a.lastPiece = b.lastPiece;
         a.plain = a.plain && b.plain;
         a.joined = true;
         b.alive = false;
@@ -417,7 +460,7 @@ ObjectClass* MakeHeldOutline(const PendingOutlines& held, std::uint32_t index, b
 void JoinOpenOutlines(std::vector<ObjectClass*>& objects) {
   std::vector<ImportedOutline> items;
   items.reserve(objects.size());
-  for (ObjectClass* o : objects) items.push_back({o, ImportedOutline::kNotHeld});
+  for (ObjectClass* o : objects) items.push_back({o, ImportedOutline::kNotHeld, o ? static_cast<std::uint32_t>(o->layer) : 0});
   JoinOpenOutlines(items, nullptr);
   objects.clear();
   for (const ImportedOutline& item : items) objects.push_back(item.object);

@@ -38,3 +38,50 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+char32_t NextTextCharacter(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  const std::size_t n = c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+  if (n > 0 && i + n <= text.size()) {
+    char32_t cp = c & (0x7F >> n);
+    bool valid = true;
+    for (std::size_t k = 1; k < n && valid; ++k) {
+      valid = (byte(i + k) & 0xC0) == 0x80;
+      cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+    if (valid && cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
+      i += n;
+      return cp;
+    }
+  }
+  ++i;
+  const char32_t high = Cp1252HighCharacter(c);
+  return high ? high : c;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  std::string out(text.substr(0, i));
+  while (i < text.size()) {
+    const std::size_t from = i;
+    const char32_t c = NextTextCharacter(text, i);
+    if (i - from > 1 || c < 0x80)
+      out.append(text.substr(from, i - from));
+    else
+      AppendUtf8(out, c);
+  }
+  return out;
+}
+
+unsigned char Cp1252ByteOf(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+  const unsigned char b = Cp1252HighByte(c);
+  return b ? b : static_cast<unsigned char>('?');
+}

@@ -41,6 +41,21 @@ using YamlNodeMap = std::map<AnsiString, pYamlNode, YamlKeyLess>;
 // Node kinds.
 enum YamlNodeKind { YamlSequence = 0, YamlMap = 1, YamlScalar = 2, YamlEmpty = 5 };
 
+// While one lives, the texts and values that lists take on this thread are UTF-8: a text is
+// made valid UTF-8 (a byte of no valid sequence becomes its Windows-1252 character) and a whole
+// character is written as it is. Without one, texts are 8-bit and the bytes that Windows-1252
+// leaves undefined are escaped wherever they stand.
+class YamlUtf8Texts {
+ public:
+  YamlUtf8Texts();
+  ~YamlUtf8Texts();
+  YamlUtf8Texts(const YamlUtf8Texts&) = delete;
+  YamlUtf8Texts& operator=(const YamlUtf8Texts&) = delete;
+
+ private:
+  bool saved_;
+};
+
 // A list of output lines; lines are only appended at the end (all in one growing block).
 class YamlStringList : public TIDoubleListImp<AnsiString, std::vector<AnsiString>> {
  public:

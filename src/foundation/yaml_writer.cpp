@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/codepage.h"
 #include "foundation/files.h"
 #include "foundation/yaml.h"
 #include "foundation/yamllines.h"
@@ -19,6 +20,29 @@ inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c 
 // code page leaves undefined (they stand for the control characters of the same number).
 bool NeedsEscape(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// Whether texts are written as UTF-8 on this thread (YamlUtf8Texts).
+thread_local bool utf8Texts = false;
+
+// The length of the run at v[i] that is written as it is without a look at its bytes: in UTF-8
+// texts a whole character of two to four bytes (whose continuation bytes may be any of those
+// above); else 1.
+std::size_t WholeCharacter(std::string_view v, std::size_t i) {
+  if (!utf8Texts || Byte(v[i]) < 0xC2) return 1;
+  std::size_t next = i;
+  NextTextCharacter(v, next);
+  return next - i;
+}
+
+// Whether some byte of the text needs an escape (line feeds aside when allowed).
+bool HasEscape(std::string_view v, bool lineFeeds) {
+  for (std::size_t i = 0; i < v.size();) {
+    const std::size_t n = WholeCharacter(v, i);
+    if (n == 1 && NeedsEscape(Byte(v[i])) && !(lineFeeds && v[i] == '\n')) return true;
+    i += n;
+  }
+  return false;
 }
 
 // Words that YAML 1.1 or 1.2 readers take for a flag or for null, in any letter case.
@@ -81,8 +105,7 @@ std::string_view NumberForEveryReader(std::string_view v, std::string& buffer) {
 // that begins with a digit, a sign, a dot or a YAML indicator is quoted.
 bool PlainReadsBack(std::string_view v) {
   if (v.empty()) return false;  // an empty plain value is null to other readers
-  for (char c : v)
-    if (NeedsEscape(Byte(c))) return false;
+  if (HasEscape(v, false)) return false;
   const char first = v.front();
   if (IsBlankChar(first) || IsBlankChar(v.back())) return false;  // trimmed
   if (std::string_view("-?:,[]{}#&*!|>'\"%@`~=<.+\\").find(first) != std::string_view::npos) return false;
@@ -97,9 +120,7 @@ bool PlainReadsBack(std::string_view v) {
 // empty (the block drops trailing line feeds), no byte that needs an escape.
 bool BlockReadsBack(std::string_view v) {
   if (v.empty() || IsBlankChar(v.front()) || v.back() == '\n') return false;
-  for (char c : v)
-    if (c != '\n' && NeedsEscape(Byte(c))) return false;
-  return true;
+  return !HasEscape(v, true);
 }
 
 // How a value or text is written.
@@ -120,12 +141,16 @@ Form TextForm(std::string_view v) {
 }
 
 // The text in double quotes: a double quote and a backslash after a backslash, bytes that need
-// an escape as \xHH.
+// an escape as \xHH (a whole UTF-8 character as it is).
 void AppendQuoted(std::string& s, std::string_view v) {
   static const char kHex[] = "0123456789ABCDEF";
   s += '"';
-  for (char c : v) {
-    if (c == '"' || c == '\\') {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i];
+    if (const std::size_t n = WholeCharacter(v, i); n > 1) {
+      s.append(v.substr(i, n));
+      i += n - 1;
+    } else if (c == '"' || c == '\\') {
       s += '\\';
       s += c;
     } else if (NeedsEscape(Byte(c))) {
@@ -145,6 +170,30 @@ std::string Quoted(std::string_view v) {
   AppendQuoted(s, v);
   return s;
 }
+
+// A text or value as the writer takes it: with UTF-8 texts, valid UTF-8 (a byte of no valid
+// sequence as its Windows-1252 character, and one that Windows-1252 leaves undefined, which no
+// YAML reader takes, as the replacement character); else as given.
+class TextIn {
+ public:
+  explicit TextIn(std::string_view v) : view_(v) {
+    if (!utf8Texts) return;
+    for (const char c : v)
+      if (Byte(c) >= 0x80) {
+        buffer_ = ValidUtf8(v);
+        for (std::size_t i = 0; i + 1 < buffer_.size(); ++i)
+          if (Byte(buffer_[i]) == 0xC2 && Byte(buffer_[i + 1]) >= 0x80 && Byte(buffer_[i + 1]) < 0xA0)
+            buffer_.replace(i, 2, "\xEF\xBF\xBD");
+        view_ = buffer_;
+        return;
+      }
+  }
+  operator std::string_view() const { return view_; }
+
+ private:
+  std::string_view view_;
+  std::string buffer_;
+};
 
 inline bool HasLineFeed(std::string_view s) { return s.find('\n') != std::string_view::npos; }
 
@@ -336,8 +385,13 @@ bool YamlStringList::WritesAsIs(std::string_view value) {
   return NumberForEveryReader(value, buffer).data() == value.data();
 }
 
-void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& value) {
-  KeyValueLines(key.str(), value.str(), ValueForm(value.str()),
+YamlUtf8Texts::YamlUtf8Texts() : saved_(utf8Texts) { utf8Texts = true; }
+YamlUtf8Texts::~YamlUtf8Texts() { utf8Texts = saved_; }
+
+void YamlStringList::AddKeyValue(const AnsiString& key, const AnsiString& given) {
+  const TextIn in(given.str());
+  const std::string_view value = in;
+  KeyValueLines(key.str(), value, ValueForm(value),
                 [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
@@ -358,7 +412,9 @@ void KeyValueLinesAfter(const char* first, const char* rest, std::string_view ke
 }  // namespace
 
 void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, std::string_view key,
-                                      std::string_view value) {
+                                      std::string_view given) {
+  const TextIn in(given);
+  const std::string_view value = in;
   // A number without an exponent is written as it is, on one line.
   if (bool exponent = false; IsNumberText(value, &exponent) && !exponent) {
     AddAtTail(AnsiString(Join(first, key, ": ", value)));
@@ -369,22 +425,30 @@ void YamlStringList::AddKeyValueAfter(const char* first, const char* rest, std::
 }
 
 void YamlStringList::AddKeyTextAfter(const char* first, const char* rest, std::string_view key,
-                                     std::string_view text) {
+                                     std::string_view given) {
+  const TextIn in(given);
+  const std::string_view text = in;
   KeyValueLinesAfter(first, rest, key, text, TextForm(text),
                      [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
-void YamlStringList::AddKeyText(const AnsiString& key, const AnsiString& text) {
-  KeyValueLines(key.str(), text.str(), TextForm(text.str()),
+void YamlStringList::AddKeyText(const AnsiString& key, const AnsiString& given) {
+  const TextIn in(given.str());
+  const std::string_view text = in;
+  KeyValueLines(key.str(), text, TextForm(text),
                 [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
-void YamlStringList::AddItem(const AnsiString& text) {
-  ItemLines(text.str(), ValueForm(text.str()), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+void YamlStringList::AddItem(const AnsiString& given) {
+  const TextIn in(given.str());
+  const std::string_view text = in;
+  ItemLines(text, ValueForm(text), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
-void YamlStringList::AddItemText(const AnsiString& text) {
-  ItemLines(text.str(), TextForm(text.str()), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
+void YamlStringList::AddItemText(const AnsiString& given) {
+  const TextIn in(given.str());
+  const std::string_view text = in;
+  ItemLines(text, TextForm(text), [this](std::string&& line) { AddAtTail(AnsiString(std::move(line))); });
 }
 
 void YamlStringList::IndentLines(const AnsiString& text) {

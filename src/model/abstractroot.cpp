@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/codepage.h"
 #include "model/drawing.h"
 
 namespace {
@@ -100,7 +101,9 @@ double FontSizeClass::CharWidth(char, double, const FontTypeClass&) { return 1.0
 
 double FontSizeClass::TextWidth(const AnsiString& text, double size, const FontTypeClass& font) {
   double sum = 0;
-  for (char c : text.str()) sum += StrokeCharWidth(c, size, font);
+  const std::string& t = text.str();
+  for (std::size_t i = 0; i < t.size();)
+    sum += StrokeCharWidth(static_cast<char>(Cp1252ByteOf(NextTextCharacter(t, i))), size, font);
   return sum;
 }
 
@@ -115,6 +118,9 @@ double FontSizeClass::StrokeCharWidth(char c, double size, const FontTypeClass&)
 
 double FontSizeClass::TextHeight(double size) { return size; }
 void FontSizeClass::ResolveFont(FontTypeClass&, const AnsiString&) {}
+bool FontSizeClass::GlyphOutline(char32_t, double, const FontTypeClass&, std::vector<PointXY>&, double&) {
+  return false;
+}
 
 // ---- BorlandFont
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/ansistring.h"
+#include "foundation/mathcommon.h"
 #include "model/colors.h"
 
 class DrawingData;
@@ -96,6 +97,11 @@ class FontSizeClass {
   virtual double StrokeCharWidth(char c, double size, const FontTypeClass& font);
   virtual double TextHeight(double size);
   virtual void ResolveFont(FontTypeClass& font, const AnsiString& fontName);
+  // The outline of a character of a TrueType font at a size, as segments (each two points in
+  // `segments`) from the character's origin, unturned, and its advance. False, and nothing
+  // given, when the font is no TrueType font the measurer has (the base has none).
+  virtual bool GlyphOutline(char32_t c, double size, const FontTypeClass& font, std::vector<PointXY>& segments,
+                            double& advance);
 };
 
 // The stroked font's code of a Windows-1252 character: its upper half mapped to the font's code

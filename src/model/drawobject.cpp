@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/codepage.h"
 #include "foundation/curves.h"
 #include "foundation/files.h"
 #include "foundation/lengths.h"
@@ -655,8 +656,10 @@ void AbstractGraphics::DrawText(double x, double y, double angle, double height,
     if (!f || f->capHeight == 0) return;
     const double scale = 1.0 / f->capHeight;
     double pos = 0;
-    for (char c : text.str()) {
-      pos += DrawStrokeChar(static_cast<unsigned char>(c), x + pos * std::cos(angle),
+    // UTF-8; the font has the characters of Windows-1252 ("?" for the others).
+    const std::string& t = text.str();
+    for (std::size_t i = 0; i < t.size();) {
+      pos += DrawStrokeChar(Cp1252ByteOf(NextTextCharacter(t, i)), x + pos * std::cos(angle),
                             y + pos * std::sin(angle), angle, height, width, scale);
     }
     return;
@@ -678,7 +681,9 @@ bool AbstractGraphics::TextBox(const AnsiString& text, double angle, double heig
   if (!measurer) return false;
   const double h = measurer->TextHeight(height);
   double w = 0;
-  for (char c : text.str()) w += measurer->StrokeCharWidth(c, height, font);
+  const std::string& t = text.str();
+  for (std::size_t i = 0; i < t.size();)
+    w += measurer->StrokeCharWidth(static_cast<char>(Cp1252ByteOf(NextTextCharacter(t, i))), height, font);
   start = Rotated(0, 0, angle);
   baseEnd = Rotated(w, 0, angle);
   topEnd = Rotated(w, h, angle);

@@ -131,6 +131,7 @@ pYamlStringList ObjectClass::ToYaml() const {
 }
 
 pYamlStringList SymbolsToYaml(const SymbolListType& symbols) {
+  const YamlUtf8Texts utf8;  // the drawing's texts are UTF-8
   auto list = NewList();
   for (const auto& block : symbols) {
     list->AddKeyText("Name", block->GetName());
@@ -140,12 +141,14 @@ pYamlStringList SymbolsToYaml(const SymbolListType& symbols) {
 }
 
 pYamlStringList LayersToYaml(const DrawingData& drawing) {
+  const YamlUtf8Texts utf8;
   auto list = NewList();
   for (const layerlist& layer : drawing.layers) list->AddListItem(layer.ToYaml());
   return list;
 }
 
 pYamlStringList DrawingToYaml(const DrawingData& drawing, bool drawingLines) {
+  const YamlUtf8Texts utf8;  // the drawing's texts are UTF-8
   auto doc = NewList();
   doc->AddKeyBlock("Symbols", SymbolsToYaml(drawing.symbols));
   auto objects = NewList();

@@ -23,33 +23,14 @@
 // ---- texts
 
 QString AnsiToQString(const std::string& text) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(text.size()));
-  for (unsigned char c : text) {
-    char32_t u = c;
-    if (c >= 0x80 && c <= 0x9F) {
-      const char32_t high = Cp1252HighCharacter(c);
-      if (high) u = high;
-    }
-    out.append(QChar(static_cast<char16_t>(u)));
-  }
-  return out;
+  // UTF-8, the drawing's texts; a byte of no valid sequence is read as Windows-1252.
+  std::u32string characters;
+  characters.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) characters.push_back(NextTextCharacter(text, i));
+  return QString::fromStdU32String(characters);
 }
 
-std::string QStringToAnsi(const QString& text) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(text.size()));
-  for (const char32_t u : text.toStdU32String()) {
-    if (u < 0x100) {
-      out.push_back(static_cast<char>(u));
-    } else if (const unsigned char b = Cp1252HighByte(u)) {
-      out.push_back(static_cast<char>(b));
-    } else {
-      out.push_back('?');
-    }
-  }
-  return out;
-}
+std::string QStringToAnsi(const QString& text) { return text.toStdString(); }
 
 // ---- the translation of one form
 

@@ -28,7 +28,8 @@
 class QObject;
 class QWidget;
 
-// Texts are 8-bit (Windows-1252) in the core and QString in Qt.
+// Texts are UTF-8 in the core (a byte of no valid sequence, from an older 8-bit file, reads as
+// Windows-1252) and QString in Qt.
 QString AnsiToQString(const std::string& text);
 std::string QStringToAnsi(const QString& text);
 

@@ -45,3 +45,22 @@ void FontSizeImp::ResolveFont(FontTypeClass& font, const AnsiString& fontName) {
   const double height = converter.Metrics().blackBoxY;
   entry.scale = height > 0 ? 1.0 / height : 0;
 }
+
+bool FontSizeImp::GlyphOutline(char32_t c, double size, const FontTypeClass& font, std::vector<PointXY>& segments,
+                               double& advance) {
+  TrueTypeFontEntry* entry = TheTrueTypeFonts ? TheTrueTypeFonts->EntryOf(font) : nullptr;
+  if (!entry) return false;
+  TTTFToVectorConverter& converter = TheTrueTypeFonts->converter;
+  converter.SetFont(*entry->font);
+  const std::unique_ptr<TStrokeCollection> strokes = converter.GetCharacterGlyphs(static_cast<int>(c));
+  const double f = entry->scale * size;
+  segments.clear();
+  if (strokes)
+    for (int i = 0; i < strokes->Count(); ++i) {
+      const TFontStroke& s = strokes->Stroke(i);
+      segments.push_back({s.Pt1.x() * f, s.Pt1.y() * f});
+      segments.push_back({s.Pt2.x() * f, s.Pt2.y() * f});
+    }
+  advance = converter.Metrics().cellIncX * f;
+  return true;
+}

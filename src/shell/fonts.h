@@ -44,4 +44,7 @@ class FontSizeImp : public FontSizeClass {
   // Marks the font as TrueType at the list index of that name and makes its font object and
   // scale (from the height of "W"); a name not in the list leaves the font as it was.
   void ResolveFont(FontTypeClass& font, const AnsiString& fontName) override;
+  // The glyph's outline strokes from the converter, scaled as a screen text of that size.
+  bool GlyphOutline(char32_t c, double size, const FontTypeClass& font, std::vector<PointXY>& segments,
+                    double& advance) override;
 };

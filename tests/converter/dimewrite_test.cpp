@@ -229,8 +229,8 @@ TEST_F(DimeWriting, WritesTheDocumentThroughTheScript) {
   // Numbers keep six significant digits (12.3456789 * 2 = 24.6913578).
   EXPECT_EQ(ReadBack(dir),
             "version AC1009\n"
-            "layer Cut color=-1 linetype=CONTINUOUS/Continuous flags=64\n"
-            "layer Draw color=-1 linetype=CONTINUOUS/Continuous flags=64\n"
+            "layer Cut color=7 linetype=CONTINUOUS/Continuous flags=64\n"
+            "layer Draw color=7 linetype=CONTINUOUS/Continuous flags=64\n"
             "POLYLINE layer=0 (0,0) (24.6914,0) (24.6914,-8.5)\n"
             "POLYLINE layer=0 (2,2) (6,4)\n"
             "TEXT layer=Draw 'Front piece' at (4,6) height 1 rotation 90\n"
@@ -277,9 +277,9 @@ function load_file() {
             "version AC1009\n"
             "layer LAYER0 color=16 linetype=CONTINUOUS/Continuous flags=64\n"
             "layer LAYER1 color=16 linetype=CONTINUOUS/Continuous flags=64\n"
-            "layer Cut color=-1 linetype=CONTINUOUS/Continuous flags=64\n" +
+            "layer Cut color=7 linetype=CONTINUOUS/Continuous flags=64\n" +
                 fillers +
-                "layer Layer15 color=-1 linetype=CONTINUOUS/Continuous flags=64\n"
+                "layer Layer15 color=7 linetype=CONTINUOUS/Continuous flags=64\n"
                 "POLYLINE layer=0 (0,0) (10,5)\n"
                 "POLYLINE layer=0 (0,0) (0,1) (0.5,1)\n"
                 "POLYLINE layer=0 (1,0) (1,1) (1.5,1)\n"
@@ -469,7 +469,7 @@ function load_file() {
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(ReadBack(dir),
             "version AC1009\n"
-            "layer Größe color=-1 linetype=CONTINUOUS/Continuous flags=64\n"
+            "layer Größe color=7 linetype=CONTINUOUS/Continuous flags=64\n"
             "TEXT layer=Größe 'Ärmel 5 € ? zweite Zeile' at (0,0) height 1 rotation 0\n"
             "audit errors 0\n");
   EXPECT_NE(ReadFile(dir / "out.dxf").find("\n\xC4rmel 5 \x80 ? zweite Zeile\n"), std::string::npos);

@@ -226,7 +226,7 @@ TEST_F(KitWrite, PolylinesAndVertices) {
   auto* b = Record<OdDb2dPolyline>("b");
   EXPECT_TRUE(b->isClosed());
   EXPECT_EQ(b->layer(), "0");  // unknown layer: silently the default
-  EXPECT_EQ(b->color, OdCmEntityColor::fromRGB(32, 32, 32));
+  EXPECT_TRUE(b->color.isByLayer());  // -1: the use-layer colour
   EXPECT_EQ(Record<OdDb2dPolyline>("c")->color, OdCmEntityColor::fromRGB(1, 2, 3));
   EXPECT_EQ(jsTeighaState().polylines.size(), 3u);
   const auto model = db_->modelSpace()->newIterator();

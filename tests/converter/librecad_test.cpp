@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <tuple>
 
 #include "../foundation/yamltexts.h"
 #include "convtest.h"
@@ -157,14 +158,14 @@ TEST(LibrecadData, DISABLED_ConvertsEveryFile) {
 }
 
 // Reads each document and the DXF written from it: ezdxf must audit the DXF clean (no error,
-// nothing fixed) and find one POLYLINE per poly object of the document.
+// nothing fixed), find one POLYLINE per poly object of the document and every layer on.
 const char* const kRoundTripCheck = R"PY(import sys
 import yaml
 import ezdxf
 HOLES = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
 DECODE = [chr(b) if b < 0x80 or b in HOLES else bytes([b]).decode('cp1252') for b in range(256)]
-unclean = mismatched = 0
-args = sys.argv[1:]
+unclean = mismatched = off = 0
+args = open(sys.argv[1]).read().split('\n')[:-1]
 for yaml_path, dxf_path in zip(args[0::2], args[1::2]):
     doc = yaml.safe_load(''.join(DECODE[b] for b in open(yaml_path, 'rb').read()))
     polys = sum(1 for o in (doc.get('Objects') or []) if o.get('Type') == 'Poly')
@@ -173,8 +174,9 @@ for yaml_path, dxf_path in zip(args[0::2], args[1::2]):
         audit = dxf.audit()
         problems = len(audit.errors) + len(audit.fixes)
         polylines = len(dxf.modelspace().query('POLYLINE'))
+        layers_off = [l.dxf.name for l in dxf.layers if not l.is_on()]
     except Exception as e:
-        problems, polylines = 1, -1
+        problems, polylines, layers_off = 1, -1, []
         print('ezdxf cannot read %s: %s' % (dxf_path, e))
     if problems:
         unclean += 1
@@ -182,10 +184,15 @@ for yaml_path, dxf_path in zip(args[0::2], args[1::2]):
     if polylines != polys:
         mismatched += 1
         print('%s: %d POLYLINE for %d poly objects' % (dxf_path, polylines, polys))
-print('round trips: %d, audit not clean: %d, POLYLINE count mismatched: %d' % (len(args) // 2, unclean, mismatched))
+    if layers_off:
+        off += 1
+        print('%s: layers off: %s' % (dxf_path, ' '.join(layers_off[:5])))
+print('round trips: %d, audit not clean: %d, POLYLINE count mismatched: %d, with layers off: %d'
+      % (len(args) // 2, unclean, mismatched, off))
 )PY";
 
-// DXF to document to DXF on the CAD path with the shipped scripts, for every file.
+// DXF to document on the CAD path and back to DXF on both paths with the shipped scripts, for
+// every file.
 TEST(LibrecadData, DISABLED_RoundTripsEveryFile) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
   const std::vector<std::string> files = LibrecadFiles();
@@ -201,19 +208,26 @@ TEST(LibrecadData, DISABLED_RoundTripsEveryFile) {
                                        files[i], "-y", yaml});
     if (r.code != 0 || !std::filesystem::exists(yaml)) continue;
     ++read;
-    r = RunConv(dir.path(), {"--type", "ACAD2000", "--read", "false", "-j", scripts + "teigha_write.js", "-y", yaml,
-                             "-d", dxf});
-    EXPECT_EQ(r.out.find("Error"), std::string::npos) << files[i] << "\n" << r.out.substr(0, 4000);
-    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << files[i] << "\n" << r.err.substr(0, 4000);
-    if (r.out.find("Error") != std::string::npos || !std::filesystem::exists(dxf)) continue;
-    ++written;
-    pairs += " " + yaml + " " + dxf;
+    for (const auto& [type, script, out] : {std::tuple<const char*, const char*, std::string>{"ACAD2000", "teigha_write.js", dxf},
+                                            {"DIME", "dime_write.js", dir / ("doc" + std::to_string(i) + "_dime.dxf")}}) {
+      r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", scripts + script, "-y", yaml, "-d", out});
+      EXPECT_EQ(r.out.find("Error"), std::string::npos) << files[i] << " " << script << "\n" << r.out.substr(0, 4000);
+      EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << files[i] << "\n" << r.err.substr(0, 4000);
+      if (r.out.find("Error") != std::string::npos) continue;
+      if (!std::filesystem::exists(out)) {
+        ADD_FAILURE() << files[i] << " " << script << " wrote nothing\n" << r.out.substr(0, 4000);
+        continue;
+      }
+      ++written;
+      pairs += yaml + "\n" + out + "\n";
+    }
   }
-  const std::string cmd = "/usr/bin/python3 " + dir.Write("check.py", kRoundTripCheck) + pairs + " > " +
-                          dir / "check.log" + " 2>&1";
+  // The pairs in a file: a command line of them all would be longer than the system takes.
+  const std::string cmd = "/usr/bin/python3 " + dir.Write("check.py", kRoundTripCheck) + " " +
+                          dir.Write("pairs.txt", pairs) + " > " + dir / "check.log" + " 2>&1";
   (void)std::system(cmd.c_str());
   const std::string log = ReadFile(dir / "check.log");
   std::printf("files %zu, read %d, written %d\n%s", files.size(), read, written, log.c_str());
-  EXPECT_EQ(written, read);
-  EXPECT_NE(log.find("audit not clean: 0, POLYLINE count mismatched: 0\n"), std::string::npos);
+  EXPECT_EQ(written, 2 * read);
+  EXPECT_NE(log.find("audit not clean: 0, POLYLINE count mismatched: 0, with layers off: 0\n"), std::string::npos);
 }

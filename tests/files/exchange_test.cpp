@@ -11,6 +11,7 @@
 
 #include "commands/driven.h"
 #include "core/function.h"
+#include "core/strokefont.h"
 #include "files/dxf.h"
 #include "files/exchange.h"
 #include "files/hpgl.h"
@@ -54,6 +55,11 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
   std::ostringstream s;
   s << "0\nLINE\n8\n0\n" << extra << "10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
   return s.str();
+}
+
+std::string LineOn(const std::string& layer, double x1, double y1, double x2, double y2) {
+  std::string line = Line(x1, y1, x2, y2);
+  return line.replace(line.find("8\n0\n"), 4, "8\n" + layer + "\n");
 }
 
 class ExchangeTest : public DrivenTest {
@@ -138,6 +144,31 @@ TEST_F(ExchangeTest, HpglSaveIsReadByHp2xxAndBackByTheImport) {
   Script("cmd Open");
   EXPECT_EQ(Drawing(), "[0,0,L 2,0,L 2,1,O][3,0,L 4,0,L 3,1,L 3,0,O]");
   EXPECT_EQ(run.System().FileName, "NONAME.PAT");
+}
+
+// A text is plotted as the strokes of its letters in the stroked font (the font of a text that
+// has no TrueType font), not as the box of the text that the XOR drawing gives; its UTF-8 "é"
+// is the glyph of the 8-bit "é".
+TEST_F(ExchangeTest, HpglTextsArePlottedAsLetters) {
+  class SvBorlandFont font;
+  BorlandFont* const saved = ::SvBorlandFont;
+  ::SvBorlandFont = &font;
+  Text("caf\xC3\xA9", 1, 2, 0.5, 0.3);
+  HPGLgraphic plot;
+  plot.DrawDrawing();
+  HPGLgraphic letters;
+  letters.DrawText(1, 2, 0.3, 0.5, 1, 0, FontTypeClass(), "caf\xE9");
+  EXPECT_GT(letters.Lines().size(), 12u);
+  EXPECT_EQ(plot.Text(), letters.Text());
+  const fs::path file = folder / "text.hpgl";
+  Script("save " + file.string());
+  EXPECT_EQ(ReadAll(file), letters.Text());
+  if (fs::exists("/usr/bin/hp2xx")) {
+    const std::string out = Shell("cd '" + folder.string() + "' && /usr/bin/hp2xx -m eps -f text.eps text.hpgl");
+    EXPECT_TRUE(fs::exists(folder / "text.eps")) << out;
+    EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+  }
+  ::SvBorlandFont = saved;
 }
 
 TEST_F(ExchangeTest, HpglImportReadsEveryCommandOfEveryLine) {
@@ -410,6 +441,73 @@ TEST_F(ExchangeTest, DxfImportColoursTextsAndWhatItLeavesOut) {
   EXPECT_EQ(Places(objects[3]), "1,0,O");
 }
 
+// The drawing's texts are UTF-8. Exported, they are written in the code page that the header
+// names (Windows-1252, other characters as \U+XXXX escapes) and ezdxf reads what was typed;
+// imported again they are the typed bytes; the drawing document is UTF-8 that PyYAML reads. A
+// text of an older 8-bit file (a byte of no UTF-8 sequence) is its Windows-1252 text.
+TEST_F(ExchangeTest, DxfTextsRoundTripInEveryCharacter) {
+  const std::vector<std::string> typed = {"caf\xC3\xA9", "\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0",
+                                          "\xD0\x81\xD1\x81\xD1\x82\xD1\x8C \xE2\x82\xAC 5\xC2\xBD"};
+  double y = 0;
+  for (const std::string& t : typed) Text(t.c_str(), 0, y++, 0.5, 0);
+  Text("caf\xE9", 0, y++, 0.5, 0);  // from an older 8-bit file
+  const fs::path file = folder / "texts.dxf";
+  Script("save " + file.string());
+  const std::string dxf = ReadAll(file);
+  EXPECT_NE(dxf.find("$DWGCODEPAGE\n  3\nANSI_1252\n"), std::string::npos);
+  EXPECT_NE(dxf.find("\n  1\ncaf\xE9\n"), std::string::npos);
+  EXPECT_NE(dxf.find("\n  1\n\\U+03A9\\U+043C\\U+0435\\U+0433\\U+0430\n"), std::string::npos);
+  EXPECT_EQ(dxf.find("\xC3\xA9"), std::string::npos) << "no UTF-8 under a Windows-1252 header";
+
+  std::vector<std::string> expected = typed;
+  expected.push_back("caf\xC3\xA9");
+  std::string hex;
+  for (const std::string& t : expected) {
+    for (unsigned char c : t) {
+      char b[3];
+      std::snprintf(b, sizeof b, "%02x", c);
+      hex += b;
+    }
+    hex += "\n";
+  }
+  if (fs::exists("/usr/bin/python3")) {
+    // ezdxf's recovering reader reads the \U+XXXX escapes; its plain reader keeps them as
+    // written and reads the rest of the text.
+    const std::string ezdxf = Shell("/usr/bin/python3 -c \"import sys, ezdxf, ezdxf.recover\n"
+                                    "doc, auditor = ezdxf.recover.readfile(sys.argv[1])\n"
+                                    "for e in doc.modelspace().query('TEXT'):\n"
+                                    "    print(e.dxf.text.encode('utf-8').hex())\n"
+                                    "print(ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT')[0].dxf.text)\" '" +
+                                    file.string() + "'");
+    EXPECT_EQ(ezdxf, hex + "caf\xC3\xA9\n") << "what ezdxf reads";
+  }
+
+  CurrentDrawing()->DeleteAllObjects();
+  const fs::path doc = folder / "doc.yaml";
+  run.System().PendingOpenFile = AnsiString(file.string());
+  Script("cmd Open\nyaml " + doc.string());
+  std::vector<std::string> imported;
+  for (ObjectClass* o : Objects())
+    if (o->kind == ObjectText) imported.push_back(o->text.str());
+  EXPECT_EQ(imported, expected) << "what the import reads";
+  if (fs::exists("/usr/bin/python3")) {
+    const std::string pyyaml = Shell("/usr/bin/python3 -c \"import sys, yaml\n"
+                                     "doc = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))\n"
+                                     "for o in doc['Objects']:\n"
+                                     "    print(o['Text'].encode('utf-8').hex())\" '" + doc.string() + "'");
+    EXPECT_EQ(pyyaml, hex) << "what PyYAML reads of the drawing document";
+  }
+}
+
+// An 8-bit file's texts are read in the code page its header names.
+TEST_F(ExchangeTest, DxfTextsOfOtherCodePages) {
+  const std::string file = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n" +
+                           Dxf("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n\xCE\xEC\xE5\xE3\xE0 \\U+03A9\n");
+  ASSERT_TRUE(Read(file));
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0]->text, "\xD0\x9E\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0 \xCE\xA9");
+}
+
 TEST_F(ExchangeTest, DxfUnreadableFilesFailNamingTheFile) {
   DXFHolder holder;
   EXPECT_FALSE(holder.Read(AnsiString((folder / "missing.dxf").string())));
@@ -428,6 +526,34 @@ TEST_F(ExchangeTest, JoinTakesEndsInAnyDirection) {
   // Lines sharing ends join into one outline; a third closing the triangle joins too.
   ASSERT_TRUE(Read(Dxf(Line(1, 0, 0, 0) + Line(1, 0, 1, 1) + Line(0, 0, 1, 1))));
   EXPECT_EQ(Drawing(), "[1,1,L 1,0,L 0,0,L 1,1,O]");
+}
+
+// Apparel DXF keeps cut lines, internal lines and grain lines on layers of their own: outlines
+// of different layers stay apart, and no outline doubles back over its duplicate.
+TEST_F(ExchangeTest, JoinKeepsLayersApartAndNeverDoublesBackOverADuplicate) {
+  const std::string block = "0\nBLOCK\n8\n0\n2\nP\n70\n0\n10\n0\n20\n0\n" + Line(0, 0, 1, 0) + "0\nENDBLK\n8\n0\n";
+  const struct {
+    const char* name;
+    std::string entities, blocks;
+    const char* drawing;
+  } cases[] = {
+      {"equal lines on two layers", LineOn("8", 10, 0, 0, 0) + LineOn("85", 0, 0, 10, 0), "",
+       "[10,0,L 0,0,O][0,0,L 10,0,O]"},
+      {"equal lines on one layer", Line(10, 0, 0, 0) + Line(0, 0, 10, 0), "", "[10,0,L 0,0,O][0,0,L 10,0,O]"},
+      {"a chain and a duplicate of its end piece", Line(0, 0, 1, 0) + Line(1, 0, 2, 0) + Line(2, 0, 1, 0), "",
+       "[0,0,L 1,0,L 2,0,O][2,0,L 1,0,O]"},
+      {"lines of one layer join past another's", LineOn("8", 0, 0, 1, 0) + LineOn("85", 1, 0, 5, 5) +
+       LineOn("8", 1, 0, 1, 1), "", "[0,0,L 1,0,L 1,1,O][1,0,L 5,5,O]"},
+      {"a block's lines on layer 0 take the layer of the reference",
+       "0\nINSERT\n8\nCut\n2\nP\n10\n0\n20\n0\n" + LineOn("CUT", 1, 0, 2, 0) + LineOn("Grain", 1, 0, 1, 1),
+       block, "[0,0,L 1,0,L 2,0,O][1,0,L 1,1,O]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrentDrawing()->DeleteAllObjects();
+    ASSERT_TRUE(Read(Dxf(c.entities, c.blocks)));
+    EXPECT_EQ(Drawing(), c.drawing);
+  }
 }
 
 TEST_F(ExchangeTest, MergeJoinsTheFilesLinesButNotTheDrawingsOwn) {

@@ -2,8 +2,9 @@
 # Reads every DXF file of the librecad-data package (or of the folder given) into the editor's
 # headless core, one `sartcheck drive` run a file (`dxf-scale 1`, `load FILE`, `dump`) under a
 # time limit, and checks that no run crashes, hangs or reports a sanitizer error, that a file
-# that cannot be read gets an error naming it, and that no file imports nothing silently (no
-# object, no "DXF entities not imported" line, no error). Not part of the normal test run.
+# that cannot be read gets an error naming it, that no file imports nothing silently (no
+# object, no "DXF entities not imported" line, no error), and that PyYAML reads the drawing
+# document of every file read as UTF-8. Not part of the normal test run.
 #   sudo apt-get install -y librecad-data
 #   tests/files/librecad_import.sh [BUILD_DIR] [DXF_FOLDER]
 set -u
@@ -18,6 +19,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DOCUMENTS_DIR=$work/docs
+mkdir -p "$work/documents"
 # Records in the ENTITIES section of a DXF file.
 entities() {
   tr -d '\r' < "$1" | awk 'code == "" { code = $1; next }
@@ -31,7 +33,7 @@ entities() {
 files=0 read=0 unreadable=0 failed=0 objects=0 partly=0 silent=0
 while IFS= read -r -d '' file; do
   files=$((files + 1))
-  printf 'dxf-scale 1\nload %s\ndump\n' "$file" > "$work/script"
+  printf 'dxf-scale 1\nload %s\ndump\nyaml %s\n' "$file" "$work/documents/$files.yaml" > "$work/script"
   timeout 120 "$sartcheck" drive "$work/script" > "$work/out" 2> "$work/err"
   rc=$?
   problem=""
@@ -57,7 +59,17 @@ while IFS= read -r -d '' file; do
     head -c 2000 "$work/err"
   fi
 done < <(find "$folder" -iname '*.dxf' -type f -print0 | sort -z)
+# The drawing documents, as UTF-8, in PyYAML.
+refused=$(/usr/bin/python3 -c 'import glob, sys, yaml
+n = 0
+for path in glob.glob(sys.argv[1] + "/*.yaml"):
+    try:
+        yaml.safe_load(open(path, encoding="utf-8"))
+    except Exception as e:
+        n += 1
+        print("PyYAML refuses", path, str(e)[:200], file=sys.stderr)
+print(n)' "$work/documents")
 echo "DXF files: $files, read: $read, unreadable with an error naming them: $unreadable, failed: $failed"
 echo "objects: $objects, files naming what was not imported: $partly, files with entities importing nothing" \
-  "silently: $silent"
-[ $failed -eq 0 ] && [ $silent -eq 0 ]
+  "silently: $silent, drawing documents PyYAML refuses: $refused"
+[ $failed -eq 0 ] && [ $silent -eq 0 ] && [ "$refused" = 0 ]

@@ -1,12 +1,13 @@
 // JoinOpenOutlines against the plain walk it must agree with: for each object in list order, scan
-// the list from its head for the first other candidate with an end on one of its ends, join, and
-// scan again. Random drawings with shared, nearly shared and barely missed ends, both
+// the list from its head for the first other candidate of its layer with an end on one of its
+// ends (whose piece there is no duplicate of its own piece there), join, and scan again. Random drawings with shared, nearly shared and barely missed ends, both
 // directions, arcs, objects that are no candidates and ends off the finite plane.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,12 +20,30 @@
 
 namespace {
 
+// The points of an outline as it was before any join.
+using Piece = std::vector<std::pair<double, double>>;
+
+bool SamePiece(const Piece& p, const Piece& q) {
+  auto same = [](const std::pair<double, double>& u, const std::pair<double, double>& v) {
+    return NearlyEqual(u.first, v.first) && NearlyEqual(u.second, v.second);
+  };
+  return p.size() == q.size() &&
+         (std::equal(p.begin(), p.end(), q.begin(), same) || std::equal(p.begin(), p.end(), q.rbegin(), same));
+}
+
 void LiteralJoin(std::vector<ObjectClass*>& objects) {
   auto candidate = [](const ObjectClass* o) {
     return o && (o->kind == ObjectPoly || o->kind == ObjectMarker) && o->lastPoint &&
            o->lastPoint->kind == PointOpen && o->PointCount() >= 2;
   };
   auto same = [](const PointClass* a, const PointClass* b) { return NearlyEqual(a->x, b->x) && NearlyEqual(a->y, b->y); };
+  // The pieces at each object's first and last end.
+  std::map<const ObjectClass*, std::pair<Piece, Piece>> pieces;
+  for (const ObjectClass* o : objects) {
+    Piece piece;
+    for (const PointClass* p = o->firstPoint; p; p = p->next) piece.push_back({p->x, p->y});
+    pieces[o] = {piece, piece};
+  }
   DrawingData* drawing = CurrentDrawing();
   for (std::size_t ai = 0; ai < objects.size(); ++ai) {
     ObjectClass* a = objects[ai];
@@ -33,18 +52,25 @@ void LiteralJoin(std::vector<ObjectClass*>& objects) {
       joined = false;
       for (std::size_t bi = 0; bi < objects.size(); ++bi) {
         ObjectClass* b = objects[bi];
-        if (b == a || !candidate(b)) continue;
-        if (same(b->firstPoint, a->firstPoint)) {
+        if (b == a || !candidate(b) || b->layer != a->layer) continue;
+        auto& [aFirst, aLast] = pieces[a];
+        auto& [bFirst, bLast] = pieces[b];
+        if (same(b->firstPoint, a->firstPoint) && !SamePiece(aFirst, bFirst)) {
           a->Reverse();
-        } else if (same(b->lastPoint, a->firstPoint)) {
+          std::swap(aFirst, aLast);
+        } else if (same(b->lastPoint, a->firstPoint) && !SamePiece(aFirst, bLast)) {
           a->Reverse();
           b->Reverse();
-        } else if (same(b->firstPoint, a->lastPoint)) {
-        } else if (same(b->lastPoint, a->lastPoint)) {
+          std::swap(aFirst, aLast);
+          std::swap(bFirst, bLast);
+        } else if (same(b->firstPoint, a->lastPoint) && !SamePiece(aLast, bFirst)) {
+        } else if (same(b->lastPoint, a->lastPoint) && !SamePiece(aLast, bLast)) {
           b->Reverse();
+          std::swap(bFirst, bLast);
         } else {
           continue;
         }
+        aLast = bLast;
         a->AppendPoints(*b);
         drawing->UnlinkObject(b);
         delete b;
@@ -62,6 +88,7 @@ struct Shape {
   std::vector<std::pair<double, double>> points;
   std::vector<int> kinds;
   bool imported;  // in the list handed to the join
+  int layer = 0;
 };
 
 // A random drawing: ends drawn from a few values, some of them moved by less than the
@@ -90,6 +117,7 @@ std::vector<Shape> RandomShapes(std::mt19937& rng, int count, bool wild) {
     Shape s;
     s.kind = pick(10) == 0 ? ObjectMarker : ObjectPoly;
     s.imported = pick(12) != 0;
+    s.layer = pick(5) == 0 ? 1 : 0;
     const int n = 1 + pick(4);
     for (int k = 0; k < n; ++k) s.points.push_back({value(), value()});
     s.kinds.assign(static_cast<std::size_t>(n), PointLine);
@@ -136,6 +164,7 @@ int ColourOf(std::size_t i) { return 1 + static_cast<int>(i % 5); }
 
 ObjectClass* NewShape(DrawingData& drawing, const Shape& s, std::size_t i) {
   ObjectClass* o = drawing.NewObject(s.kind);
+  o->layer = s.layer;
   o->SetGroup(GroupOf(i));
   o->color = DxfColourToColor(ColourOf(i));
   for (std::size_t k = 0; k < s.points.size(); ++k) o->AddPoint(s.points[k].first, s.points[k].second, s.kinds[k]);
@@ -205,14 +234,15 @@ std::string JoinedHeld(const std::vector<Shape>& shapes) {
     if (!s.imported) continue;
     const bool plain = s.kind == ObjectPoly && s.kinds.back() == PointOpen &&
                        std::count(s.kinds.begin(), s.kinds.end(), PointLine) + 1 == static_cast<long>(s.kinds.size());
+    const auto layer = static_cast<std::uint32_t>(s.layer);
     if (!plain) {
-      items.push_back({NewShape(drawing, s, i), ImportedOutline::kNotHeld});
+      items.push_back({NewShape(drawing, s, i), ImportedOutline::kNotHeld, layer});
       continue;
     }
     held.outlines.push_back({ColourOf(i), GroupOf(i), static_cast<std::uint32_t>(held.points.size()),
                              static_cast<std::uint32_t>(s.points.size())});
     for (const auto& [x, y] : s.points) held.points.push_back({x, y});
-    items.push_back({nullptr, static_cast<std::uint32_t>(held.outlines.size() - 1)});
+    items.push_back({nullptr, static_cast<std::uint32_t>(held.outlines.size() - 1), layer});
   }
   JoinOpenOutlines(items, &held);
   LinkHeldOutlines(items, held, before);

@@ -4,7 +4,8 @@
 # editor's headless core (`sartcheck drive`: `dxf-scale 1`, `load FILE`, `dump`) and through
 # the converter's CAD path with the shipped reading script, and prints one line a file: the
 # objects of each and what the editor named as not imported. Fails when a file crashes a
-# run, or when the editor imports nothing and says nothing. Not part of the normal test run.
+# run, when the editor imports nothing and says nothing, or when PyYAML does not read the
+# editor's drawing document as UTF-8. Not part of the normal test run.
 #   apt-get install -y valentina
 #   tests/files/valentina_import.sh [BUILD_DIR] [PATTERN.val...]
 set -u
@@ -35,11 +36,11 @@ for pattern in "${patterns[@]}"; do
       echo "valentina could not export $name as format $f"
   done
 done
-files=0 failed=0 silent=0
+files=0 failed=0 silent=0 refused=0
 for file in "$work"/*.dxf; do
   [ -e "$file" ] || continue
   files=$((files + 1))
-  printf 'dxf-scale 1\nload %s\ndump\n' "$file" > "$work/script"
+  printf 'dxf-scale 1\nload %s\ndump\nyaml %s\n' "$file" "$work/doc.yaml" > "$work/script"
   timeout 120 "$sartcheck" drive "$work/script" > "$work/out" 2> "$work/err"
   rc=$?
   timeout 120 "$sartconv" --type ACAD2013 --read true -j "$root/resources/converter/teigha_read.js" -d "$file" \
@@ -55,7 +56,13 @@ for file in "$work"/*.dxf; do
   elif [ "${editor:-0}" -eq 0 ] && [ -z "$said" ]; then
     silent=$((silent + 1))
   fi
+  if ! /usr/bin/python3 -c 'import sys, yaml; yaml.safe_load(open(sys.argv[1], encoding="utf-8"))' "$work/doc.yaml" \
+      2> "$work/pyyaml"; then
+    refused=$((refused + 1))
+    echo "PyYAML refuses the drawing document of $file: $(tail -1 "$work/pyyaml")"
+  fi
+  rm -f "$work/doc.yaml"
   rm -f "$work/cad.yaml"
 done
-echo "DXF files: $files, failed: $failed, importing nothing silently: $silent"
-[ $files -gt 0 ] && [ $failed -eq 0 ] && [ $silent -eq 0 ]
+echo "DXF files: $files, failed: $failed, importing nothing silently: $silent, drawing documents PyYAML refuses: $refused"
+[ $files -gt 0 ] && [ $failed -eq 0 ] && [ $silent -eq 0 ] && [ $refused -eq 0 ]

@@ -412,6 +412,30 @@ TEST(YamlWriter, MultiLineAndAwkwardTextsAreWrittenToReadBack) {
   EXPECT_EQ(back.root->Child("Control")->Text(), "a\tb\r\x81");
 }
 
+// The drawing document's texts are UTF-8: a whole character is written as it is, also when a
+// byte of it is one that an 8-bit document escapes ("с" is D1 81), and a text of an older 8-bit
+// file is converted (a byte that no code page has becomes the replacement character). Without
+// UTF-8 texts the byte is escaped wherever it stands.
+TEST(YamlWriter, Utf8TextsKeepWholeCharacters) {
+  YamlStringList utf8;
+  {
+    const YamlUtf8Texts texts;
+    utf8.AddKeyText("Text", "\xD1\x81\xD0\x90");
+    utf8.AddKeyText("Old", "caf\xE9");
+    utf8.AddKeyValue("Value", "- \xD1\x81\x01");
+    utf8.AddItemText("\xD0\x81");
+    utf8.AddKeyTextAfter("  ", "  ", "Name", "\x9D");
+  }
+  EXPECT_EQ(utf8.ToText(), "Text: \xD1\x81\xD0\x90\nOld: caf\xC3\xA9\nValue: \"- \xD1\x81\\x01\"\n- \xD0\x81\n"
+                           "  Name: \xEF\xBF\xBD\n");
+  YamlStringList eight;
+  eight.AddKeyText("Text", "\xD1\x81");
+  eight.AddKeyText("Old", "caf\xE9");
+  EXPECT_EQ(eight.ToText(), "Text: \"\xD1\\x81\"\nOld: caf\xE9\n");
+  Yaml back{utf8.ToText()};
+  EXPECT_EQ(back.root->Child("Text")->Text(), "\xD1\x81\xD0\x90");
+}
+
 // Files written before quoted texts carried escapes: a quoted body that is not made of the
 // writer's escapes is taken as it stands; "|" and "|-" blocks read alike.
 TEST(YamlReader, QuotedBodiesOfEarlierFilesAndBlocks) {

@@ -119,12 +119,15 @@ TEST_F(FormTranslation, ComboTabAndMemoLists) {
   EXPECT_EQ(label.caption, "Wort");
 }
 
+// The core's texts are UTF-8, every character kept; a byte of no valid UTF-8 sequence (a text
+// of an older 8-bit file) reads as Windows-1252.
 TEST(AnsiTexts, RoundTripThroughQString) {
-  const std::string text = "\xd6\x66\x66nen \x80 \x93quoted\x94";
+  const std::string text = "\xC3\x96\x66\x66nen \xE2\x82\xAC \xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0 \xE6\x97\xA5";
   const QString q = AnsiToQString(text);
-  EXPECT_EQ(q, QString::fromUtf8("Öffnen € “quoted”"));
+  EXPECT_EQ(q, QString::fromUtf8("Öffnen € Ωмега 日"));
   EXPECT_EQ(QStringToAnsi(q), text);
-  EXPECT_EQ(QStringToAnsi(QString::fromUtf8("日")), "?");
+  EXPECT_EQ(AnsiToQString("\xd6\x66\x66nen \x80 \x93quoted\x94"), QString::fromUtf8("Öffnen € “quoted”"));
+  EXPECT_EQ(AnsiToQString("caf\xE9 \xC3\xA9"), QString::fromUtf8("café é"));
 }
 
 // A small form of every kind the translation and the layout know.

@@ -254,9 +254,40 @@ TEST_F(DeskReplay, SavesAndOpensDxfAndHpgl) {
   EXPECT_EQ(Points(folder_ + "/A.yaml"), "0,0;4,0;4,3;0,0|0,0;4,0;4,3") << ReadAll(folder_ + "/A.yaml");
 }
 
+// Typed texts keep every character through the editor's DXF export and import: a journal types
+// "café" and "Ωмега", saves the drawing as DXF, starts anew and opens the DXF. ezdxf reads the
+// typed texts from the file, and the editor's drawing document holds them byte for byte, as
+// UTF-8 that PyYAML reads.
+TEST_F(DeskReplay, TypedTextsRoundTripThroughDxf) {
+  const std::string dxf = folder_ + "/texts.dxf";
+  const std::string cafe = "caf\xC3\xA9", omega = "\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0";
+  Record("set ShowDxfOnLoad 0\ncmd Text\nanswer entry " + cafe + " 1 0\nclick 1 1\ncmd Text\nanswer entry " + omega +
+         " 1 0\nclick 1 3\nanswer file " + dxf + "\ncmd SaveAs\ncmd New\nanswer file " + dxf + "\ncmd Open\n");
+  std::filesystem::remove(dxf);
+  WriteAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg",
+           "SARTOVA:\n  Units: 1\n  ShowDxfOnLoad: 0\n");
+  ASSERT_EQ(Desk("-RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  ASSERT_TRUE(std::filesystem::exists(dxf)) << ReadAll(folder_ + "/desk.out");
+  const std::string expected = cafe + "\n" + omega + "\n";
+  const sarttest::ProgramOutput read = sarttest::RunProgram(
+      "/usr/bin/python3 -c 'import ezdxf.recover,sys\n"
+      "for e in ezdxf.recover.readfile(sys.argv[1])[0].modelspace().query(\"TEXT\"):\n"
+      "    sys.stdout.buffer.write(e.dxf.text.encode(\"utf-8\") + b\"\\n\")' '" + dxf + "' 2>&1");
+  EXPECT_EQ(read.out, expected) << "ezdxf";
+  const sarttest::ProgramOutput document = sarttest::RunProgram(
+      "/usr/bin/python3 -c 'import yaml,sys\n"
+      "d = yaml.safe_load(open(sys.argv[1], encoding=\"utf-8\"))\n"
+      "for o in d[\"Objects\"]:\n"
+      "    sys.stdout.buffer.write(o[\"Text\"].encode(\"utf-8\") + b\"\\n\")' '" + folder_ + "/A.yaml' 2>&1");
+  EXPECT_EQ(document.out, expected) << "PyYAML";
+  const std::string a = ReadAll(folder_ + "/A.yaml");
+  EXPECT_NE(a.find("Text: " + cafe + "\n"), std::string::npos) << a;
+  EXPECT_NE(a.find("Text: " + omega + "\n"), std::string::npos) << a;
+}
+
 // Texts are measured with the same stroked font headless and in the editor: the HPGL of a text
-// (its box) that the headless driver saves and the one the editor saves replaying the same
-// journal are the same, and the box is as wide as the text.
+// (its letters) that the headless driver saves and the one the editor saves replaying the same
+// journal are the same, and the letters are as wide as the text.
 TEST_F(DeskReplay, TextsAreTheSameHeadlessAndInTheEditor) {
   const std::string hpgl = folder_ + "/text.hpgl";
   Record("cmd Text\nanswer entry Hello 1 0\nclick 1 1\nanswer file " + hpgl + "\ncmd SaveAs\n");
@@ -264,7 +295,8 @@ TEST_F(DeskReplay, TextsAreTheSameHeadlessAndInTheEditor) {
   std::filesystem::remove(hpgl);
   ASSERT_EQ(Desk("-RunFile=j.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
   EXPECT_EQ(ReadAll(hpgl), headless);
-  // The box from x 1 inch (1016 plotter units) to the end of "Hello" at size 1 inch.
+  // The letters from just after x 1 inch (1016 plotter units) to the end of "Hello" at size
+  // 1 inch.
   int left = 1 << 30, right = -(1 << 30);
   std::istringstream in(headless);
   for (std::string command; std::getline(in, command, ';');) {
@@ -274,7 +306,8 @@ TEST_F(DeskReplay, TextsAreTheSameHeadlessAndInTheEditor) {
       right = std::max(right, x);
     }
   }
-  EXPECT_EQ(left, 1016) << headless;
+  EXPECT_GE(left, 1016) << headless;
+  EXPECT_LT(left, 1016 + 508) << headless;
   EXPECT_GT(right - left, 3 * 1016) << headless;
 }
 

@@ -1,0 +1,99 @@
+// Texts of DXF files by version and code page: 8-bit in the code page that $DWGCODEPAGE names
+// before 2007, UTF-8 from 2007 on, \U+XXXX escapes in both; written in the code page that the
+// written header names, with the characters it lacks as escapes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "cad/codepages.h"
+#include "cad/database.h"
+
+namespace {
+
+std::string FileWithText(const char* version, const char* codePage, const std::string& text) {
+  std::string dxf = "  0\nSECTION\n  2\nHEADER\n";
+  if (version) dxf += "  9\n$ACADVER\n  1\n" + std::string(version) + "\n";
+  if (codePage) dxf += "  9\n$DWGCODEPAGE\n  3\n" + std::string(codePage) + "\n";
+  return dxf + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\n" + text +
+         "\n  0\nENDSEC\n  0\nEOF\n";
+}
+
+std::string TextOf(const OdDbDatabase& db) {
+  for (const OdDbObjectId& id : db.modelSpace()->newIterator())
+    if (auto* t = OdDbText::cast(id.object())) return t->textString;
+  return "(no text)";
+}
+
+TEST(CadCodePages, TextsAreReadInTheCodePageTheFileNames) {
+  const struct {
+    const char *version, *codePage, *text, *utf8;
+  } cases[] = {
+      {"AC1009", nullptr, "caf\xE9", "caf\xC3\xA9"},                 // none named: Windows-1252
+      {nullptr, nullptr, "\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},      // no header at all
+      {"AC1009", "ANSI_1252", "caf\xE9", "caf\xC3\xA9"},
+      {"AC1009", "ANSI_1251", "\xCE\xEC\xE5\xE3\xE0", "\xD0\x9E\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0"},  // Cyrillic
+      {"AC1015", "ansi_1253", "\xD9\xEC", "\xCE\xA9\xCE\xBC"},                                    // Greek
+      {"AC1018", "ANSI_1250", "\x8A\xE8", "\xC5\xA0\xC4\x8D"},
+      // UTF-8 bytes in an 8-bit file are characters of its code page.
+      {"AC1009", "ANSI_1252", "caf\xC3\xA9", "caf\xC3\x83\xC2\xA9"},
+      // An older file that names UTF-8.
+      {"AC1009", "UTF-8", "caf\xC3\xA9 \xE9", "caf\xC3\xA9 \xC3\xA9"},
+      // A code page of several bytes a character, or none known: Windows-1252.
+      {"AC1009", "ANSI_932", "caf\xE9", "caf\xC3\xA9"},
+      {"AC1009", "DOS850", "caf\xE9", "caf\xC3\xA9"},
+      // From 2007 on texts are UTF-8 whatever the header names; a byte of no UTF-8 sequence
+      // is read in the code page.
+      {"AC1027", "ANSI_1251", "\xD0\x9E \xCE\xA9", "\xD0\x9E \xCE\xA9"},
+      {"AC1027", "ANSI_1251", "\xCE\xEC", "\xD0\x9E\xD0\xBC"},
+      // Escapes in any version.
+      {"AC1009", "ANSI_1251", "\\U+03A9\xCE", "\xCE\xA9\xD0\x9E"},
+      {"AC1027", "ANSI_1252", "x\\U+00e9", "x\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version ? c.version : "-") + " " + (c.codePage ? c.codePage : "-") + " " + c.text);
+    const std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readDxf(FileWithText(c.version, c.codePage, c.text));
+    EXPECT_EQ(TextOf(*db), c.utf8);
+  }
+  EXPECT_EQ(DxfCodePage("ANSI_1251"), 1251);
+  EXPECT_TRUE(IsUtf8CodePage("utf8"));
+  EXPECT_FALSE(IsUtf8CodePage("ANSI_1252"));
+  EXPECT_EQ(DxfCodePage("ANSI_"), 1252);
+  EXPECT_EQ(DxfCodePage("ANSI_99999999999"), 1252);
+  EXPECT_EQ(CodePageCharacter(1252, 0x81), 0u);  // undefined
+  EXPECT_EQ(CodePageCharacter(874, 0xA1), 0x0E01u);
+}
+
+// The written header names Windows-1252: before 2007 every character it has is one byte and the
+// others are escapes; from 2007 on the text is UTF-8. A byte of no UTF-8 sequence in a text (one
+// of an older 8-bit file) is its Windows-1252 character. Read back, the text is the same.
+TEST(CadCodePages, TextsAreWrittenInTheCodePageTheHeaderNames) {
+  const struct {
+    const char *text, *r12, *r2013, *back;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0", "\\U+03A9\\U+043C\\U+0435\\U+0433\\U+0430",
+       "\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0", "\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0"},
+      {"caf\xE9", "caf\xE9", "caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (int version : {CadVersion::kR12, CadVersion::kR2013}) {
+      OdDbDatabase db;
+      auto text = std::make_unique<OdDbText>();
+      text->setDatabaseDefaults(&db);
+      text->textString = c.text;
+      text->height = 1;
+      db.modelSpace()->appendOdDbEntity(std::move(text));
+      std::ostringstream out;
+      db.writeDxf(out, version);
+      const std::string dxf = out.str();
+      EXPECT_NE(dxf.find("$DWGCODEPAGE\n  3\nANSI_1252\n"), std::string::npos);
+      const std::string expected = std::string("\n  1\n") + (version == CadVersion::kR12 ? c.r12 : c.r2013) + "\n";
+      EXPECT_NE(dxf.find(expected), std::string::npos) << version;
+      EXPECT_EQ(TextOf(*OdDbDatabase::readDxf(dxf)), c.back) << version;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The shipped write scripts of both paths, read back by ezdxf: a round trip with the same scale
+// gives the coordinates back, layers are written on, arcs are written as points on their
+// curve, the use-layer colour is BYLAYER, and a layer without a name does not stop the write.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit_test.h"
+
+namespace {
+
+using convtest::ReadFile;
+using convtest::RunConv;
+using convtest::RunResult;
+using convtest::TempDir;
+
+const std::string kResources = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+
+struct ScriptPath {
+  const char* type;  // --type of the write
+  const char* read;
+  const char* write;
+};
+const ScriptPath kPaths[] = {{"ACAD2000", "teigha_read.js", "teigha_write.js"},
+                             {"DIME", "dime_read.js", "dime_write.js"}};
+
+std::string Point(double x, double y, const char* type) {
+  return "  - Name: \n    X: " + std::to_string(x) + "\n    Y: " + std::to_string(y) +
+         "\n    NotchDir: 0\n    Notch: 0\n    PointType: " + type + "\n";
+}
+
+std::string Layer(int number, const std::string& name) {
+  return "- color: \n    red: 0\n    blue: 0\n    green: 0\n    name: USELAYERCOLOR\n    useLayer: 1\n"
+         "  cutratio: 1\n  layer: " + std::to_string(number) + "\n  locked: 0\n  name: " + name + "\n  layerOn: 1\n";
+}
+
+// A poly object of the points; use-layer colour.
+std::string Poly(int layer, const std::string& points) {
+  return "- Name: \n  Layer: " + std::to_string(layer) +
+         "\n  Color: \n    red: 0\n    blue: 0\n    green: 0\n    name: USELAYERCOLOR\n    useLayer: 1\n"
+         "  Type: Poly\n  Pattern: NONE\n  LineWidth: 1\n  LineStyle: SOLID_LINE\n  Points: \n" + points;
+}
+
+std::string Document(const std::string& objects, const std::string& layers) {
+  return "---\nSymbols: \nObjects: \n" + objects + "Layers: \n" + layers;
+}
+
+// Every POLYLINE's layer, colour and vertices, then the layers that are off.
+const char* const kDump = R"PY(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('POLYLINE'):
+    print('POLYLINE', e.dxf.layer, e.dxf.color, ' '.join('%.6f,%.6f' % (p[0], p[1]) for p in e.points()))
+print('layers off:', ' '.join(l.dxf.name for l in doc.layers if not l.is_on()) or 'none')
+)PY";
+
+std::string Dump(const TempDir& dir, const std::string& dxf) {
+  if (!kittest::RunPython(dir, kDump, dir / dxf)) return "ezdxf failed: " + ReadFile(dir / "python.log");
+  return ReadFile(dir / "python.log");
+}
+
+RunResult Write(const TempDir& dir, const ScriptPath& path, const std::string& yaml, const std::string& dxf,
+                const std::string& scale = "1") {
+  return RunConv(dir.path(), {"--type", path.type, "--read", "false", "-j", kResources + path.write, "-y", yaml, "-d",
+                              dxf, "-s", scale});
+}
+
+// A line 254 units long read with scale 25.4 is 6451.6 in the document; written with 25.4 it is
+// 254 long again.
+TEST(WriteScripts, ARoundTripWithTheSameScaleGivesTheCoordinatesBack) {
+  for (const ScriptPath& path : kPaths) {
+    SCOPED_TRACE(path.write);
+    TempDir dir;
+    dir.Write("in.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n254\n21\n127\n31\n0\n"
+                        "0\nENDSEC\n0\nEOF\n");
+    RunResult r = RunConv(dir.path(), {"--type", path.type, "--read", "true", "-j", kResources + path.read, "-d",
+                                       "in.dxf", "-y", "doc.yaml", "-s", "25.4"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string doc = ReadFile(dir / "doc.yaml");
+    EXPECT_NE(doc.find("X: 6451.6"), std::string::npos) << doc;
+    r = Write(dir, path, "doc.yaml", "out.dxf", "25.4");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string dump = Dump(dir, "out.dxf");
+    EXPECT_NE(dump.find("0.000000,0.000000 254.000000,127.000000"), std::string::npos) << dump;
+  }
+}
+
+// Every layer of the document is written on; the DXF-library path once wrote its layers with
+// colour -1, which marks a layer off.
+TEST(WriteScripts, LayersAreWrittenOn) {
+  for (const ScriptPath& path : kPaths) {
+    SCOPED_TRACE(path.write);
+    TempDir dir;
+    dir.Write("doc.yaml", Document(Poly(1, Point(0, 0, "Closed") + Point(1, 0, "Open")),
+                                   Layer(0, "Base") + Layer(1, "Cut") + Layer(2, "Grain")));
+    RunResult r = Write(dir, path, "doc.yaml", "out.dxf");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string dump = Dump(dir, "out.dxf");
+    EXPECT_NE(dump.find("layers off: none\n"), std::string::npos) << dump;
+  }
+}
+
+// A circle of radius 1 of the document (four quarter arcs: start, corner) and an open arc: every
+// written vertex lies on the curve, none at a corner; an object in the use-layer colour is
+// BYLAYER (256) on the CAD path.
+TEST(WriteScripts, ArcsAreWrittenAsPointsOnTheirCurve) {
+  const std::string circle = Point(3, 2, "Xarc") + Point(3, 3, "Corner") + Point(2, 3, "Xarc") +
+                             Point(1, 3, "Corner") + Point(1, 2, "Xarc") + Point(1, 1, "Corner") +
+                             Point(2, 1, "Xarc") + Point(3, 1, "Corner");
+  // The last quarter of the circle first: the outline starts at a corner.
+  const std::string turned = Point(3, 1, "Corner") + Point(3, 2, "Xarc") + Point(3, 3, "Corner") +
+                             Point(2, 3, "Xarc") + Point(1, 3, "Corner") + Point(1, 2, "Xarc") +
+                             Point(1, 1, "Corner") + Point(2, 1, "Xarc");
+  // Open: a straight run, a quarter arc around (2, 2) from (2, 1) to (3, 2), a straight run.
+  const std::string open = Point(0, 1, "Closed") + Point(2, 1, "Xarc") + Point(3, 1, "Corner") +
+                           Point(3, 2, "Closed") + Point(3, 4, "Open");
+  const char* const kCheck = R"PY(import sys, math
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('POLYLINE'):
+    pts = [(p[0], p[1]) for p in e.points()]
+    on = sum(1 for p in pts if abs(math.hypot(p[0] - 2, p[1] - 2) - 1) < 2e-5)
+    corners = sum(1 for p in pts if p in [(3, 3), (1, 3), (1, 1), (3, 1)])
+    print('vertices %d, on the circle %d, corners %d, colour %d' % (len(pts), on, corners, e.dxf.color))
+)PY";
+  for (const ScriptPath& path : kPaths) {
+    SCOPED_TRACE(path.write);
+    TempDir dir;
+    dir.Write("doc.yaml", Document(Poly(0, circle) + Poly(0, turned) + Poly(0, open), Layer(0, "Base")));
+    RunResult r = Write(dir, path, "doc.yaml", "out.dxf");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kCheck, dir / "out.dxf")) << ReadFile(dir / "python.log");
+    // 4 quarters of 35 points each (the last of each is the next one's start), the DXF-library
+    // path closing a closed outline on its first point again; the open outline: (0, 1), the
+    // quarter's 36 points, (3, 4). No colour is BYLAYER.
+    const std::string circleLine = std::string(path.type) == "DIME"
+                                       ? "vertices 141, on the circle 141, corners 0, colour 256\n"
+                                       : "vertices 140, on the circle 140, corners 0, colour 256\n";
+    EXPECT_EQ(ReadFile(dir / "python.log"),
+              circleLine + circleLine + "vertices 38, on the circle 36, corners 0, colour 256\n");
+  }
+}
+
+// A layer without a name: the DXF-library path writes it under a made-up name and says so,
+// where it once gave up and wrote nothing; the CAD path draws it on "0".
+TEST(WriteScripts, ALayerWithoutANameIsWrittenUnderAMadeUpName) {
+  TempDir dir;
+  dir.Write("doc.yaml", Document(Poly(1, Point(0, 0, "Closed") + Point(1, 0, "Open")),
+                                 Layer(0, "Base") + Layer(1, "") + Layer(2, "Grain")));
+  RunResult r = Write(dir, kPaths[1], "doc.yaml", "out.dxf");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("dime_write.js: layer 1 has no valid name (\"\"); written as UNNAMED1\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("dime_write.js: 1 polylines and 0 texts written\n"), std::string::npos) << r.out;
+  const char* const kLayers = R"PY(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(' '.join(l.dxf.name for l in doc.layers), len(doc.modelspace().query('POLYLINE')))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kLayers, dir / "out.dxf")) << ReadFile(dir / "python.log");
+  const std::string layers = ReadFile(dir / "python.log");
+  EXPECT_NE(layers.find("Base UNNAMED1 Grain"), std::string::npos) << layers;
+  EXPECT_NE(layers.find(" 1\n"), std::string::npos) << layers;
+}
+
+}  // namespace
