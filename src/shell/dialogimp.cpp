@@ -107,7 +107,7 @@ void DialogImp::PopupPolyMenu(int x, int y) {
 }
 
 void DialogImp::ShowHelp(int) {
-  const AnsiString path = JoinFolder(VersionDataFolder(), "Sartv7_5.chm");
+  const AnsiString path = JoinFolder(VersionDataFolder(), HelpFileName);
   if (!IsExistingFile(path)) {
     ShowError("Help file not found");
     return;
@@ -276,21 +276,15 @@ void DialogImp::RunCalculator() { ::RunCalculator(); }
 bool DialogImp::AskPleatDepth(double& depth) {
   TPleatForm form(mainWindow);
   form.SetDepth(depth);
-  if (ExecModal(form) != QDialog::Accepted) return false;
-  if (!form.ReadDepth(depth)) {
-    ShowError(NotANumberText(form.DepthEdit()->text()));
-    return false;
-  }
-  return true;
+  // The form refuses a depth that is no number and stays open.
+  return ExecModal(form) == QDialog::Accepted && form.ReadDepth(depth);
 }
 
 int DialogImp::AskSeamAllowance(double& distance) {
   TSeamAllowance form(mainWindow);
   form.ShowDistance(distance);
-  const int result = ExecModal(form);
-  const AnsiString refusal = form.Refusal(result);
-  if (!refusal.IsEmpty()) ShowError(refusal);
-  return form.Answer(result, distance);
+  // The form refuses a distance that is no number, or negative, and stays open on it.
+  return form.Answer(ExecModal(form), distance);
 }
 
 // ---- the order dialog

@@ -36,6 +36,10 @@ int ExecModal(QDialog& dialog);
 using ModalHook = std::function<void(QDialog& dialog)>;
 void SetModalHook(ModalHook hook);
 
+// The help that Help › Contents opens from the version data folder: the Quick Start guide made
+// into one HTML page when the program is built.
+inline constexpr char HelpFileName[] = "Sartv7_5.html";
+
 class DialogImp : public DialogAbs {
  public:
   DialogImp();

@@ -215,7 +215,9 @@ TEST_F(DialogImpTest, EntryShownKeepsPrecisionUnlessChanged) {
   }
 }
 
-TEST_F(DialogImpTest, EntryShownFailureStopsLaterNumbers) {
+// A number field whose text is no number is refused on OK with the conversion error: the form
+// stays open on it, and the values change only once every number is taken.
+TEST_F(DialogImpTest, EntryShownRefusesANumberFieldThatIsNoNumber) {
   AnsiString text = "t";
   double a = 1, b = 2, c = 3;
   dialogs.BeginEntryDialog("N");
@@ -223,12 +225,32 @@ TEST_F(DialogImpTest, EntryShownFailureStopsLaterNumbers) {
   dialogs.AddNumberField("B", &b);
   dialogs.AddTextField("T", &text);
   dialogs.AddNumberField("C", &c);
-  TypeIntoEntry({"5", "x", "typed", "7"});
+  std::vector<std::string> refusedWhileOpen;
+  answers.form = [&](QDialog& d) {
+    auto* form = dynamic_cast<TDialogForm*>(&d);
+    ASSERT_NE(form, nullptr);
+    const char* typed[] = {"5", "x", "typed", "7"};
+    for (int i = 0; i < 4; ++i) form->Edit(i)->setText(typed[i]);
+    for (const char* wrong : {"x", "0.00x1", ""}) {
+      form->Edit(1)->setText(wrong);
+      form->OkButton()->click();
+      if (!form->isVisible()) return;
+      refusedWhileOpen.push_back(wrong);
+      EXPECT_EQ(form->Edit(1)->text(), wrong);
+      EXPECT_EQ(a, 1) << "nothing changes while the form is open";
+    }
+    form->Edit(1)->setText("6,5");
+    form->OkButton()->click();
+  };
   EXPECT_TRUE(dialogs.ShowEntryDialog());
+  EXPECT_EQ(refusedWhileOpen, (std::vector<std::string>{"x", "0.00x1", ""}));
+  EXPECT_EQ(answers.boxes, (std::vector<std::string>{"Error|'x' is not a valid floating point value",
+                                                     "Error|'0.00x1' is not a valid floating point value",
+                                                     "Error|'' is not a valid floating point value"}));
   EXPECT_EQ(a, 5);
-  EXPECT_EQ(b, 2);
+  EXPECT_EQ(b, 6.5);
   EXPECT_EQ(text, "typed");
-  EXPECT_EQ(c, 3);
+  EXPECT_EQ(c, 7);
 
   TypeIntoEntry({"9"}, false);
   dialogs.BeginEntryDialog("N");
@@ -344,6 +366,10 @@ TEST_F(DialogImpTest, PleatDepthThatIsNoNumberIsRefused) {
       }
       form->DepthEdit()->setText(c.typed);
       form->OkButton()->click();
+      if (c.ok || !form->isVisible()) return;
+      // Refused: the form stays open on the text until cancelled.
+      EXPECT_EQ(form->DepthEdit()->text(), c.typed);
+      form->CancelButton()->click();
     };
     EXPECT_EQ(dialogs.AskPleatDepth(depth), c.ok) << (c.typed ? c.typed : "cancelled");
     EXPECT_EQ(depth, c.depth);
@@ -419,6 +445,32 @@ TEST_F(DialogImpTest, SeamAllowanceInDisplayUnits) {
   session.System().Units = 0;
 }
 
+// A distance of letters or a negative one is refused while the form stays open, its choice kept;
+// the distance then typed is taken.
+TEST_F(DialogImpTest, SeamAllowanceRefusesAndStaysOpenWithItsChoice) {
+  double distance = 0.625;
+  std::vector<std::string> refusedWhileOpen;
+  answers.form = [&](QDialog& d) {
+    auto* form = dynamic_cast<TSeamAllowance*>(&d);
+    ASSERT_NE(form, nullptr);
+    form->findChild<QRadioButton*>("RadioDoneClose")->click();
+    for (const char* wrong : {"abc", "-0.5"}) {
+      form->Distance()->setText(wrong);
+      form->OkButton()->click();
+      if (!form->isVisible()) return;
+      refusedWhileOpen.push_back(wrong);
+      EXPECT_TRUE(form->findChild<QRadioButton*>("RadioDoneClose")->isChecked());
+    }
+    form->Distance()->setText("1,5");
+    form->OkButton()->click();
+  };
+  EXPECT_EQ(dialogs.AskSeamAllowance(distance), 2);
+  EXPECT_EQ(distance, 1.5);
+  EXPECT_EQ(refusedWhileOpen, (std::vector<std::string>{"abc", "-0.5"}));
+  EXPECT_EQ(answers.boxes, (std::vector<std::string>{"Error|'abc' is not a valid floating point value",
+                                                     "Error|A seam allowance cannot be negative"}));
+}
+
 TEST_F(DialogImpTest, FileFilters) {
   PatDirType folder;
   folder.kinds.push_back(PatExtType{"Pattern Files", "", "pat", true});
@@ -446,13 +498,13 @@ TEST_F(DialogImpTest, HelpFileOpenedOrReported) {
   dialogs.ShowHelp(0);
   ASSERT_EQ(answers.boxes.size(), 1u);
   EXPECT_EQ(answers.boxes[0], "Error|Help file not found");
-  std::ofstream(data + "/Sartv7_5.chm") << "x";
+  std::ofstream(data + "/Sartv7_5.html") << "x";
   dialogs.ShowHelp(0);
   QDesktopServices::unsetUrlHandler("file");
   SetVersionDataFolder(AnsiString());
   EXPECT_EQ(answers.boxes.size(), 1u);
   ASSERT_EQ(catcher.urls.size(), 1u);
-  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(data + "/Sartv7_5.chm")));
+  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(data + "/Sartv7_5.html")));
 }
 
 }  // namespace

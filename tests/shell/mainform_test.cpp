@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -66,6 +67,15 @@
 namespace {
 
 void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
 
 // Runs the shell command; what it printed on standard output in out; the exit code.
 int RunCapture(const std::string& command, std::string& out) {
@@ -1196,6 +1206,40 @@ TEST_F(MainWindow, StartDocumentsAndManualsShipWithTheEditor) {
   EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 2 + 4) << images;
 }
 
+class HelpUrls : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> urls;
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+// Help › Contents opens the help page the build made from the Quick Start guide, a local file
+// in the version data folder that holds the guide's text and its pictures.
+TEST_F(MainWindow, HelpContentsOpensTheShippedHelpPage) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(SART_BINARY_DIR) / "src" / "Sartova 7_5";
+  const fs::path help = data / "Sartv7_5.html";
+  ASSERT_TRUE(fs::is_regular_file(help)) << "build the sartdesk target";
+  HelpUrls catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "Open");
+  Open("");
+  SetVersionDataFolder(AnsiString(data.string()));
+  boxes.clear();
+  window->MenuAction("Help")->trigger();
+  Tick(2);
+  SetVersionDataFolder(AnsiString());
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+  ASSERT_EQ(catcher.urls.size(), 1u);
+  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(help.string())));
+  const std::string page = ReadAll(help.string());
+  for (const char* taught : {"<title>", "Poly", "Seam Allowance", "Marker", "Skirt Block"})
+    EXPECT_NE(page.find(taught), std::string::npos) << taught;
+  EXPECT_GE(CountOf(page, "src=\"data:image/png;base64,"), 4);
+  EXPECT_EQ(page.find("src=\"qs-"), std::string::npos) << "every picture is in the page";
+}
+
 TEST_F(MainWindow, TabletOverTheFrameFeedsTheCoreOrTheDigitizerSetUp) {
   Open();
   TWinTab& tablet = window->Tablet();
@@ -1296,3 +1340,5 @@ TEST_F(MainWindow, OptionsFormSetsTheSnapThroughTheStatusBarsSnapBox) {
 }
 
 }  // namespace
+
+#include "mainform_test.moc"
