@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +13,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -58,7 +62,8 @@ AnsiString Translated(const AnsiString& text) { return TheSystem ? TheSystem->Tr
 QString Q(const AnsiString& text) { return AnsiToQString(text.str()); }
 AnsiString A(const QString& text) { return AnsiString(QStringToAnsi(text)); }
 
-// A message box that tells its close box apart from its buttons.
+// A message box that tells its close box apart from its buttons. Its size is known once it
+// shows: it is then made wide enough for its title and placed as every dialog is.
 class ClosableBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -68,6 +73,15 @@ class ClosableBox : public QMessageBox {
   void closeEvent(QCloseEvent* event) override {
     closedByBox = true;
     QMessageBox::closeEvent(event);
+  }
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    // Room for the window system's buttons beside the title.
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 160;
+    if (width() < titleWidth) setFixedWidth(titleWidth);
+    PlaceDialog(*this, size());
   }
 };
 
@@ -86,8 +100,29 @@ int Box(QWidget* parent, QMessageBox::Icon icon, const AnsiString& caption, cons
 
 void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
 
+void PlaceDialog(QWidget& dialog, QSize size) {
+  QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+  const bool overOwner = owner && owner->isVisible();
+  QScreen* screen = overOwner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // A place of its own (the form's restored layout) stays while its top left lies on a screen.
+  if (dialog.testAttribute(Qt::WA_Moved))
+    for (QScreen* s : QGuiApplication::screens())
+      if (s->availableGeometry().contains(dialog.pos())) return;
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(overOwner ? owner->frameGeometry().center() : available.center());
+  // Whole on the screen where it fits.
+  place.moveLeft(std::max(available.left(), std::min(place.left(), available.right() + 1 - place.width())));
+  place.moveTop(std::max(available.top(), std::min(place.top(), available.bottom() + 1 - place.height())));
+  dialog.move(place.topLeft());
+}
+
 int ExecModal(QDialog& dialog) {
   StopMouseEvent stop;
+  // A message box places itself once it knows its size.
+  if (!qobject_cast<QMessageBox*>(&dialog))
+    PlaceDialog(dialog, dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint());
   if (Hook()) {
     QPointer<QDialog> pointer(&dialog);
     QTimer::singleShot(0, &dialog, [pointer] {

@@ -4,14 +4,17 @@
 // forms, file filters and help.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -469,6 +472,36 @@ TEST_F(DialogImpTest, SeamAllowanceRefusesAndStaysOpenWithItsChoice) {
   EXPECT_EQ(refusedWhileOpen, (std::vector<std::string>{"abc", "-0.5"}));
   EXPECT_EQ(answers.boxes, (std::vector<std::string>{"Error|'abc' is not a valid floating point value",
                                                      "Error|A seam allowance cannot be negative"}));
+}
+
+// A dialog opens centred over its owner's window once that shows, and in the middle of the
+// screen before it does (the owner's place then means nothing); a restored place on the screen
+// stays.
+TEST_F(DialogImpTest, DialogsAreCentredOverTheMainWindowOrTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget owner;
+  owner.setGeometry(screen.left() + 10, screen.top() + 20, 300, 200);
+  std::vector<QRect> seen;
+  answers.form = [&seen](QDialog& d) {
+    seen.push_back(d.geometry());
+    d.reject();
+  };
+  auto open = [&](bool restored) {
+    QDialog dialog(&owner);
+    dialog.resize(120, 80);
+    if (restored) dialog.move(screen.left() + 5, screen.top() + 6);
+    ExecModal(dialog);
+  };
+  open(false);  // the owner not shown yet
+  owner.show();
+  QApplication::processEvents();
+  open(false);
+  open(true);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_LE((seen[0].center() - screen.center()).manhattanLength(), 2) << seen[0].x() << "," << seen[0].y();
+  EXPECT_LE((seen[1].center() - owner.frameGeometry().center()).manhattanLength(), 2)
+      << seen[1].x() << "," << seen[1].y();
+  EXPECT_EQ(seen[2].topLeft(), QPoint(screen.left() + 5, screen.top() + 6));
 }
 
 TEST_F(DialogImpTest, FileFilters) {

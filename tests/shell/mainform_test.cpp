@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <algorithm>
@@ -501,6 +502,32 @@ TEST_F(MainWindow, StatusBarBoxesRunTheirHandlers) {
   status.SnapComboChange(0);
   EXPECT_TRUE(endsWith(LastPrompt(), "* -*Snap to Off* -")) << LastPrompt();
   EXPECT_EQ(status.Combo("SnapCombo")->currentText(), "SNAP OFF");
+}
+
+// From a window width of 800 pixels on, each status panel shows its text whole; only the font
+// box and the command line give way.
+TEST_F(MainWindow, StatusPanelsShowTheirTextsWholeFrom800Pixels) {
+  Open();
+  StatusPanel& status = window->Status();
+  for (const int width : {800, 880, 1024}) {
+    window->resize(width, 600);
+    window->Sync();
+    QApplication::processEvents();
+    SCOPED_TRACE(width);
+    for (QComboBox* combo : status.findChildren<QComboBox*>()) {
+      const std::string name = combo->objectName().toStdString();
+      if (!combo->isVisible() || name == "FontCombo" || name == "FillCombo" || name == "LineCombo") continue;
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->currentText())) << name;
+    }
+    for (QLabel* label : status.findChildren<QLabel*>()) {
+      const std::string name = label->objectName().toStdString();
+      if (!label->isVisible() || name == "CommandEdit") continue;
+      EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << name;
+    }
+  }
 }
 
 TEST_F(MainWindow, CommandLabelHintsAndClick) {
