@@ -1156,8 +1156,13 @@ bool TConfigureForm::NumbersAccepted() {
     double typed = 0;
     // A disabled edit (the DXF scale of a fixed unit) is not the user's to mend.
     if (!edit || !edit->isEnabled() || Untouched(edit) || FormLength(edit->text(), typed)) continue;
-    for (int i = 0; i < pages_->count(); ++i)
-      if (pages_->widget(i)->isAncestorOf(edit)) pages_->setCurrentIndex(i);
+    // The edit is shown: its page (and the advanced settings, when it is one of them).
+    for (int i = 0; i < pages_->count(); ++i) {
+      if (!pages_->widget(i)->isAncestorOf(edit)) continue;
+      if (!pages_->isTabVisible(i)) SetAdvanced(true);
+      pages_->setCurrentIndex(i);
+    }
+    if (!edit->isVisibleTo(this)) SetAdvanced(true);
     AcceptNumber(edit, FormLength);
     return false;
   }

@@ -533,7 +533,9 @@ TEST_F(ConfigureFormTest, NumberFieldsRefuseLettersAndTheFormStaysOpen) {
         told.push_back("'" + std::string(typed) + "' is not a valid floating point value");
     EXPECT_EQ(questions, told) << defaults;
     EXPECT_EQ(tries, static_cast<int>(told.size()));
-    if (!defaults) EXPECT_EQ(d.boltWidth, 50);
+    if (!defaults) {
+      EXPECT_EQ(d.boltWidth, 50);
+    }
   }
 }
 

@@ -483,7 +483,7 @@ TEST_F(DialogImpTest, DialogsAreCentredOverTheMainWindowOrTheScreen) {
   owner.setGeometry(screen.left() + 10, screen.top() + 20, 300, 200);
   std::vector<QRect> seen;
   answers.form = [&seen](QDialog& d) {
-    seen.push_back(d.geometry());
+    seen.push_back(d.frameGeometry());
     d.reject();
   };
   auto open = [&](bool restored) {
@@ -498,8 +498,9 @@ TEST_F(DialogImpTest, DialogsAreCentredOverTheMainWindowOrTheScreen) {
   open(false);
   open(true);
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_LE((seen[0].center() - screen.center()).manhattanLength(), 2) << seen[0].x() << "," << seen[0].y();
-  EXPECT_LE((seen[1].center() - owner.frameGeometry().center()).manhattanLength(), 2)
+  // Within the window frame's few pixels.
+  EXPECT_LE((seen[0].center() - screen.center()).manhattanLength(), 6) << seen[0].x() << "," << seen[0].y();
+  EXPECT_LE((seen[1].center() - owner.frameGeometry().center()).manhattanLength(), 6)
       << seen[1].x() << "," << seen[1].y();
   EXPECT_EQ(seen[2].topLeft(), QPoint(screen.left() + 5, screen.top() + 6));
 }

@@ -1252,6 +1252,11 @@ TEST_F(MainWindow, HelpContentsOpensTheShippedHelpPage) {
   QDesktopServices::setUrlHandler("file", &catcher, "Open");
   Open("");
   SetVersionDataFolder(AnsiString(data.string()));
+  System().TipOfTheDay = false;
+  System().ShowStartForm = false;
+  Tick(2);  // the start-up's own document, if any, is not the help
+  EndCommands();
+  catcher.urls.clear();
   boxes.clear();
   window->MenuAction("Help")->trigger();
   Tick(2);
