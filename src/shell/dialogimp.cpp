@@ -118,11 +118,26 @@ void PlaceDialog(QWidget& dialog, QSize size) {
   dialog.move(place.topLeft());
 }
 
+namespace {
+// Places a dialog when it shows, with the size its layout gave it.
+class PlaceOnShow : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      PlaceDialog(*dialog, dialog->size());
+      watched->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+}  // namespace
+
 int ExecModal(QDialog& dialog) {
   StopMouseEvent stop;
   // A message box places itself once it knows its size.
-  if (!qobject_cast<QMessageBox*>(&dialog))
-    PlaceDialog(dialog, dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint());
+  PlaceOnShow place;
+  if (!qobject_cast<QMessageBox*>(&dialog)) dialog.installEventFilter(&place);
   if (Hook()) {
     QPointer<QDialog> pointer(&dialog);
     QTimer::singleShot(0, &dialog, [pointer] {

@@ -102,7 +102,7 @@ int NeededPatternWidth(QComboBox* combo) {
   QStyleOptionComboBox option;
   option.initFrom(combo);
   const QFontMetrics metrics(combo->font());
-  return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(24, metrics.height()), combo).width();
+  return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(8, metrics.height()), combo).width();
 }
 
 // A status-bar panel: as wide as its model asks; narrower when the window is, but never
@@ -119,7 +119,7 @@ class PanelOf : public Base {
 };
 
 // The least width of the font box: it gives way first when the window is narrow.
-constexpr int kFontPanelLeast = 48;
+constexpr int kFontPanelLeast = 32;
 
 
 }  // namespace
