@@ -180,6 +180,8 @@ StatusPanel::StatusPanel(QWidget* parent, SystemImp& system, WindowModel& window
   Sync();
 }
 
+QSize StatusPanel::minimumSizeHint() const { return QSize(0, QWidget::minimumSizeHint().height()); }
+
 StatusPanel::~StatusPanel() {
   for (const Bound& b : combos_) b.control->onChange = nullptr;
 }
