@@ -369,10 +369,11 @@ TEST_F(DialogImpTest, PleatDepthThatIsNoNumberIsRefused) {
       }
       form->DepthEdit()->setText(c.typed);
       form->OkButton()->click();
-      if (c.ok || !form->isVisible()) return;
+      if (c.ok) return;
       // Refused: the form stays open on the text until cancelled.
+      EXPECT_TRUE(form->isVisible()) << c.typed;
       EXPECT_EQ(form->DepthEdit()->text(), c.typed);
-      form->CancelButton()->click();
+      if (form->isVisible()) form->CancelButton()->click();
     };
     EXPECT_EQ(dialogs.AskPleatDepth(depth), c.ok) << (c.typed ? c.typed : "cancelled");
     EXPECT_EQ(depth, c.depth);
