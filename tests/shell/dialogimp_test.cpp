@@ -516,14 +516,6 @@ TEST_F(DialogImpTest, FileFilters) {
   EXPECT_EQ(dialogs.AskOpenFileName(folder, "Skip"), "");
 }
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
-
 TEST_F(DialogImpTest, HelpFileOpenedOrReported) {
   const std::string data = ShellTestFolder() + "/data";
   std::filesystem::create_directories(data);
@@ -543,5 +535,3 @@ TEST_F(DialogImpTest, HelpFileOpenedOrReported) {
 }
 
 }  // namespace
-
-#include "dialogimp_test.moc"

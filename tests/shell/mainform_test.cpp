@@ -1233,14 +1233,6 @@ TEST_F(MainWindow, StartDocumentsAndManualsShipWithTheEditor) {
   EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 2 + 4) << images;
 }
 
-class HelpUrls : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
-
 // Help › Contents opens the help page the build made from the Quick Start guide, a local file
 // in the version data folder that holds the guide's text and its pictures.
 TEST_F(MainWindow, HelpContentsOpensTheShippedHelpPage) {
@@ -1248,7 +1240,7 @@ TEST_F(MainWindow, HelpContentsOpensTheShippedHelpPage) {
   const fs::path data = fs::path(SART_BINARY_DIR) / "src" / "Sartova 7_5";
   const fs::path help = data / "Sartv7_5.html";
   ASSERT_TRUE(fs::is_regular_file(help)) << "build the sartdesk target";
-  HelpUrls catcher;
+  UrlCatcher catcher;
   QDesktopServices::setUrlHandler("file", &catcher, "Open");
   Open("");
   SetVersionDataFolder(AnsiString(data.string()));
@@ -1372,5 +1364,3 @@ TEST_F(MainWindow, OptionsFormSetsTheSnapThroughTheStatusBarsSnapBox) {
 }
 
 }  // namespace
-
-#include "mainform_test.moc"

@@ -36,14 +36,6 @@
 
 namespace {
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
-
 // Records the messages Print shows and the errors of refused values.
 class MessageDialogs : public DialogAbs {
  public:
@@ -359,5 +351,3 @@ TEST_F(MeasureFormsTest, MacroMeasurementRequestOnTheShellsForm) {
 }
 
 }  // namespace
-
-#include "measureforms_test.moc"
