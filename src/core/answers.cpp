@@ -213,15 +213,9 @@ bool ParseAnswer(const std::string& line, Answer& out, std::string& error) {
   if (word == "seam") {
     if (!expect(2)) return false;
     out.kind = Answer::Seam;
-    double d = 0;
-    if (words[0] == "-" && !quoted[0]) {
-      out.values.push_back(std::nullopt);
-    } else if (ReadNumber(words[0], d)) {
-      out.values.push_back(words[0]);
-    } else {
-      error = "seam: not a number: " + words[0];
-      return false;
-    }
+    // The distance as typed: the form refuses a text that is no number.
+    if (words[0] == "-" && !quoted[0]) out.values.push_back(std::nullopt);
+    else out.values.push_back(words[0]);
     const std::string& mode = words[1];
     out.pick = mode == "continue" ? 1 : mode == "closed" ? 2 : mode == "open" ? 3 : 0;
     if (out.pick == 0) {

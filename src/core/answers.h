@@ -9,6 +9,8 @@
 //   file PATH           the rest of the line is the path
 //   point X Y           a point the user clicks
 //   seam D continue|closed|open   the seam-allowance dialog (D - keeps the distance shown)
+// A number field's value that is no number (or a negative seam allowance) is refused with an
+// "error: " line and the dialog takes the next answer of its kind, as a form left open would.
 //   poly ENTRY          the poly menu's entry of that name (the rest of the line: "No Notch")
 //   order N1 N2 ... | order -   the order dialog's new order as 0-based positions of the
 //                       items shown (a permutation of them); - keeps the order

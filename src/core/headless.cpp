@@ -2,6 +2,7 @@
 #include "core/dxfunits.h"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "core/entryrecord.h"
@@ -118,20 +119,23 @@ bool HeadlessDialogs::ShowEntryDialog() {
 }
 
 bool HeadlessDialogs::AskEntry(std::vector<Field>& fields) {
-  Answer answer;
-  if (!NextEntry(fields.size(), answer)) return false;
-  // Numbers are checked before any field changes, so a bad answer changes nothing.
-  std::vector<double> numbers(answer.values.size(), 0);
-  for (std::size_t i = 0; i < answer.values.size(); ++i) {
-    if (!answer.values[i] || !fields[i].number) continue;
-    if (!TryStrToFloat(*answer.values[i], numbers[i])) {
-      if (error_.empty()) error_ = "entry: not a number: " + *answer.values[i];
-      return false;
-    }
+  // A typed value stays in its field while the form stays open on a refused number.
+  std::vector<std::optional<std::string>> typed(fields.size());
+  std::vector<double> numbers(fields.size(), 0);
+  for (;;) {
+    Answer answer;
+    if (!NextEntry(fields.size(), answer)) return false;
+    for (std::size_t i = 0; i < answer.values.size(); ++i)
+      if (answer.values[i]) typed[i] = *answer.values[i];
+    const std::string* refused = nullptr;
+    for (std::size_t i = 0; i < fields.size() && !refused; ++i)
+      if (typed[i] && fields[i].number && !TryStrToFloat(*typed[i], numbers[i])) refused = &*typed[i];
+    if (!refused) break;
+    RefuseNumber(*refused);
   }
-  for (std::size_t i = 0; i < answer.values.size(); ++i) {
-    if (!answer.values[i]) continue;
-    if (fields[i].text) *fields[i].text = AnsiString(*answer.values[i]);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!typed[i]) continue;
+    if (fields[i].text) *fields[i].text = AnsiString(*typed[i]);
     if (fields[i].number) *fields[i].number = numbers[i];
   }
   return true;
@@ -229,54 +233,74 @@ AnsiString HeadlessDialogs::AskFont(const AnsiString& font) {
   return AnsiString(texts[0]);
 }
 
+void HeadlessDialogs::RefuseNumber(const std::string& text) { output_.Line("error: " + NotAFloatText(text)); }
+
+bool HeadlessDialogs::TakeEntryNumbers(std::vector<std::string>& texts, std::vector<double>& numbers) {
+  numbers.assign(texts.size(), 0);
+  for (;;) {
+    if (!TakeEntryTexts(texts)) return false;
+    const std::string* refused = nullptr;
+    for (std::size_t i = 0; i < texts.size() && !refused; ++i)
+      if (!TryStrToFloat(texts[i], numbers[i])) refused = &texts[i];
+    if (!refused) return true;
+    RefuseNumber(*refused);
+  }
+}
+
 namespace {
 // Reads the numbers of an entry answer into values (kept where the answer keeps them).
-bool EntryNumbers(HeadlessDialogs& dialogs, std::vector<double*> values, std::string& error) {
+bool EntryNumbers(HeadlessDialogs& dialogs, std::vector<double*> values) {
   std::vector<std::string> texts(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) texts[i] = FloatToStrGeneral(*values[i]);
-  if (!dialogs.TakeEntryTexts(texts)) return false;
-  std::vector<double> numbers(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i)
-    if (!TryStrToFloat(texts[i], numbers[i])) {
-      error = "entry: not a number: " + texts[i];
-      return false;
-    }
+  std::vector<double> numbers;
+  if (!dialogs.TakeEntryNumbers(texts, numbers)) return false;
   for (std::size_t i = 0; i < values.size(); ++i) *values[i] = numbers[i];
   return true;
 }
 }  // namespace
 
-bool HeadlessDialogs::AskPleatDepth(double& depth) {
-  std::string why;
-  const bool ok = EntryNumbers(*this, {&depth}, why);
-  if (!why.empty() && error_.empty()) error_ = why;
-  return ok;
-}
+bool HeadlessDialogs::AskPleatDepth(double& depth) { return EntryNumbers(*this, {&depth}); }
 
 int HeadlessDialogs::AskSeamAllowance(double& distance) {
   // seam D MODE; also entry DISTANCE [MODE]: MODE 1 continue (kept: 1), 2 done closed, 3 done open.
+  // A distance that is no number or negative is refused and the form stays open for the next
+  // answer, so the command keeps what was picked.
   answers_.Supply("seam");
   if (const Answer* next = answers_.Peek(); next && next->kind == Answer::Seam) {
     Answer answer;
-    answers_.Take(answer);
-    if (answer.values.empty() || !answer.values[0]) return answer.pick;
-    double d = 0;
-    if (!TryStrToFloat(*answer.values[0], d)) return 0;
-    distance = d;
-    return answer.pick;
-  }
-  double d = distance, mode = 1;
-  std::string why;
-  if (!EntryNumbers(*this, {&d, &mode}, why)) {
-    if (!why.empty() && error_.empty()) error_ = why;
+    while (Next("seam", answer)) {
+      if (answer.kind != Answer::Seam) {
+        Mismatch("seam", answer);
+        return 0;
+      }
+      if (answer.values.empty() || !answer.values[0]) return answer.pick;
+      double d = 0;
+      if (!TryStrToFloat(*answer.values[0], d)) {
+        RefuseNumber(*answer.values[0]);
+        continue;
+      }
+      if (d < 0) {
+        output_.Line(std::string("error: ") + NegativeSeamAllowance);
+        continue;
+      }
+      distance = d;
+      return answer.pick;
+    }
     return 0;
   }
-  const int m = static_cast<int>(mode);
+  std::vector<std::string> texts{FloatToStrGeneral(distance), "1"};
+  std::vector<double> numbers;
+  for (;;) {
+    if (!TakeEntryNumbers(texts, numbers)) return 0;
+    if (numbers[0] >= 0) break;
+    output_.Line(std::string("error: ") + NegativeSeamAllowance);
+  }
+  const int m = static_cast<int>(numbers[1]);
   if (m < 1 || m > 3) {
     if (error_.empty()) error_ = "entry: seam allowance mode runs from 1 to 3";
     return 0;
   }
-  distance = d;
+  distance = numbers[0];
   return m;
 }
 
@@ -292,6 +316,10 @@ bool HeadlessDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
       }
       double scale = factor;
       const std::string text = answer.values.empty() || !answer.values[0] ? FloatToStrGeneral(factor) : *answer.values[0];
+      if (double typed = 0; answer.pick == 3 && !TryStrToFloat(text, typed)) {
+        RefuseNumber(text);
+        continue;
+      }
       if (!DxfScaleOfChoice(answer.pick, text, scale)) {
         output_.Line(std::string("error: ") + DxfScaleRequest);
         continue;
@@ -305,11 +333,7 @@ bool HeadlessDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
   }
   // entry UNITS FACTOR [ASKAGAIN]
   double u = units, f = factor, again = askAgain ? 1 : 0;
-  std::string why;
-  if (!EntryNumbers(*this, {&u, &f, &again}, why)) {
-    if (!why.empty() && error_.empty()) error_ = why;
-    return false;
-  }
+  if (!EntryNumbers(*this, {&u, &f, &again})) return false;
   units = static_cast<int>(u);
   factor = f;
   askAgain = again != 0;
@@ -322,7 +346,8 @@ bool HeadlessPictureForms::RunMeasurementForm(const AnsiString&, const AnsiStrin
                                               std::vector<MeasurementFormRow>& rows) {
   std::vector<std::string> texts;
   for (const MeasurementFormRow& row : rows) texts.push_back(row.valueText.str());
-  if (!dialogs_.TakeEntryTexts(texts)) return false;
+  std::vector<double> numbers;
+  if (!dialogs_.TakeEntryNumbers(texts, numbers)) return false;
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i].valueText = AnsiString(texts[i]);
   return true;
 }

@@ -92,6 +92,12 @@ class HeadlessDialogs : public DialogAbs {
   // Values of an "entry" answer for count fields of the given current texts; false when
   // cancelled or unanswered. Used by the picture-input form.
   bool TakeEntryTexts(std::vector<std::string>& texts);
+  // As TakeEntryTexts for fields that each hold a number: an answer with a value that is no
+  // number is refused ("error: 'abc' is not a valid floating point value") and the form stays
+  // open for the next entry answer. numbers gets the values of the texts.
+  bool TakeEntryNumbers(std::vector<std::string>& texts, std::vector<double>& numbers);
+  // Prints the refusal of a typed text that is no number; the form stays open.
+  void RefuseNumber(const std::string& text);
   // The index of a "pick N" answer among count entries, and its button when asked; false when
   // cancelled or unanswered.
   bool TakePick(int count, const char* kind, int& index, int* button = nullptr);
@@ -124,7 +130,8 @@ class HeadlessDialogs : public DialogAbs {
   std::string error_;
 };
 
-// The picture-input form takes an "entry" answer (one value a row), the picture choice a
+// The picture-input form takes an "entry" answer (one value a row; a value that is no number is
+// refused and the form stays open), the picture choice a
 // "pick N [B]" answer (closed with button B, the first by default; the second of a single-text
 // choice is its "Cancel").
 class HeadlessPictureForms : public MacroPictureForms {

@@ -329,9 +329,13 @@ bool TryStrToFloat(std::string_view text, double& out) {
   return true;
 }
 
+std::string NotAFloatText(std::string_view text) {
+  return "'" + std::string(text) + "' is not a valid floating point value";
+}
+
 double StrToFloat(const AnsiString& s) {
   double v;
-  if (!TryStrToFloat(s.str(), v)) throw EConvertError("'" + s.str() + "' is not a valid floating point value");
+  if (!TryStrToFloat(s.str(), v)) throw EConvertError(NotAFloatText(s.str()));
   return v;
 }
 

@@ -99,6 +99,8 @@ bool TryStrToFloat(std::string_view text, double& out);
 inline AnsiString FloatToStr(double v) { return AnsiString(FloatToStrGeneral(v)); }
 inline AnsiString IntToStr(long long v) { return AnsiString(v); }
 double StrToFloat(const AnsiString& s);  // throws EConvertError
+// The conversion error's text of a text that is no number: "'abc' is not a valid floating point value".
+std::string NotAFloatText(std::string_view text);
 int StrToInt(const AnsiString& s);       // throws EConvertError
 int StrToIntDef(const AnsiString& s, int def);
 double StrToFloatDef(const AnsiString& s, double def);

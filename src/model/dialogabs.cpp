@@ -1,6 +1,7 @@
 #include "model/dialogabs.h"
 
 DialogAbs* TheDialog = nullptr;
+const char* const NegativeSeamAllowance = "A seam allowance cannot be negative";
 
 bool DialogAbs::AskDxfUnits(int&, double&, bool&) { return false; }
 int DialogAbs::ChoiceOfTwo(const AnsiString&, const AnsiString&) { return 0; }

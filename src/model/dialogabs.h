@@ -13,6 +13,9 @@ class PatDirType;
 class InsertDataType;
 class NameType;
 
+// The seam-allowance form's refusal of a negative distance.
+extern const char* const NegativeSeamAllowance;
+
 class DialogAbs {
  public:
   virtual ~DialogAbs() = default;

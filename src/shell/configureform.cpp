@@ -479,11 +479,14 @@ void TConfigureForm::BuildControls() {
   connect(basic_, &QPushButton::clicked, this, [this] { SetAdvanced(false); });
   applyNow_ = PlacedControl<QPushButton>(this, "ApplyNowButton", "TButton", 344, 416, 88, 28);
   applyNow_->setText("Apply Now");
-  connect(applyNow_, &QPushButton::clicked, this, [this] { ApplyNowClick(); });
+  connect(applyNow_, &QPushButton::clicked, this, [this] {
+    if (NumbersAccepted()) ApplyNowClick();
+  });
   ok_ = PlacedControl<QPushButton>(this, "OkButton", "TButton", 444, 416, 88, 28);
   ok_->setText("OK");
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, [this] {
+    if (!NumbersAccepted()) return;
     OkButtonClick();
     accept();
   });
@@ -550,8 +553,10 @@ void TConfigureForm::BuildControls() {
 
   // A length left as it was shown (rounded) keeps the editor's value in full.
   auto edited = [this](QLineEdit* edit, std::function<void(double)> act) {
+    // A text that is no number changes nothing: OK and "Apply Now" refuse it.
     connect(edit, &QLineEdit::editingFinished, this, [edit, act = std::move(act)] {
-      if (!Untouched(edit)) act(Number(edit));
+      double typed = 0;
+      if (!Untouched(edit) && FormLength(edit->text(), typed)) act(Number(edit));
     });
   };
   edited(fabricWidth_, [this](double v) { CurrentDrawing()->boltWidth = system_.ToInternalUnits(v, 0); });
@@ -1139,6 +1144,29 @@ void TConfigureForm::OkButtonClick() {
   system_.SetOptions(snapshot_);
   system_.UpdateStatusBar(true);
   system_.Redraw();
+}
+
+bool TConfigureForm::NumbersAccepted() {
+  std::vector<QLineEdit*> edits{fabricWidth_, gridScale_, undoHistory_, fileHistory_, dotWidth_,
+                                xarcPieces_,  notchScale_, dxfScale_};
+  edits.insert(edits.end(), dims_.begin(), dims_.end());
+  edits.insert(edits.end(), markerSizes_.begin(), markerSizes_.end());
+  edits.insert(edits.end(), tablet_.begin(), tablet_.end());
+  for (QLineEdit* edit : edits) {
+    double typed = 0;
+    // A disabled edit (the DXF scale of a fixed unit) is not the user's to mend.
+    if (!edit || !edit->isEnabled() || Untouched(edit) || FormLength(edit->text(), typed)) continue;
+    // The edit is shown: its page (and the advanced settings, when it is one of them).
+    for (int i = 0; i < pages_->count(); ++i) {
+      if (!pages_->widget(i)->isAncestorOf(edit)) continue;
+      if (!pages_->isTabVisible(i)) SetAdvanced(true);
+      pages_->setCurrentIndex(i);
+    }
+    if (!edit->isVisibleTo(this)) SetAdvanced(true);
+    AcceptNumber(edit, FormLength);
+    return false;
+  }
+  return true;
 }
 
 void TConfigureForm::ApplyNowClick() {

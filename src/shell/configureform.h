@@ -76,6 +76,9 @@ class TConfigureForm : public QDialog {
 
   // OK: apply all; in defaults mode then the settings are written and the snapshot restored.
   void OkButtonClick();
+  // Before OK and "Apply Now": the first number edit whose text is no number is refused (its
+  // page shown, the edit focused) and false returned; the form stays open.
+  bool NumbersAccepted();
   // "Apply Now": the edits become live and the new snapshot.
   void ApplyNowClick();
   // Any other close restores the snapshot; every close updates the default folder.

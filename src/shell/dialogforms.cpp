@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "foundation/lengths.h"
+#include "model/dialogabs.h"
 #include "model/systemabs.h"
 
 double RoundTwoDecimals(double x) { return std::trunc((x >= 0 ? x + 0.005 : x - 0.005) * 100) / 100; }
@@ -41,7 +42,21 @@ bool FormLength(const QString& text, double& value) {
 }
 
 AnsiString NotANumberText(const QString& text) {
-  return "'" + AnsiString(QStringToAnsi(text)) + "' is not a valid floating point value";
+  return AnsiString(NotAFloatText(QStringToAnsi(text)));
+}
+
+bool AcceptNumberText(const QString& text, bool (*read)(const QString&, double&)) {
+  double value = 0;
+  if (read(text, value)) return true;
+  DialogIfc().ShowError(NotANumberText(text));
+  return false;
+}
+
+bool AcceptNumber(QLineEdit* edit, bool (*read)(const QString&, double&)) {
+  if (AcceptNumberText(edit->text(), read)) return true;
+  edit->setFocus();
+  edit->selectAll();
+  return false;
 }
 
 void ShowNumberText(QLineEdit* edit, const AnsiString& text) {
@@ -96,6 +111,14 @@ TDialogForm::TDialogForm(QWidget* owner) : QDialog(owner) {
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   resize(DesignWidth, DesignHeight);
   base_.Created();
+}
+
+void TDialogForm::accept() {
+  for (int i = 0; i < count_; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (numbers_[k] && !Untouched(edits_[k]) && !AcceptNumber(edits_[k])) return;
+  }
+  QDialog::accept();
 }
 
 void TDialogForm::reject() { done(ModalCancel); }

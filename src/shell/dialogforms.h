@@ -48,6 +48,13 @@ bool FormLength(const QString& text, double& value);
 // The conversion error of a text that is no number: "'abc' is not a valid floating point value".
 AnsiString NotANumberText(const QString& text);
 
+// The refusal of an edit's text that is no number, as read by the given reader: the conversion
+// error through the dialog service, then the edit takes the focus with its text selected, so
+// the form stays open on it. True when the text is a number.
+bool AcceptNumber(QLineEdit* edit, bool (*read)(const QString&, double&) = FormNumber);
+// The same for a text typed elsewhere (a table's cell): the caller puts the focus on it.
+bool AcceptNumberText(const QString& text, bool (*read)(const QString&, double&) = FormNumber);
+
 // An edit showing a value rounded remembers the text it showed: while it still holds that text
 // the caller keeps the value it has in full precision.
 void ShowNumberText(QLineEdit* edit, const AnsiString& text);
@@ -78,6 +85,8 @@ class TDialogForm : public QDialog {
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
 
+  // OK: a number field whose text is no number is refused and the form stays open on it.
+  void accept() override;
   // Cancel, Esc and the close box give ModalCancel.
   void reject() override;
 

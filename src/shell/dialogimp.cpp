@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +13,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -58,7 +62,8 @@ AnsiString Translated(const AnsiString& text) { return TheSystem ? TheSystem->Tr
 QString Q(const AnsiString& text) { return AnsiToQString(text.str()); }
 AnsiString A(const QString& text) { return AnsiString(QStringToAnsi(text)); }
 
-// A message box that tells its close box apart from its buttons.
+// A message box that tells its close box apart from its buttons. Its size is known once it
+// shows: it is then made wide enough for its title and placed as every dialog is.
 class ClosableBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -68,6 +73,15 @@ class ClosableBox : public QMessageBox {
   void closeEvent(QCloseEvent* event) override {
     closedByBox = true;
     QMessageBox::closeEvent(event);
+  }
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    // Room for the window system's buttons beside the title.
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 160;
+    if (width() < titleWidth) setFixedWidth(titleWidth);
+    PlaceDialog(*this, size());
   }
 };
 
@@ -86,8 +100,44 @@ int Box(QWidget* parent, QMessageBox::Icon icon, const AnsiString& caption, cons
 
 void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
 
+void PlaceDialog(QWidget& dialog, QSize size) {
+  QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+  const bool overOwner = owner && owner->isVisible();
+  QScreen* screen = overOwner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // A place of its own (the form's restored layout) stays while its top left lies on a screen.
+  if (dialog.testAttribute(Qt::WA_Moved))
+    for (QScreen* s : QGuiApplication::screens())
+      if (s->availableGeometry().contains(dialog.pos())) return;
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(overOwner ? owner->frameGeometry().center() : available.center());
+  // Whole on the screen where it fits.
+  place.moveLeft(std::max(available.left(), std::min(place.left(), available.right() + 1 - place.width())));
+  place.moveTop(std::max(available.top(), std::min(place.top(), available.bottom() + 1 - place.height())));
+  dialog.move(place.topLeft());
+}
+
+namespace {
+// Places a dialog when it shows, with the size its layout gave it.
+class PlaceOnShow : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      PlaceDialog(*dialog, dialog->size());
+      watched->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+}  // namespace
+
 int ExecModal(QDialog& dialog) {
   StopMouseEvent stop;
+  // A message box places itself once it knows its size.
+  PlaceOnShow place;
+  if (!qobject_cast<QMessageBox*>(&dialog)) dialog.installEventFilter(&place);
   if (Hook()) {
     QPointer<QDialog> pointer(&dialog);
     QTimer::singleShot(0, &dialog, [pointer] {
@@ -107,7 +157,7 @@ void DialogImp::PopupPolyMenu(int x, int y) {
 }
 
 void DialogImp::ShowHelp(int) {
-  const AnsiString path = JoinFolder(VersionDataFolder(), "Sartv7_5.chm");
+  const AnsiString path = JoinFolder(VersionDataFolder(), HelpFileName);
   if (!IsExistingFile(path)) {
     ShowError("Help file not found");
     return;
@@ -276,21 +326,15 @@ void DialogImp::RunCalculator() { ::RunCalculator(); }
 bool DialogImp::AskPleatDepth(double& depth) {
   TPleatForm form(mainWindow);
   form.SetDepth(depth);
-  if (ExecModal(form) != QDialog::Accepted) return false;
-  if (!form.ReadDepth(depth)) {
-    ShowError(NotANumberText(form.DepthEdit()->text()));
-    return false;
-  }
-  return true;
+  // The form refuses a depth that is no number and stays open.
+  return ExecModal(form) == QDialog::Accepted && form.ReadDepth(depth);
 }
 
 int DialogImp::AskSeamAllowance(double& distance) {
   TSeamAllowance form(mainWindow);
   form.ShowDistance(distance);
-  const int result = ExecModal(form);
-  const AnsiString refusal = form.Refusal(result);
-  if (!refusal.IsEmpty()) ShowError(refusal);
-  return form.Answer(result, distance);
+  // The form refuses a distance that is no number, or negative, and stays open on it.
+  return form.Answer(ExecModal(form), distance);
 }
 
 // ---- the order dialog

@@ -6,6 +6,7 @@
 // errors, questions and list texts through the prompt table (PromptTableText).
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -33,8 +34,16 @@ AnsiString PromptTableText(const AnsiString& text);
 // modal hook is set it is called once the dialog is up (from the event loop), so tests and
 // formshot can answer it.
 int ExecModal(QDialog& dialog);
+// Places a dialog of the given size that is about to show: centred over its owner's window when
+// that is shown, else on the screen, and kept whole on the screen; a place of its own (a
+// restored layout) stays while it lies on a screen.
+void PlaceDialog(QWidget& dialog, QSize size);
 using ModalHook = std::function<void(QDialog& dialog)>;
 void SetModalHook(ModalHook hook);
+
+// The help that Help › Contents opens from the version data folder: the Quick Start guide made
+// into one HTML page when the program is built.
+inline constexpr char HelpFileName[] = "Sartv7_5.html";
 
 class DialogImp : public DialogAbs {
  public:

@@ -141,6 +141,8 @@ TConfigDigitizer::TConfigDigitizer(QWidget* owner, bool save, TWinTab* tablet)
   connect(digitizerButton_, &QComboBox::currentIndexChanged, this, [this] { DigitizerButtonChange(); });
   connect(add_, &QPushButton::clicked, this, [this] { AddClick(); });
   connect(ok_, &QPushButton::clicked, this, [this] {
+    // A scale or rotation that is no number is refused; the form stays open on it.
+    if (!AcceptNumber(scale_) || !AcceptNumber(rotation_)) return;
     OkClick();
     accept();
   });

@@ -93,6 +93,11 @@ bool TDxfForm::OkButtonClick() {
   else if (mm_->isChecked()) kind = 2;
   if (kind < 0) return true;  // nothing checked: the values stay
   double scale = scale_;
+  if (double typed = 0; kind == 3 && !FormNumber(edit_->text(), typed)) {
+    DialogIfc().ShowError(NotANumberText(edit_->text()));
+    edit_->setFocus();
+    return false;
+  }
   if (!DxfScaleOfChoice(kind, DecimalPointText(edit_->text()).str(), scale)) {
     DialogIfc().ShowError(DxfScaleRequest);
     edit_->setFocus();

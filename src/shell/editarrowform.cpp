@@ -330,6 +330,13 @@ void TEditArrowForm::EditExit(int row) {
     RefreshRows();
     return;
   }
+  if (QLineEdit* edit = NotALength(row)) {
+    // Nothing changes: the text stays for the user to mend.
+    refused_ = nullptr;
+    Refuse(edit);
+    refused_ = edit;
+    return;
+  }
   // Typed numbers read "," as ".".
   const AnsiString xTyped = DecimalPointText(rows_[static_cast<std::size_t>(row)].x->text());
   const AnsiString yTyped = DecimalPointText(rows_[static_cast<std::size_t>(row)].y->text());
@@ -357,6 +364,38 @@ void TEditArrowForm::EditExit(int row) {
   }
   arrow.SetBreakAt(ToInternal(x), ToInternal(y), layer);
   RefreshRows();
+}
+
+QLineEdit* TEditArrowForm::NotALength(int row) {
+  if (!arrow_) return nullptr;
+  const Row& edits = rows_[static_cast<std::size_t>(row)];
+  const int layer = RowLayer(row);
+  double value = 0;
+  if (A(edits.x->text()) != labels_.GradingArrowLabel(*arrow_, layer, false) && !FormLength(edits.x->text(), value))
+    return edits.x;
+  if (A(edits.y->text()) != labels_.GradingArrowSecondLabel(*arrow_, layer, false) &&
+      !FormLength(edits.y->text(), value))
+    return edits.y;
+  return nullptr;
+}
+
+void TEditArrowForm::Refuse(QLineEdit* edit) {
+  if (edit == refused_) {
+    refused_ = nullptr;  // told just now on leaving the edit
+    edit->setFocus();
+    edit->selectAll();
+    return;
+  }
+  AcceptNumber(edit, FormLength);
+}
+
+void TEditArrowForm::accept() {
+  for (int i = 0; i < RowCount; ++i)
+    if (QLineEdit* edit = NotALength(i)) {
+      Refuse(edit);
+      return;
+    }
+  QDialog::accept();
 }
 
 void TEditArrowForm::BreakClick(int row) {

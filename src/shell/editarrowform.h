@@ -58,6 +58,8 @@ class TEditArrowForm : public QDialog {
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
 
+  // OK: a row's changed X or Y that is no length is refused and the form stays open on it.
+  void accept() override;
   void done(int result) override;
 
  protected:
@@ -71,6 +73,11 @@ class TEditArrowForm : public QDialog {
     QLineEdit* y = nullptr;
     QLabel* breakLabel = nullptr;
   };
+  // The first of a row's X and Y edits whose changed text is no length, or null.
+  QLineEdit* NotALength(int row);
+  // Tells why the edit's text is refused (once for a refusal just told on leaving it) and puts
+  // the focus on it.
+  void Refuse(QLineEdit* edit);
   void FillUnitList();
   void ModeChanged(int index);
   void UnitChanged(int index);
@@ -80,6 +87,7 @@ class TEditArrowForm : public QDialog {
   double Step();
 
   ArrowPointClass* arrow_;
+  QLineEdit* refused_ = nullptr;  // the edit whose refusal was told last on leaving it
   std::array<Row, RowCount> rows_{};
   int firstLayer_ = 0;
   int keptMode_ = 1, keptUnits_ = 0;

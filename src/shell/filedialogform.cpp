@@ -397,8 +397,30 @@ void TFileDialogForm::FormShow() {
         dot != std::string::npos && (slash == std::string::npos || dot > slash) ? AnsiString(name.substr(0, dot)) : fileName_;
     ShowPreview(base, kind ? kind->path : AnsiString());
   } else {
-    EnterFolder(Record().folder);
+    EnterRememberedFolder();
   }
+}
+
+void TFileDialogForm::EnterRememberedFolder() {
+  const AnsiString remembered = Record().folder;
+  const std::string path = WithoutTrailingSlash(remembered).str();
+  auto within = [&path](const AnsiString& folder) {
+    const std::string root = WithoutTrailingSlash(folder).str();
+    return !root.empty() && path.compare(0, root.size(), root) == 0 &&
+           (path.size() == root.size() || path[root.size()] == '/');
+  };
+  // The tab that shows the folder is the one selected.
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (within(TabFolder(i))) {
+      const QSignalBlocker block(tabs_);
+      tabs_->setCurrentIndex(i);
+      EnterFolder(remembered);
+      return;
+    }
+  // The kind's personal folder that no tab shows (an empty one beside the shared tab) is not
+  // entered: the selected tab shows its own folder, where the program's files lie.
+  if (within(personalFolder_) || within(personalDesigners_)) return;
+  EnterFolder(remembered);
 }
 
 // ---- folders

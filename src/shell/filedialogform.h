@@ -69,6 +69,8 @@ class TFileDialogForm : public QDialog {
   // the selected tab's folder, then the proposed name's folder and preview or the record's
   // current folder.
   void FormShow();
+  // Without a proposed name: the record's remembered folder, under the tab that shows it.
+  void EnterRememberedFolder();
   // Enters a folder: false (nothing done) for empty text or the current folder.
   bool EnterFolder(const AnsiString& folder);
   void BackClick();

@@ -292,6 +292,24 @@ void TMmtForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+namespace {
+// The first value of the grid's column 1 that is no number is refused: the cell takes the focus.
+bool GridValuesAccepted(QTableWidget* grid) {
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    const QTableWidgetItem* item = grid->item(r, 1);
+    if (!item || AcceptNumberText(item->text())) continue;
+    grid->setCurrentCell(r, 1);
+    grid->setFocus();
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+void TMmtForm::accept() {
+  if (GridValuesAccepted(grid_)) QDialog::accept();
+}
+
 void TMmtForm::done(int result) {
   if (grown_) {
     // The layout is kept without the pictures' growth.
@@ -403,6 +421,10 @@ void TMeasurementForm::Refit() {
   Layout();
 }
 
+void TMeasurementForm::accept() {
+  if (GridValuesAccepted(grid_)) QDialog::accept();
+}
+
 void TMeasurementForm::ShowHelp(int row) { Show(HelpAt(help_, row), image_, memo_); }
 
 void TMeasurementForm::showEvent(QShowEvent* event) {
@@ -433,7 +455,9 @@ bool RunMeasurementEntry(QWidget* owner, const AnsiString& caption, const AnsiSt
     form.LoadRowHelp(row.picture, row.tableName);
   }
   if (ExecModal(form) != QDialog::Accepted) return false;
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].valueText = form.RowValue(static_cast<int>(i));
+  // The values are numbers (the form refused any other text), "," read as ".".
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rows[i].valueText = DecimalPointText(Q(form.RowValue(static_cast<int>(i))));
   return true;
 }
 

@@ -52,7 +52,7 @@ class TMmtForm : public QDialog {
   // Fills the form from the table file and its notes file (the path with the extension "txt").
   bool LoadTable(const AnsiString& file);
   // The table text after the user's edits; the record takes the person's name and the values.
-  // A value that is not a number, or still shows as loaded, keeps the measurement's value.
+  // A value that still shows as loaded keeps the measurement's value in full.
   AnsiString CollectTable();
   // The "Print" button: the message, then the page to the browser (or to pageSink).
   void Print();
@@ -72,6 +72,8 @@ class TMmtForm : public QDialog {
   // The growth applied while the form is shown.
   QSize Growth() const { return growth_; }
 
+  // OK: a value that is no number is refused and the form stays open on its cell.
+  void accept() override;
   void done(int result) override;
 
  protected:
@@ -120,6 +122,8 @@ class TMeasurementForm : public QDialog {
   QPushButton* CancelButton() const { return cancel_; }
   // Shows row r's picture and note (none: cleared).
   void ShowHelp(int row);
+  // OK: a value that is no number is refused and the form stays open on its cell.
+  void accept() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -49,6 +49,10 @@ TPleatForm::TPleatForm(QWidget* owner) : QDialog(owner) {
   base_.Created();
 }
 
+void TPleatForm::accept() {
+  if (Untouched(edit_) || AcceptNumber(edit_)) QDialog::accept();
+}
+
 void TPleatForm::reject() { done(ModalCancel); }
 
 void TPleatForm::SetDepth(double depth) {

@@ -19,6 +19,8 @@ class TPleatForm : public QDialog {
   // in full; false (depth unchanged) when the text is not a number.
   bool ReadDepth(double& depth) const;
 
+  // OK: a depth that is no number is refused and the form stays open on it.
+  void accept() override;
   // Cancel, Esc and the close box give ModalCancel.
   void reject() override;
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +15,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QValidator>
@@ -115,6 +119,14 @@ class DocumentGuard {
   GraphicsImp& g_;
 };
 
+// An edit at least wide enough to show a text as long as the sample whole.
+void WideEnoughFor(QLineEdit* edit, const char* sample) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  const QSize text(edit->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 8, edit->fontMetrics().height());
+  edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+}
+
 }  // namespace
 
 // A component name and, when given, the kind the translation and layout rules know it by.
@@ -168,6 +180,11 @@ TPrintForm::TPrintForm(QWidget* owner, int mode, double left, double right, doub
   setObjectName(QStringLiteral("PrintForm"));
   setWindowTitle(QStringLiteral("Print Preview"));
   BuildControls();
+  // Three quarters of the screen until the form has a size of its own.
+  if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+    const QSize available = screen->availableGeometry().size();
+    resize(sizeHint().expandedTo(available * 3 / 4).boundedTo(available));
+  }
   base_.Created();
   if (mode < 0 || mode > 2) return;
 
@@ -302,6 +319,7 @@ void TPrintForm::BuildControls() {
   Name(scale, "Scale", "TEdit");
   scale->setEnabled(false);
   scale->setValidator(new NumberValidator(true, scale));
+  WideEnoughFor(scale, "00000");
   radio100->setChecked(true);
   for (QWidget* w : {static_cast<QWidget*>(radio100), static_cast<QWidget*>(radio50),
                      static_cast<QWidget*>(radio25), static_cast<QWidget*>(radioFit),
@@ -335,7 +353,10 @@ void TPrintForm::BuildControls() {
   Name(horzOffset, "HorzOffset", "TEdit");
   Name(vertOffset, "VertOffset", "TEdit");
   Name(increment, "Increment", "TEdit");
-  for (QLineEdit* e : {horzOffset, vertOffset, increment}) e->setValidator(new NumberValidator(false, e));
+  for (QLineEdit* e : {horzOffset, vertOffset, increment}) {
+    e->setValidator(new NumberValidator(false, e));
+    WideEnoughFor(e, "-0000.000");
+  }
   auto upDown = [&](int row, const char* name, const std::function<void(bool)>& step) {
     auto* up = new QToolButton(offsetBox);
     up->setArrowType(Qt::UpArrow);
@@ -631,6 +652,8 @@ void TPrintForm::Panel5Resize() {
   if (!preview_) return;
   preview_->deviceWidth = paintBox_->width();
   preview_->deviceHeight = paintBox_->height();
+  // The preview grows with the form: the pages fill it again.
+  if (shown_) ZoomAllClick();
 }
 
 void TPrintForm::Repaint() {

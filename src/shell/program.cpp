@@ -42,8 +42,8 @@ int SartdeskMain(int argc, char** argv) {
   options.settingsFile = DataFolderFile("Config/SV.cfg").str();
 
   SartApplication app(argc, argv);
+  // No display name: the window system would append it to every title.
   QApplication::setApplicationName("Sartova");
-  QApplication::setApplicationDisplayName("Sartova");
   // Qt sets the locale from the environment; numbers are read and written with ".".
   std::setlocale(LC_NUMERIC, "C");
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "model/dialogabs.h"
 #include "model/systemabs.h"
 #include "shell/dialogforms.h"
 
@@ -118,6 +119,17 @@ bool TSeamAllowance::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void TSeamAllowance::accept() {
+  const AnsiString refusal = Refusal(QDialog::Accepted);
+  if (refusal.IsEmpty()) {
+    QDialog::accept();
+    return;
+  }
+  DialogIfc().ShowError(refusal);
+  distance_->setFocus();
+  distance_->selectAll();
+}
+
 void TSeamAllowance::reject() { done(ModalCancel); }
 
 void TSeamAllowance::ShowDistance(double distance) {
@@ -140,7 +152,7 @@ AnsiString TSeamAllowance::Refusal(int modalResult) const {
   double distance = 0;
   if (modalResult != QDialog::Accepted || ReadDistance(distance)) return AnsiString();
   double typed = 0;
-  if (FormLength(distance_->text(), typed)) return "A seam allowance cannot be negative";
+  if (FormLength(distance_->text(), typed)) return NegativeSeamAllowance;
   return NotANumberText(distance_->text());
 }
 

@@ -35,6 +35,9 @@ class TSeamAllowance : public QDialog {
   // none checked.
   int Answer(int modalResult, double& distance) const;
 
+  // OK: a distance that is refused (see Refusal) is told through the dialog service and the
+  // form stays open on it, its choice kept.
+  void accept() override;
   // Cancel, Esc and the close box give ModalCancel.
   void reject() override;
 

@@ -97,16 +97,30 @@ int NeededWidth(QWidget* content) {
   return 0;
 }
 
-// A status-bar panel: as wide as its model asks, narrower when the window is.
+// The width of a box that draws a pattern with room for a short sample and its arrow.
+int NeededPatternWidth(QComboBox* combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  const QFontMetrics metrics(combo->font());
+  return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(8, metrics.height()), combo).width();
+}
+
+// A status-bar panel: as wide as its model asks; narrower when the window is, but never
+// narrower than its text needs (least).
 template <class Base>
 class PanelOf : public Base {
  public:
   explicit PanelOf(QWidget* parent) : Base(parent) {}
   int width = 80;
   int textWidth = 0;  // the widest its text has needed
+  int least = 0;
   QSize sizeHint() const override { return QSize(width, Base::sizeHint().height()); }
-  QSize minimumSizeHint() const override { return QSize(0, Base::minimumSizeHint().height()); }
+  QSize minimumSizeHint() const override { return QSize(least, Base::minimumSizeHint().height()); }
 };
+
+// The least width of the font box: it gives way first when the window is narrow.
+constexpr int kFontPanelLeast = 32;
+
 
 }  // namespace
 
@@ -165,6 +179,8 @@ StatusPanel::StatusPanel(QWidget* parent, SystemImp& system, WindowModel& window
   // The mode panel's own clicks count as clicks on the drawing (the window listens).
   Sync();
 }
+
+QSize StatusPanel::minimumSizeHint() const { return QSize(0, QWidget::minimumSizeHint().height()); }
 
 StatusPanel::~StatusPanel() {
   for (const Bound& b : combos_) b.control->onChange = nullptr;
@@ -284,16 +300,31 @@ void StatusPanel::Sync() {
     }
     // At least as wide as the model asks, and wide enough for the panel's current text; a
     // panel does not narrow again when its text gets shorter (the pointer's position).
-    int width = model->width;
+    int width = model->width, least = 0;
     if (auto* box = dynamic_cast<PanelOf<QWidget>*>(panel)) {
       if (QLayout* inner = box->layout(); inner && inner->count() > 0 && inner->itemAt(0)->widget()) {
         const QMargins m = inner->contentsMargins();
-        width = std::max({width, box->textWidth, NeededWidth(inner->itemAt(0)->widget()) + m.left() + m.right()});
+        QWidget* content = inner->itemAt(0)->widget();
+        const int needed = NeededWidth(content);
+        width = std::max({width, box->textWidth, needed + m.left() + m.right()});
         box->textWidth = width;
+        if (model->name == "FontPanel") least = kFontPanelLeast;
+        else if (needed > 0) least = needed + m.left() + m.right();
+        else if (auto* combo = qobject_cast<QComboBox*>(content)) least = NeededPatternWidth(combo) + m.left() + m.right();
+        least = std::min(least, width);
       }
       box->width = width;
+      if (box->least != least) {
+        box->least = least;
+        box->updateGeometry();
+      }
     } else if (auto* label = dynamic_cast<PanelOf<QLabel>*>(panel)) {
       label->width = width;
+      least = std::min(width, NeededWidth(label));
+      if (label->least != least) {
+        label->least = least;
+        label->updateGeometry();
+      }
     }
     if (panel->maximumWidth() != width) {
       panel->setMaximumWidth(width);

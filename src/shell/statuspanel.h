@@ -59,6 +59,10 @@ class StatusPanel : public QWidget {
   void MouseEditClick();
   void YardTextClick();
 
+  // The window may be narrower than the panels' least widths together: the panels at the end
+  // are then cut off rather than the window kept wide.
+  QSize minimumSizeHint() const override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -28,6 +28,21 @@ TEST_F(SeamCommandsTest, TwoStretchesAtTwoDistancesEndOpen) {
   EXPECT_EQ(CurrentDrawing()->offsetDistance, 1.0);
 }
 
+// A distance of letters or a negative one is refused and the form asks again: the points picked
+// stay picked and the allowance is made once a distance is taken.
+TEST_F(SeamCommandsTest, RefusedDistanceKeepsThePickedPoints) {
+  Rectangle();
+  Script("answer yes\nanswer seam abc continue\nanswer seam -0.5 continue\nanswer seam 0.5 continue\n"
+         "answer seam 1.0 open\n"
+         "cmd SeamAllowance\nclick 0 0\nrclick 50 50\nclick 6 0\nrclick 50 50\n"
+         "click 6 3\nrclick 50 50");
+  EXPECT_EQ(OutputCount("error: 'abc' is not a valid floating point value"), 1) << out.str();
+  EXPECT_EQ(OutputCount("error: A seam allowance cannot be negative"), 1) << out.str();
+  ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
+  EXPECT_EQ(Places(Object(1)), "-0.5,-0.5,L 7,-0.5,L 7,4,O");
+  EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+}
+
 TEST_F(SeamCommandsTest, TheNextAllowanceOffersTheLastDistance) {
   Rectangle();
   Script("answer yes\nanswer seam 0.5 continue\nanswer seam 1.0 open\n"

@@ -162,20 +162,83 @@ TEST_F(Dialogs, EntryFillsFieldsKeepsDashesAndIsCancelled) {
   EXPECT_EQ(dialogs.TakeError(), "");
 }
 
-TEST_F(Dialogs, BadEntryChangesNothingAndIsAScriptError) {
+// A number field refuses a text that is no number and the form stays open on what was typed:
+// cancelled or unanswered then, nothing changes.
+TEST_F(Dialogs, BadEntryNumberIsRefusedAndTheFormStaysOpen) {
   double a = 1, b = 2;
   Answer("entry 5 five");
+  Answer("entry - 6");
   dialogs.BeginEntryDialog("X");
   dialogs.AddNumberField("A", &a);
   dialogs.AddNumberField("B", &b);
+  EXPECT_TRUE(dialogs.ShowEntryDialog());
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 6);
+  Answer("entry 0.00x1");
+  Answer("cancel");
+  dialogs.BeginEntryDialog("X");
+  dialogs.AddNumberField("A", &a);
   EXPECT_FALSE(dialogs.ShowEntryDialog());
-  EXPECT_EQ(a, 1);
-  EXPECT_NE(dialogs.TakeError(), "");
+  EXPECT_EQ(a, 5);
+  Answer("entry abc");
+  dialogs.BeginEntryDialog("X");
+  dialogs.AddNumberField("A", &a);
+  EXPECT_FALSE(dialogs.ShowEntryDialog());
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(output.Lines(), (std::vector<std::string>{"error: 'five' is not a valid floating point value",
+                                                      "error: '0.00x1' is not a valid floating point value",
+                                                      "error: 'abc' is not a valid floating point value",
+                                                      "unanswered: entry"}));
+  EXPECT_EQ(dialogs.TakeError(), "");
+  // More values than fields is a mistake of the script.
   Answer("entry 1 2 3");
   dialogs.BeginEntryDialog("X");
   dialogs.AddNumberField("A", &a);
   EXPECT_FALSE(dialogs.ShowEntryDialog());
   EXPECT_NE(dialogs.TakeError(), "");
+}
+
+// The pleat, seam-allowance, DXF units and measurement forms refuse as the entry dialog does.
+TEST_F(Dialogs, EveryNumberFormRefusesTextsThatAreNoNumbers) {
+  double depth = 1;
+  Answer("entry deep");
+  Answer("entry 2.5");
+  EXPECT_TRUE(dialogs.AskPleatDepth(depth));
+  EXPECT_EQ(depth, 2.5);
+  double distance = 0.625;
+  Answer("seam abc closed");
+  Answer("seam -0.5 closed");
+  Answer("seam 0.5 open");
+  EXPECT_EQ(dialogs.AskSeamAllowance(distance), 3);
+  EXPECT_EQ(distance, 0.5);
+  Answer("entry 1,2 2");
+  Answer("entry -1 2");
+  Answer("entry 0.75 2");
+  EXPECT_EQ(dialogs.AskSeamAllowance(distance), 2);
+  EXPECT_EQ(distance, 0.75);
+  int units = 0;
+  double factor = 1;
+  bool again = true;
+  Answer("dxf other wide");
+  Answer("dxf other 10");
+  EXPECT_TRUE(dialogs.AskDxfUnits(units, factor, again));
+  EXPECT_EQ(factor, 10);
+  HeadlessPictureForms forms(dialogs);
+  std::vector<MeasurementFormRow> rows(2);
+  rows[0].valueText = "1.000";
+  rows[1].valueText = "2.000";
+  Answer("entry - abc");
+  Answer("entry - 9");
+  EXPECT_TRUE(forms.RunMeasurementForm("M", "", rows));
+  EXPECT_EQ(rows[1].valueText, "9");
+  EXPECT_EQ(output.Lines(), (std::vector<std::string>{"error: 'deep' is not a valid floating point value",
+                                                      "error: 'abc' is not a valid floating point value",
+                                                      "error: A seam allowance cannot be negative",
+                                                      "error: '1,2' is not a valid floating point value",
+                                                      "error: A seam allowance cannot be negative",
+                                                      "error: 'wide' is not a valid floating point value",
+                                                      "error: 'abc' is not a valid floating point value"}));
+  EXPECT_EQ(dialogs.TakeError(), "");
 }
 
 TEST_F(Dialogs, UnansweredDialogsAreCancelledAndNamed) {

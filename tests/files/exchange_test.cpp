@@ -572,7 +572,8 @@ TEST_F(ExchangeTest, OpenAsksTheUnitsAndNamesTheDrawing) {
   run.System().PendingOpenFile = AnsiString(file.string());
   // A factor that is no positive number keeps the form open.
   Script("answer dxf other abc\nanswer dxf other -2\nanswer dxf mm noask\ncmd Open");
-  EXPECT_EQ(OutputCount("error: Enter the number of DXF units per inch"), 2) << out.str();
+  EXPECT_EQ(OutputCount("error: 'abc' is not a valid floating point value"), 1) << out.str();
+  EXPECT_EQ(OutputCount("error: Enter the number of DXF units per inch"), 1) << out.str();
   EXPECT_EQ(run.System().DxfScale, 25.4);
   EXPECT_EQ(run.System().DxfMode, 2);
   EXPECT_FALSE(run.System().ShowDxfOnLoad);

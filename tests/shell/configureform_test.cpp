@@ -48,7 +48,8 @@ class ConfigureFormTest : public ::testing::Test {
     SetModalHook([this](QDialog& d) {
       if (auto* box = qobject_cast<QMessageBox*>(&d)) {
         questions.push_back(QStringToAnsi(box->text()));
-        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        QAbstractButton* button = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
+        (button ? button : box->button(QMessageBox::Ok))->click();
       } else if (auto* form = dynamic_cast<TConfigureForm*>(&d)) {
         if (drive) drive(*form);
         else form->CancelButton()->click();
@@ -489,6 +490,53 @@ TEST_F(ConfigureFormTest, ShowConfigureTellsACancelAndHotKeysFileIsPersonal) {
   EXPECT_EQ(HotKeysFileName(), PersonalFilePath("Hotkeys", "HotKeys.key"));
   EXPECT_EQ(PersonalFilePath("Hotkeys", "HotKeys.key"),
             CombineFullPath(PersonalSubfolder("Hotkeys"), "HotKeys.key"));
+}
+
+// A number field refuses a text that is no number on OK and on "Apply Now": the form stays open
+// on its page with the text, and the editor keeps the value it had.
+TEST_F(ConfigureFormTest, NumberFieldsRefuseLettersAndTheFormStaysOpen) {
+  DrawingData& d = *CurrentDrawing();
+  const double bolt = d.boltWidth;
+  const int steps = CurveSteps();
+  int tries = 0;
+  drive = [&](TConfigureForm& f) {
+    f.Pages()->setCurrentIndex(0);
+    struct Case {
+      QLineEdit* edit;
+      const char* typed;
+    } cases[] = {{f.FabricWidthEdit(), "wide"}, {f.XarcPiecesEdit(), "0.00x1"}, {f.MarkerEdit(0), "abc"}};
+    for (const Case& c : cases) {
+      const QString was = c.edit->text();
+      Type(c.edit, c.typed);
+      for (QPushButton* button : {f.OkButton(), f.ApplyNowButton()}) {
+        if (!button->isVisible()) continue;
+        button->click();
+        ++tries;
+        EXPECT_TRUE(f.isVisible()) << c.typed;
+        EXPECT_EQ(c.edit->text(), c.typed);
+        EXPECT_TRUE(f.Pages()->currentWidget()->isAncestorOf(c.edit)) << c.typed;
+      }
+      EXPECT_EQ(d.boltWidth, bolt);
+      EXPECT_EQ(CurveSteps(), steps);
+      Type(c.edit, was.toUtf8().constData());
+    }
+    Type(f.FabricWidthEdit(), "50");
+    f.OkButton()->click();
+  };
+  for (const bool defaults : {false, true}) {
+    questions.clear();
+    tries = 0;
+    EXPECT_FALSE(dialogs.ShowConfigure(defaults));
+    std::vector<std::string> told;
+    for (const char* typed : {"wide", "0.00x1", "abc"})
+      for (int k = 0; k < (defaults ? 2 : 1); ++k)
+        told.push_back("'" + std::string(typed) + "' is not a valid floating point value");
+    EXPECT_EQ(questions, told) << defaults;
+    EXPECT_EQ(tries, static_cast<int>(told.size()));
+    if (!defaults) {
+      EXPECT_EQ(d.boltWidth, 50);
+    }
+  }
 }
 
 // formshot's options form in defaults mode: the title, "Apply Now", and the answer on Cancel.

@@ -4,14 +4,17 @@
 // forms, file filters and help.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -215,7 +218,9 @@ TEST_F(DialogImpTest, EntryShownKeepsPrecisionUnlessChanged) {
   }
 }
 
-TEST_F(DialogImpTest, EntryShownFailureStopsLaterNumbers) {
+// A number field whose text is no number is refused on OK with the conversion error: the form
+// stays open on it, and the values change only once every number is taken.
+TEST_F(DialogImpTest, EntryShownRefusesANumberFieldThatIsNoNumber) {
   AnsiString text = "t";
   double a = 1, b = 2, c = 3;
   dialogs.BeginEntryDialog("N");
@@ -223,12 +228,32 @@ TEST_F(DialogImpTest, EntryShownFailureStopsLaterNumbers) {
   dialogs.AddNumberField("B", &b);
   dialogs.AddTextField("T", &text);
   dialogs.AddNumberField("C", &c);
-  TypeIntoEntry({"5", "x", "typed", "7"});
+  std::vector<std::string> refusedWhileOpen;
+  answers.form = [&](QDialog& d) {
+    auto* form = dynamic_cast<TDialogForm*>(&d);
+    ASSERT_NE(form, nullptr);
+    const char* typed[] = {"5", "x", "typed", "7"};
+    for (int i = 0; i < 4; ++i) form->Edit(i)->setText(typed[i]);
+    for (const char* wrong : {"x", "0.00x1", ""}) {
+      form->Edit(1)->setText(wrong);
+      form->OkButton()->click();
+      if (!form->isVisible()) return;
+      refusedWhileOpen.push_back(wrong);
+      EXPECT_EQ(form->Edit(1)->text(), wrong);
+      EXPECT_EQ(a, 1) << "nothing changes while the form is open";
+    }
+    form->Edit(1)->setText("6,5");
+    form->OkButton()->click();
+  };
   EXPECT_TRUE(dialogs.ShowEntryDialog());
+  EXPECT_EQ(refusedWhileOpen, (std::vector<std::string>{"x", "0.00x1", ""}));
+  EXPECT_EQ(answers.boxes, (std::vector<std::string>{"Error|'x' is not a valid floating point value",
+                                                     "Error|'0.00x1' is not a valid floating point value",
+                                                     "Error|'' is not a valid floating point value"}));
   EXPECT_EQ(a, 5);
-  EXPECT_EQ(b, 2);
+  EXPECT_EQ(b, 6.5);
   EXPECT_EQ(text, "typed");
-  EXPECT_EQ(c, 3);
+  EXPECT_EQ(c, 7);
 
   TypeIntoEntry({"9"}, false);
   dialogs.BeginEntryDialog("N");
@@ -344,6 +369,11 @@ TEST_F(DialogImpTest, PleatDepthThatIsNoNumberIsRefused) {
       }
       form->DepthEdit()->setText(c.typed);
       form->OkButton()->click();
+      if (c.ok) return;
+      // Refused: the form stays open on the text until cancelled.
+      EXPECT_TRUE(form->isVisible()) << c.typed;
+      EXPECT_EQ(form->DepthEdit()->text(), c.typed);
+      if (form->isVisible()) form->CancelButton()->click();
     };
     EXPECT_EQ(dialogs.AskPleatDepth(depth), c.ok) << (c.typed ? c.typed : "cancelled");
     EXPECT_EQ(depth, c.depth);
@@ -419,6 +449,63 @@ TEST_F(DialogImpTest, SeamAllowanceInDisplayUnits) {
   session.System().Units = 0;
 }
 
+// A distance of letters or a negative one is refused while the form stays open, its choice kept;
+// the distance then typed is taken.
+TEST_F(DialogImpTest, SeamAllowanceRefusesAndStaysOpenWithItsChoice) {
+  double distance = 0.625;
+  std::vector<std::string> refusedWhileOpen;
+  answers.form = [&](QDialog& d) {
+    auto* form = dynamic_cast<TSeamAllowance*>(&d);
+    ASSERT_NE(form, nullptr);
+    form->findChild<QRadioButton*>("RadioDoneClose")->click();
+    for (const char* wrong : {"abc", "-0.5"}) {
+      form->Distance()->setText(wrong);
+      form->OkButton()->click();
+      if (!form->isVisible()) return;
+      refusedWhileOpen.push_back(wrong);
+      EXPECT_TRUE(form->findChild<QRadioButton*>("RadioDoneClose")->isChecked());
+    }
+    form->Distance()->setText("1,5");
+    form->OkButton()->click();
+  };
+  EXPECT_EQ(dialogs.AskSeamAllowance(distance), 2);
+  EXPECT_EQ(distance, 1.5);
+  EXPECT_EQ(refusedWhileOpen, (std::vector<std::string>{"abc", "-0.5"}));
+  EXPECT_EQ(answers.boxes, (std::vector<std::string>{"Error|'abc' is not a valid floating point value",
+                                                     "Error|A seam allowance cannot be negative"}));
+}
+
+// A dialog opens centred over its owner's window once that shows, and in the middle of the
+// screen before it does (the owner's place then means nothing); a restored place on the screen
+// stays.
+TEST_F(DialogImpTest, DialogsAreCentredOverTheMainWindowOrTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget owner;
+  owner.setGeometry(screen.left() + 10, screen.top() + 20, 300, 200);
+  std::vector<QRect> seen;
+  answers.form = [&seen](QDialog& d) {
+    seen.push_back(d.frameGeometry());
+    d.reject();
+  };
+  auto open = [&](bool restored) {
+    QDialog dialog(&owner);
+    dialog.resize(120, 80);
+    if (restored) dialog.move(screen.left() + 5, screen.top() + 6);
+    ExecModal(dialog);
+  };
+  open(false);  // the owner not shown yet
+  owner.show();
+  QApplication::processEvents();
+  open(false);
+  open(true);
+  ASSERT_EQ(seen.size(), 3u);
+  // Within the window frame's few pixels.
+  EXPECT_LE((seen[0].center() - screen.center()).manhattanLength(), 6) << seen[0].x() << "," << seen[0].y();
+  EXPECT_LE((seen[1].center() - owner.frameGeometry().center()).manhattanLength(), 6)
+      << seen[1].x() << "," << seen[1].y();
+  EXPECT_EQ(seen[2].topLeft(), QPoint(screen.left() + 5, screen.top() + 6));
+}
+
 TEST_F(DialogImpTest, FileFilters) {
   PatDirType folder;
   folder.kinds.push_back(PatExtType{"Pattern Files", "", "pat", true});
@@ -429,14 +516,6 @@ TEST_F(DialogImpTest, FileFilters) {
   EXPECT_EQ(dialogs.AskOpenFileName(folder, "Skip"), "");
 }
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
-
 TEST_F(DialogImpTest, HelpFileOpenedOrReported) {
   const std::string data = ShellTestFolder() + "/data";
   std::filesystem::create_directories(data);
@@ -446,15 +525,13 @@ TEST_F(DialogImpTest, HelpFileOpenedOrReported) {
   dialogs.ShowHelp(0);
   ASSERT_EQ(answers.boxes.size(), 1u);
   EXPECT_EQ(answers.boxes[0], "Error|Help file not found");
-  std::ofstream(data + "/Sartv7_5.chm") << "x";
+  std::ofstream(data + "/Sartv7_5.html") << "x";
   dialogs.ShowHelp(0);
   QDesktopServices::unsetUrlHandler("file");
   SetVersionDataFolder(AnsiString());
   EXPECT_EQ(answers.boxes.size(), 1u);
   ASSERT_EQ(catcher.urls.size(), 1u);
-  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(data + "/Sartv7_5.chm")));
+  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(data + "/Sartv7_5.html")));
 }
 
 }  // namespace
-
-#include "dialogimp_test.moc"

@@ -100,7 +100,11 @@ TEST_F(DxfFormTest, OtherNeedsAPositiveNumber) {
   EXPECT_EQ(kind, 3);
   EXPECT_EQ(scale, 12.5);
   EXPECT_TRUE(show);
-  EXPECT_EQ(boxes, std::vector<std::string>(4, "Enter the number of DXF units per inch"));
+  // A text that is no number is refused as such; a number that is not positive asks for one.
+  EXPECT_EQ(boxes, (std::vector<std::string>{"'abc' is not a valid floating point value",
+                                             "Enter the number of DXF units per inch",
+                                             "Enter the number of DXF units per inch",
+                                             "'inf' is not a valid floating point value"}));
 }
 
 TEST(DxfFormShot, PrintsTheAnswer) {

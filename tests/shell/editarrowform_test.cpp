@@ -3,6 +3,8 @@
 // values, break marks, the reference row, and what OK and Cancel leave in the core.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -255,6 +257,47 @@ TEST_F(EditArrowFormTest, CancelRestoresModeAndUnitsOkKeepsThemAndTheName) {
   EXPECT_EQ(System().ArrowEditMode, 0);
   EXPECT_EQ(System().ArrowEditUnits, 2);
   EXPECT_EQ(arrow.GetName(), "Hem");
+}
+
+// A typed X or dY that is no length is refused, on leaving the edit and on OK: the arrow keeps
+// its value and the form stays open on the text until it is mended.
+TEST_F(EditArrowFormTest, TypedTextThatIsNoLengthIsRefused) {
+  DialogImp service;
+  std::vector<std::string> errors;
+  int refusedOnOk = 0;
+  SetModalHook([&](QDialog& d) {
+    if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+      errors.push_back(box->text().toStdString());
+      box->button(QMessageBox::Ok)->click();
+      return;
+    }
+    auto* form = dynamic_cast<TEditArrowForm*>(&d);
+    ASSERT_NE(form, nullptr);
+    form->YEdit(2)->setText("0.00x1");
+    form->EditExit(2);  // told once on leaving the edit
+    EXPECT_FALSE(arrow.HasBreak(2));
+    EXPECT_EQ(form->YEdit(2)->text(), "0.00x1");
+    for (int k = 0; k < 2; ++k) {
+      form->OkButton()->click();  // the first OK after the leaving's message does not repeat it
+      if (!form->isVisible()) return;
+      ++refusedOnOk;
+    }
+    form->XEdit(4)->setText("abc");
+    form->EditExit(4);
+    form->YEdit(2)->setText("0.5");
+    form->XEdit(4)->setText("1/4");
+    form->OkButton()->click();
+  });
+  TheDialog = &service;
+  bool cancelled = true;
+  service.EditArrow(cancelled, &arrow);
+  TheDialog = nullptr;
+  SetModalHook(nullptr);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(refusedOnOk, 2);
+  EXPECT_EQ(errors, (std::vector<std::string>{"'0.00x1' is not a valid floating point value",
+                                              "'0.00x1' is not a valid floating point value",
+                                              "'abc' is not a valid floating point value"}));
 }
 
 TEST_F(EditArrowFormTest, DialogServiceReportsCancelled) {

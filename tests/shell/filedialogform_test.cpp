@@ -504,6 +504,35 @@ TEST_F(FileDialogFormTest, TabsAndClosingSettings) {
   EXPECT_TRUE(core.ShowFilePath);
 }
 
+// The garments' "Open Measurement Table": with no personal table, the one tab "Shared Files"
+// shows the shared tables folder where the program's tables lie, not the empty personal folder
+// the record remembers; a personal table brings the login tab, which then shows that folder.
+TEST_F(FileDialogFormTest, SharedTabShowsTheProgramsTablesOverAnEmptyPersonalFolder) {
+  record = PatDirType();
+  record.Setup(MeasureTablesFolderName, "Open Measurement Table", "Save Measurement Table",
+               Kind("Measurement Table", "Measure", "mtb"), PatDirType::UserData);
+  const std::string shared = SharedSubfolder(MeasureTablesFolderName).str();
+  const std::string personal = PersonalSubfolder(MeasureTablesFolderName).str();
+  fs::remove_all(personal);
+  Touch(shared + "Sartova Body Misses 12.mtb");
+  Make(true);
+  EXPECT_EQ(form->windowTitle(), "Open Measurement Table");
+  ASSERT_EQ(form->Tabs()->count(), 1);
+  EXPECT_EQ(form->Tabs()->tabText(0), "Shared Files");
+  EXPECT_EQ(form->CurrentFolder(), shared);
+  EXPECT_NE(Row("Sartova Body Misses 12.mtb"), -1);
+
+  Touch(personal + "mine.mtb");
+  Make(true);
+  ASSERT_EQ(form->Tabs()->count(), 2);
+  EXPECT_EQ(form->Tabs()->currentIndex(), 1);
+  EXPECT_EQ(form->CurrentFolder(), personal);
+  EXPECT_NE(Row("mine.mtb"), -1);
+  form->Tabs()->setCurrentIndex(0);
+  EXPECT_EQ(form->CurrentFolder(), shared);
+  fs::remove_all(personal);
+}
+
 TEST_F(FileDialogFormTest, TheDialogServiceAsksThroughTheBrowser) {
   Touch(T("/old.pat"));
   std::string cancelCaption, title;

@@ -36,9 +36,30 @@ TEST(FormshotEntry, EntryDialog) {
          {"--caption Sizes --field Name=Front --number W=3 --text Edit1=Back --text Edit2=4.5 --click OkButton",
           "result: 1\nanswer: field 1 \"Back\"\nanswer: field 2 \"4.5\"\n"},
          {"--field Name=Front --number W=-2.346 --text Edit1=Back --text Edit2=x --click CancelButton",
-          "result: 2\nanswer: field 1 \"Front\"\nanswer: field 2 \"-2.346\"\n"},
-         {"--number A=1 --number B=2 --text Edit1=x --text Edit2=7 --click OkButton",
-          "result: 1\nanswer: field 1 \"1\"\nanswer: field 2 \"2\"\n"}});
+          "result: 2\nanswer: field 1 \"Front\"\nanswer: field 2 \"-2.346\"\n"}});
+}
+
+// A number field that is no number is refused with the conversion error and the form stays open
+// until the value is mended. (The error box's own warnings on standard error are not checked.)
+TEST(FormshotEntry, NumberFieldsRefuseTextsThatAreNoNumbers) {
+  const Case cases[] = {
+      {"TDialogForm png --number A=1 --number B=2 --text Edit1=x --text Edit2=7 --click OkButton --text Edit1=5 "
+       "--click OkButton",
+       "error: 'x' is not a valid floating point value\nresult: 1\nanswer: field 1 \"5\"\nanswer: field 2 \"7\"\n"},
+      {"TPleatForm png --depth 2.5 --text DepthEdit=deep --click OkButton --text DepthEdit=3 --click OkButton",
+       "error: 'deep' is not a valid floating point value\nresult: 1\nanswer: ok 1 depth 3\n"},
+      {"TSeamAllowance png --click RadioOpen --text Distance=abc --click OkButton --text Distance=-1 --click OkButton "
+       "--text Distance=2 --click OkButton",
+       "error: 'abc' is not a valid floating point value\nerror: A seam allowance cannot be negative\n"
+       "result: 1\nanswer: result 3 distance 2\n"},
+  };
+  for (const Case& c : cases) {
+    std::string args = c.args;
+    args.replace(args.find(" png "), 5, " '" + ShellTestFolder() + "/refused.png' ");
+    std::string out;
+    EXPECT_EQ(RunFormshot(args, out), 0) << c.args;
+    EXPECT_EQ(out, c.out) << c.args;
+  }
 }
 
 TEST(FormshotEntry, ListAndOrderDialogs) {
@@ -56,7 +77,6 @@ TEST(FormshotEntry, ListAndOrderDialogs) {
 TEST(FormshotEntry, PleatAndSeamAllowance) {
   Check("TPleatForm", {{"--depth 2.5 --click OkButton", "result: 1\nanswer: ok 1 depth 2.5\n"},
                        {"--depth 2.5 --text DepthEdit=3.75 --click OkButton", "result: 1\nanswer: ok 1 depth 3.75\n"},
-                       {"--depth 2.5 --text DepthEdit=deep --click OkButton", "result: 1\nanswer: ok 0 depth 2.5\n"},
                        {"--depth 2.5 --text DepthEdit=3,75 --click OkButton", "result: 1\nanswer: ok 1 depth 3.75\n"},
                        {"--text DepthEdit=3 --click CancelButton", "result: 2\nanswer: ok 0 depth 1\n"}});
   Check("TSeamAllowance",
@@ -64,8 +84,6 @@ TEST(FormshotEntry, PleatAndSeamAllowance) {
          {"--click RadioOpen --click OkButton", "result: 1\nanswer: result 3 distance 0.625\n"},
          {"--text Distance=1/2 --click RadioDoneClose --click OkButton", "result: 1\nanswer: result 2 distance 0.5\n"},
          {"--text Distance=1,5 --click OkButton", "result: 1\nanswer: result 1 distance 1.5\n"},
-         {"--text Distance=abc --click OkButton", "result: 1\nanswer: result 0 distance 0.625\n"},
-         {"--text Distance=-1 --click OkButton", "result: 1\nanswer: result 0 distance 0.625\n"},
          {"--double-click RadioOpen", "result: 1\nanswer: result 3 distance 0.625\n"},
          {"--distance 12.346 --click CancelButton", "result: 2\nanswer: result 0 distance 12.346\n"}});
 }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <algorithm>
@@ -68,6 +70,15 @@
 namespace {
 
 void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
 
 // Runs the shell command; what it printed on standard output in out; the exit code.
 int RunCapture(const std::string& command, std::string& out) {
@@ -493,6 +504,32 @@ TEST_F(MainWindow, StatusBarBoxesRunTheirHandlers) {
   status.SnapComboChange(0);
   EXPECT_TRUE(endsWith(LastPrompt(), "* -*Snap to Off* -")) << LastPrompt();
   EXPECT_EQ(status.Combo("SnapCombo")->currentText(), "SNAP OFF");
+}
+
+// From a window width of 800 pixels on, each status panel shows its text whole; only the font
+// box and the command line give way.
+TEST_F(MainWindow, StatusPanelsShowTheirTextsWholeFrom800Pixels) {
+  Open();
+  StatusPanel& status = window->Status();
+  for (const int width : {800, 880, 1024}) {
+    window->resize(width, 600);
+    window->Sync();
+    QApplication::processEvents();
+    SCOPED_TRACE(width);
+    for (QComboBox* combo : status.findChildren<QComboBox*>()) {
+      const std::string name = combo->objectName().toStdString();
+      if (!combo->isVisible() || name == "FontCombo" || name == "FillCombo" || name == "LineCombo") continue;
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->currentText())) << name;
+    }
+    for (QLabel* label : status.findChildren<QLabel*>()) {
+      const std::string name = label->objectName().toStdString();
+      if (!label->isVisible() || name == "CommandEdit") continue;
+      EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << name;
+    }
+  }
 }
 
 TEST_F(MainWindow, CommandLabelHintsAndClick) {
@@ -1196,6 +1233,37 @@ TEST_F(MainWindow, StartDocumentsAndManualsShipWithTheEditor) {
   std::string images;
   ASSERT_EQ(RunCapture("pdfimages -list '" + manual.string() + "'", images), 0);
   EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 2 + 4) << images;
+}
+
+// Help › Contents opens the help page the build made from the Quick Start guide, a local file
+// in the version data folder that holds the guide's text and its pictures.
+TEST_F(MainWindow, HelpContentsOpensTheShippedHelpPage) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(SART_BINARY_DIR) / "src" / "Sartova 7_5";
+  const fs::path help = data / "Sartv7_5.html";
+  ASSERT_TRUE(fs::is_regular_file(help)) << "build the sartdesk target";
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "Open");
+  Open("");
+  SetVersionDataFolder(AnsiString(data.string()));
+  System().TipOfTheDay = false;
+  System().ShowStartForm = false;
+  Tick(2);  // the start-up's own document, if any, is not the help
+  EndCommands();
+  catcher.urls.clear();
+  boxes.clear();
+  window->MenuAction("Help")->trigger();
+  Tick(2);
+  SetVersionDataFolder(AnsiString());
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+  ASSERT_EQ(catcher.urls.size(), 1u);
+  EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QString::fromStdString(help.string())));
+  const std::string page = ReadAll(help.string());
+  for (const char* taught : {"<title>", "Poly", "Seam Allowance", "Marker", "Skirt Block"})
+    EXPECT_NE(page.find(taught), std::string::npos) << taught;
+  EXPECT_GE(CountOf(page, "src=\"data:image/png;base64,"), 4);
+  EXPECT_EQ(page.find("src=\"qs-"), std::string::npos) << "every picture is in the page";
 }
 
 TEST_F(MainWindow, TabletOverTheFrameFeedsTheCoreOrTheDigitizerSetUp) {

@@ -36,20 +36,13 @@
 
 namespace {
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
-
-// Records the messages Print shows.
+// Records the messages Print shows and the errors of refused values.
 class MessageDialogs : public DialogAbs {
  public:
   void ShowMessage(const AnsiString& text, const AnsiString& caption) override {
     messages.push_back(caption.str() + "|" + text.str());
   }
+  void ShowError(const AnsiString& text) override { messages.push_back("Error|" + text.str()); }
   std::vector<std::string> messages;
 };
 
@@ -195,6 +188,29 @@ TEST_F(MeasureFormsTest, DialogServiceReturnsTheCollectedTableOnlyAfterOk) {
   }
 }
 
+// A value typed with letters is refused on OK: the table form stays open on its cell, and the
+// table comes back once the value is a number.
+TEST_F(MeasureFormsTest, TableFormRefusesAValueThatIsNoNumber) {
+  DialogImp service;
+  const AnsiString file(Table(kTable));
+  int refusedAt = -1;
+  SetModalHook([&refusedAt](QDialog& d) {
+    auto* form = dynamic_cast<TMmtForm*>(&d);
+    ASSERT_NE(form, nullptr);
+    form->Grid()->item(2, 1)->setText("abc");
+    form->findChild<QPushButton*>("OkButton")->click();
+    if (!form->isVisible()) return;
+    refusedAt = form->Grid()->currentRow();
+    form->Grid()->item(2, 1)->setText("41");
+    form->findChild<QPushButton*>("OkButton")->click();
+  });
+  const AnsiString text = service.EditMeasurementTable(file);
+  SetModalHook(nullptr);
+  EXPECT_EQ(refusedAt, 2);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Error|'abc' is not a valid floating point value"});
+  EXPECT_NE(text.str().find("Hip\t41\thip"), std::string::npos) << text.str();
+}
+
 // A JPEG picture of the size and a note in the folder.
 void WriteHelp(const std::string& folder, const std::string& name, int w, int h, const char* note) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -284,7 +300,7 @@ TEST_F(MeasureFormsTest, MacroRequestRowsComeBackAsEnteredAfterOkOnly) {
     SetModalHook(nullptr);
     EXPECT_EQ(result, ok);
     EXPECT_EQ(seen, "Sizes|Hip|28.5|At the navel");
-    EXPECT_EQ(rows[1].valueText, ok ? "40,5" : "38");
+    EXPECT_EQ(rows[1].valueText, ok ? "40.5" : "38");
   }
 }
 
@@ -303,27 +319,35 @@ TEST_F(MeasureFormsTest, MacroMeasurementRequestOnTheShellsForm) {
     rec.title = "Sizes";
     rec.folder = AnsiString(folder.path().toStdString());
     rec.pictures = &pictures;
-    SetModalHook([ok](QDialog& d) {
+    bool refusedWhileOpen = false;
+    dialogs.messages.clear();
+    SetModalHook([ok, &refusedWhileOpen](QDialog& d) {
       auto* form = dynamic_cast<TMeasurementForm*>(&d);
       ASSERT_NE(form, nullptr);
       EXPECT_EQ(form->RowValue(0), "28.5");
       form->Grid()->item(0, 1)->setText("30");
       form->Grid()->item(1, 1)->setText("wide");
       (ok ? form->OkButton() : form->CancelButton())->click();
+      if (!form->isVisible()) return;
+      // A row that is no number is refused: the form stays open on its cell.
+      refusedWhileOpen = form->Grid()->currentRow() == 1;
+      form->Grid()->item(1, 1)->setText("39");
+      form->OkButton()->click();
     });
     rec.SetWaitKind(kWaitPictureInput);
     ServeMacroRequest(service, forms);
     SetModalHook(nullptr);
     rec.pictures = nullptr;
     EXPECT_EQ(rec.result, ok ? 1 : 0);
-    // A row that is no number keeps its value and adds no note; a cancel keeps the notes.
+    EXPECT_EQ(refusedWhileOpen, ok);
+    EXPECT_EQ(dialogs.messages,
+              ok ? std::vector<std::string>{"Error|'wide' is not a valid floating point value"} : std::vector<std::string>{});
+    // A cancel keeps the values and the notes.
     EXPECT_EQ(pictures[0].number, ok ? 30 : 28.5);
-    EXPECT_EQ(pictures[1].number, 38);
-    EXPECT_EQ(drawing.notes, ok ? "before\nWaist: 30\n" : "before\n");
+    EXPECT_EQ(pictures[1].number, ok ? 39 : 38);
+    EXPECT_EQ(drawing.notes, ok ? "before\nWaist: 30\nHip: 39\n" : "before\n");
   }
   SetCurrentDrawing(previous);
 }
 
 }  // namespace
-
-#include "measureforms_test.moc"

@@ -306,6 +306,12 @@ TEST(FormshotStartForms, StartFormAboutAndDigitizerAnswers) {
   EXPECT_NE(out.find(" \"Digitizer Coordinates \"\n"), std::string::npos) << out;
   ASSERT_EQ(Formshot("TConfigDigitizer d.png --text Scale=2.5 --text Rotation=45 --click OkButton", out), 0);
   EXPECT_EQ(out, "result: 1\nanswer: scale 2.5 rotation 45\n");
+  // A scale or rotation that is no number is refused and the form stays open until mended.
+  ASSERT_EQ(Formshot("TConfigDigitizer d.png --text Scale=big --click OkButton --text Scale=2 "
+                     "--text Rotation=0.00x1 --click OkButton --text Rotation=5 --click OkButton", out), 0);
+  EXPECT_EQ(out, "error: 'big' is not a valid floating point value\n"
+                 "error: '0.00x1' is not a valid floating point value\n"
+                 "result: 1\nanswer: scale 2 rotation 5\n");
   EXPECT_EQ(Formshot("TConfigDigitizer d.png --scale 2", out), 2);
 }
 

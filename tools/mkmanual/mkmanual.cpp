@@ -1,7 +1,11 @@
 // mkmanual SOURCE.md OUT.pdf: renders a guide written in Markdown into a PDF of Letter pages.
 // Pictures are named relative to the source's folder; one wider than the text is scaled down to
-// the text's width. Exit 0 on success, 1 when the source cannot be read or the PDF not written,
-// 2 on a wrong command line.
+// the text's width.
+// mkmanual SOURCE.md OUT.html: the same guide as one HTML page for the help, its pictures held
+// in the page itself (PNG data), so that the one file opens anywhere.
+// Exit 0 on success, 1 when the source cannot be read or the output not written, 2 on a wrong
+// command line.
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +20,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -46,11 +51,35 @@ void FitImages(QTextDocument& doc, double width) {
   }
 }
 
+// The document as one HTML page titled title, each picture's file name replaced by its PNG data.
+QByteArray HtmlPage(QTextDocument& doc, const QString& title) {
+  doc.setMetaInformation(QTextDocument::DocumentTitle, title);
+  std::set<QString> names;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().isValid() && it.fragment().charFormat().isImageFormat())
+        names.insert(it.fragment().charFormat().toImageFormat().name());
+  QString html = doc.toHtml();
+  for (const QString& name : names) {
+    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    if (image.isNull()) continue;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    html.replace("src=\"" + name.toHtmlEscaped() + "\"",
+                 "src=\"data:image/png;base64," + QString::fromLatin1(png.toBase64()) + "\"");
+  }
+  // A picture wider than the window is scaled down to it.
+  html.replace("</head>", "<style>img { max-width: 100%; height: auto; }</style></head>");
+  return html.toUtf8();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: mkmanual SOURCE.md OUT.pdf\n");
+    std::fprintf(stderr, "usage: mkmanual SOURCE.md OUT.pdf|OUT.html\n");
     return 2;
   }
   QGuiApplication app(argc, argv);
@@ -75,6 +104,16 @@ int main(int argc, char** argv) {
       title = line.mid(2).trimmed();
       break;
     }
+
+  if (out.endsWith(".html", Qt::CaseInsensitive)) {
+    QFile page(out);
+    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(HtmlPage(doc, title)) < 0 ||
+        !page.flush()) {
+      std::fprintf(stderr, "mkmanual: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  }
 
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
