@@ -161,6 +161,36 @@ TEST(JournalReplay, FormerFaultsReplayToTheRecordedDrawing) {
   }
 }
 
+// A macro run by the Macro button inside Zoom, then Zoom cancelled; a view command used inside
+// Erase: the editor replays both journals to the drawing recorded.
+TEST(JournalReplay, CommandsInsideCommandsReplayInTheEditor) {
+  const std::string squares =
+      "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+      "  p = addpoint(1, 0, \"line\");\n  p = addpoint(1, 1, \"line\");\n"
+      "  o = newobject(\"poly\");\n  p = addpoint(2, 0, \"line\");\n  p = addpoint(3, 0, \"line\");\n"
+      "  p = addpoint(3, 1, \"line\");\n}\n";
+  const std::string more =
+      "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(5, 5, \"line\");\n"
+      "  p = addpoint(7, 5, \"line\");\n  p = addpoint(7, 8, \"line\");\n}\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    int objects;
+  } cases[] = {
+      {"macro_in_zoom", "macro d.mac\ncmd Zoom\nmacro more.mac\nkey Esc\n", 3},
+      {"view_in_erase", "macro d.mac\ncmd Erase\nclick 0 0\ncmd ZoomAll\nrclick 30 30\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(c.name));
+    WriteAll(trio.Folder() + "/d.mac", squares);
+    WriteAll(trio.Folder() + "/more.mac", more);
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    const std::string outlines = Outlines(trio.Folder() + "/desk.yaml");
+    EXPECT_EQ(std::count(outlines.begin(), outlines.end(), '\n'), c.objects) << outlines;
+  }
+}
+
 // ---- random sessions
 
 constexpr int kShards = 24;
