@@ -329,9 +329,11 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     const int state = f.FState;
     if (state == StateStart) {
       if (!f.FNoLog) {
-        // A command that changes the drawing, started inside others, lets them go first: its
-        // work stays when they would have been cancelled, as its journal record does.
-        if (UnderLiveCommand(CommandStack, f) && f.ChangedWhenDone && !TheMacroInterface().RunActive())
+        // A command that changes the drawing, started by the user while others wait (no step of
+        // theirs runs), lets them go first: its work stays when they would have been cancelled,
+        // as its journal record does.
+        if (StepDepth == 1 && UnderLiveCommand(CommandStack, f) && f.ChangedWhenDone &&
+            !TheMacroInterface().RunActive())
           ReleaseRunningCommands(&f, false);
         f.FNested = UnderLiveCommand(CommandStack, f);
         f.FOwnsSnapshot = !f.FNested;

@@ -110,6 +110,7 @@ TEST_F(InnerCommandsJournal, CommandFinishedAfterAViewCommandInsideIsReplayed) {
 
 // A command cancelled before any input leaves the drawing as it was, its object numbers too.
 TEST_F(InnerCommandsJournal, CommandCancelledAtOnceLeavesTheNumbers) {
+  EXPECT_EQ(RecordAndReplay("macro d.mac\ncmd Dart\nkey Esc\n"), 5u);
   for (const char* command : {"Dart", "Move", "Poly", "NamePoint", "Zoom"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(RecordAndReplay(std::string("macro d.mac\ncmd Rect\nclick 20 20\nclick 22 22\ncmd ") + command +
