@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -209,6 +210,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   const int sessions = EnvInt("SART_JOURNAL_SESSIONS", kSessions);
   const unsigned first = static_cast<unsigned>(EnvInt("SART_JOURNAL_SEED", 1));
   std::set<std::string> used;
+  std::map<std::string, int> inners;  // lines of macro runs and view commands inside commands, of Esc
   std::size_t longest = 0;
   int failures = 0;
   for (int i = 0; i < sessions; ++i) {
@@ -221,6 +223,11 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
       continue;
     }
     used.insert(session.commands.begin(), session.commands.end());
+    for (const char* inner : {"macro ", "cmd ZoomAll\n", "cmd ZoomPrevious\n", "cmd ZoomCenter\n", "cmd ZoomIn\n",
+                              "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n"})
+      for (std::size_t at = session.script.find(inner); at != std::string::npos;
+           at = session.script.find(inner, at + 1))
+        ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : "view"];
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     WriteAll(trio.Folder() + "/session.txt", session.script);
@@ -241,7 +248,8 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   std::string names;
   for (const std::string& name : used) names += " " + name;
   std::cout << "sessions " << sessions << ", failures " << failures << ", longest " << longest
-            << " commands, commands used (" << used.size() << "):" << names << "\n";
+            << " commands, macro runs " << inners["macro"] << ", view commands " << inners["view"] << ", Esc "
+            << inners["Esc"] << ", commands used (" << used.size() << "):" << names << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, JournalSessions, ::testing::Range(0, kShards));
