@@ -162,6 +162,10 @@ bool UnderLiveCommand(const std::vector<TFunction*>& stack, const TFunction& f) 
   return false;
 }
 
+// A view command used inside another leaves no record: run on its own by a replay, it would
+// take an undo step that it did not take inside the other.
+bool Unrecorded(const TFunction& f) { return f.FNested && !f.ChangedWhenDone; }
+
 // Lets go what the command holds in the current drawing (which still lives) and runs its
 // clean-up; the command ends as cancelled when it is next current.
 void ReleaseCommand(SystemAbstract& system, TFunction& f) {
@@ -428,8 +432,12 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
       f.CleanUp();
       if (Journal && !f.FNested) Journal->NumberObjectsAfter();
       if (CommandLog* j = log()) {
-        j->LogEnd(CurrentDrawing());
-        j->CommitRecord(f.Name);
+        if (Unrecorded(f)) {
+          j->LogCancel(f.Name);
+        } else {
+          j->LogEnd(CurrentDrawing());
+          j->CommitRecord(f.Name);
+        }
       }
       prompt("Command :");
       UpdateYardage();
@@ -458,8 +466,12 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
           CommitCommand();
           f.CleanUp();
           if (CommandLog* j = log()) {
-            j->LogDrawing(CurrentDrawing());
-            j->CommitRecord(f.Name);
+            if (Unrecorded(f)) {
+              j->LogCancel(f.Name);
+            } else {
+              j->LogDrawing(CurrentDrawing());
+              j->CommitRecord(f.Name);
+            }
           }
           PopCommand();
           prompt("Command :");

@@ -98,8 +98,8 @@ void CommandLogSv::LogCutData(const pYamlStringList& report) {
 void CommandLogSv::LogCommand(TFunction* command) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording() || !command) return;
-  // A command run inside another (a view command used within it) gets a record of its own,
-  // written before the other's; the other's goes on when it ends.
+  // A command run inside another gets a record of its own, written (or dropped) before the
+  // other's; the other's goes on when it ends.
   if (open_) {
     outer_.push_back({record_, inputs_, drawings_, selections_, dialogs_});
     ClearRecordLocked();
