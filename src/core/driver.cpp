@@ -16,6 +16,9 @@
 //   drawing.
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "core/function.h"
@@ -28,6 +31,7 @@
 #include "model/graphics.h"
 #include "model/itemwatch.h"
 #include "model/object.h"
+#include "model/point.h"
 #include "model/selectkinds.h"
 #include "model/selectsegment.h"
 #include "model/snap.h"
@@ -118,6 +122,50 @@ void WatchHeldObjects(const std::vector<TFunction*>& stack) {
   if (heldWatch) heldWatch->Record(stack);
 }
 
+// The journal's numbers of the drawing the pending snapshot copies, objects with points in order
+// (a snapshot keeps neither them nor empty objects): a cancel puts them back with it, so that the
+// drawing is as it was before the command, numbers and all.
+std::vector<std::pair<int, int>> snapshotNumbers;
+
+void TakeSnapshot(const AnsiString& label) {
+  snapshotNumbers.clear();
+  for (const ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) {
+    if (!o->firstPoint) continue;
+    snapshotNumbers.emplace_back(o->startPos, o->endPos);
+    for (const PointClass* p = o->firstPoint; p; p = p->next) snapshotNumbers.emplace_back(p->startPos, p->endPos);
+  }
+  UndoData().Snapshot(label);
+}
+
+void PutBackSnapshot() {
+  if (!UndoData().Pending()) return;
+  UndoData().ReplaceLast();
+  std::size_t count = 0;
+  DrawingData* drawing = CurrentDrawing();
+  for (const ObjectClass* o = drawing->firstObject; o; o = o->next)
+    for (const PointClass* p = o->firstPoint; p; p = p->next) count += p == o->firstPoint ? 2 : 1;
+  if (count != snapshotNumbers.size()) return;
+  auto number = snapshotNumbers.begin();
+  for (ObjectClass* o = drawing->firstObject; o; o = o->next) {
+    if (!o->firstPoint) continue;
+    std::tie(o->startPos, o->endPos) = *number++;
+    for (PointClass* p = o->firstPoint; p; p = p->next) std::tie(p->startPos, p->endPos) = *number++;
+  }
+}
+
+// Whether a command the user runs sits below f and has not been let go: f then runs inside it.
+bool UnderLiveCommand(const std::vector<TFunction*>& stack, const TFunction& f) {
+  for (const TFunction* below : stack) {
+    if (below == &f) break;
+    if (!below->FNoLog && !below->FReleased) return true;
+  }
+  return false;
+}
+
+// A view command used inside another leaves no record: run on its own by a replay, it would
+// take an undo step that it did not take inside the other.
+bool Unrecorded(const TFunction& f) { return f.FNested && !f.ChangedWhenDone; }
+
 // Lets go what the command holds in the current drawing (which still lives) and runs its
 // clean-up; the command ends as cancelled when it is next current.
 void ReleaseCommand(SystemAbstract& system, TFunction& f) {
@@ -167,10 +215,10 @@ void SystemAbstract::ReleaseRunningCommands(TFunction* keep, bool keepTakesSnaps
     released = true;
   }
   if (released) {
-    UndoData().ReplaceLast();
+    PutBackSnapshot();
     if (keep && keep->FOwnsSnapshot) keep->FOwnsSnapshot = false;
     if (keepTakesSnapshot && keep && !keep->FNoLog) {
-      UndoData().Snapshot(keep->Name);
+      TakeSnapshot(keep->Name);
       keep->FOwnsSnapshot = true;
     }
   }
@@ -285,13 +333,21 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     const int state = f.FState;
     if (state == StateStart) {
       if (!f.FNoLog) {
+        // A command that changes the drawing, started by the user while others wait (no step of
+        // theirs runs), lets them go first: its work stays when they would have been cancelled,
+        // as its journal record does.
+        if (StepDepth == 1 && UnderLiveCommand(CommandStack, f) && f.ChangedWhenDone &&
+            !TheMacroInterface().RunActive())
+          ReleaseRunningCommands(&f, false);
+        f.FNested = UnderLiveCommand(CommandStack, f);
+        f.FOwnsSnapshot = !f.FNested;
+        // The snapshot is taken before the numbering, so that a cancel leaves the numbers too.
+        if (f.FOwnsSnapshot) TakeSnapshot(f.Name);
         if (Journal) {
-          Journal->NumberObjectsBefore();
+          if (!f.FNested) Journal->NumberObjectsBefore();
           Journal->LogCommand(&f);
+          Journal->LogBegin(CurrentDrawing());
         }
-        f.FOwnsSnapshot = CommandStack.size() == 1;
-        if (f.FOwnsSnapshot) UndoData().Snapshot(f.Name);
-        if (Journal) Journal->LogBegin(CurrentDrawing());
       }
       CreateSelections(&f);
       if (!f.FQuiet) ShowPromptIfSet(f.StartPrompt);
@@ -374,10 +430,14 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
       if (!f.FQuiet) ShowPromptOrDefault(f.DonePrompt, "Done");
       CommitCommand();
       f.CleanUp();
-      if (Journal) Journal->NumberObjectsAfter();
+      if (Journal && !f.FNested) Journal->NumberObjectsAfter();
       if (CommandLog* j = log()) {
-        j->LogEnd(CurrentDrawing());
-        j->CommitRecord(f.Name);
+        if (Unrecorded(f)) {
+          j->LogCancel(f.Name);
+        } else {
+          j->LogEnd(CurrentDrawing());
+          j->CommitRecord(f.Name);
+        }
       }
       prompt("Command :");
       UpdateYardage();
@@ -400,14 +460,18 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
           prompt("Command :");
           return false;
         case 1:
-          if (Journal) Journal->NumberObjectsAfter();
+          if (Journal && !f.FNested) Journal->NumberObjectsAfter();
           if (!f.FQuiet) ShowPromptOrDefault(f.DonePrompt, "Done");
           f.Done();
           CommitCommand();
           f.CleanUp();
           if (CommandLog* j = log()) {
-            j->LogDrawing(CurrentDrawing());
-            j->CommitRecord(f.Name);
+            if (Unrecorded(f)) {
+              j->LogCancel(f.Name);
+            } else {
+              j->LogDrawing(CurrentDrawing());
+              j->CommitRecord(f.Name);
+            }
           }
           PopCommand();
           prompt("Command :");
@@ -579,7 +643,7 @@ void SystemAbstract::CancelCommand() {
   // back, and the macro is told, so none of its values outlives the drawing.
   if (f.FNoLog) TheMacroInterface().commandCancelled = true;
   ReleaseRunningCommands(&f, false);
-  UndoData().ReplaceLast();
+  PutBackSnapshot();
 }
 
 void SystemAbstract::PopCommand() {

@@ -183,6 +183,7 @@ void TFunction::Init() {
   FTempObject = nullptr;
   FOwnsSnapshot = false;
   FReleased = false;
+  FNested = false;
 }
 
 const AnsiString& TFunction::CapName() {

@@ -224,6 +224,9 @@ class TFunction {
   // Its preview or temporary object was destroyed by a command run inside it (Erase picking the
   // piece being drawn): it ends as cancelled when it is next the current command.
   bool FHeldGone = false;
+  // Started by the user inside another command that the user runs (a view command used within
+  // it): it numbers no objects for the journal, as the enclosing command numbered them.
+  bool FNested = false;
   std::unique_ptr<std::vector<ObjectClass*>> FOwnedObjects;
   AnsiString FCapName;
 

@@ -98,6 +98,13 @@ void CommandLogSv::LogCutData(const pYamlStringList& report) {
 void CommandLogSv::LogCommand(TFunction* command) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording() || !command) return;
+  // A command run inside another gets a record of its own, written (or dropped) before the
+  // other's; the other's goes on when it ends.
+  if (open_) {
+    outer_.push_back({record_, inputs_, drawings_, selections_, dialogs_});
+    ClearRecordLocked();
+  }
+  open_ = true;
   record_ = NewList();
   record_->AddKeyText("Command", command->Name);
   pYamlStringList flow = NewList();
@@ -115,6 +122,7 @@ void CommandLogSv::CommitRecord(const AnsiString&) {
   journal_.AddListItem(record_);
   flowList = NewList();
   record_ = NewList();
+  EndRecordLocked();
 }
 
 void CommandLogSv::LogCancel(const AnsiString&) {
@@ -122,6 +130,19 @@ void CommandLogSv::LogCancel(const AnsiString&) {
   if (!Recording()) return;
   record_ = NewList();
   ClearRecordLocked();
+  EndRecordLocked();
+}
+
+void CommandLogSv::EndRecordLocked() {
+  open_ = !outer_.empty();
+  if (!open_) return;
+  const OpenRecord& outer = outer_.back();
+  record_ = outer.record;
+  inputs_ = outer.inputs;
+  drawings_ = outer.drawings;
+  selections_ = outer.selections;
+  dialogs_ = outer.dialogs;
+  outer_.pop_back();
 }
 
 // A command that its error step finished as done (Arrange ended by Esc after a drop): its

@@ -14,6 +14,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "macro/commandlog.h"
 
@@ -80,6 +81,15 @@ class CommandLogSv : public CommandLog {
   pYamlStringList dialogs_;
   pYamlStringList texts_;
   bool written_ = false;
+  // A record is open (from LogCommand to CommitRecord or LogCancel). The records of the
+  // commands that a command run inside them interrupted wait here, innermost last.
+  struct OpenRecord {
+    pYamlStringList record, inputs, drawings, selections, dialogs;
+  };
+  bool open_ = false;
+  std::vector<OpenRecord> outer_;
+  // Ends the open record; the one it interrupted is open again.
+  void EndRecordLocked();
 };
 
 // Gives the system object a CommandLogSv in place of its journal (deleting the old one) and

@@ -64,16 +64,16 @@ TEST_F(InterruptedCommands, EachSequenceEndsCleanly) {
        "cmd Open\nmove 7 7\ndump\n",
        {"@ stack", "@ objects 5"}},
       {"macro d.mac\ncmd Circle\nclick 5 5\nload sample.dxf\nmove 7 7\ndump\n", {"@ stack", "@ objects 5"}},
-      // Erase inside Poly picking the piece being drawn: Poly ends as cancelled, the erase
-      // stays (the drawing's three objects).
+      // Erase inside Poly: Poly ends as cancelled when Erase starts (the piece being drawn
+      // goes with it), and the erase of the piece the click picks stays.
       {"macro d.mac\nset QuickMenu 0\ncmd Poly\nclick 11.69 1.92\ncmd Erase\nclick 9.64 0.45\n"
        "rclick 0.03 2.9\nmove 13 17\ndump\n",
-       {"@ stack", "@ objects 3"}},
-      // QuickCut inside Compass cutting Compass's own construction line (a point of it goes):
-      // Compass ends as cancelled, the piece cut from the line stays.
+       {"@ stack", "@ objects 2"}},
+      // QuickCut inside Compass: Compass ends as cancelled when QuickCut starts (its construction
+      // line goes with it), so the pick at the line finds nothing and QuickCut is cancelled.
       {"set QuickMenu 0\ncmd Compass\nclick 7.41 0.89\nmove 9 3\ncmd QuickCut\nclick 8.2 1.94\n"
-       "rclick 8.47 7.43\nclick 7.8 1.41\nclick 8.5 2.34\nmove 8 2\ndump\n",
-       {"@ stack", "@ objects 1"}},
+       "rclick 8.47 7.43\ndump\n",
+       {"@ stack", "@ objects 0"}},
       // A macro started by a command line of the script, which then ends.
       {"load old.PAT\nanswer file old.PAT\ncmd DebugMacro\n", {}},
   };

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -161,6 +162,36 @@ TEST(JournalReplay, FormerFaultsReplayToTheRecordedDrawing) {
   }
 }
 
+// A macro run by the Macro button inside Zoom, then Zoom cancelled; a view command used inside
+// Erase: the editor replays both journals to the drawing recorded.
+TEST(JournalReplay, CommandsInsideCommandsReplayInTheEditor) {
+  const std::string squares =
+      "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+      "  p = addpoint(1, 0, \"line\");\n  p = addpoint(1, 1, \"line\");\n"
+      "  o = newobject(\"poly\");\n  p = addpoint(2, 0, \"line\");\n  p = addpoint(3, 0, \"line\");\n"
+      "  p = addpoint(3, 1, \"line\");\n}\n";
+  const std::string more =
+      "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(5, 5, \"line\");\n"
+      "  p = addpoint(7, 5, \"line\");\n  p = addpoint(7, 8, \"line\");\n}\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    int objects;
+  } cases[] = {
+      {"macro_in_zoom", "macro d.mac\ncmd Zoom\nmacro more.mac\nkey Esc\n", 3},
+      {"view_in_erase", "macro d.mac\ncmd Erase\nclick 0 0\ncmd ZoomAll\nrclick 30 30\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(c.name));
+    WriteAll(trio.Folder() + "/d.mac", squares);
+    WriteAll(trio.Folder() + "/more.mac", more);
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    const std::string outlines = Outlines(trio.Folder() + "/desk.yaml");
+    EXPECT_EQ(std::count(outlines.begin(), outlines.end(), '\n'), c.objects) << outlines;
+  }
+}
+
 // ---- random sessions
 
 constexpr int kShards = 24;
@@ -179,6 +210,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   const int sessions = EnvInt("SART_JOURNAL_SESSIONS", kSessions);
   const unsigned first = static_cast<unsigned>(EnvInt("SART_JOURNAL_SEED", 1));
   std::set<std::string> used;
+  std::map<std::string, int> inners;  // lines of macro runs and view commands inside commands, of Esc
   std::size_t longest = 0;
   int failures = 0;
   for (int i = 0; i < sessions; ++i) {
@@ -191,6 +223,11 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
       continue;
     }
     used.insert(session.commands.begin(), session.commands.end());
+    for (const char* inner : {"macro ", "cmd ZoomAll\n", "cmd ZoomPrevious\n", "cmd ZoomCenter\n", "cmd ZoomIn\n",
+                              "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n"})
+      for (std::size_t at = session.script.find(inner); at != std::string::npos;
+           at = session.script.find(inner, at + 1))
+        ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : "view"];
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     WriteAll(trio.Folder() + "/session.txt", session.script);
@@ -211,7 +248,8 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   std::string names;
   for (const std::string& name : used) names += " " + name;
   std::cout << "sessions " << sessions << ", failures " << failures << ", longest " << longest
-            << " commands, commands used (" << used.size() << "):" << names << "\n";
+            << " commands, macro runs " << inners["macro"] << ", view commands " << inners["view"] << ", Esc "
+            << inners["Esc"] << ", commands used (" << used.size() << "):" << names << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, JournalSessions, ::testing::Range(0, kShards));

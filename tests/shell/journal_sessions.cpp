@@ -1,7 +1,10 @@
 #include "journal_sessions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -11,10 +14,14 @@
 
 #include "core/answers.h"
 #include "core/function.h"
+#include "core/macrocommands.h"
+#include "core/systemimp.h"
 #include "files/journaldialogs.h"
 #include "files/journaled.h"
 #include "model/colors.h"
 #include "model/point.h"
+#include "macro/macrointerface.h"
+#include "macro/macroserve.h"
 
 namespace {
 
@@ -146,6 +153,12 @@ class Planner {
 
   void Poly();
 
+  // Commands used inside others (view commands, a macro run by its tool button) and commands
+  // cancelled at once: every recipe may bring one.
+  void AddInnerCommands();
+  void Interject();
+  bool RunInnerMacro();
+
   std::mt19937 rng_;
   JournaledRun run_;
   runYaml idle_;
@@ -155,6 +168,9 @@ class Planner {
   XY last_{0, 0};
   bool failed_ = false;
   std::map<std::string, Recipe> recipes_;
+  // What a recipe's command gets inside it after the line counted down to 0.
+  std::function<bool()> interjection_;
+  int interjectAfter_ = 0;
   friend class AutoAnswers;
 };
 
@@ -303,6 +319,7 @@ bool Planner::Do(const std::string& line) {
     std::istringstream in(line.substr(line.find(' ') + 1));
     in >> last_.x >> last_.y;
   }
+  if (interjection_ && Running()) Interject();
   return Running();
 }
 
@@ -370,6 +387,81 @@ void Planner::Poly() {
   const int end = Pick(10);
   answers_.polyOption = end < 7 ? "Done" : end < 9 ? "Open" : "Cancel";
   Rclick();
+}
+
+// ---- commands inside commands
+
+// Macros that draw one closed piece (no texts: their extents differ in the editor), in the build
+// tree where the recording and both replays find them by the journal's path.
+std::string InnerMacro(int k) {
+  const std::string folder = std::string(SART_BINARY_DIR) + "/journal-sessions-macros";
+  const std::string path = folder + "/inner" + std::to_string(k) + ".mac";
+  if (std::filesystem::exists(path)) return path;
+  std::filesystem::create_directories(folder);
+  const double x = 2 + 4 * k, y = 1 + 3 * k;
+  std::ostringstream text;
+  text << "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n";
+  for (const auto& [dx, dy] : std::vector<std::pair<double, double>>{{0, 0}, {3, 0}, {3, 2}, {0, 2 + k % 2}})
+    text << "  p = addpoint(" << x + dx << ", " << y + dy << ", \"line\");\n";
+  text << "}\n";
+  // Shards plan at once: the file appears whole.
+  const std::string temporary = path + "." + std::to_string(getpid());
+  std::ofstream(temporary) << text.str();
+  std::filesystem::rename(temporary, path);
+  return path;
+}
+
+// The macro verb while the recipe's command waits: the Macro command started as its tool button
+// starts it, the run served to its end.
+bool Planner::RunInnerMacro() {
+  if (failed_) return false;
+  const std::string path = InnerMacro(Pick(3));
+  SystemImp& system = run_.run.System();
+  SetPendingMacroFile(AnsiString(path));
+  system.RunCommand("Macro", false);
+  SetPendingMacroFile(AnsiString());
+  MacroInterface& macro = TheMacroInterface();
+  while (macro.RunActive()) {
+    if (macro.WaitForRequest(std::chrono::milliseconds(50)) == kWaitNone) continue;
+    ServeMacroRequest(run_.run.Session().Dialogs(), run_.run.Session().Forms());
+  }
+  macro.JoinThread();
+  run_.run.Session().Finish();
+  run_.run.Session().Answers().Clear();
+  script_ += "macro " + path + "\n";
+  return Running();
+}
+
+void Planner::Interject() {
+  if (--interjectAfter_ > 0) return;
+  const std::function<bool()> inner = std::move(interjection_);
+  interjection_ = nullptr;
+  inner();
+}
+
+void Planner::AddInnerCommands() {
+  for (auto& [name, recipe] : recipes_) {
+    recipe = [this, name = name, plain = recipe] {
+      const int roll = Pick(40);
+      if (roll < 2) {
+        // Cancelled before any input.
+        if (Cmd(name)) Do("key Esc");
+        return;
+      }
+      if (roll < 8) {
+        interjectAfter_ = 1 + Pick(3);
+        if (roll < 6) {
+          const std::string view = OneOf<std::string>(
+              {"ZoomAll", "ZoomPrevious", "ZoomCenter", "ZoomIn", "ZoomOut", "MarkerReport"});
+          interjection_ = [this, view] { return Do("cmd " + view); };
+        } else {
+          interjection_ = [this] { return RunInnerMacro(); };
+        }
+      }
+      plain();
+      interjection_ = nullptr;
+    };
+  }
 }
 
 PlannedSession Planner::Plan(int count) {
@@ -508,6 +600,7 @@ PlannedSession Planner::Plan(int count) {
       {"Undo", [this] { Cmd("Undo"); }},
       {"Redo", [this] { Cmd("Redo"); }},
   };
+  AddInnerCommands();
   PlannedSession session;
   script_ = "set QuickMenu 0\n";
   for (int i = 0; i < count && !failed_; ++i) {

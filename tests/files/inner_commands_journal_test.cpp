@@ -1,0 +1,122 @@
+// sartcheck drive: commands used inside others (a view command, a macro run by the Macro tool
+// button) and commands cancelled at once. The drawing the recording leaves is the one its
+// journal replays to, byte for byte (the journal's object numbers included).
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "files/journaled.h"
+
+namespace {
+
+// Five closed squares, their corners at (2i, 0) ... (2i + 1, 1).
+std::string Squares() {
+  std::string text = "main() {\n  object o;\n  point p;\n";
+  for (int i = 0; i < 5; ++i) {
+    const std::string x0 = std::to_string(2 * i), x1 = std::to_string(2 * i + 1);
+    text += "  o = newobject(\"poly\");\n  p = addpoint(" + x0 + ", 0, \"line\");\n  p = addpoint(" + x1 +
+            ", 0, \"line\");\n  p = addpoint(" + x1 + ", 1, \"line\");\n  p = addpoint(" + x0 + ", 1, \"line\");\n";
+  }
+  return text + "}\n";
+}
+
+// Three more pieces, away from the squares.
+const char* const kMore =
+    "main() {\n  object o;\n  point p;\n"
+    "  o = newobject(\"poly\");\n  p = addpoint(3, 5, \"line\");\n  p = addpoint(6, 5, \"line\");\n"
+    "  p = addpoint(6, 8, \"line\");\n"
+    "  o = newobject(\"poly\");\n  p = addpoint(8, 5, \"open\");\n  p = addpoint(8, 9, \"open\");\n"
+    "  o = newobject(\"poly\");\n  p = addpoint(10, 5, \"line\");\n  p = addpoint(12, 5, \"line\");\n"
+    "  p = addpoint(12, 7, \"line\");\n  p = addpoint(10, 7, \"line\");\n}\n";
+
+class InnerCommandsJournal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe_ = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+    if (!std::filesystem::exists(exe_)) GTEST_SKIP() << "no sartcheck";
+    WriteAll(folder.File("d.mac"), Squares());
+    WriteAll(folder.File("more.mac"), kMore);
+  }
+  // Runs a drive script in the folder; its output.
+  std::string Drive(const std::string& script) {
+    WriteAll(folder.File("script.txt"), script);
+    const std::string command =
+        "cd " + folder.File("") + " && timeout 60 " + exe_ + " drive script.txt > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(folder.File("out.txt"));
+    return ReadAll(folder.File("out.txt"));
+  }
+  // Records the script with a journal, then replays the journal on a fresh core: the drawing
+  // recorded must be the one replayed. The recorded drawing's object count.
+  std::size_t RecordAndReplay(const std::string& script) {
+    std::filesystem::remove(folder.File("j.yaml"));
+    Drive("set QuickMenu 0\njournal j.yaml\n" + script + "yaml recorded.yaml\ndump\ncmd Quit\n");
+    const std::string recorded = ReadAll(folder.File("recorded.yaml"));
+    const std::string out = Drive("replay j.yaml\nyaml replayed.yaml\n");
+    EXPECT_EQ(out.find("unanswered"), std::string::npos) << out;
+    EXPECT_FALSE(recorded.empty());
+    EXPECT_EQ(ReadAll(folder.File("replayed.yaml")), recorded) << ReadAll(folder.File("j.yaml"));
+    return DocumentObjects(folder.File("recorded.yaml")).size();
+  }
+
+  std::string exe_;
+  TempFolder folder;
+};
+
+// A macro run through the Macro command's button while another command waits: its pieces stay
+// when that command is then cancelled (Esc), as the journal's record of the macro says.
+TEST_F(InnerCommandsJournal, MacroInsideAWaitingCommandKeepsItsPieces) {
+  const char* const waiting[] = {
+      "cmd Zoom\n",
+      "cmd Zoom\nclick 0 0\nmove 3 3\n",
+      "cmd Resize\nclick 0 0\n",
+      "cmd QuickCut\nclick 0 0\nrclick 30 30\n",
+      "cmd Move\nclick 0 0\nrclick 30 30\nclick 0 0\nmove 1 4\n",
+      "cmd NamePoint\nclick 2 0\n",
+      "cmd DelVertex\nclick 2 0\n",
+      "cmd AddArrow\nclick 2 0\nrclick 30 30\n",
+      "cmd Text\n",
+  };
+  for (const char* outer : waiting) {
+    SCOPED_TRACE(outer);
+    EXPECT_EQ(RecordAndReplay(std::string("macro d.mac\n") + outer + "macro more.mac\nkey Esc\n"), 8u);
+  }
+}
+
+// A command that ends after a view command used inside it is journaled: the replay makes its
+// change too.
+TEST_F(InnerCommandsJournal, CommandFinishedAfterAViewCommandInsideIsReplayed) {
+  struct Case {
+    std::string script;
+    std::size_t objects;
+  } cases[] = {
+      {"cmd Erase\nclick 0 0\ncmd ZoomAll\nclick 2 0\nrclick 30 30\n", 3},
+      {"cmd Erase\nclick 0 0\ncmd ZoomPrevious\nrclick 30 30\n", 4},
+      {"cmd Copy\nclick 0 0\nrclick 30 30\nclick 0 0\ncmd ZoomCenter\nclick 0 3\n", 6},
+      {"cmd Copy\nclick 0 0\nrclick 30 30\ncmd MarkerReport\nclick 0 0\nclick 4 3\n", 6},
+      {"cmd NamePoint\nclick 2 0\ncmd ZoomAll\nanswer entry A1\nrclick 30 30\n", 5},
+      // Undo after it undoes that command, not the one before.
+      {"cmd Rotate\nclick 0 0\nrclick 30 30\nclick 0 0\ncmd ZoomCenter\ntype 90\nkey Enter\ncmd Undo\n", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(RecordAndReplay("macro d.mac\n" + c.script), c.objects);
+    const std::string journal = ReadAll(folder.File("j.yaml"));
+    const std::string outer = c.script.substr(4, c.script.find('\n') - 4);
+    EXPECT_NE(journal.find("- Command: " + outer + "\n"), std::string::npos) << journal;
+  }
+}
+
+// A command cancelled before any input leaves the drawing as it was, its object numbers too.
+TEST_F(InnerCommandsJournal, CommandCancelledAtOnceLeavesTheNumbers) {
+  EXPECT_EQ(RecordAndReplay("macro d.mac\ncmd Dart\nkey Esc\n"), 5u);
+  for (const char* command : {"Dart", "Move", "Poly", "NamePoint", "Zoom"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(RecordAndReplay(std::string("macro d.mac\ncmd Rect\nclick 20 20\nclick 22 22\ncmd ") + command +
+                              "\nkey Esc\n"),
+              6u);
+  }
+}
+
+}  // namespace
