@@ -3,6 +3,7 @@
 // value forms, the order list, the arrow form, a cancelled and a confirmed entry dialog; the
 // layer, options, about and tip forms leave their state in the record. A message of a
 // replayed command goes to the prompt line.
+#include <cstdlib>
 #include <functional>
 
 #include "core/options.h"
@@ -191,6 +192,42 @@ TEST(JournalDialogs, SettingsFormsRecordTheStateTheyLeave) {
   EXPECT_FALSE(system.ShowAddArrowForm);
   EXPECT_TRUE(system.TipOfTheDay);
   EXPECT_EQ(r.DrawingText(), recorded);
+}
+
+// A command started inside another has a record of its own: the answer the outer command was
+// given stays in the outer's record (it once went into the inner one's, and a finished outer
+// command lost its record).
+TEST(JournalDialogs, AnInnerCommandKeepsToItsOwnRecord) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* records;  // each record's command and the dialogs it answers
+  } cases[] = {
+      {"outer cancelled", "answer entry S1\ncmd CreateSymbol\ncmd Refresh\nkey Esc\n", "Rect: ;Refresh: ;Rect: ;"},
+      {"outer done", "answer entry S1\ncmd CreateSymbol\nclick 0 0\nrclick 5 5\ncmd ZoomIn\nclick 2 2\n",
+       "Rect: ;ZoomIn: ;CreateSymbol: Symbol Name;Rect: ;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string journal = folder.File("j.yaml");
+    {
+      JournaledRun r;
+      r.Script("cmd Rect\nclick 0 0\nclick 1 1\njournal " + journal + "\ncmd Rect\nclick 3 3\nclick 4 4");
+      r.Script(c.script);
+      r.Script("cmd Rect\nclick 6 6\nclick 7 7");
+      std::string error;
+      ASSERT_TRUE(r.journal.Finish(error)) << error;
+    }
+    // Read by an independent reader.
+    const std::string command =
+        "/usr/bin/python3 -c 'import yaml,sys\n"
+        "for r in yaml.safe_load(open(sys.argv[1])):\n"
+        "  print(\"%s: %s;\" % (r[\"Command\"], \" \".join(d.get(\"Dialog\", \"\") for d in r.get(\"Dialogs\") or [])), end=\"\")' " +
+        journal + " > " + folder.File("records.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(journal);
+    EXPECT_EQ(ReadAll(folder.File("records.txt")), c.records);
+  }
 }
 
 }  // namespace

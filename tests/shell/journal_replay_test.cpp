@@ -178,7 +178,7 @@ TEST(JournalReplay, OpenMergeAndFormsReplay) {
       "cmd About\nanswer yes\ncmd TipsandHints\nanswer no\nanswer file more.mac\ncmd Open\n"
       "answer file piece.PAT\ncmd Merge\ncmd Line\nclick 0 0\nclick 3 3\n");
   EXPECT_EQ(failed, "") << trio.Folder();
-  EXPECT_EQ(Outlines(trio.Folder() + "/desk.yaml"), "5,5,Closed;6,5,Closed;6,8,Open\n1,1,Closed;2,1,Closed;2,3,Open\n"
+  EXPECT_EQ(Outlines(trio.Folder() + "/desk.yaml"), "5,5,Closed;6,5,Closed;6,8,Closed\n1,1,Closed;2,1,Closed;2,3,Closed\n"
                                                     "0,0,Closed;3,3,Open\n");
 }
 
@@ -200,7 +200,7 @@ TEST(JournalReplay, ErrorBoxesDoNotStopTheEditorsReplay) {
   const int code = Shell("cd '" + trio.Folder() + "' && " + env + " timeout 60 " + kSartdesk +
                          " -RunFile=run.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
   EXPECT_EQ(code, 0) << trio.File("desk.out");
-  EXPECT_EQ(Outlines(trio.Folder() + "/desk.yaml"), "0,0,Closed;2,0,Closed;2,1,Closed;0,1,Closed\n");
+  EXPECT_EQ(Outlines(trio.Folder() + "/desk.yaml"), "2,0,Closed;2,1,Closed;0,1,Closed;0,0,Closed\n");
 }
 
 // ---- random sessions
