@@ -10,6 +10,10 @@
 // selection is made again from its recorded ends. A poly option is taken in the menu of the
 // running Poly's error step, as Esc brings it up.
 //
+// A record whose command starts a macro run (Open or Merge of a pattern file or a macro) hands
+// the run the record's macro answers and leaves the command to it: the idle ticks serve the run,
+// whose end finishes the command, before the next record.
+//
 // It never waits: a record that runs out of inputs or selections before its command ends, or
 // whose command rests in a step the player cannot feed, is cancelled as Esc cancels it and the
 // next record follows. A record that is not a map, a number that is no number and an empty
