@@ -111,12 +111,15 @@ std::size_t JournaledBelow() {
 void CommandLogSv::OpenRecordLocked(TFunction* command) {
   const std::size_t below = TheSystem && TheSystem->CurrentCommand() == command ? JournaledBelow() : 0;
   if (interrupted_.size() > below) interrupted_.resize(below);
-  if (below > interrupted_.size()) interrupted_.push_back({record_, inputs_, drawings_, selections_, dialogs_});
+  // Entries given before a command that interrupts none go with its record.
+  if (below > interrupted_.size()) {
+    interrupted_.push_back({record_, inputs_, drawings_, selections_, dialogs_});
+    ClearRecordLocked();
+  }
   record_ = NewList();
-  ClearRecordLocked();
 }
 
-void CommandLogSv::CloseNestedLocked() {
+void CommandLogSv::CloseNestedLocked(bool clearEntries) {
   const std::size_t below = JournaledBelow();
   if (below > 0 && interrupted_.size() >= below) {
     const Interrupted outer = interrupted_[below - 1];
@@ -130,7 +133,7 @@ void CommandLogSv::CloseNestedLocked() {
   }
   interrupted_.clear();
   record_ = NewList();
-  ClearRecordLocked();
+  if (clearEntries) ClearRecordLocked();
 }
 
 void CommandLogSv::LogCommand(TFunction* command) {
@@ -152,13 +155,13 @@ void CommandLogSv::CommitRecord(const AnsiString&) {
   record_->AddKeyBlock("StyleIndexes", flowList);
   journal_.AddListItem(record_);
   flowList = NewList();
-  CloseNestedLocked();
+  CloseNestedLocked(false);
 }
 
 void CommandLogSv::LogCancel(const AnsiString&) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return;
-  CloseNestedLocked();
+  CloseNestedLocked(true);
 }
 
 // A command that its error step finished as done (Arrange ended by Esc after a drop): its

@@ -72,11 +72,11 @@ class CommandLogSv : public CommandLog {
   void CloseRecordLocked(DrawingData* drawing);
   void AddInput(const pYamlStringList& entry);
   // A command started while journaled ones run: the record of the one it interrupts is kept
-  // and comes back when it ends, so that neither takes the other's inputs, selections or
-  // answers. A command started with none below starts from empty lists (whatever a command
-  // that ended without its hooks left).
+  // and comes back when it ends (committed or cancelled), so that neither takes the other's
+  // inputs, selections or answers. At the end of a command with none below, the record is
+  // emptied, and with clearEntries the entry lists too.
   void OpenRecordLocked(TFunction* command);
-  void CloseNestedLocked();
+  void CloseNestedLocked(bool clearEntries);
 
   // The record of an interrupted command, with its entry lists.
   struct Interrupted {
