@@ -202,7 +202,9 @@ bool SystemAbstract::SaveFileAs() {
 int SystemAbstract::QuerySaveChanges(bool ask) {
   DrawingData* drawing = CurrentDrawing();
   if ((drawing->ObjectCount() == 0 && drawing->symbols.IsEmpty()) || (!drawing->changed && ask)) return 1;
-  if (ReplayRunning) return 1;
+  // A replay asks only when the record holds the recorded answer (the question asked while
+  // recording): the answer comes from there.
+  if (ReplayRunning && (!TheRecordedDialogs() || !TheRecordedDialogs()->NextDialogIs("Answer"))) return 1;
   if (ask) {
     const int answer = DialogIfc().AskYesNoCancel(FormatTranslated(TranslateText("Save File %s?"), "Save File %s?",
                                                                    FileName.c_str()));

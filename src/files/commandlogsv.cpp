@@ -95,17 +95,51 @@ void CommandLogSv::LogCutData(const pYamlStringList& report) {
   if (Recording()) record_->AddKeyBlock("CutData", report ? report : NewList());
 }
 
+namespace {
+
+// The journaled commands running below the innermost one.
+std::size_t JournaledBelow() {
+  if (!TheSystem || TheSystem->CommandStack.empty()) return 0;
+  std::size_t n = 0;
+  const std::vector<TFunction*>& stack = TheSystem->CommandStack;
+  for (std::size_t i = 0; i + 1 < stack.size(); ++i) n += stack[i] && !stack[i]->FNoLog;
+  return n;
+}
+
+}  // namespace
+
+void CommandLogSv::OpenRecordLocked(TFunction* command) {
+  const std::size_t below = TheSystem && TheSystem->CurrentCommand() == command ? JournaledBelow() : 0;
+  if (interrupted_.size() > below) interrupted_.resize(below);
+  // Entries given before a command that interrupts none go with its record.
+  if (below > interrupted_.size()) {
+    interrupted_.push_back({record_, inputs_, drawings_, selections_, dialogs_});
+    ClearRecordLocked();
+  }
+  record_ = NewList();
+}
+
+void CommandLogSv::CloseNestedLocked(bool clearEntries) {
+  const std::size_t below = JournaledBelow();
+  if (below > 0 && interrupted_.size() >= below) {
+    const Interrupted outer = interrupted_[below - 1];
+    interrupted_.resize(below - 1);
+    record_ = outer.record;
+    inputs_ = outer.inputs;
+    drawings_ = outer.drawings;
+    selections_ = outer.selections;
+    dialogs_ = outer.dialogs;
+    return;
+  }
+  interrupted_.clear();
+  record_ = NewList();
+  if (clearEntries) ClearRecordLocked();
+}
+
 void CommandLogSv::LogCommand(TFunction* command) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording() || !command) return;
-  // A command run inside another gets a record of its own, written (or dropped) before the
-  // other's; the other's goes on when it ends.
-  if (open_) {
-    outer_.push_back({record_, inputs_, drawings_, selections_, dialogs_});
-    ClearRecordLocked();
-  }
-  open_ = true;
-  record_ = NewList();
+  OpenRecordLocked(command);
   record_->AddKeyText("Command", command->Name);
   pYamlStringList flow = NewList();
   for (int code : command->FSteps) {
@@ -121,28 +155,13 @@ void CommandLogSv::CommitRecord(const AnsiString&) {
   record_->AddKeyBlock("StyleIndexes", flowList);
   journal_.AddListItem(record_);
   flowList = NewList();
-  record_ = NewList();
-  EndRecordLocked();
+  CloseNestedLocked(false);
 }
 
 void CommandLogSv::LogCancel(const AnsiString&) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return;
-  record_ = NewList();
-  ClearRecordLocked();
-  EndRecordLocked();
-}
-
-void CommandLogSv::EndRecordLocked() {
-  open_ = !outer_.empty();
-  if (!open_) return;
-  const OpenRecord& outer = outer_.back();
-  record_ = outer.record;
-  inputs_ = outer.inputs;
-  drawings_ = outer.drawings;
-  selections_ = outer.selections;
-  dialogs_ = outer.dialogs;
-  outer_.pop_back();
+  CloseNestedLocked(true);
 }
 
 // A command that its error step finished as done (Arrange ended by Esc after a drop): its

@@ -6,7 +6,8 @@
 // Besides the entries' usual keys, a key and a selection entry hold the pointer's snapped place
 // ("PointerX", "PointerY"), a pointer entry too when the pointer was not at its point (a typed
 // point), and a segment selection its ends ("Start", "End"); numbers are written so that they
-// read back exactly. A command its error step finishes as done keeps its whole record.
+// read back exactly. A command its error step finishes as done keeps its whole record. A command
+// started inside another (a view command) has a record of its own; the other's goes on after it.
 //
 // Every hook takes the journal's lock: the macro thread calls some of them while the window
 // side runs commands.
@@ -70,6 +71,17 @@ class CommandLogSv : public CommandLog {
   // Adds the drawing as "End" and the entry blocks to the record, then empties them.
   void CloseRecordLocked(DrawingData* drawing);
   void AddInput(const pYamlStringList& entry);
+  // A command started while journaled ones run: the record of the one it interrupts is kept
+  // and comes back when it ends (committed or cancelled), so that neither takes the other's
+  // inputs, selections or answers. At the end of a command with none below, the record is
+  // emptied, and with clearEntries the entry lists too.
+  void OpenRecordLocked(TFunction* command);
+  void CloseNestedLocked(bool clearEntries);
+
+  // The record of an interrupted command, with its entry lists.
+  struct Interrupted {
+    pYamlStringList record, inputs, drawings, selections, dialogs;
+  };
 
   mutable std::mutex mutex_;
   AnsiString fileName_;
@@ -80,16 +92,8 @@ class CommandLogSv : public CommandLog {
   pYamlStringList selections_;
   pYamlStringList dialogs_;
   pYamlStringList texts_;
+  std::vector<Interrupted> interrupted_;
   bool written_ = false;
-  // A record is open (from LogCommand to CommitRecord or LogCancel). The records of the
-  // commands that a command run inside them interrupted wait here, innermost last.
-  struct OpenRecord {
-    pYamlStringList record, inputs, drawings, selections, dialogs;
-  };
-  bool open_ = false;
-  std::vector<OpenRecord> outer_;
-  // Ends the open record; the one it interrupted is open again.
-  void EndRecordLocked();
 };
 
 // Gives the system object a CommandLogSv in place of its journal (deleting the old one) and

@@ -1,13 +1,16 @@
 #include "files/journaldialogs.h"
 
 #include <functional>
+#include <type_traits>
 
+#include "core/options.h"
 #include "files/journalnumbers.h"
 #include "files/runyaml.h"
 #include "macro/commandlog.h"
 #include "model/abstractroot.h"
 #include "model/arrow.h"
 #include "model/drawing.h"
+#include "model/layer.h"
 #include "model/systemabs.h"
 
 namespace {
@@ -69,6 +72,102 @@ int IntegerOr(const pYamlNode& entry, const char* key, int fallback) {
   int value = fallback;
   Integer(entry, key, value);
   return value;
+}
+
+// A key's node of a recorded answer; null when missing.
+pYamlNode Child(const pYamlNode& entry, const char* key) {
+  if (!entry || !entry->IsMap()) return nullptr;
+  auto it = entry->entries.find(AnsiString(key));
+  return it == entry->entries.end() ? nullptr : it->second;
+}
+
+// Calls visit(key, field) for every field of the options record.
+template <class Options, class Visit>
+void ForEachOption(Options& o, Visit&& visit) {
+  visit("DxfScale", o.DxfScale);
+  visit("DxfMode", o.DxfMode);
+  visit("ShowDxfOnLoad", o.ShowDxfOnLoad);
+  visit("SnapDistance", o.SnapDistance);
+  visit("QuickMenu", o.QuickMenu);
+  visit("XarcPieces", o.XarcPieces);
+  visit("DefaultDesigner", o.DefaultDesigner);
+  visit("DefaultCollection", o.DefaultCollection);
+  visit("ShowStartForm", o.ShowStartForm);
+  visit("StartFormOption", o.StartFormOption);
+  visit("OffsetLines", o.OffsetLines);
+  visit("DimFontName", o.DimFontName);
+  visit("DefaultFontName", o.DefaultFontName);
+  visit("DotWidth", o.DotWidth);
+  visit("DefaultLayer", o.DefaultLayer);
+  visit("MarkerHeight", o.MarkerHeight);
+  visit("MarkerStepX", o.MarkerStepX);
+  visit("MarkerStepY", o.MarkerStepY);
+  visit("MarkerBaseX", o.MarkerBaseX);
+  visit("MarkerBaseY", o.MarkerBaseY);
+  visit("ShowAdvanceConfiguration", o.ShowAdvanceConfiguration);
+  visit("ShowIconPane", o.ShowIconPane);
+  visit("ShowPromptPane", o.ShowPromptPane);
+  visit("ShowStatusPane", o.ShowStatusPane);
+  visit("Units", o.Units);
+  visit("GridOn", o.GridOn);
+  visit("ShowAddArrowForm", o.ShowAddArrowForm);
+  visit("WhiteBackground", o.WhiteBackground);
+  visit("BoltWidth", o.BoltWidth);
+  visit("SnapId", o.SnapId);
+  visit("MarkerStyleName", o.MarkerStyleName);
+  visit("MarkerFabric", o.MarkerFabric);
+  visit("MarkerNote0", o.MarkerNote0);
+  visit("MarkerNote1", o.MarkerNote1);
+  visit("MarkerNote2", o.MarkerNote2);
+  visit("Grid", o.Grid);
+  visit("CurrentLineWidth", o.CurrentLineWidth);
+  visit("GridScale", o.GridScale);
+  visit("NotchScale", o.NotchScale);
+  visit("DisplayMarker", o.DisplayMarker);
+  visit("DisplayMarkerArea", o.DisplayMarkerArea);
+  visit("BackgroundBitmapName", o.BackgroundBitmapName);
+  visit("DisplayIdObjectPanel", o.DisplayIdObjectPanel);
+  visit("MaxFileHistory", o.MaxFileHistory);
+  visit("MaxUndoHistory", o.MaxUndoHistory);
+  visit("DimSize", o.DimSize);
+  visit("DimArrowSize", o.DimArrowSize);
+  visit("DimAway", o.DimAway);
+  visit("PatternStyle", o.PatternStyle);
+  visit("LineStyle", o.LineStyle);
+  visit("CurrentColor", o.CurrentColor);
+  visit("ShowFileGlobalTab", o.ShowFileGlobalTab);
+  visit("ShowFilePath", o.ShowFilePath);
+  visit("UseWindowsBrowser", o.UseWindowsBrowser);
+}
+
+pYamlStringList OptionsToYaml(const OptionsType& options) {
+  auto list = std::make_shared<YamlStringList>();
+  ForEachOption(options, [&](const char* key, const auto& field) {
+    using T = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<T, AnsiString>) list->AddKeyText(key, field);
+    else if constexpr (std::is_same_v<T, bool>) list->AddKeyValue(key, field ? "True" : "False");
+    else if constexpr (std::is_same_v<T, int>) list->AddKeyValue(key, JournalInteger(field));
+    else list->AddKeyValue(key, JournalNumber(field));
+  });
+  return list;
+}
+
+// The recorded options over the given ones: a key that is missing or unreadable keeps its value.
+void OptionsFromYaml(const pYamlNode& node, OptionsType& options) {
+  ForEachOption(options, [&](const char* key, auto& field) {
+    using T = std::decay_t<decltype(field)>;
+    if (!Child(node, key)) return;
+    if constexpr (std::is_same_v<T, AnsiString>) {
+      field = Text(node, key, false);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      const AnsiString flag = Text(node, key);
+      if (flag == "True" || flag == "False") field = flag == "True";
+    } else if constexpr (std::is_same_v<T, int>) {
+      Integer(node, key, field);
+    } else {
+      Number(node, key, field);
+    }
+  });
 }
 
 int QuestionAnswer(const pYamlNode& entry) {
@@ -372,25 +471,133 @@ int JournalDialogs::QueryHook() { return Service().QueryHook(); }
 // A replay runs unattended: its messages and errors go to the prompt line, not into a box that
 // waits for a person.
 void JournalDialogs::ShowMessage(const AnsiString& text, const AnsiString& caption) {
-  if (player_.Replaying() && TheSystem) TheSystem->ShowPrompt(text);
+  if (player_.Unattended() && TheSystem) TheSystem->ShowPrompt(text);
   else Service().ShowMessage(text, caption);
 }
 
 void JournalDialogs::ShowError(const AnsiString& text) {
-  if (player_.Replaying() && TheSystem) TheSystem->ShowPrompt(text);
+  if (player_.Unattended() && TheSystem) TheSystem->ShowPrompt(text);
   else Service().ShowError(text);
 }
 void JournalDialogs::AddSymbolListItem(const AnsiString& name) { Service().AddSymbolListItem(name); }
 void JournalDialogs::BeginSymbolDialog() { Service().BeginSymbolDialog(); }
-void JournalDialogs::ShowAbout(const AnsiString& text) { Service().ShowAbout(text); }
-bool JournalDialogs::ShowConfigure(bool defaults) { return Service().ShowConfigure(defaults); }
-void JournalDialogs::ShowDailyTip(bool flag) { Service().ShowDailyTip(flag); }
+
+// ---- the forms of the settings and help commands: the state each leaves is recorded, and a
+// replay sets it without showing the form (a replay without the record leaves the state as it
+// is: it shows no form).
+
+void JournalDialogs::ShowAbout(const AnsiString& text) {
+  if (!player_.NextAnswer("About") && !player_.Unattended()) Service().ShowAbout(text);
+  Record("About", [](YamlStringList&) {});
+}
+
+void JournalDialogs::ShowDailyTip(bool flag) {
+  SystemAbstract* system = TheSystem;
+  if (const pYamlNode recorded = player_.NextAnswer("Tip")) {
+    const AnsiString show = Text(recorded, "Show");
+    if (system && (show == "True" || show == "False")) system->TipOfTheDay = show == "True";
+  } else if (!player_.Unattended()) {
+    Service().ShowDailyTip(flag);
+  }
+  if (system) Record("Tip", [&](YamlStringList& e) { e.AddKeyValue("Show", Flag(system->TipOfTheDay)); });
+}
+
+// The layers as the form leaves them: the current layer, and each layer's name, display, lock,
+// cut ratio and colour.
+void JournalDialogs::ShowLayers() {
+  DrawingData* drawing = CurrentDrawing();
+  if (const pYamlNode recorded = player_.NextAnswer("Layers")) {
+    if (!drawing) return;
+    const pYamlNode layers = Child(recorded, "Layers");
+    for (int i = 0; layers && layers->IsSequence() && i < layers->ItemCount(); ++i) {
+      const pYamlNode& item = layers->items[static_cast<std::size_t>(i)];
+      int n = -1, on = 0, locked = 0, ratio = 0, colour = 0;
+      if (!Integer(item, "Number", n) || n < 0 || n >= LayerCount) continue;
+      layerlist& layer = drawing->Layer(n);
+      if (Child(item, "Name")) layer.name = Text(item, "Name", false);
+      if (Integer(item, "On", on)) layer.on = on;
+      if (Integer(item, "Locked", locked)) layer.locked = static_cast<std::uint8_t>(locked != 0);
+      if (Integer(item, "Ratio", ratio)) layer.cutRatio = ratio;
+      if (Integer(item, "Color", colour)) layer.color = ColorType::FromPacked(colour);
+    }
+    int current = 0;
+    if (Integer(recorded, "Current", current) && current >= 0 && current < LayerCount) drawing->currentLayer = current;
+    if (TheSystem) {
+      TheSystem->UpdateStatusBar(true);
+      TheSystem->Redraw();
+    }
+  } else if (!player_.Unattended()) {
+    Service().ShowLayers();
+  }
+  if (!drawing) return;
+  Record("Layers", [&](YamlStringList& e) {
+    e.AddKeyValue("Current", JournalInteger(drawing->currentLayer));
+    auto layers = std::make_shared<YamlStringList>();
+    for (int n = 0; n < LayerCount; ++n) {
+      const layerlist& layer = drawing->Layer(n);
+      auto item = std::make_shared<YamlStringList>();
+      item->AddKeyValue("Number", JournalInteger(n));
+      item->AddKeyText("Name", layer.name);
+      item->AddKeyValue("On", JournalInteger(layer.on));
+      item->AddKeyValue("Locked", JournalInteger(layer.locked));
+      item->AddKeyValue("Ratio", JournalInteger(layer.cutRatio));
+      item->AddKeyValue("Color", JournalInteger(layer.color.ToInt()));
+      layers->AddListItem(item);
+    }
+    e.AddKeyBlock("Layers", layers);
+  });
+}
+
+// The options as the form leaves them ("Options"); the default form also saves options as the
+// settings' defaults and then puts the session's back: those are recorded as "Saved".
+bool JournalDialogs::ShowConfigure(bool defaults) {
+  SystemAbstract* system = TheSystem;
+  bool cancelled = true;
+  if (const pYamlNode recorded = player_.NextAnswer("Configure")) {
+    cancelled = Text(recorded, "Cancelled") != "False";
+    if (system) {
+      OptionsType options;
+      system->GetOptions(options);
+      const pYamlNode saved = Child(recorded, "Saved");
+      if (defaults && saved) {
+        OptionsType stored = options;
+        OptionsFromYaml(saved, stored);
+        system->SetOptions(stored);
+        system->SaveSettings();
+        system->WriteConfiguration(AnsiString());
+      }
+      OptionsFromYaml(Child(recorded, "Options"), options);
+      system->SetOptions(options);
+      system->UpdateStatusBar(true);
+      system->Redraw();
+      system->UpdateDefaultFolder();
+    }
+  } else if (!player_.Unattended()) {
+    cancelled = Service().ShowConfigure(defaults);
+  }
+  if (!system || !Recorder()) return cancelled;
+  OptionsType after;
+  system->GetOptions(after);
+  pYamlStringList saved;
+  if (defaults && !cancelled) {
+    OptionsType stored = after;
+    system->ReadConfiguration(AnsiString());
+    system->GetOptions(stored);
+    system->SetOptions(after);
+    saved = OptionsToYaml(stored);
+  }
+  Record("Configure", [&](YamlStringList& e) {
+    e.AddKeyValue("Cancelled", Flag(cancelled));
+    e.AddKeyBlock("Options", OptionsToYaml(after));
+    if (saved) e.AddKeyBlock("Saved", saved);
+  });
+  return cancelled;
+}
 void JournalDialogs::ShowPrintPreview(int mode, double left, double right, double top, double bottom) {
   Service().ShowPrintPreview(mode, left, right, top, bottom);
 }
 bool JournalDialogs::ShowPrinterSetup() { return Service().ShowPrinterSetup(); }
 void JournalDialogs::RunCalculator() { Service().RunCalculator(); }
-void JournalDialogs::ShowLayers() { Service().ShowLayers(); }
 bool JournalDialogs::ShowResizeMacroEditor() { return Service().ShowResizeMacroEditor(); }
 bool JournalDialogs::AskInsert(InsertDataType& insert) { return Service().AskInsert(insert); }
 AnsiString JournalDialogs::EditMeasurementTable(const AnsiString& file) { return Service().EditMeasurementTable(file); }

@@ -3,14 +3,15 @@
 // form and arrow form, and a cancelled entry dialog, goes into the record's "Dialogs"; while a
 // run file is replayed, such a dialog is answered from the record and not shown. A confirmed
 // entry dialog records and replays itself (the services do it); the poly menu of a replayed
-// Poly takes the option the player hands over. A replay shows its messages and errors on the
-// prompt line: it never waits for a person.
+// Poly takes the option the player hands over. The layer, options, about and tip forms record
+// the state they leave. A replay shows its messages and errors on the prompt line and no form
+// without its recorded answer: it never waits for a person.
 //
 // Its entries, among the entry dialog's in the record's "Dialogs":
 //   - Type: Answer
 //     Dialog: Entry | Question | Choice | List | Order | File | Color | Fill Pattern |
 //             Line Style | Symbol Name | Font | Pleat Depth | Seam Allowance | DXF Units |
-//             Edit Arrow
+//             Edit Arrow | Layers | Configure | About | Tip
 //     Value: the answer (an entry dialog: Cancel; a question: Yes, No or Cancel; a choice or a
 //            line style: its number; a list: the 1-based entry, 0 for none; an order: a
 //            sequence of the items' 0-based places before the dialog, in the new order; a
@@ -21,6 +22,11 @@
 //     Units, Ask Again: (DXF Units) the units choice and whether the form asks again
 //     Name, Breaks, Grade Layer: (Edit Arrow) the arrow's name and breaks ("Layer", "X", "Y")
 //            after the form, and the size layer the form was left on
+//     Current, Layers: (Layers) the current layer and each layer ("Number", "Name", "On",
+//            "Locked", "Ratio", "Color") as the form left them
+//     Cancelled, Options, Saved: (Configure) whether the form was cancelled, the options
+//            record as the form left it, and (the default form, confirmed) the options it saved
+//     Show: (Tip) whether the tip of the day shows at start
 // A replayed dialog whose next recorded entry is not its own is shown as usual.
 #pragma once
 

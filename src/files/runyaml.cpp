@@ -139,6 +139,7 @@ void runYaml::Load(const AnsiString& path) {
     dialogRecord_ = -1;
   }
   quit_ = false;
+  finished_ = false;
   armed_ = true;
   SetRunYamlArmed(true);
   SetRecordedDialogs(this);
@@ -156,6 +157,7 @@ bool runYaml::ReplayNextCommand() {
   SystemAbstract* system = TheSystem;
   const int n = RecordCount();
   if (recordIndex_ >= n || quit_ || !system) {
+    finished_ = true;
     if (system) system->ReplayRunning = false;
     std::lock_guard<std::mutex> lock(dialogMutex_);
     dialogRecord_ = -1;
@@ -186,11 +188,21 @@ bool runYaml::ReplayNextCommand() {
   }
   const std::size_t depth = system->CommandStack.size();
   auto running = [&] { return system->CommandStack.size() > depth; };
+  // A command that ran a macro file (Open, Merge) recorded the run's answers in its record.
+  const bool macroRun = TakeMacroAnswers(*record, false);
+  const bool runBefore = TheMacroInterface().RunActive();
   if (!command.IsEmpty()) system->RunCommand(command, false);
   if (running()) system->AcceptPoint();
   int counter = 0;
   selectionsFed_[0] = selectionsFed_[1] = selectionsFed_[2] = 0;
   while (running()) {
+    // The command started a macro run and waits for its end: the run is served by the idle
+    // ticks as a macro record's is, its dialogs answered from this record, and the run's end
+    // finishes the command.
+    if (!runBefore && TheMacroInterface().RunActive()) {
+      system->ReplayRunning = false;
+      return true;
+    }
     TFunction* f = system->CurrentCommand();
     const int state = f->FState;
     bool fed = false;
@@ -206,6 +218,12 @@ bool runYaml::ReplayNextCommand() {
       if (running() && system->CurrentCommand() == f && f->FState == StateDone) fed = false;
     }
     if (!fed && running()) CancelRunning(*system);
+  }
+  // A run the record prepared for that did not start leaves no answers for a later run.
+  if (macroRun && !TheMacroInterface().RunActive()) {
+    SetReplayAnswers(false);
+    ClearRecordedPictureIndexes();
+    ClearRecordedValueSets();
   }
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
@@ -350,17 +368,20 @@ bool runYaml::FeedSelections(const AnsiString& position) {
   return true;
 }
 
-void runYaml::ReplayMacroRecord() {
-  SystemAbstract* system = TheSystem;
-  const YamlNode* record = Record(recordIndex_ - 1);
+bool runYaml::TakeMacroAnswers(const YamlNode& record, bool macroCommand) {
+  const YamlNode* inputs = Get(&record, "Inputs");
+  bool run = macroCommand;
+  for (int i = 0; i < CountOf(inputs) && !run; ++i) run = TextOf(Get(ItemOf(inputs, i), "Type")) == "Macro File";
+  if (!run) return false;
   SetReplayAnswers(true);
-  const YamlNode* inputs = Get(record, "Inputs");
   for (int i = 0; i < CountOf(inputs); ++i) {
     const YamlNode* entry = ItemOf(inputs, i);
     const AnsiString type = TextOf(Get(entry, "Type"));
     if (type == "Macro File") {
+      // The command Macro runs the recorded file; Open and Merge take theirs from the record's
+      // file answer.
       const AnsiString file = TextOf(Get(entry, "FileName"));
-      if (!file.IsEmpty()) SetPendingMacroFile(file);
+      if (macroCommand && !file.IsEmpty()) SetPendingMacroFile(file);
     } else if (type == "Macro Style") {
       int index = 0;
       if (IntegerOf(Get(entry, "Value"), index)) AddRecordedPictureIndex(index);
@@ -374,6 +395,13 @@ void runYaml::ReplayMacroRecord() {
       AddRecordedValueSet(set);
     }
   }
+  return true;
+}
+
+void runYaml::ReplayMacroRecord() {
+  SystemAbstract* system = TheSystem;
+  const YamlNode* record = Record(recordIndex_ - 1);
+  if (record) TakeMacroAnswers(*record, true);
   if (!system) return;
   system->ReplayRunning = false;
   system->RunCommand("Macro", false);

@@ -10,6 +10,10 @@
 // selection is made again from its recorded ends. A poly option is taken in the menu of the
 // running Poly's error step, as Esc brings it up.
 //
+// A record whose command starts a macro run (Open or Merge of a pattern file or a macro) hands
+// the run the record's macro answers and leaves the command to it: the idle ticks serve the run,
+// whose end finishes the command, before the next record.
+//
 // It never waits: a record that runs out of inputs or selections before its command ends, or
 // whose command rests in a step the player cannot feed, is cancelled as Esc cancels it and the
 // next record follows. A record that is not a map, a number that is no number and an empty
@@ -51,6 +55,11 @@ class runYaml : public RecordedDialogs {
   // position) and ends the step; false when the record holds none left for it.
   bool FeedSelections(const AnsiString& position);
   void ReplayMacroRecord();
+  // Hands a record's macro answers (picture choices, measurement inputs) to the macro engine
+  // and sets its replay answers, when the record ran a macro: a "Macro" record (whose file
+  // becomes the file the command Macro runs) or one holding a "Macro File" input. False when
+  // it did not.
+  bool TakeMacroAnswers(const YamlNode& record, bool macroCommand);
   // A recorded poly option: the running Poly's error step brings up its menu as Esc does, the
   // menu takes the option (JournalDialogs serves it), and the command waits at the step it is
   // then at for its next click, as after every fed point.
@@ -59,6 +68,10 @@ class runYaml : public RecordedDialogs {
   bool Armed() const { return armed_; }
   // While a record is being replayed (a macro record: until the next record starts).
   bool Replaying() const;
+  // From the load of a run file until its last record is done, and after a replayed "Quit":
+  // nobody is there to close a box, so messages and errors go to the prompt line and the forms
+  // are not shown.
+  bool Unattended() const { return armed_ && (!finished_ || quit_); }
   int RecordCount() const;
   int RecordIndex() const { return recordIndex_; }
   // Set when a replayed "Quit" ended the replay: the window is to close.
@@ -78,6 +91,7 @@ class runYaml : public RecordedDialogs {
   Yaml document_;
   bool armed_ = false;
   bool quit_ = false;
+  bool finished_ = false;
   AnsiString pendingPoly_;
   // Entries of each selection position fed to the record's command so far.
   int selectionsFed_[3] = {0, 0, 0};

@@ -835,7 +835,9 @@ void TForm1::IdleTimer() {
   idle_.setInterval(1);
   MacroInterface& rec = TheMacroInterface();
   if (rec.WaitKind() != kWaitNone) {
-    ServeMacroRequest(dialogs_, PictureForms());
+    // Through the journal's layer: a run's answers are recorded, and a replay answers them and
+    // shows the run's messages and errors on the prompt line.
+    ServeMacroRequest(DialogIfc(), PictureForms());
   } else if (rec.RunActive()) {
     // The macro thread is at work: nothing to serve yet. Its requests and its end wake the timer
     // at once, so the window is only refreshed now and then meanwhile.

@@ -1,11 +1,15 @@
 // The answers a command gets from its dialogs go into its journal record, and a replay gives
 // them back without asking: questions, lists, colours, patterns, styles, files, names, the
-// value forms, the order list, the arrow form, a cancelled and a confirmed entry dialog. A
-// message of a replayed command goes to the prompt line.
+// value forms, the order list, the arrow form, a cancelled and a confirmed entry dialog; the
+// layer, options, about and tip forms leave their state in the record. A message of a
+// replayed command goes to the prompt line.
+#include <cstdlib>
 #include <functional>
 
+#include "core/options.h"
 #include "files/journaled.h"
 #include "model/arrow.h"
+#include "model/layer.h"
 #include "model/dialogabs.h"
 #include "foundation/datafolders.h"
 
@@ -129,6 +133,101 @@ TEST(JournalDialogs, AnAnswerOfAnotherDialogIsNotTaken) {
   r.Script("replay " + path);
   EXPECT_EQ(got, (std::vector<int>{0, 1}));
   EXPECT_EQ(r.OutputCount("unanswered: list"), 1) << r.out.str();
+}
+
+// The layer and options forms record the state they leave, and a replay on a fresh core sets it
+// without a form; the about and tip forms are answered from the record too. (The headless forms
+// change nothing: the state is set before they close.)
+TEST(JournalDialogs, SettingsFormsRecordTheStateTheyLeave) {
+  TempFolder folder;
+  const std::string journal = folder.File("j.yaml");
+  auto defaults = [](SystemImp& system) {
+    DrawingData* d = CurrentDrawing();
+    d->boltWidth = 36;
+    d->markerArea.height = 36;
+    system.TipOfTheDay = false;
+  };
+  std::string recorded;
+  {
+    JournaledRun r;
+    SystemImp& system = r.run.System();
+    defaults(system);
+    r.Script("journal " + journal + "\nanswer yes\ncmd Rect\nclick 0 0\nclick 2 2");
+    DrawingData* d = CurrentDrawing();
+    d->Layer(3).name = "Sleeves";
+    d->Layer(3).on = 0;
+    d->Layer(5).cutRatio = 2;
+    d->Layer(5).locked = 1;
+    d->Layer(5).color = ColorType("BLUE");
+    d->currentLayer = 5;
+    r.Script("answer yes\ncmd Layer");
+    d->boltWidth = 45.5;
+    d->markerArea.height = 20.25;
+    system.DefaultDesigner = "Ann \"A\"";
+    system.ShowAddArrowForm = false;
+    r.Script("answer yes\ncmd Configure\nanswer yes\ncmd About");
+    system.TipOfTheDay = true;
+    r.Script("answer yes\ncmd TipsandHints\ncmd Rect\nclick 4 0\nclick 6 2");
+    recorded = r.DrawingText();
+    std::string error;
+    ASSERT_TRUE(r.journal.Finish(error)) << error;
+    EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
+  }
+  const std::string text = ReadAll(journal);
+  for (const char* dialog : {"Layers", "Configure", "About", "Tip"})
+    EXPECT_NE(text.find(std::string("Dialog: ") + dialog + "\n"), std::string::npos) << dialog << "\n" << text;
+  JournaledRun r;
+  SystemImp& system = r.run.System();
+  defaults(system);
+  ASSERT_NE(CurrentDrawing()->Layer(3).name.str(), "Sleeves");
+  r.Script("replay " + journal);
+  EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
+  const DrawingData* d = CurrentDrawing();
+  EXPECT_EQ(d->Layer(3).name.str(), "Sleeves");
+  EXPECT_EQ(d->Layer(5).cutRatio, 2);
+  EXPECT_EQ(d->currentLayer, 5);
+  EXPECT_EQ(d->boltWidth, 45.5);
+  EXPECT_EQ(d->markerArea.height, 20.25);
+  EXPECT_EQ(system.DefaultDesigner.str(), "Ann \"A\"");
+  EXPECT_FALSE(system.ShowAddArrowForm);
+  EXPECT_TRUE(system.TipOfTheDay);
+  EXPECT_EQ(r.DrawingText(), recorded);
+}
+
+// A command started inside another has a record of its own: the answer the outer command was
+// given stays in the outer's record (it once went into the inner one's, and a finished outer
+// command lost its record).
+TEST(JournalDialogs, AnInnerCommandKeepsToItsOwnRecord) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* records;  // each record's command and the dialogs it answers
+  } cases[] = {
+      {"outer cancelled", "answer entry S1\ncmd CreateSymbol\ncmd Refresh\nkey Esc\n", "Rect: ;Refresh: ;Rect: ;"},
+      {"outer done", "answer entry S1\ncmd CreateSymbol\nclick 0 0\nrclick 5 5\ncmd ZoomIn\nclick 2 2\n",
+       "Rect: ;ZoomIn: ;CreateSymbol: Symbol Name;Rect: ;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string journal = folder.File("j.yaml");
+    {
+      JournaledRun r;
+      r.Script("cmd Rect\nclick 0 0\nclick 1 1\njournal " + journal + "\ncmd Rect\nclick 3 3\nclick 4 4");
+      r.Script(c.script);
+      r.Script("cmd Rect\nclick 6 6\nclick 7 7");
+      std::string error;
+      ASSERT_TRUE(r.journal.Finish(error)) << error;
+    }
+    // Read by an independent reader.
+    const std::string command =
+        "/usr/bin/python3 -c 'import yaml,sys\n"
+        "for r in yaml.safe_load(open(sys.argv[1])):\n"
+        "  print(\"%s: %s;\" % (r[\"Command\"], \" \".join(d.get(\"Dialog\", \"\") for d in r.get(\"Dialogs\") or [])), end=\"\")' " +
+        journal + " > " + folder.File("records.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(journal);
+    EXPECT_EQ(ReadAll(folder.File("records.txt")), c.records);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// sartcheck drive with the verbs journal and replay: a macro recorded and replayed, a record
-// that never ends its command, a zoom window, the journal's write failure at shut-down.
+// sartcheck drive with the verbs journal and replay: a macro recorded and replayed, Open and
+// Merge of macro files, a record that never ends its command, a zoom window, the journal's write failure at shut-down.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +86,37 @@ TEST_F(SartcheckJournal, MacroRecordedThenReplayedInAnyLetterCase) {
     EXPECT_NE(out.find("@ objects 3\n"), std::string::npos) << out;
     EXPECT_NE(out.find("@ stack\n"), std::string::npos) << out;
   }
+}
+
+// Open and Merge of a pattern file or a garment macro run the file as a macro: the replay runs
+// it again to its end (the command waits for it), so that it draws what the recording drew.
+// The second Open asks the save question, answered from the record.
+TEST_F(SartcheckJournal, OpenAndMergeOfMacroFilesReplay) {
+  WriteAll(folder.File("piece.PAT"),
+           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+           "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
+  WriteAll(folder.File("more.mac"),
+           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
+           "p = addpoint(6, 5, \"line\"); o = newobject(\"poly\"); p = addpoint(7, 7, \"line\"); "
+           "p = addpoint(8, 9, \"line\"); }");
+  int code = -1;
+  std::string out = Drive(
+      "set QuickMenu 0\njournal j.yaml\nanswer file more.mac\ncmd Open\ncmd Rect\nclick 0 0\nclick 1 1\n"
+      "answer no\nanswer file piece.PAT\ncmd Open\nanswer file more.mac\ncmd Merge\ncmd Rect\nclick 3 0\n"
+      "click 4 1\nanswer file piece.PAT\ncmd Merge\nyaml recorded.yaml\ndump\n",
+      code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("@ objects 5\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("unanswered"), std::string::npos) << out;
+  const std::string journal = ReadAll(folder.File("j.yaml"));
+  EXPECT_NE(journal.find("Dialog: Question"), std::string::npos) << journal;
+  out = Drive("set QuickMenu 0\nreplay j.yaml\nyaml replayed.yaml\ndump\n", code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(out.find("User Cancel"), std::string::npos) << out;
+  EXPECT_EQ(out.find("unanswered"), std::string::npos) << out;
+  EXPECT_NE(out.find("@ objects 5\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("@ stack\n"), std::string::npos) << out;
+  EXPECT_EQ(ReadAll(folder.File("replayed.yaml")), ReadAll(folder.File("recorded.yaml")));
 }
 
 TEST_F(SartcheckJournal, RecordThatNeverEndsItsCommandIsCancelledAndTheNextReplayed) {

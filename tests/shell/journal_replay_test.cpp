@@ -192,6 +192,48 @@ TEST(JournalReplay, CommandsInsideCommandsReplayInTheEditor) {
   }
 }
 
+// Open and Merge of a pattern file and of a garment macro, and the layer, options, about and
+// tip forms: both replays run the files to their ends and answer the forms from the journal
+// (the editor's replay once stopped at the run's "User Cancel" box and at the modal forms).
+TEST(JournalReplay, OpenMergeAndFormsReplay) {
+  Trio trio(TestFolder("open_merge_forms"));
+  WriteAll(trio.Folder() + "/piece.PAT",
+           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+           "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
+  WriteAll(trio.Folder() + "/more.mac",
+           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
+           "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+  const std::string failed = trio.Run(
+      "answer file piece.PAT\ncmd Open\ncmd Rect\nclick 0 0\nclick 1 1\nanswer file more.mac\ncmd Merge\n"
+      "answer yes\ncmd Layer\nanswer yes\ncmd Configure\nanswer yes\ncmd ConfigureDefault\nanswer yes\n"
+      "cmd About\nanswer yes\ncmd TipsandHints\nanswer no\nanswer file more.mac\ncmd Open\n"
+      "answer file piece.PAT\ncmd Merge\ncmd Line\nclick 0 0\nclick 3 3\n");
+  EXPECT_EQ(failed, "") << trio.Folder();
+  EXPECT_EQ(Outlines(trio.Folder() + "/desk.yaml"), "5,5,Closed;6,5,Closed;6,8,Closed\n1,1,Closed;2,1,Closed;2,3,Closed\n"
+                                                    "0,0,Closed;3,3,Open\n");
+}
+
+// A replay that meets an error box (a macro that does not parse, run by a Macro record and by
+// an Open) shows the error on the prompt line and goes on with the next record.
+TEST(JournalReplay, ErrorBoxesDoNotStopTheEditorsReplay) {
+  Trio trio(TestFolder("error_boxes"));
+  WriteAll(trio.Folder() + "/bad.mac", "main() { object o; o = ; }");
+  WriteAll(trio.Folder() + "/bad.PAT", "main() { double x; x = 1 +; }");
+  WriteAll(trio.Folder() + "/run.yaml",
+           "- Command: Macro\n  Inputs: \n  - Type: Macro File\n    FileName: bad.mac\n"
+           "- Command: Open\n  Inputs: \n  - Type: Macro File\n    FileName: bad.PAT\n"
+           "  Dialogs: \n  - Type: Answer\n    Dialog: File\n    Value: bad.PAT\n"
+           "- Command: Rect\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: 0\n    Y: 0\n"
+           "  - Type: Mouse\n    Position: 2\n    X: 2\n    Y: 1\n"
+           "- Command: Quit\n");
+  const std::string env = "HOME='" + trio.Folder() + "/home' XDG_DOCUMENTS_DIR='" + trio.Folder() +
+                          "/home/Documents' XDG_CONFIG_HOME='" + trio.Folder() + "/home/.config' QT_QPA_PLATFORM=offscreen";
+  const int code = Shell("cd '" + trio.Folder() + "' && " + env + " timeout 60 " + kSartdesk +
+                         " -RunFile=run.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
+  EXPECT_EQ(code, 0) << trio.File("desk.out");
+  EXPECT_EQ(Outlines(trio.Folder() + "/desk.yaml"), "2,0,Closed;2,1,Closed;0,1,Closed;0,0,Closed\n");
+}
+
 // ---- random sessions
 
 constexpr int kShards = 24;

@@ -18,10 +18,10 @@
 #include "core/systemimp.h"
 #include "files/journaldialogs.h"
 #include "files/journaled.h"
-#include "model/colors.h"
-#include "model/point.h"
 #include "macro/macrointerface.h"
 #include "macro/macroserve.h"
+#include "model/colors.h"
+#include "model/point.h"
 
 namespace {
 
@@ -68,6 +68,12 @@ class AutoAnswers : public JournalDialogs {
   int AskLineStyle(ColorType colour, int style) override;
   void PopupPolyMenu(int x, int y) override;
   void EditArrow(bool& cancelled, NameType* arrow) override;
+  // The file dialogs of Open and Merge and the settings and help forms.
+  AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
+  void ShowLayers() override;
+  bool ShowConfigure(bool defaults) override;
+  void ShowAbout(const AnsiString& text) override;
+  void ShowDailyTip(bool flag) override;
 
   // The option the next poly menu takes.
   std::string polyOption = "Done";
@@ -152,6 +158,11 @@ class Planner {
   bool PickSegment();
 
   void Poly();
+  // Open and Merge of pattern files and garment macros; the layer, options, about and tip forms.
+  void AddFileAndFormRecipes();
+  // Serves a macro run the line started (a file Open or Merge runs) to its end, as sartcheck
+  // does between lines.
+  void ServeRun();
 
   // Commands used inside others (view commands, a macro run by its tool button) and commands
   // cancelled at once: every recipe may bring one.
@@ -177,6 +188,8 @@ class Planner {
 // ---- answers
 
 std::string AutoAnswers::Question(const AnsiString& text) {
+  // The save question of Open: saving would write the file in the folder the run starts in.
+  if (text.str().rfind("Save File", 0) == 0) return planner_.Chance(0.85) ? "answer no" : "answer cancel";
   // A question asked again and again (Pleat's "right object?") is at last answered yes.
   noes_ = text.str() == lastQuestion_ ? noes_ : 0;
   lastQuestion_ = text.str();
@@ -271,6 +284,33 @@ void AutoAnswers::EditArrow(bool& cancelled, NameType* arrow) {
   JournalDialogs::EditArrow(cancelled, arrow);
 }
 
+AnsiString AutoAnswers::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
+  const std::vector<std::string>& files = SessionFiles();
+  planner_.Answer(planner_.Chance(0.95) ? "answer file " + planner_.OneOf(files) : "answer cancel");
+  return JournalDialogs::AskOpenFileName(folder, cancelCaption);
+}
+
+// The headless forms change nothing: closed (yes) or cancelled.
+void AutoAnswers::ShowLayers() {
+  planner_.Answer(planner_.Chance(0.8) ? "answer yes" : "answer cancel");
+  JournalDialogs::ShowLayers();
+}
+
+bool AutoAnswers::ShowConfigure(bool defaults) {
+  planner_.Answer(planner_.Chance(0.8) ? "answer yes" : "answer cancel");
+  return JournalDialogs::ShowConfigure(defaults);
+}
+
+void AutoAnswers::ShowAbout(const AnsiString& text) {
+  planner_.Answer("answer yes");
+  JournalDialogs::ShowAbout(text);
+}
+
+void AutoAnswers::ShowDailyTip(bool flag) {
+  planner_.Answer("answer yes");
+  JournalDialogs::ShowDailyTip(flag);
+}
+
 // ---- the planner
 
 std::vector<ObjectClass*> Planner::Objects(bool polyOnly) const {
@@ -302,6 +342,7 @@ bool Planner::Do(const std::string& line) {
   std::string error;
   bool ok = true;
   if (!run_.journal.Line(line, ok, error)) ok = run_.run.Line(line, error);
+  ServeRun();
   run_.run.Session().Finish();
   // Answers the line left unasked go; the script keeps those it took.
   AnswerQueue& queue = run_.run.Session().Answers();
@@ -464,6 +505,36 @@ void Planner::AddInnerCommands() {
   }
 }
 
+void Planner::ServeRun() {
+  MacroInterface& rec = TheMacroInterface();
+  SystemImp& system = run_.run.System();
+  while (rec.RunActive()) {
+    const int kind = rec.WaitForRequest(std::chrono::milliseconds(50));
+    if (kind == kWaitNone) continue;
+    if (kind == kWaitClick) {
+      rec.ResumeOnDrawingClick();
+      continue;
+    }
+    const int left = ServeMacroRequest(DialogIfc(), run_.run.Session().Forms());
+    // Nobody clicks: a selection or a command that waits for the user is given up.
+    if (left == kWaitSelectionEnd) {
+      system.ActiveSelection = nullptr;
+    } else if (left == kWaitCommandEnd && system.CurrentCommand() && system.CurrentCommand() != rec.remembered) {
+      system.AbortCommand();
+    }
+  }
+  rec.JoinThread();
+}
+
+void Planner::AddFileAndFormRecipes() {
+  // The file's run draws into the drawing: Open replaces it (after the save question when it
+  // changed), Merge adds to it.
+  recipes_["Open"] = [this] { Cmd("Open"); };
+  recipes_["Merge"] = [this] { Cmd("Merge"); };
+  for (const char* form : {"Layer", "Configure", "ConfigureDefault", "About", "TipsandHints"})
+    recipes_[form] = [this, form] { Cmd(form); };
+}
+
 PlannedSession Planner::Plan(int count) {
   // Each recipe drives its command from its start; the planner ends what is left running.
   auto two = [this](const char* name) {
@@ -601,6 +672,7 @@ PlannedSession Planner::Plan(int count) {
       {"Redo", [this] { Cmd("Redo"); }},
   };
   AddInnerCommands();
+  AddFileAndFormRecipes();
   PlannedSession session;
   script_ = "set QuickMenu 0\n";
   for (int i = 0; i < count && !failed_; ++i) {
@@ -626,12 +698,64 @@ PlannedSession Planner::Plan(int count) {
 
 }  // namespace
 
+namespace {
+
+// Writes the file through a temporary one renamed into place: shards plan at once.
+void WriteSessionFile(const std::filesystem::path& path, const std::string& text) {
+  const std::filesystem::path temporary = path.string() + "." + std::to_string(getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary);
+    out << text;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+}
+
+}  // namespace
+
+const std::vector<std::string>& SessionFiles() {
+  static const std::vector<std::string> files = [] {
+    const std::filesystem::path folder = std::filesystem::path(SART_BINARY_DIR) / "journal-session-files";
+    std::filesystem::create_directories(folder);
+    // Pattern files and garment macros: pieces in the working area, an arc, a notch, a name.
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"piece.PAT",
+         "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(2, 2, \"line\"); "
+         "p = addpoint(6, 2, \"line\"); p = addpoint(6, 7, \"line\"); p = addpoint(2, 7, \"line\"); }"},
+        {"skirt.PAT",
+         "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(8, 1, \"line\"); "
+         "p = addpoint(13, 1, \"xarc_start\"); p = addpoint(14, 4, \"xarc_corner\"); p = addpoint(13, 7, \"line\"); "
+         "p = addpoint(8, 7, \"line\"); }"},
+        {"garment.mac",
+         "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 9, \"line\"); "
+         "p = addpoint(5, 9, \"line\"); p = addpoint(5, 12, \"line\"); o = newobject(\"poly\"); "
+         "p = addpoint(10, 9, \"line\"); p = addpoint(15, 10, \"line\"); p = addpoint(12, 13, \"open\"); }"},
+        {"strip.mac",
+         "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(3, 14, \"line\"); "
+         "p = addpoint(17, 14, \"line\"); p = addpoint(17, 14.5, \"line\"); p = addpoint(3, 14.5, \"line\"); }"},
+    };
+    std::vector<std::string> paths;
+    for (const auto& [name, text] : texts) {
+      WriteSessionFile(folder / name, text);
+      paths.push_back((folder / name).string());
+    }
+    return paths;
+  }();
+  return files;
+}
+
+std::vector<std::string> WithFileAndFormCommands(std::vector<std::string> names) {
+  for (const char* name : {"Open", "Merge", "Layer", "Configure", "ConfigureDefault", "About", "TipsandHints"})
+    names.push_back(name);
+  return names;
+}
+
 // Left out: Text and Dim. A text's extent (a dimension has its label) comes from the window
 // system's font measurement, which the headless core does not have: flips, mirrors and the
 // marker commands of selections holding texts place them differently in the editor.
-// View, file, print and settings commands change no piece, or read the screen.
+// View, print and the other file and settings commands change no piece, or read the screen.
 const std::vector<std::string>& SessionCommands() {
-  static const std::vector<std::string> names = {
+  static const std::vector<std::string> names = WithFileAndFormCommands({
       "Poly",        "Line",         "Rect",       "Circle",        "Dot",         "Compass",
       "ButtonLine",  "Offset",       "Move",       "Copy",          "Rotate",      "Mirror",
       "Reflect",     "FlipHorz",     "FlipVert",   "Erase",         "ToFront",     "ToBack",      "CloseObj",
@@ -640,7 +764,7 @@ const std::vector<std::string>& SessionCommands() {
       "RoundVertex", "AlignX",       "AlignY",     "AddVertex",     "DivideSegment", "DeleteSegment", "RightAngle",
       "Continue",    "AddArrow",     "AddTack",    "DeleteArrow",   "Grade",       "Resize",      "Scale",
       "Group",       "UnGroup",      "NameObject", "NamePoint",     "ChangeObject", "MarkerPiece", "UndoPiece",
-      "CutRatio",    "PackLeft",     "PackDown",   "PackUp",        "Arrange",     "Undo",        "Redo"};
+      "CutRatio",    "PackLeft",     "PackDown",   "PackUp",        "Arrange",     "Undo",        "Redo"});
   return names;
 }
 

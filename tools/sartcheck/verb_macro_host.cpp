@@ -9,6 +9,7 @@
 #include "macro/macrocore.h"
 #include "macro/macrointerface.h"
 #include "macro/macroserve.h"
+#include "model/dialogabs.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool ServeMacroRun(DriveRun& run, const std::function<void(bool)>& gate) {
         gate(false);
       }
     }
-    const int left = ServeMacroRequest(session.Dialogs(), session.Forms());
+    const int left = ServeMacroRequest(DialogIfc(), session.Forms());
     // Nobody clicks here: a command or a selection that waits for the user is given up.
     if (left == kWaitSelectionEnd) {
       run.Print("unanswered: selection");

@@ -4,7 +4,8 @@
 // every registered command, pointer moves and clicks (often on the drawing's points), right
 // clicks, keys (Esc, Enter, Backspace, Ctrl+Z, Ctrl+Y, accelerator letters), typed numbers and
 // points, Undo and Redo, macro runs, loads and saves of .PAT, .DXF and .HPGL files, views far
-// from the origin and at extreme zooms, and repaints (the drive's paint). Every dialog
+// from the origin and at extreme zooms, and repaints (the drive's paint); a quarter of the
+// sequences record the command journal. Every dialog
 // a step opens is answered with an answer of its kind. Sequence I of seed N is the same on every
 // run of the same build.
 //
@@ -250,6 +251,9 @@ class Sequence {
     // Mostly with the quick menus off: the right button then ends a selection and cancels a
     // command, where the menus would wait for a pick the drive cannot give.
     if (step == 0 && Chance(70)) return "set QuickMenu 0";
+    // Some sequences run under the command journal: its recording of every command, Open and
+    // Merge of files and the settings forms included.
+    if (step == 2 && Chance(25)) return "journal journal.yaml";
     if (step <= 1 && Chance(85) && CurrentDrawing()->ObjectCount() == 0) return "macro d.mac";
     SystemImp& system = run.System();
     TFunction* command = system.CurrentCommand();
