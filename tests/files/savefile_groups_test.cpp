@@ -148,8 +148,8 @@ void MixedGroups(DrawingData& drawing) {
   add(3, back);
   add(4, 77, "Stray");
   add(5, front);
-  add(6, 78);
-  add(7, third);
+  add(6, third);
+  add(7, 78);  // after the member that group_obj[0] holds
   add(8, back);
   add(9, 0);
 }
@@ -172,7 +172,7 @@ TEST_F(SaveFileGroups, ObjectsOfNoListedGroupKeepTheGroupsWhole) {
   const std::map<std::set<int>, std::string> groups = GroupsOf(drawing);
   ASSERT_EQ(groups.size(), 3u);
   const std::multimap<int, std::string> objects{{1, ""}, {2, "Front"}, {3, "Back"}, {4, ""}, {5, "Front"},
-                                                {6, ""}, {7, "Third"}, {8, "Back"}, {9, ""}};
+                                                {6, "Third"}, {7, ""}, {8, "Back"}, {9, ""}};
   ASSERT_EQ(Objects(drawing), objects);
   DrawingData read;
   SetCurrentDrawing(&read);
