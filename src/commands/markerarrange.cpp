@@ -122,11 +122,8 @@ void SelectArrangeSelOne(TFunction*, SelBackup& selOne, bool& error) {
     const double dx = piece->firstPoint->x - p.copyObject->firstPoint->x;
     const double dy = piece->firstPoint->y - p.copyObject->firstPoint->y;
     if (piece->groupId == 0) continue;
-    for (int n = 1;; ++n) {
-      ObjectClass* member = drawing->GroupMember(piece->groupId, n);
-      if (member == nullptr) break;
+    for (ObjectClass* member : drawing->GroupMembers(piece->groupId))
       if (!IsMarker(member)) member->MoveFrom(*member, dx, dy);
-    }
   }
 }
 

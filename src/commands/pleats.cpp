@@ -233,9 +233,7 @@ void PleatInputTwo(TFunction* sender, double& x, double& y, SelBackup& selOne, S
   // The piece's group follows the spread, save what lies on the folded part's side.
   const bool sideD = LeftOfFold(L0, foldAngle, cD);
   DrawingData* drawing = CurrentDrawing();
-  for (int n = 1;; ++n) {
-    ObjectClass* member = drawing->GroupMember(group, n);
-    if (member == nullptr) break;
+  for (ObjectClass* member : drawing->GroupMembers(group)) {
     if (member == P) continue;
     if (LeftOfFold(L0, foldAngle, Centroid(*member)) == sideD) continue;
     member->MoveFrom(*member, sx, sy);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/drawing.h"
@@ -223,7 +224,7 @@ void MacroSaveFile::WriteResizeOptions(const MacroResizeDataType& option, bool n
   int k = 0;
   i = 0;
   for (const ObjectClass* o = d.firstObject; o; o = o->next, ++i) {
-    const bool grouped = o->groupId != 0;
+    const bool grouped = IsGrouped(o);
     const int groupedNumber = grouped ? k++ : -1;
     if (!matches[i]) continue;
     if (grouped) {
@@ -244,12 +245,11 @@ void MacroSaveFile::WriteResizeOptions(const MacroResizeDataType& option, bool n
     if (info_.Align)
       WriteText("    move_obj(current_object, " + negated(cornerX) + ", " + negated(cornerY) + ");\n");
   }
-  for (int id = d.FirstGroupId(); id != 0; id = d.NextGroupId(id)) {
-    const ObjectClass* first = d.GroupMember(id, 1);
-    if (first == nullptr) continue;
-    // The group matches when its members do (a group comes in as a whole).
-    std::size_t at = 0;
-    for (const ObjectClass* o = d.firstObject; o && o != first; o = o->next) ++at;
-    if (matches[at]) WriteText("    LoadGroup" + Int(id) + "();\n");
-  }
+  // A group matches when its first member does (its members come in as a whole).
+  std::unordered_map<const ObjectClass*, std::size_t> at;
+  i = 0;
+  for (const ObjectClass* o = d.firstObject; o; o = o->next, ++i)
+    if (IsGrouped(o)) at.emplace(o, i);
+  for (int id : Groups().ids)
+    if (matches[at.at(GroupMembersOf(id).front())]) WriteText("    LoadGroup" + Int(id) + "();\n");
 }

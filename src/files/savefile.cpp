@@ -73,34 +73,27 @@ AnsiString SaveFile::SymbolLoaderCall(const SymbolClass* block) {
 
 AnsiString SaveFile::ProgramVersion() { return AnsiString(SART_VERSION_TEXT); }
 
-int SaveFile::GroupedIndexOf(const ObjectClass* object) {
-  if (!groupedIndexMade_) {
-    // As DrawingData::GroupedIndex: members counted group after group in the list's order of
-    // groups, each group's members in object-list order; the first count of an object holds.
-    const DrawingData& d = *CurrentDrawing();
-    std::unordered_map<int, std::vector<const ObjectClass*>> members;
-    for (const ObjectClass* o = d.firstObject; o; o = o->next)
-      if (o->groupId != 0) members[o->groupId].push_back(o);
-    int index = 0;
-    groupMembers_.clear();
-    groupOrder_.clear();
-    for (const auto& g : d.groups) {
-      const auto it = members.find(g->id);
-      if (it == members.end()) continue;
-      for (const ObjectClass* o : it->second) groupedIndex_.emplace(o, index++);
-      if (groupMembers_.emplace(g->id, it->second).second) groupOrder_.push_back(g->id);
-    }
-    groupedIndexMade_ = true;
+const DrawingData::GroupWalk& SaveFile::Groups() {
+  if (!groupsMade_) {
+    groups_ = CurrentDrawing()->WalkGroups();
+    groupsMade_ = true;
   }
-  const auto it = groupedIndex_.find(object);
-  return it == groupedIndex_.end() ? 0 : it->second;
+  return groups_;
 }
 
-const std::vector<const ObjectClass*>& SaveFile::GroupMembersOf(int id) {
-  static const std::vector<const ObjectClass*> none;
-  GroupedIndexOf(nullptr);
-  const auto it = groupMembers_.find(id);
-  return it == groupMembers_.end() ? none : it->second;
+int SaveFile::GroupedIndexOf(const ObjectClass* object) {
+  const auto& index = Groups().index;
+  const auto it = index.find(object);
+  return it == index.end() ? 0 : it->second;
+}
+
+bool SaveFile::IsGrouped(const ObjectClass* object) { return Groups().index.count(object) != 0; }
+
+const std::vector<ObjectClass*>& SaveFile::GroupMembersOf(int id) {
+  static const std::vector<ObjectClass*> none;
+  const auto& members = Groups().members;
+  const auto it = members.find(id);
+  return it == members.end() ? none : it->second;
 }
 
 void SaveFile::WriteText(const AnsiString& text) {
@@ -134,7 +127,7 @@ void SaveFile::WriteLayer(int layer, bool nameForm) {
 
 void SaveFile::WriteGroupDefinition(const ObjectClass& object) {
   const DrawingData& d = *CurrentDrawing();
-  const std::vector<const ObjectClass*>& members = GroupMembersOf(object.groupId);
+  const std::vector<ObjectClass*>& members = GroupMembersOf(object.groupId);
   if (object.groupId == 0 || members.empty() || members.front() != &object) return;
   WriteText("  current_selection=newselection(\"OBJECT\");\n");
   for (const ObjectClass* member : members)
@@ -246,15 +239,14 @@ void SaveFile::WriteMain(double originX, double originY, double scale) {
   for (int n = d.symbols.Count(); n >= 1; --n) WriteText("  LoadSymbol" + Int(n) + "();\n");
   int grouped = 0, position = 0;
   for (const ObjectClass* o = d.firstObject; o != nullptr; o = o->next, ++position) {
-    if (o->groupId != 0) WriteText("  GroupObject" + Int(grouped++) + "();\n");
+    if (IsGrouped(o)) WriteText("  GroupObject" + Int(grouped++) + "();\n");
     else if (o->HasName()) WriteText("  LoadObject" + Int(position) + "();\n");
     else {
       WriteObject(*o);
       WriteText("\n");
     }
   }
-  GroupedIndexOf(nullptr);
-  for (int id : groupOrder_) WriteText("  LoadGroup" + Int(id) + "();\n");
+  for (int id : Groups().ids) WriteText("  LoadGroup" + Int(id) + "();\n");
   for (int form = 0; form < 2; ++form) {
     WriteVersionGuard(form);
     for (int layer = 0; layer < LayerCount; ++layer) WriteLayer(layer, form == 1);
@@ -288,17 +280,16 @@ bool SaveFile::Write(double originX, double originY, double scale) {
 std::string SaveFile::Program(double originX, double originY, double scale) {
   const DrawingData& d = *CurrentDrawing();
   buffer_.clear();
-  groupedIndex_.clear();
-  groupedIndexMade_ = false;
+  groupsMade_ = false;
   WriteText("\n// Created by Version " + ProgramVersion().str() + "\n");
   WriteText("\nobject current_object;\npoint current_point;\nselection current_selection;\n\n");
   int grouped = 0;
   for (const ObjectClass* o = d.firstObject; o != nullptr; o = o->next)
-    if (o->groupId != 0) ++grouped;
+    if (IsGrouped(o)) ++grouped;
   if (grouped >= 1) WriteText("object group_obj[" + Int(grouped) + "];\n");
   int k = 0, position = 0;
   for (const ObjectClass* o = d.firstObject; o != nullptr; o = o->next, ++position) {
-    if (o->groupId == 0) continue;
+    if (!IsGrouped(o)) continue;
     WriteText("\nGroupObject" + Int(k++) + "()\n{\n");
     if (o->HasName()) {
       WriteText("  LoadObject" + Int(position) + "();\n");
@@ -309,8 +300,7 @@ std::string SaveFile::Program(double originX, double originY, double scale) {
     WriteText("  group_obj[" + Int(GroupedIndexOf(o)) + "]=current_object;\n");
     WriteText("}\n\n");
   }
-  GroupedIndexOf(nullptr);
-  for (int id : groupOrder_) {
+  for (int id : Groups().ids) {
     WriteText("  LoadGroup" + Int(id) + "()\n{\n");
     WriteGroupDefinition(*GroupMembersOf(id).front());
     WriteText("  }\n\n");

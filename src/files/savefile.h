@@ -9,6 +9,7 @@
 
 #include "foundation/ansistring.h"
 #include "foundation/atomicfile.h"
+#include "model/drawing.h"
 
 class ColorType;
 class ObjectClass;
@@ -47,9 +48,12 @@ class SaveFile {
   void WriteText(const char* text);
   void WriteText(const std::string& text);
   static AnsiString ProgramVersion();
-  // DrawingData::GroupedIndex of the object, from a table made once per program text (the
-  // drawing's own lookup walks every group).
+  // DrawingData::GroupedIndex of the object, from the drawing's group walk made once per
+  // program text (the drawing's own lookup walks every object).
   int GroupedIndexOf(const ObjectClass* object);
+  // Whether the object is written as a grouped object: a member of a listed group. An object
+  // whose id no group has is written as one without a group (it has no place in group_obj).
+  bool IsGrouped(const ObjectClass* object);
 
   // Numbers as written: "%g" (six significant digits, C locale); Snapped first replaces a value
   // strictly between -0.001 and 0.001 by 0.
@@ -69,14 +73,14 @@ class SaveFile {
 
   AtomicFile file_;
   std::string buffer_;  // the program, written out at the end of Write
-  std::unordered_map<const ObjectClass*, int> groupedIndex_;
-  bool groupedIndexMade_ = false;
-  // Made with groupedIndex_: the members of each listed group in object-list order (as
-  // DrawingData::GroupMember counts them), and the listed groups that have members, each once,
-  // in list order (as FirstGroupId and NextGroupId go), without a walk of the objects per group.
-  std::unordered_map<int, std::vector<const ObjectClass*>> groupMembers_;
-  std::vector<int> groupOrder_;
-  const std::vector<const ObjectClass*>& GroupMembersOf(int id);
+  // The drawing's group walk, made once per program text: the listed groups with members in
+  // walk order, their members and the grouped index of each.
+  DrawingData::GroupWalk groups_;
+  bool groupsMade_ = false;
+
+ protected:
+  const DrawingData::GroupWalk& Groups();
+  const std::vector<ObjectClass*>& GroupMembersOf(int id);
 };
 
 // Saves the current drawing as a pattern file with the view's origin and scale. False with the

@@ -17,12 +17,8 @@ void ObjectSortType::Move(double dx, double dy) {
   if (object->groupId == 0) {
     object->MoveFrom(*object, dx, dy);
   } else {
-    DrawingData* drawing = CurrentDrawing();
-    for (int n = 1; drawing; ++n) {
-      ObjectClass* m = drawing->GroupMember(object->groupId, n);
-      if (!m) break;
-      m->MoveFrom(*m, dx, dy);
-    }
+    if (DrawingData* drawing = CurrentDrawing())
+      for (ObjectClass* m : drawing->GroupMembers(object->groupId)) m->MoveFrom(*m, dx, dy);
   }
   UpdateExtents();
 }

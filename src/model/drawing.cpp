@@ -258,6 +258,14 @@ ObjectClass* DrawingData::GroupMember(int id, int n) const {
   return nullptr;
 }
 
+std::vector<ObjectClass*> DrawingData::GroupMembers(int id) const {
+  std::vector<ObjectClass*> members;
+  if (!FindGroup(id)) return members;
+  for (ObjectClass* o = firstObject; o; o = o->next)
+    if (o->groupId == id) members.push_back(o);
+  return members;
+}
+
 bool DrawingData::GroupHasMembers(int id) const {
   for (const ObjectClass* o = firstObject; o; o = o->next) {
     if (o->groupId == id) return true;
@@ -265,32 +273,78 @@ bool DrawingData::GroupHasMembers(int id) const {
   return false;
 }
 
+namespace {
+
+std::unordered_set<int> IdsInUse(const ObjectClass* first) {
+  std::unordered_set<int> ids;
+  for (const ObjectClass* o = first; o; o = o->next)
+    if (o->groupId != 0) ids.insert(o->groupId);
+  return ids;
+}
+
+}  // namespace
+
+// A group counts in the walk where its id is first listed (the one FindGroup gives); a later
+// listing of the same id is passed over, so no walk meets a group twice or goes round for ever.
+bool DrawingData::IsWalked(const GroupClass& group) const { return group.id != 0 && FindGroup(group.id) == &group; }
+
 int DrawingData::FirstGroupId() const {
-  for (const pGroupClass& g : groups) {
-    if (GroupHasMembers(g->id)) return g->id;
-  }
+  if (groups.empty()) return 0;
+  const std::unordered_set<int> used = IdsInUse(firstObject);
+  for (const pGroupClass& g : groups)
+    if (IsWalked(*g) && used.count(g->id) != 0) return g->id;
   return 0;
 }
 
 int DrawingData::NextGroupId(int id) const {
-  auto it = std::find_if(groups.begin(), groups.end(), [id](const pGroupClass& g) { return g->id == id; });
+  const GroupClass* from = id == 0 ? nullptr : FindGroup(id);
+  if (!from) return 0;
+  auto it = std::find_if(groups.begin(), groups.end(), [from](const pGroupClass& g) { return g.get() == from; });
   if (it == groups.end()) return 0;
-  for (++it; it != groups.end(); ++it) {
-    if (GroupHasMembers((*it)->id)) return (*it)->id;
-  }
+  const std::unordered_set<int> used = IdsInUse(firstObject);
+  for (++it; it != groups.end(); ++it)
+    if (IsWalked(**it) && used.count((*it)->id) != 0) return (*it)->id;
   return 0;
 }
 
 int DrawingData::GroupedIndex(const ObjectClass* object) const {
+  if (!object || object->groupId == 0 || !FindGroup(object->groupId)) return 0;
+  // The members each id has, and the object's rank among the members of its own.
+  std::unordered_map<int, int> counts;
+  int rank = -1;
+  for (const ObjectClass* o = firstObject; o; o = o->next) {
+    if (o->groupId == 0) continue;
+    int& count = counts[o->groupId];
+    if (o == object) rank = count;
+    ++count;
+  }
+  if (rank < 0) return 0;  // not in this drawing
   int index = 0;
   for (const pGroupClass& g : groups) {
-    for (const ObjectClass* o = firstObject; o; o = o->next) {
-      if (o->groupId != g->id) continue;
-      if (o == object) return index;
-      ++index;
-    }
+    if (!IsWalked(*g)) continue;
+    if (g->id == object->groupId) return index + rank;
+    const auto it = counts.find(g->id);
+    if (it != counts.end()) index += it->second;
   }
   return 0;
+}
+
+DrawingData::GroupWalk DrawingData::WalkGroups() const {
+  GroupWalk walk;
+  std::unordered_map<int, std::vector<ObjectClass*>> byId;
+  for (ObjectClass* o = firstObject; o; o = o->next)
+    if (o->groupId != 0) byId[o->groupId].push_back(o);
+  int index = 0;
+  for (const pGroupClass& g : groups) {
+    if (!IsWalked(*g)) continue;
+    const auto it = byId.find(g->id);
+    if (it == byId.end()) continue;
+    for (const ObjectClass* o : it->second) walk.index.emplace(o, index++);
+    walk.ids.push_back(g->id);
+    walk.members.emplace(g->id, std::move(it->second));
+    byId.erase(it);
+  }
+  return walk;
 }
 
 void DrawingData::ForEachGroupMember(int id, const std::function<void(ObjectClass*)>& action) const {
@@ -357,23 +411,17 @@ bool ObjectClass::IsSelectable(bool withGroup) const {
   // The object's own layer counts also when its group is not listed (no members found).
   if (d->Layer(layer).locked) return false;
   if (withGroup && groupId != 0) {
-    for (int n = 1;; ++n) {
-      const ObjectClass* m = d->GroupMember(groupId, n);
-      if (!m) break;
+    for (const ObjectClass* m : d->GroupMembers(groupId))
       if (d->Layer(m->layer).locked) return false;
-    }
   }
   return true;
 }
 
 bool ObjectClass::GroupHasMarkerPiece() const {
   if (groupId == 0) return false;
-  const DrawingData* d = CurrentDrawing();
-  for (int n = 1;; ++n) {
-    const ObjectClass* m = d->GroupMember(groupId, n);
-    if (!m) return false;
+  for (const ObjectClass* m : CurrentDrawing()->GroupMembers(groupId))
     if (m != this && m->kind == ObjectMarker) return true;
-  }
+  return false;
 }
 
 // ---- grading arrows

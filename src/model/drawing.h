@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "model/abstractroot.h"
 #include "model/colors.h"
@@ -103,13 +105,26 @@ class DrawingData {
   GroupClass* FindGroup(int id) const;
   // The n-th (from 1) member in object-list order; none when no group of that id is listed.
   ObjectClass* GroupMember(int id, int n) const;
+  // Every member in object-list order (GroupMember 1, 2, ... in one walk).
+  std::vector<ObjectClass*> GroupMembers(int id) const;
   bool GroupHasMembers(int id) const;
-  // The first listed group with a member (0 when none); the first after the group of id.
+  // The group walk: the listed groups that have members, in list order, an id listed more than
+  // once counting only where it is first listed, so that the walk visits every group once.
+  // The first group of the walk (0 when none); the one after the group of id (0 at the end).
   int FirstGroupId() const;
   int NextGroupId(int id) const;
-  // Position of the object counting the members of all groups group after group; 0 when it is
-  // in no listed group.
+  // Position of the object counting the members of the walk's groups group after group; 0 when
+  // it is in no listed group.
   int GroupedIndex(const ObjectClass* object) const;
+  // The whole walk at once, for writers that visit every group: the ids as FirstGroupId and
+  // NextGroupId give them, the members of each (as GroupMember counts them) and the
+  // GroupedIndex of every member; one pass over the objects and one over the groups.
+  struct GroupWalk {
+    std::vector<int> ids;
+    std::unordered_map<int, std::vector<ObjectClass*>> members;
+    std::unordered_map<const ObjectClass*, int> index;
+  };
+  GroupWalk WalkGroups() const;
   // The action for every object carrying the id, in list order; nothing for 0.
   void ForEachGroupMember(int id, const std::function<void(ObjectClass*)>& action) const;
   void PurgeEmptyGroups();
@@ -164,6 +179,8 @@ class DrawingData {
   AnsiString snapshotLabel;  // the command before which this copy was taken
 
  private:
+  // Whether the group walk counts the group: an id not 0, where it is first listed.
+  bool IsWalked(const GroupClass& group) const;
   static std::size_t LayerIndex(int n) {
     return static_cast<std::size_t>(n < 0 || n >= LayerCount ? 0 : n);
   }

@@ -181,8 +181,7 @@ void TInsertForm::TabChange() {
     for (ObjectClass* o = library->firstObject; o; o = o->next)
       if (!o->GetName().IsEmpty()) list_->addItem(Q(o->GetName()));
   } else if (tab == 2 && library) {
-    for (int id = library->FirstGroupId(); id != 0; id = library->NextGroupId(id))
-      list_->addItem(Q(library->GroupName(id)));
+    for (int id : library->WalkGroups().ids) list_->addItem(Q(library->GroupName(id)));
   }
   if (list_->count() == 0) {
     filling_ = false;
@@ -211,10 +210,10 @@ void TInsertForm::ListClick() {
     for (ObjectClass* o = library->firstObject; o; o = o->next)
       if (o->GetName() == name) request_.Add(o);
   } else if (tab == 2 && library) {
-    for (int id = library->FirstGroupId(); id != 0; id = library->NextGroupId(id)) {
+    const DrawingData::GroupWalk walk = library->WalkGroups();
+    for (int id : walk.ids) {
       if (library->GroupName(id) != name) continue;
-      for (ObjectClass* o = library->firstObject; o; o = o->next)
-        if (o->groupId == id) request_.Add(o);
+      for (ObjectClass* o : walk.members.at(id)) request_.Add(o);
     }
   }
   if (tab >= 0 && tab <= 2) positions_[static_cast<std::size_t>(tab)] = list_->currentRow();

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,100 @@ TEST(DrawingData, Groups) {
   EXPECT_EQ(d.NewGroupId(), 1);
 }
 
+// The group walk by plain search: each listed id once, where it is first listed, when an object
+// carries it; its members in object-list order, numbered group after group.
+struct PlainWalk {
+  std::vector<int> ids;
+  std::map<int, std::vector<ObjectClass*>> members;
+  std::map<const ObjectClass*, int> index;
+};
+
+PlainWalk WalkPlainly(const DrawingData& d) {
+  PlainWalk w;
+  std::vector<int> seen;
+  for (const pGroupClass& g : d.groups) {
+    if (g->id == 0 || std::find(seen.begin(), seen.end(), g->id) != seen.end()) continue;
+    seen.push_back(g->id);
+    std::vector<ObjectClass*> members;
+    for (ObjectClass* o = d.firstObject; o; o = o->next)
+      if (o->groupId == g->id) members.push_back(o);
+    if (members.empty()) continue;
+    w.ids.push_back(g->id);
+    for (ObjectClass* o : members) w.index.emplace(o, static_cast<int>(w.index.size()));
+    w.members[g->id] = members;
+  }
+  return w;
+}
+
+// Every group query of the drawing against the plain walk. The walk by FirstGroupId and
+// NextGroupId stops after more steps than there are groups (a walk that goes round).
+void ExpectWalkAsPlain(const DrawingData& d, const std::string& where) {
+  const PlainWalk plain = WalkPlainly(d);
+  std::vector<int> walked;
+  for (int id = d.FirstGroupId(); id != 0 && walked.size() <= d.groups.size(); id = d.NextGroupId(id))
+    walked.push_back(id);
+  EXPECT_EQ(walked, plain.ids) << where;
+  // From any listed group, empty or not, on to the next walked group listed after it.
+  std::vector<int> firstListed;
+  for (const pGroupClass& g : d.groups)
+    if (std::find(firstListed.begin(), firstListed.end(), g->id) == firstListed.end()) firstListed.push_back(g->id);
+  for (std::size_t k = 0; k < firstListed.size(); ++k) {
+    int next = 0;
+    for (std::size_t j = k + 1; j < firstListed.size() && next == 0; ++j)
+      if (plain.members.count(firstListed[j]) != 0) next = firstListed[j];
+    EXPECT_EQ(d.NextGroupId(firstListed[k]), firstListed[k] == 0 ? 0 : next) << where << " after " << firstListed[k];
+  }
+  std::set<int> ids{0, 1000};
+  for (const ObjectClass* o = d.firstObject; o; o = o->next) ids.insert(o->groupId);
+  for (const pGroupClass& g : d.groups) ids.insert(g->id);
+  for (int id : ids) {
+    std::vector<ObjectClass*> want;
+    if (id != 0 && d.FindGroup(id))
+      for (ObjectClass* o = d.firstObject; o; o = o->next)
+        if (o->groupId == id) want.push_back(o);
+    EXPECT_EQ(d.GroupMembers(id), want) << where << " id " << id;
+    std::vector<ObjectClass*> byNumber;
+    for (int n = 1; ObjectClass* m = d.GroupMember(id, n); ++n) byNumber.push_back(m);
+    if (id != 0) {
+      EXPECT_EQ(byNumber, want) << where << " id " << id;
+    }
+  }
+  for (const ObjectClass* o = d.firstObject; o; o = o->next) {
+    const auto it = plain.index.find(o);
+    EXPECT_EQ(d.GroupedIndex(o), it == plain.index.end() ? 0 : it->second) << where;
+  }
+  const DrawingData::GroupWalk walk = d.WalkGroups();
+  EXPECT_EQ(walk.ids, plain.ids) << where;
+  using Members = std::map<int, std::vector<ObjectClass*>>;
+  using Index = std::map<const ObjectClass*, int>;
+  EXPECT_EQ(Members(walk.members.begin(), walk.members.end()), plain.members) << where;
+  EXPECT_EQ(Index(walk.index.begin(), walk.index.end()), plain.index) << where;
+}
+
+// An id listed again further on (as a copy or a merge can leave it): every walk ends and meets
+// the group once, where it is first listed, and the members of later groups are numbered on
+// from the members of the groups before them, each counted once.
+TEST(DrawingData, GroupWalkMeetsAnIdListedTwiceOnce) {
+  DrawingData d;
+  for (int id : {1, 2, 1, 3, 2}) d.groups.push_back(std::make_shared<GroupClass>(id, "g"));
+  ObjectClass* a = d.NewObject(ObjectPoly);
+  ObjectClass* b = d.NewObject(ObjectPoly);
+  ObjectClass* c = d.NewObject(ObjectPoly);
+  ObjectClass* e = d.NewObject(ObjectPoly);
+  a->groupId = 3;
+  b->groupId = 1;
+  c->groupId = 2;
+  e->groupId = 1;
+  std::vector<int> walked;
+  for (int id = d.FirstGroupId(); id != 0 && walked.size() < 10; id = d.NextGroupId(id)) walked.push_back(id);
+  EXPECT_EQ(walked, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(d.GroupedIndex(b), 0);
+  EXPECT_EQ(d.GroupedIndex(e), 1);
+  EXPECT_EQ(d.GroupedIndex(c), 2);
+  EXPECT_EQ(d.GroupedIndex(a), 3);  // not 5: group 1 is counted once
+  ExpectWalkAsPlain(d, "1 2 1 3 2");
+}
+
 // The group list against a plain list searched from the front, through a long random run of
 // new ids, groups listed directly (front, back, middle, ids repeated), names, purges and copies.
 TEST(DrawingData, GroupsMatchAPlainListSearchedInOrder) {
@@ -384,7 +480,9 @@ TEST(DrawingData, GroupsMatchAPlainListSearchedInOrder) {
       same(*d.Clone(), step);
     }
     same(d, step);
+    if (step % 50 == 0) ExpectWalkAsPlain(d, "step " + std::to_string(step));
   }
+  ExpectWalkAsPlain(d, "end");
 }
 
 TEST(DrawingData, SelectableThroughGroups) {
