@@ -194,18 +194,18 @@ TEST(JournalDialogs, SettingsFormsRecordTheStateTheyLeave) {
   EXPECT_EQ(r.DrawingText(), recorded);
 }
 
-// A command started inside another has a record of its own: the answer the outer command was
-// given stays in the outer's record (it once went into the inner one's, and a finished outer
-// command lost its record).
+// A command started inside another does not take the outer command's record: the answer the
+// outer command was given stays in the outer's record (it once went into the inner one's, and a
+// finished outer command lost its record). View commands used inside leave no record.
 TEST(JournalDialogs, AnInnerCommandKeepsToItsOwnRecord) {
   struct Case {
     const char* name;
     const char* script;
     const char* records;  // each record's command and the dialogs it answers
   } cases[] = {
-      {"outer cancelled", "answer entry S1\ncmd CreateSymbol\ncmd Refresh\nkey Esc\n", "Rect: ;Refresh: ;Rect: ;"},
+      {"outer cancelled", "answer entry S1\ncmd CreateSymbol\ncmd Refresh\nkey Esc\n", "Rect: ;Rect: ;"},
       {"outer done", "answer entry S1\ncmd CreateSymbol\nclick 0 0\nrclick 5 5\ncmd ZoomIn\nclick 2 2\n",
-       "Rect: ;ZoomIn: ;CreateSymbol: Symbol Name;Rect: ;"},
+       "Rect: ;CreateSymbol: Symbol Name;Rect: ;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
