@@ -373,6 +373,7 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
       const int n = PointStep(state);
       bool goOn = true;
       if (IsMoving(state)) {
+        if (Snap && log()) Snap->HoldDescription();
         f.MovingN(n, x, y);
         if (f.FError) {
           next = Next::ErrorHandling;

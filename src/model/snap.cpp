@@ -94,6 +94,7 @@ double SnapType::ScreenLength50() const {
 
 bool SnapType::TrySnap(const PointClass& pick, PointClass& out) {
   tolerance = ScreenLength50();
+  held_ = nullptr;
   // Copies: the caller may pass one point as both.
   const PointClass at(pick.x, pick.y);
   PointClass result(pick.x, pick.y);
@@ -109,7 +110,10 @@ bool SnapType::TrySnap(const PointClass& pick, PointClass& out) {
   return false;
 }
 
-pYamlStringList SnapType::DescribeResult() const { return found ? Describe() : TypeNone(); }
+pYamlStringList SnapType::DescribeResult() const {
+  if (held_) return held_;
+  return found ? Describe() : TypeNone();
+}
 
 // ---- grid
 

@@ -33,8 +33,12 @@ class SnapType {
   // Measures the tolerance (50 screen pixels), then snaps; out is the pick when nothing
   // within the tolerance was found. Only x and y of out are written.
   bool TrySnap(const PointClass& pick, PointClass& out);
-  // Describe when the last TrySnap snapped, else the base description.
+  // Describe when the last TrySnap snapped, else the base description; the held one while
+  // there is one.
   pYamlStringList DescribeResult() const;
+  // Keeps the description of the last snap until the next TrySnap: a command's step may
+  // delete the points it names (a preview rebuilt) before the click is journaled.
+  void HoldDescription() { held_ = DescribeResult(); }
 
   bool found = false;
   ObjectClass* object = nullptr;  // object of the last snap (searching modes)
@@ -45,6 +49,9 @@ class SnapType {
  protected:
   // World length of 50 pixels on the screen graphics; the tolerance as it is without one.
   double ScreenLength50() const;
+
+ private:
+  pYamlStringList held_;
 };
 
 class SnapTypeOff : public SnapType {

@@ -119,4 +119,17 @@ TEST_F(InnerCommandsJournal, CommandCancelledAtOnceLeavesTheNumbers) {
   }
 }
 
+// A click snapped to the middle of the circle Compass shows while it waits: the step rebuilds
+// that circle before the click is journaled, and the journal names the segment as it was when
+// snapped (it once read the freed points).
+TEST_F(InnerCommandsJournal, ClickSnappedToAPreviewThatTheStepRebuildsIsJournaled) {
+  WriteAll(folder.File("piece.mac"),
+           "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(3, 3, \"line\");\n"
+           "  p = addpoint(13, 3, \"line\");\n  p = addpoint(15, 10, \"xarc_start\");\n"
+           "  p = addpoint(13, 17, \"line\");\n  p = addpoint(3, 17, \"line\");\n}\n");
+  RecordAndReplay("macro piece.mac\ncall SnapToMidPoint\ncmd Compass\nclick 5 12\ntype 7.14\nclick 3 3\n"
+                  "move 3 10\nclick 11.59 9.565\n");
+  EXPECT_NE(ReadAll(folder.File("j.yaml")).find("Type: Center"), std::string::npos) << ReadAll(folder.File("j.yaml"));
+}
+
 }  // namespace
