@@ -49,6 +49,20 @@ void AddPointBlock(YamlStringList& list, const char* key, const PointClass* p,
   list.AddKeyBlock(key, p->ToYamlRef(object));
 }
 
+// Whether the object is still in the current drawing and holds the point. A snap keeps its
+// result until the next one, and a command may delete those objects or points meanwhile; only
+// addresses are compared, so a stale result is never read.
+bool Live(const ObjectClass* object, const PointClass* point) {
+  if (!object || !point) return false;
+  for (const ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) {
+    if (o != object) continue;
+    for (const PointClass* p = o->firstPoint; p; p = p->next)
+      if (p == point) return true;
+    return false;
+  }
+  return false;
+}
+
 // "LineStyle" and the blocks of the segment that starts at p (Midpoint and Nearest).
 void DescribeSegment(YamlStringList& list, const ObjectClass* object, const PointClass* p) {
   const PointClass* next = object->NextPoint(p);
@@ -173,7 +187,7 @@ int SnapTypeEnd::Compute(const PointClass& pick, PointClass& out) {
 }
 
 pYamlStringList SnapTypeEnd::Describe() const {
-  if (!point || !object) return TypeNone();
+  if (!Live(object, point)) return TypeNone();
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyValue("Type", "EndPoint");
   AddPointBlock(*list, "End", point, object);
@@ -207,7 +221,7 @@ int SnapTypeNearest::Compute(const PointClass& pick, PointClass& out) {
 }
 
 pYamlStringList SnapTypeNearest::Describe() const {
-  if (!point || !object) return TypeNone();
+  if (!Live(object, point)) return TypeNone();
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyValue("Type", "Nearest");
   DescribeSegment(*list, object, point);
@@ -283,7 +297,7 @@ int SnapTypeMidPoint::Compute(const PointClass& pick, PointClass& out) {
 }
 
 pYamlStringList SnapTypeMidPoint::Describe() const {
-  if (!point || !object) return TypeNone();
+  if (!Live(object, point)) return TypeNone();
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyValue("Type", "Center");
   DescribeSegment(*list, object, point);
@@ -571,7 +585,7 @@ int SnapTypeInter::Compute(const PointClass& pick, PointClass& out) {
 
 pYamlStringList SnapTypeInter::Describe() const {
   if (!intersection) return SnapTypeEnd::Describe();
-  if (!object1 || !object2 || !start1 || !start2) return TypeNone();
+  if (!Live(object1, start1) || !Live(object2, start2)) return TypeNone();
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyValue("Type", "Intersect");
   const PointClass* next1 = object1->NextPoint(start1);

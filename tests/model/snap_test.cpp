@@ -297,6 +297,33 @@ TEST_F(Snap, MidPointsOfLinesAndArcs) {
   EXPECT_FALSE(SnapAt(mid, 1, 0, x, y));
 }
 
+// A snap keeps its result until the next one; once its points or its objects are gone (a
+// preview rebuilt, a drawing cleared by Open) it describes itself as none and reads nothing freed.
+TEST_F(Snap, AResultWhosePointsAreGoneDescribesNone) {
+  SetPixelsPer50(1);
+  SnapTypeEnd end;
+  SnapTypeNearest nearest;
+  SnapTypeMidPoint middle;
+  SnapTypeInter inter;
+  const struct {
+    SnapType* mode;
+    double x, y;
+  } rows[] = {{&end, 0.05, 0.05}, {&nearest, 0.5, 0.55}, {&middle, 0.5, 0.55}, {&inter, 0.5, 0.55}};
+  for (const auto& row : rows) {
+    ObjectClass* o = Add({{0, 0, 'L'}, {1, 1, 'O'}});
+    Add({{0, 1, 'L'}, {1, 0, 'O'}});
+    double x = 0, y = 0;
+    ASSERT_TRUE(SnapAt(*row.mode, row.x, row.y, x, y)) << row.mode->Name().str();
+    EXPECT_FALSE(StartsWith(Describe(*row.mode), "Type: None")) << row.mode->Name().str();
+    o->DeleteAllPoints();
+    o->AddPoint(0, 0, 'L');
+    o->AddPoint(1, 1, 'O');
+    EXPECT_EQ(Describe(*row.mode), "Type: None\n") << row.mode->Name().str();
+    drawing.DeleteAllObjects();
+    EXPECT_EQ(Describe(*row.mode), "Type: None\n") << row.mode->Name().str();
+  }
+}
+
 TEST_F(Snap, IntersectionOrTheNearerEndPoint) {
   Add({{0, 0, 'L'}, {1, 1, 'O'}});
   Add({{0, 1, 'L'}, {1, 0, 'O'}});
