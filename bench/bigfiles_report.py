@@ -52,11 +52,11 @@ def by_turns(runs, *commands):
     results = [[] for _ in commands]
     for _ in range(runs):
         for i, c in enumerate(commands):
-            spec = dict(c) if isinstance(c, dict) else {"argv": c}
-            before = spec.pop("before", None)
+            run_args = dict(c) if isinstance(c, dict) else {"argv": c}
+            before = run_args.pop("before", None)
             if before:
                 before()
-            results[i].append(run_once(**spec))
+            results[i].append(run_once(**run_args))
     return [min(r) for r in results]
 
 
