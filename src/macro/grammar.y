@@ -34,6 +34,7 @@ static void macro_error(ParseState& state, const char* message);
 %token IF 296 ELSE 297 SWITCH 298 WHILE 299 DO 300 FOR 301 GOTO 302 CONTINUE 303
 %token BREAK 304 RETURN 305
 %token BODY_START 306  /* never scanned: starts the parse of one function body */
+%token SIMPLE_STATEMENT 307  /* never scanned: a simple statement of a body, read already */
 
 %type <node> decl func_decl param_list param func_id var_decl var array var_list type
 %type <node> stm stm_item then_stm normal_stm arg block stm_list expr op_assign op_or op_and
@@ -143,6 +144,7 @@ normal_stm
   | RETURN expr ';'                     { $$ = pst.Make(PN_RETURN, $2); }
   | RETURN ';'                          { $$ = pst.Make(PN_RETURN); }
   | ';'                                 { $$ = pst.Make(PN_NULL); }
+  | SIMPLE_STATEMENT                    { $$ = pst.TakeSimple(); }
   ;
 
 arg
@@ -292,7 +294,8 @@ bool BodyParser::Read(std::size_t limit, const std::function<void(ParseNode*)>& 
     }
     // A statement completed by its own last token leaves nothing in the parser; one that needed
     // the token after it (an if that may have an else) leaves that token.
-    state_.clean = (count_ > before && (code == ';' || code == '}')) || (code == '{' && state_.depth == 1);
+    state_.clean = (count_ > before && (code == ';' || code == '}' || code == TOKEN_SIMPLE_STATEMENT)) ||
+                   (code == '{' && state_.depth == 1);
   }
   build_ = nullptr;
   return done_;

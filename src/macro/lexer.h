@@ -63,6 +63,7 @@ enum MacroTokenCode : int {
   TOKEN_CONTINUE = 303,
   TOKEN_BREAK = 304,
   TOKEN_RETURN = 305,
+  TOKEN_SIMPLE_STATEMENT = 307,  // never scanned: a simple statement read without the parser
 };
 
 // The fatal scanner error of a lexeme of 8192 characters or more.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "macro/lexer.h"
@@ -81,6 +82,10 @@ class TokenQueue {
   TokenRecord& back() { return items_.back(); }
   TokenRecord& operator[](std::size_t i) { return items_[head_ + i]; }
   void pop_front() { ++head_; }
+  void swap(TokenQueue& other) noexcept {
+    items_.swap(other.items_);
+    std::swap(head_, other.head_);
+  }
   void clear() {
     items_.clear();
     head_ = 0;
@@ -115,11 +120,15 @@ struct ParseState {
   std::vector<BodySpan> spans;
   ParseNode scratch;  // what an outline parse makes inside bodies
   BodyParser* sink = nullptr;  // takes the statements of a body parse
-  // Simple statements ("name(args);" or "target = name(args);" with arguments that are numbers,
-  // texts or names) inside a function body are taken without the parser: an outline checks one
-  // as the empty statement it is equivalent to, a body parse makes its nodes at once.
+  // Simple statements inside a function body are taken without the parser: "name(args);",
+  // "target = name(args);" and "target = arg;", where a target is a name or an element
+  // "name[index]" (the index a number or a name) and an argument a number, a negated number, a
+  // text, a name or an element. An outline checks one as the empty statement it is equivalent
+  // to; a body parse makes its nodes at once, or hands it to the parser as one token
+  // (SIMPLE_STATEMENT) whose nodes are made when the parser takes it.
   bool shortcut = false;
   TokenQueue ahead;  // read ahead, for the parser before the scanner's next
+  TokenQueue simple;  // the tokens of the simple statement handed to the parser as one
   TokenRecord held;               // the token handed over last from ahead
   const TokenRecord* current = nullptr;  // held, while the parser reads it
   int prev = 0;                   // the token handed over last
@@ -140,8 +149,13 @@ struct ParseState {
                   ParseNode* c = nullptr, ParseNode* d = nullptr);
   ParseNode* MakeNumber();  // the NUMBER just read
   // Reads a simple statement from the scanner, the identifier that begins it read already, into
-  // ahead; true when it is one (its nodes then made for sink, or nothing in an outline).
+  // ahead; true when it is one.
   bool SimpleStatement();
+  // The expression statement (PN_EXPR_STATEMENT) of the simple statement whose tokens are in
+  // `tokens`, each node with the node line the grammar gives it.
+  ParseNode* BuildSimpleStatement(TokenQueue& tokens);
+  // The statement handed to the parser as SIMPLE_STATEMENT, built now.
+  ParseNode* TakeSimple();
   void Record(TokenRecord& r, int code) const;
   // A body parse whose parser has completed every statement: reads the next token and, when it
   // begins a simple statement of the body's own list, takes that statement (true); otherwise

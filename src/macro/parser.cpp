@@ -104,20 +104,24 @@ int ParseState::NextToken() {
       current = nullptr;
       code = lexer.Next();
       lastAfter = MacroLexCounters{lexer.Line(), lexer.Column(), lexer.NodeLine()};
-      // An outline takes a simple statement wherever a statement may begin inside a body (the
-      // parser checks the position of what stands for it).
-      if (shortcut && outline && code == TOKEN_IDENTIFIER && depth > 0 && parens == 0 &&
-          (prev == ';' || prev == '{' || prev == '}')) {
+      // A simple statement wherever a statement may begin inside a body (the parser checks the
+      // position of what stands for it): an outline takes it as the empty statement, a body
+      // parse hands it over as one token, one at a time.
+      if (shortcut && code == TOKEN_IDENTIFIER && depth > 0 && parens == 0 &&
+          (prev == ';' || prev == '{' || prev == '}') && (outline || simple.empty())) {
         if (SimpleStatement()) {
-          // The empty statement in its place, with the first token's counters (where the parser
-          // reports it if it stands where no statement may).
+          // With the first token's counters: the parser makes the nodes of what stands before
+          // it on those, and reports there what stands where no statement may.
           held = TokenRecord{};
-          held.code = ';';
+          held.code = outline ? int{';'} : int{TOKEN_SIMPLE_STATEMENT};
           held.offset = ahead.front().offset;
           held.end = ahead.back().end;
           held.start = ahead.front().start;
           held.after = ahead.front().after;
-          ahead.clear();
+          if (outline)
+            ahead.clear();
+          else
+            simple.swap(ahead);
         } else {
           held = std::move(ahead.front());
           ahead.pop_front();
@@ -132,7 +136,7 @@ int ParseState::NextToken() {
       ++parens;
     else if (code == ')' && parens > 0)
       --parens;
-    prev = code;
+    prev = code == TOKEN_SIMPLE_STATEMENT ? int{';'} : code;
     return code;
   }
 }
@@ -142,6 +146,17 @@ bool ParseState::TakeSimpleStatement() {
   const int code = lexer.Next();
   if (code == TOKEN_IDENTIFIER && SimpleStatement()) {
     prev = ';';
+    if (sink) {
+      const TokenRecord& semi = ahead.back();
+      ParseNode* item = nodes.New<ParseNode>();
+      item->kind = PN_STATEMENT;
+      item->line = semi.after.nodeLine;
+      item->first = BuildSimpleStatement(ahead);
+      ahead.clear();
+      EmitStatement(item);
+    } else {
+      ahead.clear();
+    }
     return true;
   }
   if (ahead.empty()) {
@@ -160,98 +175,141 @@ bool ParseState::SimpleStatement() {
     Record(ahead.back(), code);
     return code;
   };
-  std::size_t name = 0;
-  int code = next();
-  if (code == '=') {
-    if (next() != TOKEN_IDENTIFIER) return false;
-    name = 2;
+  // The code after an optional "[index]" that follows a name (code: the token after the name);
+  // -1 when what follows is no simple element.
+  auto element = [&](int code) -> int {
+    if (code != '[') return code;
     code = next();
-  }
-  if (code != '(') return false;
-  code = next();
-  if (code != ')') {
-    for (;;) {
-      if (code == '-') code = next();
-      if (code != TOKEN_NUMBER && (ahead[ahead.size() - 2].code == '-' ||
-                                   (code != TOKEN_STRING_LITERAL && code != TOKEN_IDENTIFIER)))
-        return false;
-      code = next();
-      if (code == ')') break;
-      if (code != ',') return false;
-      code = next();
-    }
-  }
-  if (next() != ';') return false;
-  if (sink) {
-    // The nodes the grammar makes, each with the node line it takes: a name, number or text
-    // when read; a name used as a value, a negation and a comma list when the token after them
-    // is; the call at its ")", the assignment and the statement at the ";".
-    auto make = [&](int kind, const TokenRecord& at) {
-      ParseNode* n = nodes.New<ParseNode>();
-      n->kind = kind;
-      n->line = at.after.nodeLine;
-      return n;
-    };
-    auto text = [&](int kind, const TokenRecord& t) {
-      ParseNode* n = make(kind, t);
-      n->text = nodes.CopyText(t.text.data(), t.text.size());
-      return n;
-    };
-    auto var = [&](std::size_t i) {
-      ParseNode* n = make(PN_VAR, ahead[i + 1]);
-      n->first = text(PN_IDENTIFIER, ahead[i]);
-      return n;
-    };
-    ParseNode* args = nullptr;
-    std::size_t i = name + 2;
-    while (ahead[i].code != ')') {
-      ParseNode* arg;
-      if (ahead[i].code == '-') {
-        ParseNode* number = make(PN_CONSTANT, ahead[i + 1]);
-        number->number = MacroLexer::NumberOf(ahead[i + 1].text);
-        arg = make(PN_NEG, ahead[i + 2]);
-        arg->first = number;
-        i += 2;
-      } else if (ahead[i].code == TOKEN_NUMBER) {
-        arg = make(PN_CONSTANT, ahead[i]);
-        arg->number = MacroLexer::NumberOf(ahead[i].text);
-        ++i;
-      } else if (ahead[i].code == TOKEN_STRING_LITERAL) {
-        arg = text(PN_STRING, ahead[i]);
-        ++i;
-      } else {
-        arg = var(i);
-        ++i;
+    if (code != TOKEN_NUMBER && code != TOKEN_IDENTIFIER) return -1;
+    if (next() != ']') return -1;
+    return next();
+  };
+  // Reads an argument beginning with code: the code after it, -1 when it is none.
+  auto arg = [&](int code) -> int {
+    if (code == '-') return next() == TOKEN_NUMBER ? next() : -1;
+    if (code == TOKEN_NUMBER || code == TOKEN_STRING_LITERAL) return next();
+    return code == TOKEN_IDENTIFIER ? element(next()) : -1;
+  };
+  // Reads the argument list of a call, its "(" read: the code after its ")", or -1.
+  auto arguments = [&]() -> int {
+    int code = next();
+    if (code != ')') {
+      for (;;) {
+        code = arg(code);
+        if (code == ')') break;
+        if (code != ',') return -1;
+        code = next();
       }
+    }
+    return next();
+  };
+  int code = next();
+  if (code == '(') return arguments() == ';';
+  if (element(code) != '=') return false;
+  code = next();
+  if (code == TOKEN_IDENTIFIER) {
+    code = next();
+    if (code == '(') return arguments() == ';';
+    return element(code) == ';';
+  }
+  return arg(code) == ';';
+}
+
+ParseNode* ParseState::BuildSimpleStatement(TokenQueue& r) {
+  // The nodes the grammar makes, each with the node line it takes: a name, number or text when
+  // read; a name used as a value, a negation and a comma list when the token after them is; an
+  // element at its "]", a call at its ")", the assignment and the statement at the ";".
+  auto make = [&](int kind, const TokenRecord& at) {
+    ParseNode* n = nodes.New<ParseNode>();
+    n->kind = kind;
+    n->line = at.after.nodeLine;
+    return n;
+  };
+  auto text = [&](int kind, const TokenRecord& t) {
+    ParseNode* n = make(kind, t);
+    n->text = nodes.CopyText(t.text.data(), t.text.size());
+    return n;
+  };
+  auto number = [&](const TokenRecord& t) {
+    ParseNode* n = make(PN_CONSTANT, t);
+    n->number = MacroLexer::NumberOf(t.text);
+    return n;
+  };
+  auto var = [&](std::size_t i) {
+    ParseNode* n = make(PN_VAR, r[i + 1]);
+    n->first = text(PN_IDENTIFIER, r[i]);
+    return n;
+  };
+  // A name or an element at i; i then at the token after it.
+  auto element = [&](std::size_t& i) {
+    ParseNode* v = var(i);
+    ++i;
+    if (r[i].code != '[') return v;
+    ParseNode* a = make(PN_ARRAY, r[i + 2]);
+    a->first = v;
+    a->second = r[i + 1].code == TOKEN_NUMBER ? number(r[i + 1]) : var(i + 1);
+    i += 3;
+    return a;
+  };
+  auto arg = [&](std::size_t& i) {
+    ParseNode* n;
+    if (r[i].code == '-') {
+      n = make(PN_NEG, r[i + 2]);
+      n->first = number(r[i + 1]);
+      i += 2;
+    } else if (r[i].code == TOKEN_NUMBER) {
+      n = number(r[i++]);
+    } else if (r[i].code == TOKEN_STRING_LITERAL) {
+      n = text(PN_STRING, r[i++]);
+    } else {
+      n = element(i);
+    }
+    return n;
+  };
+  // A call at i; i then at the token after its ")".
+  auto call = [&](std::size_t& i) {
+    const std::size_t name = i;
+    ParseNode* args = nullptr;
+    for (i += 2; r[i].code != ')';) {
+      ParseNode* a = arg(i);
       // i is at the "," or ")" after the argument.
       if (args) {
-        ParseNode* list = make(PN_OP_LIST, ahead[i]);
+        ParseNode* list = make(PN_OP_LIST, r[i]);
         list->first = args;
-        list->second = arg;
+        list->second = a;
         args = list;
       } else {
-        args = arg;
+        args = a;
       }
-      if (ahead[i].code == ',') ++i;
+      if (r[i].code == ',') ++i;
     }
-    const TokenRecord& semi = ahead.back();
-    ParseNode* call = make(PN_CALL, ahead[i]);
-    call->first = text(PN_IDENTIFIER, ahead[name]);
-    call->second = args;
-    ParseNode* expr = call;
-    if (name) {
-      expr = make(PN_ASSIGN, semi);
-      expr->first = var(0);
-      expr->second = call;
-    }
-    ParseNode* statement = make(PN_EXPR_STATEMENT, semi);
-    statement->first = expr;
-    ParseNode* item = make(PN_STATEMENT, semi);
-    item->first = statement;
-    ahead.clear();
-    EmitStatement(item);
+    ParseNode* n = make(PN_CALL, r[i]);
+    n->first = text(PN_IDENTIFIER, r[name]);
+    n->second = args;
+    ++i;
+    return n;
+  };
+  const TokenRecord& semi = r.back();
+  std::size_t i = 0;
+  ParseNode* expr;
+  if (r[1].code == '(') {
+    expr = call(i);
+  } else {
+    ParseNode* target = element(i);
+    ++i;  // the "="
+    expr = make(PN_ASSIGN, semi);
+    expr->first = target;
+    expr->second = r[i].code == TOKEN_IDENTIFIER && r[i + 1].code == '(' ? call(i) : arg(i);
   }
-  return true;
+  ParseNode* statement = make(PN_EXPR_STATEMENT, semi);
+  statement->first = expr;
+  return statement;
+}
+
+ParseNode* ParseState::TakeSimple() {
+  ParseNode* statement = BuildSimpleStatement(simple);
+  simple.clear();
+  return statement;
 }
 
 void ParseState::EmitStatement(ParseNode* statement) {

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -169,6 +172,102 @@ TEST(FrontTree, BodyStatementsBuildAsTheSteps) {
   });
   EXPECT_FALSE(reader.Failed());
   EXPECT_EQ(seen, std::size(statements));
+}
+
+// Function bodies read when they run (an outline, then each body a statement at a time, simple
+// statements taken without the grammar's parser) must build what the whole text's parse builds:
+// the same statements with the same lines.
+namespace lazy {
+
+// The Stm List of each function body, in text order.
+void BodyLists(const Symbol* s, std::vector<const Symbol*>& out) {
+  std::vector<const Symbol*> stack{s};
+  std::vector<const Symbol*> found;
+  while (!stack.empty()) {
+    const Symbol* x = stack.back();
+    stack.pop_back();
+    if (x->terminal) continue;
+    if (x->id == SYM_FUNC_DECL) {
+      for (const Symbol* c = x->FirstChild(); c; c = c->NextSibling())
+        if (c->id == SYM_BLOCK) out.push_back(Symbol::GetChild(c, 1));
+      continue;
+    }
+    std::vector<const Symbol*> children;
+    for (const Symbol* c = x->FirstChild(); c; c = c->NextSibling()) children.push_back(c);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+// "" when every body reads as the whole parse builds it, else what differs.
+std::string Compare(const std::string& text) {
+  bool error = false;
+  auto whole = ParseMacroText(AnsiString(text), error, true);
+  if (error) return "";  // the outline reports it
+  std::vector<const Symbol*> lists;
+  BodyLists(whole.get(), lists);
+  std::vector<BodySpan> spans;
+  std::vector<LazyStub> stubs;
+  auto outline = ParseMacroOutline(text, spans, stubs);
+  if (ParseErrorFlag()) return std::string("outline: ") + ParseErrorMessage();
+  if (spans.size() != lists.size()) return "bodies " + std::to_string(spans.size()) + " != " + std::to_string(lists.size());
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    auto root = NewRootSymbol(SYM_STM_LIST, "", lists[k]->line, 0);
+    NodeArena& arena = Symbol::ArenaOf(root.get());
+    Symbol* at = root.get();
+    Symbol* filled = nullptr;
+    BodyParser reader(text, spans[k]);
+    while (!reader.Read(3, [&](ParseNode* statement) {
+      if (filled) at = Symbol::AddChild(arena, filled, SYM_STM_LIST, "", spans[k].listLine, true);
+      BuildStatementItem(statement, at, arena);
+      filled = at;
+    })) {
+    }
+    if (reader.Failed()) return "body " + std::to_string(k) + ": " + reader.Message();
+    if (filled) Symbol::AddChild(arena, filled, SYM_STM_LIST, "", spans[k].listLine, true);
+    const std::string a = Dump(lists[k], true), b = Dump(root.get(), true);
+    if (a != b) return "body " + std::to_string(k) + "\nwhole: " + a + "\nread:  " + b;
+  }
+  return "";
+}
+
+}  // namespace lazy
+
+TEST(FrontTree, LazyBodiesBuildAsTheWholeParse) {
+  std::vector<std::string> texts(std::begin(kPrograms), std::end(kPrograms));
+  // Statements of the forms taken without the parser, among others, at every depth, with a
+  // line break between any two tokens.
+  const char* const statements[] = {
+      "f();", "f(1, -2, x, \"t\");", "x = f(a[1], b[i], -3.5);", "a[2] = x;", "a[i] = f(\"s\");",
+      "x = y;", "x = -4;", "x = \"t\";", "a[0] = b[1];", "g(a[1])[2];", "x = f(1) + 2;", "a[1 + 2] = 3;",
+      "a[-1] = 2;", "x = a[1];", "f(-x);", "x += f(1);", "a[1] += 2;", "f(a[1][2]);", "a[1][2] = 3;",
+  };
+  std::string flat, broken;
+  for (const char* s : statements) {
+    flat += std::string("  ") + s + "\n";
+    for (const char* c = s; *c; ++c) {
+      if (*c == ' ') continue;
+      broken += *c;
+      if (std::strchr("(),;[]=", *c) || (c[1] && std::strchr("(),;[] ", c[1]))) broken += "\n ";
+    }
+    broken += "\n";
+  }
+  for (const std::string& body : {flat, broken}) {
+    texts.push_back("double x, y, a[9], b[9], i;\nmain()\n{\n" + body + "}\n");
+    texts.push_back("double x, y, a[9], b[9], i;\nmain()\n{\n  if (x) {\n" + body + "  } else {\n" + body +
+                    "  }\n  if (y)\n  {\n" + body + "  }\n  f();\n  while (x) { { " + body + " } " + body +
+                    " }\n  if (x) f(); g();\n  if (x) { f(); } " + body + "  do f(); while (x)\n" + body + "}\n");
+  }
+  for (const char* dir : {"/fuzz/seeds/run_macro", "/tests/files/golden", "/tests/files/golden/macro"}) {
+    const std::filesystem::path folder = std::filesystem::path(SART_SOURCE_DIR) / (dir + 1);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".mac" && ext != ".pat") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  ASSERT_GT(texts.size(), 100u);
+  for (const std::string& text : texts) EXPECT_EQ(lazy::Compare(text), "") << text.substr(0, 2000);
 }
 
 TEST(FrontTree, BuildersOnHandMadeNodes) {
