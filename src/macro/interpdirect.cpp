@@ -101,12 +101,12 @@ void P::RunNested(StepHandler handler, Symbol* node, const GenericVarPtr& result
 }
 
 const AnsiString& P::KeepText(std::string text) {
-  auto it = texts_.find(text);
-  if (it == texts_.end()) {
-    AnsiString value(text);
-    it = texts_.emplace(std::move(text), std::move(value)).first;
-  }
-  return it->second;
+  const std::uint64_t hash = FlatIndex<const AnsiString>::Hash(text);
+  if (const AnsiString* kept = textIndex_.Find(hash, [&](const AnsiString& t) { return t.str() == text; }))
+    return *kept;
+  texts_.emplace_back(std::move(text));
+  textIndex_.Insert(hash, &texts_.back());
+  return texts_.back();
 }
 
 GenericVarType* P::Scratch(int typeCode) {

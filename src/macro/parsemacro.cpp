@@ -44,27 +44,32 @@ Symbol* ErrorNode() {
 // Function tables, work records, variables.
 
 FuncListItem* FuncListType::Find(const AnsiString& lowerName) const {
-  auto it = first_.find(lowerName.str());
-  return it == first_.end() ? nullptr : it->second;
+  return first_.Find(FlatIndex<FuncListItem>::Hash(lowerName.str()),
+                     [&](const FuncListItem& f) { return f.name == lowerName; });
 }
 
 void FuncListType::Remove(const AnsiString& lowerName) {
-  const auto found = first_.find(lowerName.str());
-  if (found == first_.end()) return;
-  const FuncListItem* gone = found->second;
+  const std::uint64_t hash = FlatIndex<FuncListItem>::Hash(lowerName.str());
+  const FuncListItem* gone = first_.Find(hash, [&](const FuncListItem& f) { return f.name == lowerName; });
+  if (!gone) return;
   const auto it = std::find_if(items_.begin(), items_.end(), [gone](const auto& item) { return item.get() == gone; });
   // A later entry of the name, if any, becomes the first.
   const auto next = std::find_if(std::next(it), items_.end(), [&](const auto& item) { return item->name == lowerName; });
-  if (next == items_.end()) first_.erase(found);
-  else found->second = next->get();
+  first_.Replace(hash, [gone](const FuncListItem& f) { return &f == gone; }, next == items_.end() ? nullptr : next->get());
   items_.erase(it);
 }
 
 FuncListItem& FuncListType::Add(FuncListItem item) {
   items_.push_back(std::make_unique<FuncListItem>(std::move(item)));
   FuncListItem* p = items_.back().get();
-  first_.emplace(p->name.str(), p);
+  const std::uint64_t hash = FlatIndex<FuncListItem>::Hash(p->name.str());
+  if (!first_.Find(hash, [p](const FuncListItem& f) { return f.name == p->name; })) first_.Insert(hash, p);
   return *p;
+}
+
+void FuncListType::Reserve(std::size_t n) {
+  items_.reserve(n);
+  first_.Reserve(n);
 }
 
 void ParamType::AddValues(int typeCode, int n) {
@@ -359,6 +364,7 @@ void ParseMacro::Start() {
   stack_ = std::make_unique<MacroFuncStackType>();
   staging_ = std::make_unique<MacroFuncStackType>();
   userFunctions_ = std::make_unique<FuncListType>();
+  userFunctions_->Reserve(spans_.size());
   ++run_;
   RegisterBuiltinFunctions(*this);
   if (!builtins_) builtins_ = std::make_unique<FuncListType>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/ansistring.h"
+#include "macro/flatindex.h"
 #include "macro/genericvar.h"
 #include "macro/nodearena.h"
 #include "macro/refhandle.h"
@@ -62,12 +63,14 @@ class FuncListType {
   // Erases the first entry of that (lower-case) name.
   void Remove(const AnsiString& lowerName);
   FuncListItem& Add(FuncListItem item);
+  // Room for n entries.
+  void Reserve(std::size_t n);
   int Count() const { return static_cast<int>(items_.size()); }
   FuncListItem& operator[](int i) { return *items_[static_cast<std::size_t>(i)]; }
 
  private:
   std::vector<std::unique_ptr<FuncListItem>> items_;
-  std::unordered_map<std::string, FuncListItem*> first_;
+  FlatIndex<FuncListItem> first_;  // the first entry of each name
 };
 
 // The interpreter's work record, and the call record every built-in receives.
@@ -597,7 +600,8 @@ class ParseMacro {
   unsigned run_ = 0;              // number of the current run
   std::unordered_map<std::string, int> atoms_;
   NodeInfoMap nodeInfo_;
-  std::unordered_map<std::string, AnsiString> texts_;  // KeepText
+  std::deque<AnsiString> texts_;  // KeepText
+  FlatIndex<const AnsiString> textIndex_;
   NodeArena code_;                       // kept compiled code
   NodeArena transientCode_;              // code of a first run, given back when it has run
   NodeArena* codeArena_ = &code_;        // where Compile puts its nodes
