@@ -33,13 +33,14 @@ class FlatIndex {
     }
   }
 
-  // Enters a record under a hash whose name has no record yet.
+  // Enters a record under a hash whose name has no record yet, in the first slot of its run
+  // that holds no record.
   void Insert(std::uint64_t hash, T* item) {
     if (2 * (used_ + 1) > slots_.size()) Rebuild(Capacity(live_ + 1));
     std::size_t i = hash & mask_;
-    while (slots_[i].hash != 0) i = (i + 1) & mask_;
+    while (slots_[i].item) i = (i + 1) & mask_;
+    if (slots_[i].hash == 0) ++used_;
     slots_[i] = Slot{hash, item};
-    ++used_;
     ++live_;
   }
 
