@@ -60,12 +60,6 @@ class FlatIndex {
     }
   }
 
-  void Clear() {
-    slots_.clear();
-    mask_ = 0;
-    used_ = live_ = 0;
-  }
-
  private:
   struct Slot {
     std::uint64_t hash = 0;

@@ -43,14 +43,17 @@ Symbol* ErrorNode() {
 // ---------------------------------------------------------------------------------------------
 // Function tables, work records, variables.
 
+FuncListItem* FuncListType::First(std::uint64_t hash, const AnsiString& lowerName) const {
+  return first_.Find(hash, [&](const FuncListItem& f) { return f.name == lowerName; });
+}
+
 FuncListItem* FuncListType::Find(const AnsiString& lowerName) const {
-  return first_.Find(FlatIndex<FuncListItem>::Hash(lowerName.str()),
-                     [&](const FuncListItem& f) { return f.name == lowerName; });
+  return First(FlatIndex<FuncListItem>::Hash(lowerName.str()), lowerName);
 }
 
 void FuncListType::Remove(const AnsiString& lowerName) {
   const std::uint64_t hash = FlatIndex<FuncListItem>::Hash(lowerName.str());
-  const FuncListItem* gone = first_.Find(hash, [&](const FuncListItem& f) { return f.name == lowerName; });
+  const FuncListItem* gone = First(hash, lowerName);
   if (!gone) return;
   const auto it = std::find_if(items_.begin(), items_.end(), [gone](const auto& item) { return item.get() == gone; });
   // A later entry of the name, if any, becomes the first.
@@ -63,7 +66,7 @@ FuncListItem& FuncListType::Add(FuncListItem item) {
   items_.push_back(std::make_unique<FuncListItem>(std::move(item)));
   FuncListItem* p = items_.back().get();
   const std::uint64_t hash = FlatIndex<FuncListItem>::Hash(p->name.str());
-  if (!first_.Find(hash, [p](const FuncListItem& f) { return f.name == p->name; })) first_.Insert(hash, p);
+  if (!First(hash, p->name)) first_.Insert(hash, p);
   return *p;
 }
 

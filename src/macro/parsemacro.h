@@ -69,6 +69,7 @@ class FuncListType {
   FuncListItem& operator[](int i) { return *items_[static_cast<std::size_t>(i)]; }
 
  private:
+  FuncListItem* First(std::uint64_t hash, const AnsiString& lowerName) const;
   std::vector<std::unique_ptr<FuncListItem>> items_;
   FlatIndex<FuncListItem> first_;  // the first entry of each name
 };

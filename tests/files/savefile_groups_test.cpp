@@ -124,6 +124,15 @@ std::vector<int> AssignedIndices(const std::string& text) {
   return out;
 }
 
+// The text declares group_obj for the five members of MixedGroups' listed groups and assigns
+// each of its places once.
+void ExpectOnePlaceForEachOfFiveMembers(const std::string& text) {
+  EXPECT_EQ(LinesWith(text, "object group_obj["), std::vector<std::string>{"object group_obj[5];"});
+  std::vector<int> indices = AssignedIndices(text);
+  std::sort(indices.begin(), indices.end());
+  EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 // Groups 1, 2 and 3 listed as 3, 3, 2, 1, 2 (two listed twice), and objects of ids no group has
 // (77, 78; one of them named, so written with a loader of its own) between their members.
 void MixedGroups(DrawingData& drawing) {
@@ -163,10 +172,7 @@ TEST_F(SaveFileGroups, ObjectsOfNoListedGroupKeepTheGroupsWhole) {
   SaveFile writer;
   const std::string text = writer.Program(0, 0, 1);
 
-  EXPECT_EQ(LinesWith(text, "object group_obj["), std::vector<std::string>{"object group_obj[5];"});
-  std::vector<int> indices = AssignedIndices(text);
-  std::sort(indices.begin(), indices.end());
-  EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 3, 4}));
+  ExpectOnePlaceForEachOfFiveMembers(text);
   EXPECT_EQ(LinesWith(text, "  GroupObject").size(), 5u);
 
   const std::map<std::set<int>, std::string> groups = GroupsOf(drawing);
@@ -200,10 +206,7 @@ TEST_F(SaveFileGroups, ResizeMacroLoadsEachListedGroupOnce) {
   info.list.Append(std::move(option));
   MacroSaveFile writer(info);
   const std::string text = writer.Program(0, 0, 1);
-  EXPECT_EQ(LinesWith(text, "object group_obj["), std::vector<std::string>{"object group_obj[5];"});
-  std::vector<int> indices = AssignedIndices(text);
-  std::sort(indices.begin(), indices.end());
-  EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 3, 4}));
+  ExpectOnePlaceForEachOfFiveMembers(text);
   EXPECT_EQ(LinesWith(text, "    GroupObject").size(), 5u);
   EXPECT_EQ(LinesWith(text, "    LoadGroup"),
             (std::vector<std::string>{"    LoadGroup3();", "    LoadGroup2();", "    LoadGroup1();"}));
