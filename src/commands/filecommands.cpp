@@ -37,6 +37,8 @@ struct OpenBefore {
   AnsiString fileName;
 };
 OpenBefore g_openBefore;
+// An Open that imported a DXF or HPGL file: its drawing is the file's, unchanged.
+bool g_openImported = false;
 
 void RestoreNameBeforeOpen() {
   if (!g_openBefore.pending) return;
@@ -48,6 +50,7 @@ void RestoreNameBeforeOpen() {
 
 void OpenStart(TFunction* sender, bool& error) {
   SystemAbstract& system = SystemIfc();
+  g_openImported = false;
   if (CurrentDrawing()->changed && system.QuerySaveChanges(true) == -1) {
     error = true;
     return;
@@ -71,6 +74,7 @@ void OpenStart(TFunction* sender, bool& error) {
   if (extension == ".HPGL" || extension == ".DXF") {
     if (OpenExchangeFile(sender, file, extension == ".DXF")) {
       g_openBefore.pending = false;
+      g_openImported = true;
     } else {
       RestoreNameBeforeOpen();
       error = true;
@@ -99,6 +103,9 @@ void OpenInputOne(TFunction*, double&, double&, SelBackup&, SelBackup&, SelBacku
 // The file's run has ended: one that stopped on an error did not read the file, and the Open is
 // cancelled (its drawing put back) under the previous name.
 void OpenDone(TFunction*, SelBackup&, SelBackup&, SelBackup&, bool& error) {
+  // The driver marked the drawing changed at the done step; an import leaves the file's drawing.
+  if (g_openImported && !error) CurrentDrawing()->changed = 0;
+  g_openImported = false;
   if (!g_openBefore.pending) return;
   if (!TheMacroInterface().RunError().IsEmpty()) error = true;
   if (error) RestoreNameBeforeOpen();
@@ -111,7 +118,9 @@ void SaveAsStart(TFunction*, bool& error) {
 
 void SaveStart(TFunction* sender, bool&) {
   SystemAbstract& system = SystemIfc();
-  if (system.FileName == DefaultFileName()) {
+  // A drawing without a name, or named after a DXF or HPGL file it was not saved to, goes
+  // through Save As.
+  if (SaveAsksForName(system)) {
     bool ignored = false;
     SaveAsStart(sender, ignored);
   } else {

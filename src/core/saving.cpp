@@ -51,7 +51,7 @@ DrawingFileKind SaveKindOfName(const AnsiString& fileName) {
 }
 
 bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView& view, const AnsiString& path,
-                      std::string& error) {
+                      std::string& error, const AnsiString& backup) {
   DrawingFileWriter* writer = GetDrawingFileWriter(kind);
   if (!writer) {
     error = std::string("No ") + KindName(kind) + " file writer";
@@ -71,12 +71,14 @@ bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView
     error = e.what();
     return false;
   }
-  if (!out.Commit()) {
+  if (!out.Commit(backup)) {
     error = out.Error();
     return false;
   }
   return true;
 }
+
+AnsiString BackupNameOf(const AnsiString& fileName) { return StripExtension(fileName, false) + ".bak"; }
 
 bool YamlDocumentWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& out, std::string& error) {
   if (out.Write(DrawingToYaml(drawing, false)->ToText())) return true;
@@ -188,15 +190,41 @@ AnsiString SystemAbstract::ProgramFilePath(const AnsiString& name) {
   return CombineFullPath(CoreProgramFolder(), name);
 }
 
+namespace {
+
+// The name the drawing was last saved under.
+AnsiString g_savedName;
+
+bool Unnamed(const SystemAbstract& system) { return system.FileName.UpperCase() == "NONAME.PAT"; }
+
+// Saves under the name, or keeps the name the drawing had.
+bool SaveUnder(SystemAbstract& system, const AnsiString& name) {
+  const AnsiString previous = system.FileName;
+  system.SetFileName(name);
+  if (system.SaveDrawing()) return true;
+  system.SetFileName(previous);
+  return false;
+}
+
+}  // namespace
+
+bool SaveAsksForName(const SystemAbstract& system) {
+  if (Unnamed(system)) return true;
+  return SaveKindOfName(system.FileName) != DrawingFileKind::Pattern && system.FileName != g_savedName;
+}
+
+AnsiString ProposedSaveName(const SystemAbstract& system) {
+  if (Unnamed(system) || !SaveAsksForName(system)) return system.FileName;
+  return StripExtension(system.FileName, false) + ".pat";
+}
+
+void ForgetSavedFileName() { g_savedName = AnsiString(); }
+
 bool SystemAbstract::SaveFileAs() {
   const AnsiString name =
-      DialogIfc().AskSaveFileName(FolderRecords[PatternDir], CurrentDrawing()->notes, FileName);
+      DialogIfc().AskSaveFileName(FolderRecords[PatternDir], CurrentDrawing()->notes, ProposedSaveName(*this));
   if (name.IsEmpty()) return false;
-  const AnsiString previous = FileName;
-  SetFileName(name);
-  if (SaveDrawing()) return true;
-  SetFileName(previous);
-  return false;
+  return SaveUnder(*this, name);
 }
 
 int SystemAbstract::QuerySaveChanges(bool ask) {
@@ -214,19 +242,16 @@ int SystemAbstract::QuerySaveChanges(bool ask) {
     }
     if (answer == 0) return 0;
   }
-  if (FileName.UpperCase() == "NONAME.PAT") {
+  if (SaveAsksForName(*this)) {
+    const AnsiString proposed = Unnamed(*this) ? AnsiString() : ProposedSaveName(*this);
     const AnsiString name =
-        DialogIfc().AskSaveFileName(FolderRecords[PatternDir], TranslateText("Enter a file to save"), AnsiString());
+        DialogIfc().AskSaveFileName(FolderRecords[PatternDir], TranslateText("Enter a file to save"), proposed);
     // No name after a Yes is a cancel: the drawing, its name and the window stay.
     if (name.IsEmpty()) {
       SetNormalCursor();
       return -1;
     }
-    const AnsiString previous = FileName;
-    SetFileName(name);
-    if (SaveDrawing()) return 1;
-    SetFileName(previous);
-    return -1;
+    return SaveUnder(*this, name) ? 1 : -1;
   }
   // A failed save keeps the drawing: the caller must not drop it.
   return SaveDrawing() ? 1 : -1;
@@ -242,6 +267,20 @@ SaveView CurrentSaveView(SystemAbstract& system) {
   return view;
 }
 
+// The pattern program and its notes ".txt"; false with the reason. With a backup name the file
+// replaced becomes that backup once the new one is written.
+bool WritePatternFile(SystemAbstract& system, const AnsiString& file, std::string& error, const AnsiString& backup) {
+  DrawingData* drawing = CurrentDrawing();
+  if (!WriteDrawingFile(DrawingFileKind::Pattern, *drawing, CurrentSaveView(system), file, error, backup))
+    return false;
+  // Only a file that was written goes into the history.
+  system.AddToFileHistory(file);
+  if (!drawing->notes.IsEmpty() &&
+      !WriteFileAtomically(ReplaceExtension(file, "txt"), drawing->notes, false, &error))
+    return false;
+  return true;
+}
+
 }  // namespace
 
 bool SystemImp::SaveDrawing() {
@@ -252,12 +291,13 @@ bool SystemImp::SaveDrawing() {
   }
   std::string error;
   bool written = false;
+  // The file replaced becomes the backup only when the new one is written.
+  const AnsiString backup = BackupNameOf(FileName);
   try {
-    if (IsExistingFile(FileName)) MakeBackup(FileName, "bak");
     if (kind == DrawingFileKind::Pattern) {
-      written = SavePatternFileReporting(FileName, error);
+      written = WritePatternFile(*this, FileName, error, backup);
     } else {
-      written = WriteDrawingFile(kind, *CurrentDrawing(), CurrentSaveView(*this), FileName, error);
+      written = WriteDrawingFile(kind, *CurrentDrawing(), CurrentSaveView(*this), FileName, error, backup);
     }
   } catch (const std::exception& e) {
     error = e.what();
@@ -268,6 +308,7 @@ bool SystemImp::SaveDrawing() {
   }
   UndoData().ClearHistory();
   CurrentDrawing()->changed = 0;
+  g_savedName = FileName;
   SetTitle(FileName);
   return true;
 }
@@ -278,12 +319,5 @@ bool SystemImp::SavePatternFile(const AnsiString& file) {
 }
 
 bool SystemImp::SavePatternFileReporting(const AnsiString& file, std::string& error) {
-  DrawingData* drawing = CurrentDrawing();
-  if (!WriteDrawingFile(DrawingFileKind::Pattern, *drawing, CurrentSaveView(*this), file, error)) return false;
-  // Only a file that was written goes into the history.
-  AddToFileHistory(file);
-  if (!drawing->notes.IsEmpty() &&
-      !WriteFileAtomically(ReplaceExtension(file, "txt"), drawing->notes, false, &error))
-    return false;
-  return true;
+  return WritePatternFile(*this, file, error, AnsiString());
 }

@@ -36,9 +36,24 @@ DrawingFileWriter* GetDrawingFileWriter(DrawingFileKind kind);
 DrawingFileKind SaveKindOfName(const AnsiString& fileName);
 
 // Writes the drawing to path with the writer of the kind, through a temporary file renamed over
-// path. False with the reason in error; the old file is then untouched.
+// path; with a backup name, the file it replaces becomes that backup. False with the reason in
+// error; the old file and the backup are then untouched.
 bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView& view, const AnsiString& path,
-                      std::string& error);
+                      std::string& error, const AnsiString& backup = AnsiString());
+
+// The backup name of a saved file: the name with the extension "bak".
+AnsiString BackupNameOf(const AnsiString& fileName);
+
+class SystemAbstract;
+// Save asks for a name (as Save As) when the drawing has none, or when its name is a DXF or
+// HPGL file that the editor has not saved it under (an imported file, one named on the command
+// line): the export would replace what the file holds beyond what was read.
+bool SaveAsksForName(const SystemAbstract& system);
+// The name the save dialog proposes: for such a DXF or HPGL name, the name with the extension
+// "pat"; else the file name.
+AnsiString ProposedSaveName(const SystemAbstract& system);
+// The drawing was read from its file (an import): Save asks for a name again.
+void ForgetSavedFileName();
 
 // A writer of the YAML drawing document (without drawn lines): the test driver's stand-in for
 // the pattern-program writer.

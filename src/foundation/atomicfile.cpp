@@ -48,15 +48,96 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name for a temporary file of name in folder that no other save of this process takes.
+std::string TemporaryName(const std::string& folder, const std::string& name) {
+  return folder + "/." + name + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
+}
+
+// What a link points at; the path itself otherwise.
+std::string Resolved(const std::string& path) {
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), resolved)) return resolved;
+  return path;
+}
+
+// Copies the file at path to the new file out; 0 or the error number.
+int CopyInto(const std::string& path, int out) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat st;
+  if (::fstat(in, &st) == 0) ::fchmod(out, st.st_mode & 07777);
+  char buffer[1 << 16];
+  int err = 0;
+  for (;;) {
+    ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    for (const char* p = buffer; n > 0 && err == 0;) {
+      const ssize_t w = ::write(out, p, static_cast<std::size_t>(n));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) err = errno;
+      else {
+        p += w;
+        n -= w;
+      }
+    }
+    if (err != 0) break;
+  }
+  ::close(in);
+  if (err == 0 && ::fsync(out) != 0) err = errno;
+  return err;
+}
+
+// Gives the file at path a second, temporary name beside kept (in held): a link, or a copy where
+// the file system has no links. 0 or the error number (nothing is then left behind).
+int HoldBeside(const std::string& path, const std::string& kept, std::string& held) {
+  const std::string folder = FolderOf(kept), name = NameOf(kept);
+  RemoveStaleTemporaries(folder, name);
+  int err = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    held = TemporaryName(folder, name);
+    if (::link(path.c_str(), held.c_str()) == 0) return 0;
+    err = errno;
+    if (err != EEXIST) break;
+  }
+  int out = -1;
+  for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+    held = TemporaryName(folder, name);
+    out = ::open(held.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0 && errno != EEXIST) break;
+  }
+  if (out < 0) {
+    err = errno;
+    held.clear();
+    return err;
+  }
+  err = CopyInto(path, out);
+  if (::close(out) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(held.c_str());
+    held.clear();
+  }
+  return err;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const AnsiString& path, bool createFolder) { Open(path, createFolder); }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-void AtomicFile::Fail(const char* what, int err) {
+void AtomicFile::Fail(const char* what, int err) { FailOn(what, target_, err); }
+
+void AtomicFile::FailOn(const char* what, const std::string& path, int err) {
   if (!failed_) {
-    error_ = std::string(what) + " " + target_ + ": " + std::strerror(err);
+    error_ = std::string(what) + " " + path + ": " + std::strerror(err);
     errno_ = err;
   }
   failed_ = true;
@@ -72,10 +153,8 @@ bool AtomicFile::Open(const AnsiString& path, bool createFolder) {
     return false;
   }
   // Replace what a link points at, not the link.
-  char resolved[PATH_MAX];
+  target_ = Resolved(target_);
   struct stat st;
-  if (lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(target_.c_str(), resolved))
-    target_ = resolved;
   std::string folder = FolderOf(target_);
   if (createFolder) {
     try {
@@ -84,14 +163,13 @@ bool AtomicFile::Open(const AnsiString& path, bool createFolder) {
       // reported by the open below
     }
   }
-  std::string name = target_.substr(target_.rfind('/') == std::string::npos ? 0 : target_.rfind('/') + 1);
+  const std::string name = NameOf(target_);
   // A write beyond the file size limit then fails with EFBIG and is reported.
   static std::once_flag ignoreSizeSignal;
   std::call_once(ignoreSizeSignal, [] { ::signal(SIGXFSZ, SIG_IGN); });
   RemoveStaleTemporaries(folder, name);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_ = folder + "/." + name + ".tmp" + std::to_string(getpid()) + "-" +
-            std::to_string(tempCounter.fetch_add(1));
+    temp_ = TemporaryName(folder, name);
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) break;
     if (errno != EEXIST) break;
@@ -125,7 +203,7 @@ bool AtomicFile::Write(const char* data, std::size_t size) {
   return true;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Close() {
   if (fd_ < 0) {
     if (!failed_) Fail("Cannot write file", EBADF);
     return false;
@@ -133,13 +211,53 @@ bool AtomicFile::Commit() {
   if (!failed_ && ::fsync(fd_) != 0) Fail("Cannot write file", errno);
   if (::close(fd_) != 0 && !failed_) Fail("Cannot write file", errno);
   fd_ = -1;
-  if (!failed_ && ::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", errno);
   if (failed_) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  return !failed_;
+}
+
+bool AtomicFile::Commit() {
+  if (!Close()) return false;
+  const bool renamed = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!renamed) {
+    Fail("Cannot replace file", errno);
+    ::unlink(temp_.c_str());
+  }
+  temp_.clear();
+  return renamed;
+}
+
+bool AtomicFile::Commit(const AnsiString& backup) {
+  const std::string kept = Resolved(backup.str());
+  struct stat old, bak;
+  // No earlier file, or the backup is the file itself: nothing to keep.
+  if (kept.empty() || fd_ < 0 || failed_ || ::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+      (::stat(kept.c_str(), &bak) == 0 && bak.st_dev == old.st_dev && bak.st_ino == old.st_ino))
+    return Commit();
+  if (!Close()) return false;
+  std::string held;
+  if (const int err = HoldBeside(target_, kept, held); err != 0) {
+    FailOn("Cannot write file", kept, err);
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    Fail("Cannot replace file", errno);
+    ::unlink(held.c_str());
     ::unlink(temp_.c_str());
     temp_.clear();
     return false;
   }
   temp_.clear();
+  if (::rename(held.c_str(), kept.c_str()) != 0) {
+    // The old file goes back in its place: the save fails as a whole.
+    FailOn("Cannot replace file", kept, errno);
+    if (::rename(held.c_str(), target_.c_str()) != 0) ::unlink(held.c_str());
+    return false;
+  }
   return true;
 }
 

@@ -27,6 +27,11 @@ class AtomicFile {
   // Flushes, closes and renames over the target. False when anything failed since Open; the
   // old file is then untouched and the temporary file removed.
   bool Commit();
+  // Commit that keeps the file it replaces as backup (an older backup is replaced): the new
+  // file is written whole first, then the old one becomes the backup and the new one takes its
+  // name. False when anything failed; the target and the backup are then both as they were.
+  // Without an earlier target it is Commit.
+  bool Commit(const AnsiString& backup);
   // Drops the temporary file; the target stays as it was.
   void Discard();
   bool Failed() const { return failed_; }
@@ -36,6 +41,8 @@ class AtomicFile {
 
  private:
   void Fail(const char* what, int err);
+  void FailOn(const char* what, const std::string& path, int err);
+  bool Close();
 
   std::string target_;
   std::string temp_;

@@ -213,6 +213,55 @@ TEST_F(DriveFiles, AFailedOpenKeepsTheDrawingAndItsName) {
   EXPECT_TRUE(Has(again, "@ objects 1")) << again.out;
 }
 
+// An imported DXF or HPGL file is an unchanged drawing. Save and Yes to the save question never
+// write the editor's export over the file it came from: they ask for a name, and only a DXF
+// name chosen there is written as DXF (the next Save writes it again).
+TEST_F(DriveFiles, AnImportedFileIsUnchangedAndNotWrittenOverUnasked) {
+  const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nBack\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+  std::ofstream(dir_ / "t.dxf") << dxf;
+  std::ofstream(dir_ / "u.hpgl") << "IN;PU0,0;PD1016,0,1016,1016;\n";
+  Result r = Drive("answer file t.dxf\nanswer dxf inches\ncmd Open\ndump\nanswer file u.hpgl\ncmd Open\ndump\nexit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.find("@ changed 1"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("question: Save File"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("@ objects 0"), std::string::npos) << r.out;
+
+  const std::string edited = "set ShowDxfOnLoad 0\nanswer file t.dxf\ncmd Open\ncmd Line\nclick 5 5\nclick 6 6\nkey Esc\n";
+  const struct {
+    const char* what;
+    std::string steps;  // after the edit
+    const char* written;  // the file the drawing was saved to, or none
+  } rows[] = {
+      {"Save, no name given", "cmd Save\n", nullptr},
+      {"Save", "answer file t.pat\ncmd Save\n", "t.pat"},
+      {"Yes at New's question", "answer yes\nanswer file n.pat\ncmd New\n", "n.pat"},
+      {"Yes at the end", "answer yes\nanswer file e.pat\nexit\n", "e.pat"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    r = Drive(edited + row.steps + (row.steps.find("exit") == std::string::npos ? "dump\n" : ""));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadAll(dir_ / "t.dxf"), dxf);
+    EXPECT_FALSE(fs::exists(dir_ / "t.bak"));
+    if (row.written) {
+      EXPECT_TRUE(fs::exists(dir_ / row.written)) << r.out;
+      EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+    } else {
+      EXPECT_TRUE(Has(r, "unanswered: file")) << r.out;
+      EXPECT_TRUE(Has(r, "@ changed 1")) << r.out;
+      EXPECT_TRUE(Has(r, "@ file t.dxf")) << r.out;
+    }
+  }
+  // The DXF name chosen in Save As is written (the file it replaces kept as the backup), and
+  // Save then writes it again without asking.
+  r = Drive(edited + "answer file t.dxf\ncmd SaveAs\ncmd Line\nclick 7 7\nclick 8 8\nkey Esc\ncmd Save\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+  EXPECT_TRUE(Has(r, "@ changed 0")) << r.out;
+  EXPECT_NE(ReadAll(dir_ / "t.dxf"), dxf);
+  EXPECT_NE(ReadAll(dir_ / "t.bak"), "");
+}
+
 TEST_F(DriveFiles, UserButtonsSurviveAMacsmithRun) {
   const std::string settings =
       "SARTOVA:\n  Units: 1\n  Button_ButtonCount: 1\n  Button_TestButton0: TestButton0\n"

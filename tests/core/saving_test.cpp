@@ -263,6 +263,7 @@ TEST_F(Saving, SaveKeepsABackupClearsTheHistoryAndWritesTheNotes) {
 
 TEST_F(Saving, AFailedWriteIsReportedAndChangesNothingElse) {
   std::ofstream(Path("p.pat")) << "old";
+  std::ofstream(Path("p.bak")) << "older";
   Changed();
   pattern_.fail = true;
   System().SetFileName(AnsiString(Path("p.pat")));
@@ -270,6 +271,7 @@ TEST_F(Saving, AFailedWriteIsReportedAndChangesNothingElse) {
   ASSERT_FALSE(Printed().empty());
   EXPECT_EQ(Printed().back(), "error: Could not save " + Path("p.pat") + "\ndisk full");
   EXPECT_EQ(ReadAll(Path("p.pat")), "old");
+  EXPECT_EQ(ReadAll(Path("p.bak")), "older");
   EXPECT_TRUE(UndoData().CanUndo());
   EXPECT_EQ(CurrentDrawing()->changed, 1);
   // No writer for the kind fails the same way; an unwritable folder too.
@@ -321,6 +323,7 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
     int result;
     std::vector<std::string> printed;
     std::vector<std::string> writes;
+    bool written = false;  // the drawing was saved under its name before
   };
   const std::string named = Path("n.pat");
   const Row rows[] = {
@@ -331,9 +334,14 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
       {"no", true, true, true, false, "n.pat", {"no"}, 0, {"question: Save File " + named + "?"}, {}},
       {"yes, named", true, true, true, false, "n.pat", {"yes"}, 1, {"question: Save File " + named + "?"},
        {"pattern"}},
-      {"yes, a .dxf name", true, true, true, false, "n.dxf", {"yes"}, 1,
-       {"question: Save File " + Path("n.dxf") + "?"}, {"dxf"}},
-      {"unasked, unchanged", true, false, false, false, "n.hpgl", {}, 1, {}, {"hpgl"}},
+      {"yes, a .dxf name it was saved under", true, true, true, false, "n.dxf", {"yes"}, 1,
+       {"question: Save File " + Path("n.dxf") + "?"}, {"dxf"}, true},
+      // A DXF or HPGL name it was not saved under (an imported file): a name is asked.
+      {"yes, an imported .dxf name", true, true, true, false, "n.dxf", {"yes", "file " + Path("n.pat")}, 1,
+       {"question: Save File " + Path("n.dxf") + "?"}, {"pattern"}},
+      {"yes, an imported .dxf name, no name given", true, true, true, false, "n.dxf", {"yes", "cancel"}, -1,
+       {"question: Save File " + Path("n.dxf") + "?"}, {}},
+      {"unasked, unchanged", true, false, false, false, "n.hpgl", {}, 1, {}, {"hpgl"}, true},
       // No name for an unnamed drawing is a cancel: the caller keeps the drawing.
       {"unnamed, no name given", true, true, false, false, "NONAME.PAT", {"cancel"}, -1, {}, {}},
       {"unnamed, yes, the file dialog cancelled", true, true, true, false, "NONAME.PAT", {"yes", "cancel"}, -1,
@@ -345,10 +353,14 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
     SCOPED_TRACE(row.what);
     CurrentDrawing()->DeleteAllObjects();
     if (row.objects) CurrentDrawing()->NewObject(ObjectPoly);
-    CurrentDrawing()->changed = row.changed ? 1 : 0;
-    System().ReplayRunning = row.replay;
     const std::string name = row.fileName;
     System().SetFileName(AnsiString(name == "NONAME.PAT" ? name : Path(name)));
+    ForgetSavedFileName();
+    if (row.written) {
+      ASSERT_TRUE(System().SaveDrawing());
+    }
+    CurrentDrawing()->changed = row.changed ? 1 : 0;
+    System().ReplayRunning = row.replay;
     for (const std::string& a : row.answers) Answer(a);
     session_.Output().ClearLines();
     writes_.clear();

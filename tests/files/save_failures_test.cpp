@@ -1,8 +1,11 @@
 // Saving under failure: a save (with its ".bak" copy) killed at any moment leaves the old or
 // the new pattern file whole and a whole backup; the temporary files of killed saves go at the
 // next save; a file size limit fails the save with its reason and keeps the drawing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +44,19 @@ std::string Read(const fs::path& path) {
 void AddPiece(int n) {
   ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
   for (int i = 0; i < 8; ++i) o->AddPoint(n % 50 + i * 0.5, n / 50 + (i % 3) * 0.25, PointLine);
+}
+
+// Sets or clears the file's immutable flag (root on a file system that has it); false when it
+// cannot.
+bool SetImmutable(const fs::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
 }
 
 class SaveFailures : public ::testing::Test {
@@ -123,10 +139,11 @@ TEST_F(SaveFailures, KilledSavesLeaveWholeFilesAndBackups) {
 }
 
 // Past the file size limit the save fails with the system's reason, the drawing stays changed
-// and the editor goes on; the file stays as it was, and so does its new backup copy of it.
+// and the editor goes on; the file and its backup stay as they were.
 TEST_F(SaveFailures, FileSizeLimitFailsTheSaveAndKeepsTheDrawing) {
   ASSERT_EQ(Wait(StartSaving("t.PAT", 2, 10)), 0);  // a small file and its backup
-  const std::string before = Read(folder_ / "t.PAT");
+  const std::string before = Read(folder_ / "t.PAT"), backup = Read(folder_ / "t.bak");
+  ASSERT_NE(before, backup);
   const pid_t pid = InChild([&](DriveRun& run, std::ostringstream& out) {
     // The child is forked from this test process: count from what its drawing already holds.
     const int held = CurrentDrawing()->ObjectCount();
@@ -144,7 +161,22 @@ TEST_F(SaveFailures, FileSizeLimitFailsTheSaveAndKeepsTheDrawing) {
   });
   EXPECT_EQ(Wait(pid), 0) << "the child must survive the limit and report the failure";
   EXPECT_EQ(Read(folder_ / "t.PAT"), before);
-  EXPECT_EQ(Read(folder_ / "t.bak"), before);
+  EXPECT_EQ(Read(folder_ / "t.bak"), backup);
+  for (const auto& entry : fs::directory_iterator(folder_))
+    EXPECT_NE(entry.path().filename().string().rfind(".t.", 0), 0u) << entry.path();
+}
+
+// A file that another program made immutable cannot be replaced: the save fails, and the file
+// and its backup stay as they were.
+TEST_F(SaveFailures, AFileThatCannotBeReplacedKeepsItsBackup) {
+  ASSERT_EQ(Wait(StartSaving("t.PAT", 2, 10)), 0);
+  const std::string before = Read(folder_ / "t.PAT"), backup = Read(folder_ / "t.bak");
+  if (!SetImmutable(folder_ / "t.PAT", true)) GTEST_SKIP() << "no immutable files here";
+  const int code = Wait(StartSaving("t.PAT", 1, 10));
+  ASSERT_TRUE(SetImmutable(folder_ / "t.PAT", false));
+  EXPECT_EQ(code, 1) << "the save must fail";
+  EXPECT_EQ(Read(folder_ / "t.PAT"), before);
+  EXPECT_EQ(Read(folder_ / "t.bak"), backup);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "foundation/files.h"
 
+#include "foundation/atomicfile.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -182,6 +184,68 @@ TEST_F(FilesTest, Copies) {
   DeleteFileChecked(P("s.bak"));
   EXPECT_FALSE(IsExistingFile(P("s.bak")));
   EXPECT_NO_THROW(DeleteFileChecked(P("s.bak")));  // missing: ignored
+}
+
+// A commit that keeps the replaced file as the backup: the backup changes only together with a
+// new file in place, and no temporary name stays behind.
+TEST_F(FilesTest, CommitKeepsTheReplacedFileAsTheBackup) {
+  const struct {
+    const char* what;
+    const char* target;  // the name written, under the folder
+    const char* backup;
+    bool earlier;            // a file stands at the target before
+    bool backupIsAFolder;    // the backup name is taken by a folder that cannot be replaced
+    bool committed;
+    const char* targetAfter;
+    const char* backupAfter;  // null: a folder still
+  } rows[] = {
+      {"no earlier file", "a.pat", "a.bak", false, false, true, "new", "older"},
+      {"an earlier file", "b.pat", "b.bak", true, false, true, "new", "old"},
+      {"the backup cannot be replaced", "c.pat", "c.bak", true, true, false, "old", nullptr},
+      {"the backup is the file itself", "d.bak", "d.bak", true, false, true, "new", "new"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string target = dir_ + "/" + row.target, backup = dir_ + "/" + row.backup;
+    if (row.backupIsAFolder) {
+      fs::create_directories(backup);
+      Put(backup + "/inside", "kept");
+    } else if (backup != target) {
+      Put(backup, "older");
+    }
+    if (row.earlier) Put(target, "old");
+    AtomicFile file{AnsiString(target)};
+    ASSERT_TRUE(file.Write(AnsiString("new")));
+    EXPECT_EQ(file.Commit(AnsiString(backup)), row.committed) << file.Error();
+    EXPECT_EQ(Bytes(target), row.targetAfter);
+    EXPECT_EQ(Bytes(row.backupAfter ? backup : backup + "/inside"), row.backupAfter ? row.backupAfter : "kept");
+    if (!row.committed) {
+      EXPECT_NE(file.Error().find(backup), std::string::npos) << file.Error();
+    }
+    for (const auto& entry : fs::directory_iterator(dir_))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+  // Through a link the file linked to is replaced and kept; the link stays a link.
+  Put(dir_ + "/real.pat", "old");
+  fs::create_symlink(dir_ + "/real.pat", dir_ + "/link.pat");
+  AtomicFile file{P("link.pat")};
+  ASSERT_TRUE(file.Write(AnsiString("new")));
+  ASSERT_TRUE(file.Commit(P("link.bak"))) << file.Error();
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/link.pat"));
+  EXPECT_EQ(Bytes(dir_ + "/real.pat"), "new");
+  EXPECT_EQ(Bytes(dir_ + "/link.bak"), "old");
+  // A backup on another file system (no second name there) is a copy.
+  char other[] = "/dev/shm/sartfilesXXXXXX";
+  if (fs::is_directory("/dev/shm") && ::mkdtemp(other)) {
+    Put(dir_ + "/e.pat", "old");
+    AtomicFile moved{P("e.pat")};
+    ASSERT_TRUE(moved.Write(AnsiString("new")));
+    EXPECT_TRUE(moved.Commit(AnsiString(std::string(other) + "/e.bak"))) << moved.Error();
+    EXPECT_EQ(Bytes(dir_ + "/e.pat"), "new");
+    EXPECT_EQ(Bytes(std::string(other) + "/e.bak"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+    fs::remove_all(other);
+  }
 }
 
 TEST_F(FilesTest, Folders) {

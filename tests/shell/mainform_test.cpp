@@ -1428,6 +1428,55 @@ TEST_F(MainWindowSaving, YesWithTheFileBrowserCancelledKeepsTheDrawingAndTheWind
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/trouser.txt"));
 }
 
+// A DXF file opened is an unchanged drawing; edited, neither Save nor Yes to the close question
+// writes the export over it: the browser comes up with the pattern name proposed beside it.
+TEST_F(MainWindowSaving, AnImportedDxfIsSavedUnderThePatternNameTheBrowserProposes) {
+  Open();
+  System().ShowDxfOnLoad = false;  // no units question
+  const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nBack\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+  WriteAll(folder_ + "/piece.dxf", dxf);
+  auto openPiece = [&] {
+    System().PendingOpenFile = AnsiString(folder_ + "/piece.dxf");
+    System().RunCommand("Open", false);
+    ASSERT_EQ(System().FileName.str(), folder_ + "/piece.dxf");
+    EXPECT_EQ(CurrentDrawing()->changed, 0);
+  };
+  std::vector<std::string> proposed;
+  // The browser: what it proposes, then Save as proposed or with a name typed.
+  auto browse = [&](const std::string& typed) {
+    form = [&proposed, typed](QDialog& d) {
+      auto* browser = dynamic_cast<TFileDialogForm*>(&d);
+      ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+      proposed.push_back(browser->NameBox()->text().toStdString());
+      if (!typed.empty()) browser->NameBox()->setText(QString::fromStdString(typed));
+      browser->SaveButton()->click();
+      if (d.isVisible()) d.reject();
+    };
+  };
+  openPiece();
+  DrawLine();
+  browse("");
+  System().RunCommand("Save", false);
+  EXPECT_EQ(proposed, std::vector<std::string>{"piece.pat"});
+  EXPECT_EQ(System().FileName.str(), folder_ + "/piece.pat");
+  EXPECT_NE(ReadAll(folder_ + "/piece.pat"), "");
+  EXPECT_EQ(ReadAll(folder_ + "/piece.dxf"), dxf);
+
+  openPiece();
+  DrawLine();
+  boxes.clear();
+  boxButton = QMessageBox::Yes;  // "Save File .../piece.dxf?"
+  browse(folder_ + "/second.pat");
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("piece.dxf"), std::string::npos) << boxes[0];
+  EXPECT_EQ(proposed.size(), 2u);
+  EXPECT_EQ(proposed.back(), "piece.pat");
+  EXPECT_NE(ReadAll(folder_ + "/second.pat"), "");
+  EXPECT_EQ(ReadAll(folder_ + "/piece.dxf"), dxf);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/piece.bak"));
+}
+
 TEST_F(MainWindowSaving, SaveAsByTheTypedExtensionAndOneMessageForAFailedSave) {
   Open();
   System().ShowDxfOnLoad = false;  // no units question

@@ -25,6 +25,7 @@ bool LoadExchangeDrawing(DriveRun& run, const AnsiString& path, bool dxf, std::s
     DialogIfc().ShowError(AnsiString(why));
   } else if (dxf) {
     system.SetFileName(path);
+    ForgetSavedFileName();
     system.SetTitle(path);
     system.ZoomToAll();
   }
