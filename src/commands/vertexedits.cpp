@@ -1,6 +1,5 @@
 // Handlers of the deluxe module's vertex and segment edits: DelVertex, CornerVertex,
 // RoundVertex, DivideSegment, DeleteSegment, AlignX and AlignY.
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -90,6 +89,10 @@ void RoundVertexSelOne(TFunction* sender, SelBackup& selOne, bool& error) {
   }
 }
 
+// Divisions a segment takes at most: finer than a pattern can be drawn, cut or saved (six
+// significant digits) on the longest marker, and still quick to build and save.
+constexpr int kMaxDivisions = 10000;
+
 void DivideSegmentSelOne(TFunction*, SelBackup& selOne, bool& error) {
   const std::vector<Pick> picks = Picks(selOne.Selection);
   DialogAbs& dialog = DialogIfc();
@@ -106,15 +109,24 @@ void DivideSegmentSelOne(TFunction*, SelBackup& selOne, bool& error) {
   }
   PointClass* E = o->NextPoint(S);
   double& kept = Drafting().memory.divideCount;
+  const double offered = kept;
   dialog.BeginEntryDialog("Divide Segment");
   dialog.AddNumberField("Number of segments", &kept);
   if (!dialog.ShowEntryDialog()) {
     error = true;
     return;
   }
-  // Truncated toward zero; what no int holds is no count.
+  // Truncated toward zero.
   const double truncated = std::trunc(kept);
-  if (!(truncated >= 2 && truncated <= INT_MAX) || E == nullptr) {
+  if (truncated > kMaxDivisions) {
+    // Refused: the count offered stays for the next time.
+    kept = offered;
+    dialog.ShowError(FormatTranslated(SystemIfc().TranslateText("You can not divide into more than %i segments"),
+                                      "You can not divide into more than %i segments", kMaxDivisions));
+    error = true;
+    return;
+  }
+  if (!(truncated >= 2) || E == nullptr) {
     if (std::isfinite(truncated)) kept = truncated;
     dialog.ShowError("You must divide into two or more segments");
     error = true;

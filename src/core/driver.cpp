@@ -294,10 +294,11 @@ void SystemAbstract::StepCommand(int kind) {
     if (result == 1) ProcessInput(4, x, 0);
     else if (result == 2) ProcessInput(2, x, y);
     else if (result == 3) ProcessInput(3, x, y);
+    else ProcessInput(5, x, y);  // no point and no number
     return;
   }
   AbstractGraphics* screen = AbstractGraphics::Screen();
-  ProcessInput(0, screen ? screen->snappedX : 0, screen ? screen->snappedY : 0);
+  ProcessInput(kind == 5 ? 5 : 0, screen ? screen->snappedX : 0, screen ? screen->snappedY : 0);
 }
 
 void SystemAbstract::AcceptPoint() {
@@ -409,6 +410,12 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
             } else if (CommandLog* j = log()) {
               j->LogSingleInput(n, x);
             }
+          } else if (kind == 5) {
+            // Typed text or a key that the command's letters did not take: no point at all, the
+            // step waits again.
+            prompt("not a point");
+            f.FStepIndex -= 1;
+            understood = false;
           }
           next = understood && f.FError ? Next::ErrorHandling : Next::Advance;
         }
@@ -524,8 +531,8 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
       record.Selection->OnInput(x, y, 0);
       return true;
     }
-    // A typed number never serves as the position of the following moving step.
-    if (kind == 4 && IsMoving(entered)) return true;
+    // A typed number (or refused text) never serves as the position of the following moving step.
+    if ((kind == 4 || kind == 5) && IsMoving(entered)) return true;
   }
 }
 

@@ -164,7 +164,7 @@ void SystemAbstract::KeyPress(char key) {
           ActiveSelection->eventKind = EventClick;
           ActiveSelection->OnInput(0, 0, key);
         } else {
-          StepCommand(0);
+          StepCommand(5);  // the command's letters take the key; it is no point
         }
         CommandLine = AnsiString();
         return;
@@ -223,7 +223,6 @@ int SystemAbstract::ParseCommandLine(const AnsiString& text, double& x, double& 
   const bool polar = s.find('<') != std::string::npos;
   bool numeric = s.find_first_of("+-.0123456789") != std::string::npos && !s.empty() &&
                  std::string("+-.,0123456789'\"@r< ").find(s[0]) != std::string::npos;
-  bool scanned = false;
   int n = 0;
   double values[4] = {0, 0, 0, 0};
   if (numeric) {
@@ -231,15 +230,17 @@ int SystemAbstract::ParseCommandLine(const AnsiString& text, double& x, double& 
     for (char& ch : blanked)
       if (!(ch >= '0' && ch <= '9') && ch != '.' && ch != '+' && ch != '-') ch = ' ';
     n = ScanNumbers(blanked, values);
-    scanned = true;
     if ((relative || polar) && n != 2) numeric = false;
     // Nothing read: no number to hand on, and no garbage for the last point.
     if (n == 0) numeric = false;
   }
   if (!numeric) {
+    // Text that is no point or number hands nothing on and leaves the last point.
+    if (s.find_first_not_of(' ') != std::string::npos) return 0;
+    // Enter alone gives the pointer position.
     lastClickX = px;
     lastClickY = py;
-    return scanned ? n : 2;
+    return 2;
   }
   x = ToInternalUnits(values[0], 0);
   if (polar) {

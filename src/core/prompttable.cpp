@@ -7,6 +7,7 @@ const std::vector<const char*>& GlobalPromptTexts() {
       // driver and input
       "Command :",
       "Unknown Function",
+      "not a point",
       "Can not run command now",
       "Left Button",
       "Right Button",
@@ -94,6 +95,7 @@ const std::vector<const char*>& GlobalPromptTexts() {
       // drafting
       "Xarc curve converted to line ",
       "Number of buttons must be from 2 to 1000",
+      "You can not divide into more than %i segments",
       "Text object must have a size greater than zero",
       "Can not make a curved facing here",
       "Facing corner point should be moved :",

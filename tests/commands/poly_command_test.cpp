@@ -133,6 +133,37 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 0, PointLine}, {2, 0, PointLine}, {3, 3, PointOpen}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Typed text that is no point, and a letter key of the command's tool buttons that the command
+// does not take, add nothing: the prompt line says so, and the point is still asked for (a
+// pointer move afterwards places nothing either).
+TEST_F(PolyCommandTest, TextThatIsNoPointAddsNothing) {
+  Script("cmd Poly\nmove 7 7\ntype 0,45\nkey Enter\ntype 20,45\nkey Enter");
+  const struct {
+    const char* typed;
+    int refusals;
+  } rows[] = {
+      {"type xyz\nkey Enter", 1},
+      {"type @5\nkey Enter", 1},
+      {"type +\nkey Enter", 1},
+      {"type 1 2 3 4\nkey Enter", 1},
+      // A command name typed key by key: "a" is the run buttons' Zoom All key.
+      {"key E\nkey r\nkey a\nkey s\nkey e\nkey Enter", 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    const int before = OutputCount("not a point");
+    Script(row.typed);
+    Script("move 9 9");
+    ASSERT_NE(Running(), nullptr);
+    EXPECT_EQ(OutputCount("not a point"), before + row.refusals) << out.str();
+    EXPECT_TRUE(run.System().CommandLine.IsEmpty());
+  }
+  Script("type 20,50\nkey Enter\n" + Menu("Open"));
+  EXPECT_EQ(Running(), nullptr);
+  ASSERT_EQ(Objects().size(), 1u);
+  ExpectPoints(Objects()[0], {{0, 45, PointLine}, {20, 45, PointLine}, {20, 50, PointOpen}});
+}
+
 TEST_F(PolyCommandTest, TangentShowsItsStatusText) {
   Script("cmd Poly\nclick 0 0\nclick 1 0\n" + Menu("Tangent"));
   EXPECT_TRUE(OutputHasLineEndingWith(" Option : Tangent line")) << out.str();

@@ -16,12 +16,16 @@ TEST_F(VertexCommandsTest, DivideSegmentKeepsItsCountAndRefusesBadOnes) {
     const char* drawing;  // after the command
     const char* output;
   };
+  const char* const tooMany = "error: You can not divide into more than 10000 segments";
   const Case cases[] = {
       {"4", "[0,0,L 1.25,0,L 2.5,0,L 3.75,0,L 5,0,O]", ""},
       {"-", "[0,0,L 1.25,0,L 2.5,0,L 3.75,0,L 5,0,O]", ""},  // the kept 4
       {"4.7", "[0,0,L 1.25,0,L 2.5,0,L 3.75,0,L 5,0,O]", ""},
+      {"10001", "[0,0,L 5,0,O]", tooMany},
+      {"-", "[0,0,L 1.25,0,L 2.5,0,L 3.75,0,L 5,0,O]", ""},  // a refused count is not kept
+      {"1000000000", "[0,0,L 5,0,O]", tooMany},
+      {"1e300", "[0,0,L 5,0,O]", tooMany},
       {"1.9", "[0,0,L 5,0,O]", "error: You must divide into two or more segments"},
-      {"1e300", "[0,0,L 5,0,O]", "error: You must divide into two or more segments"},
       {"-3e9", "[0,0,L 5,0,O]", "error: You must divide into two or more segments"},
   };
   for (const Case& c : cases) {
@@ -35,6 +39,11 @@ TEST_F(VertexCommandsTest, DivideSegmentKeepsItsCountAndRefusesBadOnes) {
       EXPECT_EQ(OutputCount(c.output), 1) << out.str();
     }
   }
+  // The bound itself is taken.
+  CurrentDrawing()->DeleteAllObjects();
+  Poly({{0, 0, PointLine}, {5, 0, PointOpen}});
+  Script("answer entry 10000\ncmd DivideSegment\nclick 2 0\nrclick 50 50");
+  EXPECT_EQ(Objects().front()->PointCount(), 10001);
   CurrentDrawing()->DeleteAllObjects();
   Poly({{0, 0, PointXarc}, {2, 0, PointCorner}, {2, 2, PointOpen}});
   Script("cmd DivideSegment\nclick 0 0\nrclick 50 50");

@@ -303,8 +303,9 @@ TEST_F(Driver, TypedInputGrammar) {
   const Case cases[] = {
       {"5", 1, 1, 5, 8},        {"3,4", 1, 2, 3, 4},       {"3 4", 1, 2, 3, 4},
       {"@1,0", 1, 3, 3, 2},     {"r2<90", 1, 3, 2, 4},     {"2<0", 1, 2, 2, 0},
-      {"@5", 1, 1, 7, 8},       {"1 2 3", 1, 3, 1, 2},     {"", 1, 2, 7, 8},
-      {"abc", 1, 2, 7, 8},      {"10<90", 4, 2, 0, 10 / 2.54}, {"2.54,5.08", 4, 2, 1, 2},
+      {"@5", 1, 0, 7, 8},       {"1 2 3", 1, 3, 1, 2},     {"", 1, 2, 7, 8},
+      {"abc", 1, 0, 7, 8},      {"10<90", 4, 2, 0, 10 / 2.54}, {"2.54,5.08", 4, 2, 1, 2},
+      {"Erase", 1, 0, 7, 8},    {"  ", 1, 2, 7, 8},        {"r2", 1, 0, 7, 8},
       {"+", 1, 0, 7, 8},        {"-1.5 -2", 1, 2, -1.5, -2}, {"3'4\"", 1, 2, 3, 4},
       {"1.5.5", 1, 2, 1.5, 0.5},
   };
@@ -317,6 +318,10 @@ TEST_F(Driver, TypedInputGrammar) {
     double x = 0, y = 0;
     EXPECT_EQ(System().ParseCommandLine(c.text, x, y), c.result) << c.text;
     EXPECT_NEAR(x, c.x, 1e-12) << c.text;
+    // No point or number: the last point stays.
+    if (c.result == 0) {
+      EXPECT_TRUE(System().lastClickX == 2 && System().lastClickY == 2) << c.text;
+    }
     if (c.result != 1) {
       EXPECT_NEAR(y, c.y, 1e-12) << c.text;
     } else {

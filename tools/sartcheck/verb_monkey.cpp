@@ -224,6 +224,11 @@ class Sequence {
   }
 
   std::string Typed() {
+    // Now and then text that is no point: a command name, letters, a relative point with one value.
+    if (Chance(10)) {
+      static const char* const texts[] = {"Erase", "xyz", "@5", "+", "1 2 3 4"};
+      return std::string("type ") + OneOf(texts);
+    }
     switch (Below(4)) {
       case 0: return "type " + Num(Below(2000) / 100.0);
       case 1: return "type " + Num(Below(2000) / 100.0) + "," + Num(Below(2000) / 100.0);
@@ -295,7 +300,8 @@ class Sequence {
 
   std::string Entry(int count) {
     std::string text = "entry";
-    static const char* const numbers[] = {"0", "1", "2.5", "-1", "10", "0.001", "0.5", "100", "3"};
+    // Among them a count typed by mistake.
+    static const char* const numbers[] = {"0", "1", "2.5", "-1", "10", "0.001", "0.5", "100", "3", "1000000000"};
     for (int i = 0; i < count; ++i) text += Chance(40) ? std::string(" -") : std::string(" ") + OneOf(numbers);
     return text;
   }
