@@ -192,6 +192,45 @@ TEST(JournalReplay, CommandsInsideCommandsReplayInTheEditor) {
   }
 }
 
+// New, Save and SaveAs started while another command waits: carried out when the waiting
+// command has been given nothing (it ends first) and journaled, refused while it holds picks.
+// Both replays make the drawing recorded, and the editor's replay asks no save question that
+// the recording did not ask.
+TEST(JournalReplay, FileCommandsInsideWaitingCommandsReplay) {
+  const std::string piece =
+      "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+      "  p = addpoint(4, 0, \"line\");\n  p = addpoint(4, 3, \"line\");\n  o = newobject(\"poly\");\n"
+      "  p = addpoint(10, 0, \"line\");\n  p = addpoint(12, 0, \"line\");\n  p = addpoint(12, 2, \"line\");\n}\n";
+  const std::string saved = "macro piece.mac\nanswer file s.PAT\ncmd SaveAs\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    int objects;
+  } cases[] = {
+      {"new_in_mirror", "macro piece.mac\nanswer no\ncmd Mirror\ncmd New\n", 0},
+      {"saveas_in_dim", "macro piece.mac\ncmd Dim\nanswer file s.PAT\ncmd SaveAs\nanswer file other.PAT\ncmd Open\n",
+       1},
+      {"save_in_pleat", saved + "cmd Line\nclick 20 0\nclick 21 1\ncmd Pleat\ncmd Save\ncmd New\n", 0},
+      {"save_in_curved_facing", saved + "cmd Line\nclick 20 0\nclick 21 1\ncmd CurvedFacing\ncmd Save\ncmd New\n", 0},
+      {"new_refused_in_mirror", saved + "cmd Mirror\nclick 0 0\nrclick 40 40\ncmd New\nkey Esc\n", 2},
+      {"save_refused_in_move",
+       saved + "cmd Line\nclick 20 0\nclick 21 1\ncmd Move\nclick 20 0\nrclick 40 40\ncmd Save\nkey Esc\n"
+               "answer no\ncmd New\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(c.name));
+    WriteAll(trio.Folder() + "/piece.mac", piece);
+    WriteAll(trio.Folder() + "/other.PAT",
+             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
+             "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    const std::string outlines = Outlines(trio.Folder() + "/desk.yaml");
+    EXPECT_EQ(std::count(outlines.begin(), outlines.end(), '\n'), c.objects) << outlines;
+  }
+}
+
 // Open and Merge of a pattern file and of a garment macro, and the layer, options, about and
 // tip forms: both replays run the files to their ends and answer the forms from the journal
 // (the editor's replay once stopped at the run's "User Cancel" box and at the modal forms).
