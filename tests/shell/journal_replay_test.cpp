@@ -81,9 +81,11 @@ class Trio {
       return "sartcheck's replay failed:\n" + File("replay.out");
     const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
                             "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
-    if (Shell("cd '" + folder_ + "' && " + env + " timeout 120 " + kSartdesk +
-              " -RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1") != 0)
-      return "sartdesk's replay failed:\n" + File("desk.out");
+    if (const int code = Shell("cd '" + folder_ + "' && " + env + " timeout 120 " + kSartdesk +
+                               " -RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
+        code != 0)
+      return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
+             File("desk.out");
     if (File("replay.out").find("unanswered") != std::string::npos)
       return "sartcheck's replay asked for an answer:\n" + File("replay.out");
     const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
@@ -213,9 +215,10 @@ TEST(JournalReplay, FileCommandsInsideWaitingCommandsReplay) {
       {"save_in_pleat", saved + "cmd Line\nclick 20 0\nclick 21 1\ncmd Pleat\ncmd Save\ncmd New\n", 0},
       {"save_in_curved_facing", saved + "cmd Line\nclick 20 0\nclick 21 1\ncmd CurvedFacing\ncmd Save\ncmd New\n", 0},
       {"new_refused_in_mirror", saved + "cmd Mirror\nclick 0 0\nrclick 40 40\ncmd New\nkey Esc\n", 2},
-      {"save_refused_in_move",
-       saved + "cmd Line\nclick 20 0\nclick 21 1\ncmd Move\nclick 20 0\nrclick 40 40\ncmd Save\nkey Esc\n"
-               "answer no\ncmd New\n",
+      // The name answered goes to the Save after Move.
+      {"saveas_refused_in_move",
+       "macro piece.mac\ncmd Move\nclick 0 0\nrclick 40 40\nanswer file t.PAT\ncmd SaveAs\nkey Esc\ncmd Save\n"
+       "cmd New\n",
        0},
   };
   for (const Case& c : cases) {
@@ -291,9 +294,10 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   const int sessions = EnvInt("SART_JOURNAL_SESSIONS", kSessions);
   const unsigned first = static_cast<unsigned>(EnvInt("SART_JOURNAL_SEED", 1));
   std::set<std::string> used;
-  std::map<std::string, int> inners;  // lines of macro runs and view commands inside commands, of Esc
+  // Lines of macro runs, view commands and other commands inside commands, of Esc.
+  std::map<std::string, int> inners;
   std::size_t longest = 0;
-  int failures = 0;
+  int failures = 0, neverEnding = 0;
   for (int i = 0; i < sessions; ++i) {
     const unsigned seed = first + static_cast<unsigned>(i * kShards + shard);
     std::mt19937 lengths(seed);
@@ -305,10 +309,11 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     }
     used.insert(session.commands.begin(), session.commands.end());
     for (const char* inner : {"macro ", "cmd ZoomAll\n", "cmd ZoomPrevious\n", "cmd ZoomCenter\n", "cmd ZoomIn\n",
-                              "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n"})
+                              "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n", "# inside, ran\n",
+                              "# inside, refused\n"})
       for (std::size_t at = session.script.find(inner); at != std::string::npos;
            at = session.script.find(inner, at + 1))
-        ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : "view"];
+        ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : inner[0] == '#' ? inner : "view"];
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     WriteAll(trio.Folder() + "/session.txt", session.script);
@@ -318,6 +323,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     } else {
       // Kept in the build tree: the test program's folder goes at its end.
       ++failures;
+      if (failed.find("never ended") != std::string::npos) ++neverEnding;
       const std::string kept = std::string(SART_BINARY_DIR) + "/journal-sessions/seed_" + std::to_string(seed);
       std::filesystem::remove_all(kept);
       std::filesystem::create_directories(kept);
@@ -328,9 +334,11 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   }
   std::string names;
   for (const std::string& name : used) names += " " + name;
-  std::cout << "sessions " << sessions << ", failures " << failures << ", longest " << longest
-            << " commands, macro runs " << inners["macro"] << ", view commands " << inners["view"] << ", Esc "
-            << inners["Esc"] << ", commands used (" << used.size() << "):" << names << "\n";
+  std::cout << "sessions " << sessions << ", failures " << failures << " (never ending " << neverEnding
+            << "), longest " << longest << " commands, macro runs " << inners["macro"] << ", view commands "
+            << inners["view"] << ", other commands inside commands " << inners["# inside, ran\n"] << " run and "
+            << inners["# inside, refused\n"] << " refused, Esc " << inners["Esc"] << ", commands used ("
+            << used.size() << "):" << names << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, JournalSessions, ::testing::Range(0, kShards));

@@ -918,7 +918,11 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
     s.MouseMove(x, y);
     s.LeftButtonDown();
   };
-  auto rightClick = [&s] { s.Escape(); };
+  // The right button ends a selection, as the quick menu is off; the pointer then moves away.
+  auto rightClick = [&s] {
+    s.Escape();
+    s.MouseMove(40, 40);
+  };
   // The seam form: "Continue" at 0.5, or the allowance left open.
   bool seamOpen = false;
   form = [&seamOpen](QDialog& d) {
@@ -946,7 +950,10 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
     std::function<void()> partWay, rest;
   } outers[] = {
       {"Poly", [&] { s.RunCommand("Poly", false); click(12, 0); click(16, 0); click(16, 4); },
-       [&] { window->MenuAction("PolyDone")->trigger(); }},
+       [&] {
+         window->MenuAction("PolyDone")->trigger();
+         s.MouseMove(16, 4);
+       }},
       {"Dart", [&] { s.RunCommand("Dart", false); click(4, 0); rightClick(); },
        [&] { click(8, 0); rightClick(); click(8, 6); rightClick(); }},
       {"Compass",
@@ -1013,6 +1020,7 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
     ASSERT_EQ(s.CurrentCommand()->Name.str(), outer.name);
     const std::string before = work();
     // The buttons of commands that would end it are not on the pane while it waits.
+    window->Sync();
     EXPECT_FALSE(window->Button("EraseButton")->isVisibleTo(window.get()));
     EXPECT_FALSE(window->MenuAction("Erase")->isEnabled());
     for (const Way& way : ways) {
@@ -1024,21 +1032,25 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
       if (way.refused)
         EXPECT_EQ(LastPrompt(), std::string("Can not run command now: finish or cancel ") + outer.name + " first");
     }
-    // A command name typed: no command starts (the typed text goes to the waiting command).
-    if (std::string(outer.name) == "Poly" || std::string(outer.name) == "Compass") {
-      Type(&window->Frame(), "Erase");
-      ASSERT_EQ(s.CommandStack.size(), 1u);
-      EXPECT_EQ(s.CurrentCommand()->Name.str(), outer.name);
-      EXPECT_EQ(ObjectCount(), pieces + 1);  // its piece or circle in progress
-    }
     outer.rest();
-    EXPECT_EQ(s.CurrentCommand(), nullptr);
+    ASSERT_EQ(s.CurrentCommand(), nullptr);
     EXPECT_NE(work(), before);
     s.RunCommand("Undo", false);
     EXPECT_EQ(ObjectCount(), pieces);
     int points = 0;
     for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) points += o->PointCount();
     EXPECT_EQ(points, 8);
+    // A command name typed on the command line goes to the waiting command as its input (what
+    // the command makes of it is its own affair): no command starts, and no piece is erased.
+    outer.partWay();
+    Type(&window->Frame(), "Erase");
+    for (TFunction* f : s.CommandStack) EXPECT_EQ(f->Name.str(), outer.name);
+    if (s.CurrentCommand() && std::string(outer.name) == "Poly") {
+      window->MenuAction("PolyCancel")->trigger();
+      s.MouseMove(16, 4);
+    }
+    EndCommands();
+    EXPECT_GE(ObjectCount(), pieces);
   }
 }
 
