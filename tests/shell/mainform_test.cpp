@@ -1029,8 +1029,9 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
       way.start();
       EXPECT_EQ(work(), before);
       EXPECT_TRUE(dialogs.empty()) << dialogs.front();
-      if (way.refused)
+      if (way.refused) {
         EXPECT_EQ(LastPrompt(), std::string("Can not run command now: finish or cancel ") + outer.name + " first");
+      }
     }
     outer.rest();
     ASSERT_EQ(s.CurrentCommand(), nullptr);
