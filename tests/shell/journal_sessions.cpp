@@ -179,6 +179,9 @@ class Planner {
   void Interject();
   bool RunInnerMacro();
   bool RunInnerCommand(const std::string& name);
+  // Save, or SaveAs where Save would write over one of the files Open and Merge read (which
+  // every replay reads again).
+  std::string SaveCommand();
 
   std::mt19937 rng_;
   unsigned seed_;
@@ -492,10 +495,16 @@ bool Planner::RunInnerMacro() {
 // A command that changes the drawing or its file, started while the recipe's command waits:
 // refused while that command holds what it was given, else run in its place with inputs of its
 // own. A comment line in the script tells which.
+std::string Planner::SaveCommand() {
+  const std::vector<std::string>& files = SessionFiles();
+  const std::string current = run_.run.System().FileName.str();
+  return std::find(files.begin(), files.end(), current) == files.end() ? "Save" : "SaveAs";
+}
+
 bool Planner::RunInnerCommand(const std::string& name) {
   SystemImp& system = run_.run.System();
   TFunction* waiting = system.CurrentCommand();
-  Do("cmd " + name);
+  Do("cmd " + (name == "Save" ? SaveCommand() : name));
   if (failed_) return false;
   TFunction* now = system.CurrentCommand();
   if (now && now == waiting && !now->FReleased) {
@@ -574,7 +583,8 @@ void Planner::AddFileAndFormRecipes() {
   recipes_["Open"] = [this] { Cmd("Open"); };
   recipes_["Merge"] = [this] { Cmd("Merge"); };
   // Save and SaveAs write a pattern file of the session's own; New asks the save question.
-  for (const char* file : {"New", "Save", "SaveAs"}) recipes_[file] = [this, file] { Cmd(file); };
+  recipes_["Save"] = [this] { Cmd(SaveCommand()); };
+  for (const char* file : {"New", "SaveAs"}) recipes_[file] = [this, file] { Cmd(file); };
   for (const char* form : {"Layer", "Configure", "ConfigureDefault", "About", "TipsandHints"})
     recipes_[form] = [this, form] { Cmd(form); };
 }

@@ -942,7 +942,8 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
         text += std::to_string(r->Selection ? r->Selection->EntryCount() : -1) + ",";
     }
     for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next)
-      for (PointClass* p = o->firstPoint; p; p = p->next) text += " " + std::to_string(p->x) + "," + std::to_string(p->y);
+      for (PointClass* p = o->firstPoint; p; p = p->next)
+        text += " " + std::to_string(p->x) + "," + std::to_string(p->y);
     return text;
   };
   struct Outer {
