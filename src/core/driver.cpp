@@ -14,8 +14,15 @@
 //   when it is next the current one. The command a macro run goes under stays (the run ends
 //   first); a run that did not ask for the change is stopped, since its values point into the
 //   drawing.
+//
+// A command the user starts while others wait nests only when it changes nothing but what the
+// window shows (a view command). Any other command ends the waiting ones first, as cancelled,
+// and is refused while one of them holds what the user gave it (points, picks, values, a menu
+// choice) or a macro run goes on: ending them then would lose that work, and a command run
+// inside them and kept would have to be undone apart from theirs.
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -162,9 +169,31 @@ bool UnderLiveCommand(const std::vector<TFunction*>& stack, const TFunction& f) 
   return false;
 }
 
+// Commands that change what the window shows and nothing else (the snap mode's form does what
+// the snap buttons and keys of a command's icon list do): they run inside a waiting command.
+bool IsViewCommand(const TFunction& f) {
+  static constexpr std::string_view kViews[] = {
+      "PAN",     "ZOOM",      "ZOOMALL",   "ZOOMPREVIOUS", "ZOOMIN",     "ZOOMOUT",       "ZOOMCENTER",
+      "ZOOMTOALL", "REFRESH", "HELP",      "MANUALS",      "MARKERREPORT", "IDOBJECT",    "SNAPMODE",
+      "TOGGLEGRID", "SHOWVERTEX", "SHOWPOINTNAME", "TOGGLEPRINTAREA", "TOGGLEYARDAGE"};
+  const std::string name = f.Name.UpperCase().str();
+  return std::find(std::begin(kViews), std::end(kViews), name) != std::end(kViews);
+}
+
 // A view command used inside another leaves no record: run on its own by a replay, it would
 // take an undo step that it did not take inside the other.
-bool Unrecorded(const TFunction& f) { return f.FNested && !f.ChangedWhenDone; }
+bool Unrecorded(const TFunction& f) { return f.FNested && IsViewCommand(f); }
+
+// Whether a waiting command holds what the user gave it: an input it took, picks of a selection
+// step not ended yet, or a preview or temporary object (a symbol or a text chosen at its start).
+bool HoldsUserWork(const TFunction& f) {
+  if (f.FGivenInput) return true;
+  for (const SelBackup* record : {&f.FSelOne, &f.FSelTwo, &f.FSelThree})
+    if (record->Selection && !record->Finished && record->Selection->HasSelection()) return true;
+  for (const ObjectClass* held : {f.FPreviewObject, f.FTempObject})
+    if (held && held->firstPoint) return true;
+  return false;
+}
 
 // Lets go what the command holds in the current drawing (which still lives) and runs its
 // clean-up; the command ends as cancelled when it is next current.
@@ -267,6 +296,23 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
     ShowPrompt("Can not run command now");
     return;
   }
+  // Started by the user while others wait and no step of theirs runs: a command that would end
+  // them waits until the one holding the user's work is finished or cancelled.
+  if (!fromMacro && StepDepth == 0 && !CommandStack.empty() && !IsViewCommand(*command)) {
+    const TFunction* busy = nullptr;
+    if (TheMacroInterface().RunActive()) {
+      busy = MacroHost && std::find(CommandStack.begin(), CommandStack.end(), MacroHost) != CommandStack.end()
+                 ? MacroHost
+                 : CommandStack.front();
+    } else {
+      for (auto it = CommandStack.rbegin(); it != CommandStack.rend() && !busy; ++it)
+        if (!(*it)->FNoLog && !(*it)->FReleased && HoldsUserWork(**it)) busy = *it;
+    }
+    if (busy) {
+      ShowPrompt("Can not run command now: finish or cancel " + busy->DisplayName() + " first");
+      return;
+    }
+  }
   command->FNoLog = fromMacro;
   command->FQuiet = true;
   if (!CurrentCommand()) {
@@ -334,10 +380,10 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     const int state = f.FState;
     if (state == StateStart) {
       if (!f.FNoLog) {
-        // A command that changes the drawing, started by the user while others wait (no step of
-        // theirs runs), lets them go first: its work stays when they would have been cancelled,
-        // as its journal record does.
-        if (StepDepth == 1 && UnderLiveCommand(CommandStack, f) && f.ChangedWhenDone &&
+        // A command other than a view command, started by the user while others wait (no step
+        // of theirs runs, and none holds the user's work), lets them go first: its work stays
+        // when they would have been cancelled, as its journal record does.
+        if (StepDepth == 1 && UnderLiveCommand(CommandStack, f) && !IsViewCommand(f) &&
             !TheMacroInterface().RunActive())
           ReleaseRunningCommands(&f, false);
         f.FNested = UnderLiveCommand(CommandStack, f);
@@ -359,6 +405,7 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     } else if (state == StateSelectionOne || state == StateSelectionTwo || state == StateSelectionThree) {
       SelBackup& record = SelectionOf(f, state);
       if (record.Selection && record.Selection->HasSelection()) {
+        f.FGivenInput = true;
         SetBusyCursor();
         if (CommandLog* j = log())
           j->LogSelection(SelectionStep(state), record.Selection, SelectionKindOf(f, state));
@@ -386,6 +433,7 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
         bool processed = false;
         const char key = CommandLine.IsEmpty() ? '\0' : CommandLine.str()[0];
         f.AccelN(n, key, processed);
+        if (processed || kind == 0 || kind == 2 || kind == 3) f.FGivenInput = true;
         if (processed) {
           if (CommandLog* j = log()) j->LogAccelerator(n, AnsiString(key));
           next = Next::Advance;
@@ -407,8 +455,9 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
               prompt("Sorry, didn't understand that.");
               f.FStepIndex -= 1;
               understood = false;
-            } else if (CommandLog* j = log()) {
-              j->LogSingleInput(n, x);
+            } else {
+              f.FGivenInput = true;
+              if (CommandLog* j = log()) j->LogSingleInput(n, x);
             }
           } else if (kind == 5) {
             // Typed text or a key that the command's letters did not take: no point at all, the
@@ -484,7 +533,9 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
           PopCommand();
           prompt("Command :");
           return true;
-        case 2: break;  // advance
+        case 2:  // advance (a menu choice, as Poly's, goes on this way)
+          f.FGivenInput = true;
+          break;
         default:
           PopCommand();
           prompt("Command :");

@@ -184,6 +184,7 @@ void TFunction::Init() {
   FOwnsSnapshot = false;
   FReleased = false;
   FNested = false;
+  FGivenInput = false;
 }
 
 const AnsiString& TFunction::CapName() {

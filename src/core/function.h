@@ -227,6 +227,9 @@ class TFunction {
   // Started by the user inside another command that the user runs (a view command used within
   // it): it numbers no objects for the journal, as the enclosing command numbered them.
   bool FNested = false;
+  // It has taken an input since it started (a point, a value, a key, a pick or a menu choice):
+  // a command that would end it may not start while it waits.
+  bool FGivenInput = false;
   std::unique_ptr<std::vector<ObjectClass*>> FOwnedObjects;
   AnsiString FCapName;
 

@@ -461,28 +461,33 @@ int TemporaryObjects() {
   return n;
 }
 
-// What a command started inside a waiting command does to it: one that cannot have changed the
-// drawing leaves it going; one that puts the drawing back, switches or empties it ends it as
-// cancelled, its objects removed while their drawing still lived.
+// What a command started inside a waiting command does to it: a view command leaves it going;
+// any other is refused while it holds the user's input (its band and result), and else ends it
+// first, as cancelled, its objects removed while their drawing still lived, and then runs: one
+// that fails puts the drawing back as before, Undo switches it, another empties it.
 TEST_F(Driver, InnerCommandsAndTheCommandTheyInterrupt) {
   struct Case {
     const char* name;
     bool changes;       // ChangedWhenDone
     bool fails;         // its start fails
     int action;         // 0 nothing, 1 Undo, 2 empties the drawing
+    bool clicked;       // the outer command has its first point
     bool outerGoesOn;
     int objectsAfter;   // when the outer command has ended (after its second click if it goes on)
     int entriesAfter;
   };
   const Case cases[] = {
-      {"VIEW", false, false, 0, true, 2, 3},  // done: the outer one goes on and commits
-      {"VIEW", false, true, 0, true, 2, 3},   // cancelled: nothing to put back
-      {"EDIT", true, true, 0, false, 1, 2},   // cancelled: the drawing as before the outer one
-      {"UNDO", true, false, 1, false, 0, 2},  // Undo: the entry before; Redo gives back one object
-      {"NEW", true, false, 2, false, 0, 3},   // emptied: its undo entry holds the drawing before
+      {"REFRESH", false, false, 0, true, true, 2, 3},  // done: the outer one goes on and commits
+      {"REFRESH", false, true, 0, true, true, 2, 3},   // cancelled: nothing to put back
+      {"EDIT", true, true, 0, true, true, 2, 3},       // refused, as are the next two
+      {"UNDO", true, false, 1, true, true, 2, 3},
+      {"NEW", false, false, 2, true, true, 2, 3},
+      {"EDIT", true, true, 0, false, false, 1, 2},  // cancelled: the drawing as before the outer one
+      {"UNDO", true, false, 1, false, false, 0, 2},  // Undo: the entry before; Redo gives back one object
+      {"NEW", false, false, 2, false, false, 0, 3},  // emptied: its undo entry holds the drawing before
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (c.fails ? " failing" : ""));
+    SCOPED_TRACE(std::string(c.name) + (c.fails ? " failing" : "") + (c.clicked ? " after a click" : ""));
     TearDown();
     modules.~CommandModules();
     new (&modules) CommandModules;
@@ -491,7 +496,9 @@ TEST_F(Driver, InnerCommandsAndTheCommandTheyInterrupt) {
     AddBandCommand(modules);
     TFunction& inner = Add(c.name, fDone);
     inner.ChangedWhenDone = c.changes;
-    inner.OnStart = [&c](TFunction*, bool& error) {
+    int starts = 0;
+    inner.OnStart = [&c, &starts](TFunction*, bool& error) {
+      ++starts;
       error = c.fails;
       if (c.action == 1) UndoData().Undo();
       if (c.action == 2) {
@@ -503,10 +510,17 @@ TEST_F(Driver, InnerCommandsAndTheCommandTheyInterrupt) {
     System().RunCommand("FIRST", false);  // one undo entry holds the empty drawing
     ASSERT_EQ(UndoData().EntryCount(), 2);
     System().RunCommand("BAND", false);
-    Click(1, 1);
-    ASSERT_EQ(Objects(), 3);
+    if (c.clicked) {
+      Click(1, 1);
+      ASSERT_EQ(Objects(), 3);
+    }
     journal->log.clear();
     System().RunCommand(c.name, false);
+    const bool refused = c.clicked && std::string(c.name) != "REFRESH";
+    EXPECT_EQ(starts, refused ? 0 : 1);
+    if (refused) {
+      EXPECT_EQ(Printed().back(), "Can not run command now: finish or cancel BAND first");
+    }
     System().MouseMove(4, 5);
     if (c.outerGoesOn) {
       ASSERT_EQ(System().CurrentCommand()->Name, "BAND");
@@ -520,7 +534,7 @@ TEST_F(Driver, InnerCommandsAndTheCommandTheyInterrupt) {
     if (!c.outerGoesOn) {
       EXPECT_EQ(journal->log.back(), "cancel BAND");
     }
-    if (c.action == 1) {
+    if (c.action == 1 && !c.outerGoesOn) {
       UndoData().Redo();  // the drawing as it was before BAND: no band, no result
       EXPECT_EQ(Objects(), 1);
       EXPECT_EQ(TemporaryObjects(), 0);

@@ -219,7 +219,8 @@ TEST_F(StartUpTest, ExitEndsPolyButCancelsOtherCommandsWithoutMenus) {
     events.push_back("input " + std::to_string(static_cast<int>(x)));
   };
   poly.OnDone = [&](TFunction*, SelBackup&, SelBackup&, SelBackup&, bool&) { events.push_back("poly done"); };
-  for (const char* name : {"Outer", "Inner"}) {
+  // The inner one is a view command: it runs inside the outer one, which keeps waiting.
+  for (const char* name : {"Outer", "Zoom"}) {
     TFunction& f = modules_.basic.Add(name);
     f.Flow = fMove;
     f.OnError = [&events, name](TFunction*, SelBackup&, SelBackup&, SelBackup&, bool&) {
@@ -256,11 +257,11 @@ TEST_F(StartUpTest, ExitEndsPolyButCancelsOtherCommandsWithoutMenus) {
   events.clear();
   System().QuickMenu = true;
   System().RunCommand("Outer", false);
-  System().RunCommand("Inner", false);
+  System().RunCommand("Zoom", false);
   ASSERT_EQ(System().CommandStack.size(), 2u);
   System().calls.clear();
   System().PrepareExit();
-  EXPECT_EQ(events, (std::vector<std::string>{"Inner error", "Outer error"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"Zoom error", "Outer error"}));
   EXPECT_TRUE(System().CommandStack.empty());
   EXPECT_TRUE(System().QuickMenu);
   for (const std::string& call : System().calls) EXPECT_EQ(call.find("Popup"), std::string::npos) << call;

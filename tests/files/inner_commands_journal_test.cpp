@@ -65,22 +65,77 @@ class InnerCommandsJournal : public ::testing::Test {
 };
 
 // A macro run through the Macro command's button while another command waits: its pieces stay
-// when that command is then cancelled (Esc), as the journal's record of the macro says.
+// when that command is then cancelled (Esc), as the journal's record of the macro says. While
+// the waiting command holds picks or points the run is refused; once Esc has ended it, it runs.
 TEST_F(InnerCommandsJournal, MacroInsideAWaitingCommandKeepsItsPieces) {
-  const char* const waiting[] = {
-      "cmd Zoom\n",
-      "cmd Zoom\nclick 0 0\nmove 3 3\n",
-      "cmd Resize\nclick 0 0\n",
-      "cmd QuickCut\nclick 0 0\nrclick 30 30\n",
-      "cmd Move\nclick 0 0\nrclick 30 30\nclick 0 0\nmove 1 4\n",
-      "cmd NamePoint\nclick 2 0\n",
-      "cmd DelVertex\nclick 2 0\n",
-      "cmd AddArrow\nclick 2 0\nrclick 30 30\n",
-      "cmd Text\n",
+  struct Case {
+    const char* outer;
+    bool givenInput;
+  } cases[] = {
+      {"cmd Zoom\n", false},
+      {"cmd Zoom\nclick 0 0\nmove 3 3\n", true},
+      {"cmd Resize\nclick 0 0\n", true},
+      {"cmd QuickCut\nclick 0 0\nrclick 30 30\n", true},
+      {"cmd Move\nclick 0 0\nrclick 30 30\nclick 0 0\nmove 1 4\n", true},
+      {"cmd NamePoint\nclick 2 0\n", true},
+      {"cmd DelVertex\nclick 2 0\n", true},
+      // The arrow form, unanswered, ends AddArrow.
+      {"cmd AddArrow\nclick 2 0\nrclick 30 30\n", false},
+      {"cmd Text\n", false},
   };
-  for (const char* outer : waiting) {
-    SCOPED_TRACE(outer);
-    EXPECT_EQ(RecordAndReplay(std::string("macro d.mac\n") + outer + "macro more.mac\nkey Esc\n"), 8u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outer);
+    const std::string again = c.givenInput ? "key Esc\nmacro more.mac\n" : "";
+    EXPECT_EQ(RecordAndReplay(std::string("macro d.mac\n") + c.outer + "macro more.mac\nkey Esc\n" + again), 8u);
+  }
+}
+
+// A drafting command given some input waits: a command that would end it (Erase, a macro run,
+// New, Undo, Save, the layer form) is refused with a message, and the drafting command goes on to
+// its end as if nothing had been asked: the same drawing, the same journal, and one Undo takes
+// its work back.
+TEST_F(InnerCommandsJournal, CommandPartWayKeepsItsWorkWhenAnotherIsStarted) {
+  WriteAll(folder.File("piece.mac"),
+           "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+           "  p = addpoint(4, 0, \"line\");\n  p = addpoint(8, 0, \"line\");\n  p = addpoint(8, 6, \"line\");\n"
+           "  p = addpoint(0, 6, \"line\");\n  o = newobject(\"poly\");\n  p = addpoint(20, 0, \"line\");\n"
+           "  p = addpoint(22, 0, \"line\");\n  p = addpoint(22, 2, \"line\");\n}\n");
+  struct Outer {
+    const char* name;
+    std::string partWay, rest;
+  } outers[] = {
+      {"Poly", "cmd Poly\nclick 12 0\nclick 16 0\nclick 16 4\n", "answer poly Done\nrclick 16 4\n"},
+      {"Dart", "cmd Dart\nclick 4 0\nrclick 40 40\n", "click 8 0\nrclick 40 40\nclick 8 6\nrclick 40 40\n"},
+      {"Compass", "cmd Compass\nclick 14 10\ntype 3\nkey Enter\n", "click 17 10\nclick 14 13\n"},
+      // The first stretch of the allowance is drawn; the command waits for the next end.
+      {"SeamAllowance",
+       "answer yes\nanswer seam 0.5 continue\ncmd SeamAllowance\nclick 0 0\nrclick 40 40\nclick 4 0\nrclick 40 40\n",
+       "answer seam 0.5 open\nclick 8 0\nrclick 40 40\n"},
+  };
+  const char* const starts[] = {"cmd Erase\n", "macro more.mac\n", "cmd New\n",
+                                "cmd Undo\n",  "cmd Layer\n",      "cmd Save\n"};
+  // Records the script, then Undo; the output.
+  auto record = [this](const std::string& script) {
+    std::filesystem::remove(folder.File("j.yaml"));
+    return Drive("set QuickMenu 0\njournal j.yaml\nmacro piece.mac\n" + script +
+                 "yaml recorded.yaml\ncmd Undo\nyaml undone.yaml\ncmd Quit\n");
+  };
+  for (const Outer& outer : outers) {
+    SCOPED_TRACE(outer.name);
+    RecordAndReplay("macro piece.mac\n" + outer.partWay + outer.rest);
+    record(outer.partWay + outer.rest);
+    const std::string drawing = ReadAll(folder.File("recorded.yaml")), journal = ReadAll(folder.File("j.yaml"));
+    EXPECT_EQ(DocumentObjects(folder.File("undone.yaml")).size(), 2u);
+    for (const char* start : starts) {
+      SCOPED_TRACE(start);
+      const std::string out = record(outer.partWay + start + outer.rest);
+      EXPECT_NE(out.find(std::string("Can not run command now: finish or cancel ") + outer.name + " first"),
+                std::string::npos)
+          << out;
+      EXPECT_EQ(ReadAll(folder.File("recorded.yaml")), drawing);
+      EXPECT_EQ(ReadAll(folder.File("j.yaml")), journal);
+      EXPECT_EQ(DocumentObjects(folder.File("undone.yaml")).size(), 2u);
+    }
   }
 }
 

@@ -47,33 +47,36 @@ TEST_F(InterruptedCommands, EachSequenceEndsCleanly) {
     std::vector<std::string> expected;  // dump lines after the sequence
   };
   const Case cases[] = {
-      // Undo inside Zoom's window (and PrintRegion's): the window goes, the drawing is undone,
-      // and Redo brings back the drawing without it.
-      {"macro d.mac\ncmd Zoom\nclick 8 1\ncmd Undo\nclick 13 18\ndump\ncmd Redo\ndump\n",
-       {"@ stack", "@ objects 0", "@ stack", "@ objects 3"}},
-      {"macro d.mac\ncmd PrintRegion\nclick 8 1\ncmd Undo\nclick 13 18\ndump\ncmd Redo\ndump\n",
-       {"@ stack", "@ objects 0", "@ stack", "@ objects 3"}},
-      // A dialog command cancelled inside a drawing command: one that may have changed the
-      // drawing puts it back and ends Poly (the click then starts Poly again on the empty
-      // drawing); Font, which changes nothing, leaves Rect going to its second corner.
-      {"cmd Poly\nclick 6 15\nanswer cancel\ncmd MarkerSettings\ndump\nmove 3 13\nclick 3 13\ndump\n",
-       {"@ stack", "@ objects 0", "@ stack Poly", "@ objects 1"}},
+      // Undo inside Zoom's window (and PrintRegion's) is refused: the window is finished; then
+      // two Undos take back it and the drawing, and two Redos bring them back.
+      {"macro d.mac\ncmd Zoom\nclick 8 1\ncmd Undo\nclick 13 18\ndump\ncmd Undo\ncmd Undo\ndump\n"
+       "cmd Redo\ncmd Redo\ndump\n",
+       {"@ stack", "@ objects 3", "@ stack", "@ objects 0", "@ stack", "@ objects 3"}},
+      {"macro d.mac\ncmd PrintRegion\nclick 8 1\ncmd Undo\nclick 13 18\ndump\ncmd Undo\ncmd Undo\ndump\n"
+       "cmd Redo\ncmd Redo\ndump\n",
+       {"@ stack", "@ objects 3", "@ stack", "@ objects 0", "@ stack", "@ objects 3"}},
+      // A dialog command started inside a drawing command that has a point: refused, and Poly
+      // goes on with its piece; Font leaves Rect going to its second corner.
+      {"cmd Poly\nclick 6 15\ncmd MarkerSettings\ndump\nmove 3 13\nclick 3 13\ndump\n",
+       {"@ stack Poly", "@ objects 1", "@ stack Poly", "@ objects 1"}},
       {"cmd Rect\nclick 13.75 19.66\ncmd Font\nclick 3.62 7.07\ndump\n", {"@ stack", "@ objects 1"}},
-      // A DXF file opened, or loaded, while Circle waits for its second point.
-      {"macro d.mac\ncmd Circle\nclick 5 5\nanswer no\nanswer file sample.dxf\nanswer dxf inches noask\n"
+      // A DXF file opened while Circle waits for its centre (Circle ends first), or for its second
+      // point (the Open is refused); loaded while Circle waits for its second point.
+      {"macro d.mac\ncmd Circle\nmove 5 5\nanswer no\nanswer file sample.dxf\nanswer dxf inches noask\n"
        "cmd Open\nmove 7 7\ndump\n",
        {"@ stack", "@ objects 5"}},
+      {"macro d.mac\ncmd Circle\nclick 5 5\ncmd Open\nclick 7 7\ndump\n", {"@ stack", "@ objects 4"}},
       {"macro d.mac\ncmd Circle\nclick 5 5\nload sample.dxf\nmove 7 7\ndump\n", {"@ stack", "@ objects 5"}},
-      // Erase inside Poly: Poly ends as cancelled when Erase starts (the piece being drawn
-      // goes with it), and the erase of the piece the click picks stays.
-      {"macro d.mac\nset QuickMenu 0\ncmd Poly\nclick 11.69 1.92\ncmd Erase\nclick 9.64 0.45\n"
-       "rclick 0.03 2.9\nmove 13 17\ndump\n",
-       {"@ stack", "@ objects 2"}},
-      // QuickCut inside Compass: Compass ends as cancelled when QuickCut starts (its construction
-      // line goes with it), so the pick at the line finds nothing and QuickCut is cancelled.
-      {"set QuickMenu 0\ncmd Compass\nclick 7.41 0.89\nmove 9 3\ncmd QuickCut\nclick 8.2 1.94\n"
-       "rclick 8.47 7.43\ndump\n",
-       {"@ stack", "@ objects 0"}},
+      // Erase inside Poly, whose piece would go with Poly: refused; Poly's piece is finished
+      // beside the drawing's three objects.
+      {"macro d.mac\nset QuickMenu 0\ncmd Poly\nclick 11.69 1.92\nclick 16 1\ncmd Erase\nclick 9.64 0.45\n"
+       "answer poly Done\nrclick 0.03 2.9\nmove 13 17\ndump\n",
+       {"@ stack", "@ objects 4"}},
+      // QuickCut inside Compass, which would cut Compass's construction line: refused; Compass
+      // goes on to its arc.
+      {"set QuickMenu 0\ncmd Compass\nclick 7.41 0.89\nmove 9 3\ncmd QuickCut\nclick 9 3\nclick 7.41 3\n"
+       "move 8 2\ndump\n",
+       {"@ stack", "@ objects 1"}},
       // A macro started by a command line of the script, which then ends.
       {"load old.PAT\nanswer file old.PAT\ncmd DebugMacro\n", {}},
   };

@@ -81,9 +81,11 @@ class Trio {
       return "sartcheck's replay failed:\n" + File("replay.out");
     const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
                             "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
-    if (Shell("cd '" + folder_ + "' && " + env + " timeout 120 " + kSartdesk +
-              " -RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1") != 0)
-      return "sartdesk's replay failed:\n" + File("desk.out");
+    if (const int code = Shell("cd '" + folder_ + "' && " + env + " timeout 120 " + kSartdesk +
+                               " -RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
+        code != 0)
+      return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
+             File("desk.out");
     if (File("replay.out").find("unanswered") != std::string::npos)
       return "sartcheck's replay asked for an answer:\n" + File("replay.out");
     const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
@@ -192,6 +194,46 @@ TEST(JournalReplay, CommandsInsideCommandsReplayInTheEditor) {
   }
 }
 
+// New, Save and SaveAs started while another command waits: carried out when the waiting
+// command has been given nothing (it ends first) and journaled, refused while it holds picks.
+// Both replays make the drawing recorded, and the editor's replay asks no save question that
+// the recording did not ask.
+TEST(JournalReplay, FileCommandsInsideWaitingCommandsReplay) {
+  const std::string piece =
+      "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+      "  p = addpoint(4, 0, \"line\");\n  p = addpoint(4, 3, \"line\");\n  o = newobject(\"poly\");\n"
+      "  p = addpoint(10, 0, \"line\");\n  p = addpoint(12, 0, \"line\");\n  p = addpoint(12, 2, \"line\");\n}\n";
+  const std::string saved = "macro piece.mac\nanswer file s.PAT\ncmd SaveAs\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    int objects;
+  } cases[] = {
+      {"new_in_mirror", "macro piece.mac\nanswer no\ncmd Mirror\ncmd New\n", 0},
+      {"saveas_in_dim", "macro piece.mac\ncmd Dim\nanswer file s.PAT\ncmd SaveAs\nanswer file other.PAT\ncmd Open\n",
+       1},
+      {"save_in_pleat", saved + "cmd Line\nclick 20 0\nclick 21 1\ncmd Pleat\ncmd Save\ncmd New\n", 0},
+      {"save_in_curved_facing", saved + "cmd Line\nclick 20 0\nclick 21 1\ncmd CurvedFacing\ncmd Save\ncmd New\n", 0},
+      {"new_refused_in_mirror", saved + "cmd Mirror\nclick 0 0\nrclick 40 40\ncmd New\nkey Esc\n", 2},
+      // The name answered goes to the Save after Move.
+      {"saveas_refused_in_move",
+       "macro piece.mac\ncmd Move\nclick 0 0\nrclick 40 40\nanswer file t.PAT\ncmd SaveAs\nkey Esc\ncmd Save\n"
+       "cmd New\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(c.name));
+    WriteAll(trio.Folder() + "/piece.mac", piece);
+    WriteAll(trio.Folder() + "/other.PAT",
+             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
+             "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    const std::string outlines = Outlines(trio.Folder() + "/desk.yaml");
+    EXPECT_EQ(std::count(outlines.begin(), outlines.end(), '\n'), c.objects) << outlines;
+  }
+}
+
 // Open and Merge of a pattern file and of a garment macro, and the layer, options, about and
 // tip forms: both replays run the files to their ends and answer the forms from the journal
 // (the editor's replay once stopped at the run's "User Cancel" box and at the modal forms).
@@ -252,9 +294,10 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   const int sessions = EnvInt("SART_JOURNAL_SESSIONS", kSessions);
   const unsigned first = static_cast<unsigned>(EnvInt("SART_JOURNAL_SEED", 1));
   std::set<std::string> used;
-  std::map<std::string, int> inners;  // lines of macro runs and view commands inside commands, of Esc
+  // Lines of macro runs, view commands and other commands inside commands, of Esc.
+  std::map<std::string, int> inners;
   std::size_t longest = 0;
-  int failures = 0;
+  int failures = 0, neverEnding = 0;
   for (int i = 0; i < sessions; ++i) {
     const unsigned seed = first + static_cast<unsigned>(i * kShards + shard);
     std::mt19937 lengths(seed);
@@ -266,10 +309,11 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     }
     used.insert(session.commands.begin(), session.commands.end());
     for (const char* inner : {"macro ", "cmd ZoomAll\n", "cmd ZoomPrevious\n", "cmd ZoomCenter\n", "cmd ZoomIn\n",
-                              "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n"})
+                              "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n", "# inside, ran\n",
+                              "# inside, refused\n"})
       for (std::size_t at = session.script.find(inner); at != std::string::npos;
            at = session.script.find(inner, at + 1))
-        ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : "view"];
+        ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : inner[0] == '#' ? inner : "view"];
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     WriteAll(trio.Folder() + "/session.txt", session.script);
@@ -279,6 +323,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     } else {
       // Kept in the build tree: the test program's folder goes at its end.
       ++failures;
+      if (failed.find("never ended") != std::string::npos) ++neverEnding;
       const std::string kept = std::string(SART_BINARY_DIR) + "/journal-sessions/seed_" + std::to_string(seed);
       std::filesystem::remove_all(kept);
       std::filesystem::create_directories(kept);
@@ -289,9 +334,11 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   }
   std::string names;
   for (const std::string& name : used) names += " " + name;
-  std::cout << "sessions " << sessions << ", failures " << failures << ", longest " << longest
-            << " commands, macro runs " << inners["macro"] << ", view commands " << inners["view"] << ", Esc "
-            << inners["Esc"] << ", commands used (" << used.size() << "):" << names << "\n";
+  std::cout << "sessions " << sessions << ", failures " << failures << " (never ending " << neverEnding
+            << "), longest " << longest << " commands, macro runs " << inners["macro"] << ", view commands "
+            << inners["view"] << ", other commands inside commands " << inners["# inside, ran\n"] << " run and "
+            << inners["# inside, refused\n"] << " refused, Esc " << inners["Esc"] << ", commands used ("
+            << used.size() << "):" << names << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, JournalSessions, ::testing::Range(0, kShards));

@@ -68,8 +68,9 @@ class AutoAnswers : public JournalDialogs {
   int AskLineStyle(ColorType colour, int style) override;
   void PopupPolyMenu(int x, int y) override;
   void EditArrow(bool& cancelled, NameType* arrow) override;
-  // The file dialogs of Open and Merge and the settings and help forms.
+  // The file dialogs of Open, Merge, Save and SaveAs and the settings and help forms.
   AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
+  AnsiString AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) override;
   void ShowLayers() override;
   bool ShowConfigure(bool defaults) override;
   void ShowAbout(const AnsiString& text) override;
@@ -94,7 +95,7 @@ struct XY {
 
 class Planner {
  public:
-  explicit Planner(unsigned seed) : rng_(seed), answers_(idle_, *this) {}
+  explicit Planner(unsigned seed) : rng_(seed), seed_(seed), answers_(idle_, *this) {}
 
   PlannedSession Plan(int count);
 
@@ -114,6 +115,14 @@ class Planner {
   }
   // A distance for a dialog: quarter inches up to 2.
   std::string Distance() { return Text(0.25 * (1 + Pick(8))); }
+  // A pattern file to save to, in a folder of the session's own in the build tree (the recording
+  // and both replays write it in turn).
+  std::string SavePath() {
+    const std::filesystem::path folder =
+        std::filesystem::path(SART_BINARY_DIR) / "journal-session-saves" / ("seed_" + std::to_string(seed_));
+    std::filesystem::create_directories(folder);
+    return (folder / OneOf<std::string>({"a.PAT", "b.PAT"})).string();
+  }
   static std::string Text(double v) {
     std::ostringstream s;
     s.precision(10);
@@ -164,13 +173,18 @@ class Planner {
   // does between lines.
   void ServeRun();
 
-  // Commands used inside others (view commands, a macro run by its tool button) and commands
-  // cancelled at once: every recipe may bring one.
+  // Commands used inside others (view commands, a macro run by its tool button, commands that
+  // change the drawing or its file) and commands cancelled at once: every recipe may bring one.
   void AddInnerCommands();
   void Interject();
   bool RunInnerMacro();
+  bool RunInnerCommand(const std::string& name);
+  // Save, or SaveAs where Save would write over one of the files Open and Merge read (which
+  // every replay reads again).
+  std::string SaveCommand();
 
   std::mt19937 rng_;
+  unsigned seed_;
   JournaledRun run_;
   runYaml idle_;
   AutoAnswers answers_;
@@ -282,6 +296,11 @@ void AutoAnswers::PopupPolyMenu(int x, int y) {
 void AutoAnswers::EditArrow(bool& cancelled, NameType* arrow) {
   planner_.Answer(planner_.Chance(0.9) ? "answer yes" : "answer cancel");
   JournalDialogs::EditArrow(cancelled, arrow);
+}
+
+AnsiString AutoAnswers::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
+  planner_.Answer(planner_.Chance(0.95) ? "answer file " + planner_.SavePath() : "answer cancel");
+  return JournalDialogs::AskSaveFileName(folder, text1, text2);
 }
 
 AnsiString AutoAnswers::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
@@ -473,6 +492,33 @@ bool Planner::RunInnerMacro() {
   return Running();
 }
 
+// A command that changes the drawing or its file, started while the recipe's command waits:
+// refused while that command holds what it was given, else run in its place with inputs of its
+// own. A comment line in the script tells which.
+std::string Planner::SaveCommand() {
+  const std::vector<std::string>& files = SessionFiles();
+  const std::string current = run_.run.System().FileName.str();
+  return std::find(files.begin(), files.end(), current) == files.end() ? "Save" : "SaveAs";
+}
+
+bool Planner::RunInnerCommand(const std::string& name) {
+  SystemImp& system = run_.run.System();
+  TFunction* waiting = system.CurrentCommand();
+  Do("cmd " + (name == "Save" ? SaveCommand() : name));
+  if (failed_) return false;
+  TFunction* now = system.CurrentCommand();
+  if (now && now == waiting && !now->FReleased) {
+    script_ += "# inside, refused\n";
+    return true;
+  }
+  script_ += "# inside, ran\n";
+  if (now && now->Name.str() == name) {
+    if (name == "Erase") PickObjects(1);
+    else if (name == "Rect" && Point(Anywhere())) Point(Near(last_));
+  }
+  return Running();
+}
+
 void Planner::Interject() {
   if (--interjectAfter_ > 0) return;
   const std::function<bool()> inner = std::move(interjection_);
@@ -483,20 +529,25 @@ void Planner::Interject() {
 void Planner::AddInnerCommands() {
   for (auto& [name, recipe] : recipes_) {
     recipe = [this, name = name, plain = recipe] {
-      const int roll = Pick(40);
+      const int roll = Pick(46);
       if (roll < 2) {
         // Cancelled before any input.
         if (Cmd(name)) Do("key Esc");
         return;
       }
-      if (roll < 8) {
-        interjectAfter_ = 1 + Pick(3);
+      if (roll < 14) {
+        // After the command's start line, or after one to three lines of its input.
+        interjectAfter_ = Chance(0.3) ? 1 : 2 + Pick(3);
         if (roll < 6) {
           const std::string view = OneOf<std::string>(
               {"ZoomAll", "ZoomPrevious", "ZoomCenter", "ZoomIn", "ZoomOut", "MarkerReport"});
           interjection_ = [this, view] { return Do("cmd " + view); };
-        } else {
+        } else if (roll < 8) {
           interjection_ = [this] { return RunInnerMacro(); };
+        } else {
+          const std::string inner = OneOf<std::string>(
+              {"Erase", "Rect", "Undo", "Layer", "Open", "Merge", "New", "Save", "SaveAs"});
+          interjection_ = [this, inner] { return RunInnerCommand(inner); };
         }
       }
       plain();
@@ -531,6 +582,9 @@ void Planner::AddFileAndFormRecipes() {
   // changed), Merge adds to it.
   recipes_["Open"] = [this] { Cmd("Open"); };
   recipes_["Merge"] = [this] { Cmd("Merge"); };
+  // Save and SaveAs write a pattern file of the session's own; New asks the save question.
+  recipes_["Save"] = [this] { Cmd(SaveCommand()); };
+  for (const char* file : {"New", "SaveAs"}) recipes_[file] = [this, file] { Cmd(file); };
   for (const char* form : {"Layer", "Configure", "ConfigureDefault", "About", "TipsandHints"})
     recipes_[form] = [this, form] { Cmd(form); };
 }
@@ -745,7 +799,8 @@ const std::vector<std::string>& SessionFiles() {
 }
 
 std::vector<std::string> WithFileAndFormCommands(std::vector<std::string> names) {
-  for (const char* name : {"Open", "Merge", "Layer", "Configure", "ConfigureDefault", "About", "TipsandHints"})
+  for (const char* name : {"Open", "Merge", "New", "Save", "SaveAs", "Layer", "Configure", "ConfigureDefault", "About",
+                           "TipsandHints"})
     names.push_back(name);
   return names;
 }

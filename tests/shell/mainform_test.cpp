@@ -63,6 +63,7 @@
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/patbutton.h"
+#include "shell/seamform.h"
 #include "shell/startforms.h"
 #include "shell/statuspanel.h"
 #include "shell/wintab.h"
@@ -900,6 +901,159 @@ TEST_F(MainWindow, PanInPolyLeavesNoStaleRubberBand) {
   window->MenuAction("PolyDone")->trigger();
   Mouse(QEvent::MouseMove, Qt::NoButton, after);
   EndCommands();
+}
+
+// Poly, Dart, Compass and SeamAllowance part-way, and every way the window offers to start
+// another command: the buttons and menu items of commands that would end the waiting one, which
+// the window does not offer during a command (their clicks, made all the same, are refused with a
+// message), a user's macro button, hot keys (the layer form's among them), the view commands the
+// window leaves live, and a command name typed on the command line. The waiting command keeps
+// its work through all of them, ends as it would have, and one Undo takes its work back.
+TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
+  Open();
+  SystemImp& s = System();
+  WriteAll(folder_ + "/more.mac", "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n"
+                                  "  p = addpoint(30, 5, \"line\");\n  p = addpoint(32, 5, \"line\");\n}\n");
+  auto click = [&s](double x, double y) {
+    s.MouseMove(x, y);
+    s.LeftButtonDown();
+  };
+  // The right button ends a selection, as the quick menu is off; the pointer then moves away.
+  auto rightClick = [&s] {
+    s.Escape();
+    s.MouseMove(40, 40);
+  };
+  // The seam form: "Continue" at 0.5, or the allowance left open.
+  bool seamOpen = false;
+  form = [&seamOpen](QDialog& d) {
+    auto* seam = dynamic_cast<TSeamAllowance*>(&d);
+    if (!seam) return d.reject();
+    seam->Distance()->setText("0.5");
+    if (seamOpen) seam->RadioOpen()->click();
+    seam->OkButton()->click();
+  };
+  boxButton = QMessageBox::Yes;
+  // What the running commands hold: their names, every point of the drawing, their picks.
+  auto work = [&s] {
+    std::string text;
+    for (TFunction* f : s.CommandStack) {
+      text += f->Name.str() + ":";
+      for (SelBackup* r : {&f->FSelOne, &f->FSelTwo, &f->FSelThree})
+        text += std::to_string(r->Selection ? r->Selection->EntryCount() : -1) + ",";
+    }
+    for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next)
+      for (PointClass* p = o->firstPoint; p; p = p->next)
+        text += " " + std::to_string(p->x) + "," + std::to_string(p->y);
+    return text;
+  };
+  struct Outer {
+    const char* name;
+    std::function<void()> partWay, rest;
+  } outers[] = {
+      {"Poly", [&] { s.RunCommand("Poly", false); click(12, 0); click(16, 0); click(16, 4); },
+       [&] {
+         window->MenuAction("PolyDone")->trigger();
+         s.MouseMove(16, 4);
+       }},
+      {"Dart", [&] { s.RunCommand("Dart", false); click(4, 0); rightClick(); },
+       [&] { click(8, 0); rightClick(); click(8, 6); rightClick(); }},
+      {"Compass",
+       [&] {
+         s.RunCommand("Compass", false);
+         click(14, 10);
+         Type(&window->Frame(), "3");
+       },
+       [&] { click(17, 10); click(14, 13); }},
+      {"SeamAllowance",
+       [&] {
+         seamOpen = false;
+         s.RunCommand("SeamAllowance", false);
+         click(0, 0);
+         rightClick();
+         click(4, 0);
+         rightClick();
+       },
+       [&] {
+         seamOpen = true;
+         click(8, 0);
+         rightClick();
+       }},
+  };
+  ToolButton macroButton;
+  macroButton.Name = "TestButton0";
+  macroButton.Command = "None";
+  macroButton.Macro = AnsiString(folder_ + "/more.mac");
+  ToolButton& eraseButton = *window->Run().Session().Window().layout.FindButton("EraseButton");
+  ToolButton& openButton = *window->Run().Session().Window().layout.FindButton("OpenButton");
+  ToolButton& zoomAllButton = *window->Run().Session().Window().layout.FindButton("ZoomAllButton");
+  struct Way {
+    const char* name;
+    std::function<void()> start;
+    bool refused;  // a message says so
+  } ways[] = {
+      {"Erase button", [&] { window->ToolButtonClick(eraseButton); }, true},
+      {"Open button", [&] { window->ToolButtonClick(openButton); }, true},
+      {"user macro button", [&] { window->StartFunction(macroButton); }, true},
+      {"Edit menu's Erase", [&] { window->MenuAction("Erase")->trigger(); }, false},
+      {"Erase item's click", [&] { window->Run().Session().Window().menus.Find("Erase")->onClick(); }, true},
+      {"Ctrl+N", [&] { Key(&window->Frame(), Qt::Key_N, QString(), Qt::ControlModifier); }, false},
+      {"Ctrl+Z", [&] { Key(&window->Frame(), Qt::Key_Z, QString(), Qt::ControlModifier); }, false},
+      {"Ctrl+M", [&] { Key(&window->Frame(), Qt::Key_M, QString(), Qt::ControlModifier); }, false},
+      {"F11, the layer form", [&] { Key(&window->Frame(), Qt::Key_F11); }, false},
+      {"Layers item's click", [&] { window->Run().Session().Window().menus.Find("Layer")->onClick(); }, true},
+      {"Zoom All button", [&] { window->ToolButtonClick(zoomAllButton); }, false},
+      {"F4, the grid", [&] { Key(&window->Frame(), Qt::Key_F4); Key(&window->Frame(), Qt::Key_F4); }, false},
+  };
+  for (const Outer& outer : outers) {
+    SCOPED_TRACE(outer.name);
+    // The drawing: a piece with a vertex in the middle of its lower side, and a triangle.
+    UndoData().ClearHistory();
+    CurrentDrawing()->DeleteAllObjects();
+    for (const std::vector<std::pair<double, double>>& points :
+         {std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {8, 0}, {8, 6}, {0, 6}},
+          std::vector<std::pair<double, double>>{{20, 0}, {22, 0}, {22, 2}}}) {
+      ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+      for (const auto& [x, y] : points) o->AddPoint(x, y, PointLine);
+    }
+    const int pieces = ObjectCount();
+    outer.partWay();
+    ASSERT_NE(s.CurrentCommand(), nullptr);
+    ASSERT_EQ(s.CurrentCommand()->Name.str(), outer.name);
+    const std::string before = work();
+    // The buttons of commands that would end it are not on the pane while it waits.
+    window->Sync();
+    EXPECT_FALSE(window->Button("EraseButton")->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->MenuAction("Erase")->isEnabled());
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.name);
+      dialogs.clear();
+      way.start();
+      EXPECT_EQ(work(), before);
+      EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+      if (way.refused) {
+        EXPECT_EQ(LastPrompt(), std::string("Can not run command now: finish or cancel ") + outer.name + " first");
+      }
+    }
+    outer.rest();
+    ASSERT_EQ(s.CurrentCommand(), nullptr);
+    EXPECT_NE(work(), before);
+    s.RunCommand("Undo", false);
+    EXPECT_EQ(ObjectCount(), pieces);
+    int points = 0;
+    for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) points += o->PointCount();
+    EXPECT_EQ(points, 8);
+    // A command name typed on the command line goes to the waiting command as its input (what
+    // the command makes of it is its own affair): no command starts, and no piece is erased.
+    outer.partWay();
+    Type(&window->Frame(), "Erase");
+    for (TFunction* f : s.CommandStack) EXPECT_EQ(f->Name.str(), outer.name);
+    if (s.CurrentCommand() && std::string(outer.name) == "Poly") {
+      window->MenuAction("PolyCancel")->trigger();
+      s.MouseMove(16, 4);
+    }
+    EndCommands();
+    EXPECT_GE(ObjectCount(), pieces);
+  }
 }
 
 TEST_F(MainWindow, IntervalIsOneMillisecondWhileWorkingAndHalfASecondIdle) {
