@@ -112,8 +112,9 @@ TEST(JournalDialogs, AnswersAreRecordedAndGivenBackOnReplay) {
 }
 
 TEST(JournalDialogs, AnAnswerOfAnotherDialogIsNotTaken) {
-  // The record answers a question; the replayed command asks a list first: the list is shown
-  // (here: unanswered), the question still gets its answer.
+  // The record answers a question; the replayed command asks a list first: the list does not
+  // take the question's answer. Nobody is there to answer the list: it is not shown, the replay
+  // stops there and says why, and gives no more answers.
   TempFolder folder;
   const std::string path = folder.File("j.yaml");
   WriteAll(path,
@@ -130,9 +131,16 @@ TEST(JournalDialogs, AnAnswerOfAnotherDialogIsNotTaken) {
     got.push_back(d.AskYesNo("Sure?"));
   };
   JournaledRun r(&module);
-  r.Script("replay " + path);
-  EXPECT_EQ(got, (std::vector<int>{0, 1}));
-  EXPECT_EQ(r.OutputCount("unanswered: list"), 1) << r.out.str();
+  bool ok = true;
+  std::string error;
+  ASSERT_TRUE(r.journal.Line("replay " + path, ok, error));
+  EXPECT_FALSE(ok);
+  const std::string reason = "Replay stopped at record 1 (AskTwo): the record holds no answer for the list \"Pick\"";
+  EXPECT_EQ(error, "replay: " + reason);
+  r.run.Session().Finish();
+  EXPECT_EQ(r.OutputCount(reason), 1) << r.out.str();
+  EXPECT_EQ(got, (std::vector<int>{0, 0}));
+  EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
 }
 
 // The layer and options forms record the state they leave, and a replay on a fresh core sets it

@@ -164,22 +164,27 @@ TEST_F(ReplayTest, ASecondRunFileReplacesTheFirst) {
   EXPECT_EQ(r.Objects()[1]->firstPoint->x, 7);
 }
 
-TEST_F(ReplayTest, DialogsPastTheRecordedAnswersAreAskedAsUsual) {
-  // The recorded Offset has no dialog answer: the queued answer serves.
+TEST_F(ReplayTest, DialogsPastTheRecordedAnswersStopTheReplay) {
+  // The recorded Offset has no dialog answer: the replay cannot go on. The dialog is not shown
+  // (a queued answer is not taken), Offset is cancelled and makes nothing, and the replay says
+  // where and why.
   const std::string path = folder.File("run.yaml");
   WriteAll(path,
            "- Command: Line\n  Inputs: \n" + Mouse(0, 0) + Mouse(4, 0) +
                "- Command: Offset\n  Selections: \n  - Selection: \n    - StartPos: 0\n    Position: 1\n"
-               "    Type: One Object\n");
+               "    Type: One Object\n- Command: Dot\n  Inputs: \n" + Mouse(7, 7));
   JournaledRun r;
-  r.Script("answer entry 2\nreplay " + path);
-  ASSERT_EQ(r.Objects().size(), 2u);
-  EXPECT_NEAR(CurrentDrawing()->offsetDistance, 2, 1e-12);
-  // Without an answer the dialog is cancelled and nothing is made.
-  JournaledRun again;
-  again.Script("replay " + path);
-  EXPECT_EQ(again.Objects().size(), 1u);
-  EXPECT_NE(again.out.str().find("unanswered: entry"), std::string::npos) << again.out.str();
+  r.Script("answer entry 2");
+  bool ok = true;
+  std::string error;
+  ASSERT_TRUE(r.journal.Line("replay " + path, ok, error));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error.rfind("replay: Replay stopped at record 2 (Offset): the record holds no answer for the entry dialog", 0),
+            0u)
+      << error;
+  EXPECT_EQ(r.Objects().size(), 1u) << "neither the offset nor the next record's dot";
+  EXPECT_FALSE(r.journal.Player().ReplayNextCommand());
+  EXPECT_EQ(r.run.System().CurrentCommand(), nullptr);
 }
 
 // A locale whose decimal separator is a comma, made for the test; empty when none can be made.
