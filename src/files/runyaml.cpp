@@ -228,8 +228,8 @@ bool CheckRecord(SystemAbstract& system, const YamlNode* record, AnsiString& why
     why = "there is no command " + Quoted(command);
     return false;
   }
-  // Every record the journal writes ends with "StyleIndexes".
-  if (Get(record, "Flow") && !Get(record, "StyleIndexes")) {
+  // Every record the journal writes holds its drawings and ends with "StyleIndexes".
+  if (Get(record, "Drawings") && !Get(record, "StyleIndexes")) {
     why = "the record is cut short";
     return false;
   }

@@ -19,7 +19,7 @@
 // next record follows (a record marked "Cancelled" is cancelled at its done step too). A replay
 // that cannot go on stops: a run file that cannot be read or is no list of records, a record that
 // is damaged (no map, no command or one that does not exist, an entry that is not whole, a
-// record cut short: one with its "Flow" but without the "StyleIndexes" every record ends with),
+// record cut short: one with its "Drawings" but without the "StyleIndexes" every record ends with),
 // and a question, form or point prompt that the record holds no answer for (answered as
 // cancelled). The player then replays nothing more, the running command is cancelled, and the
 // prompt line says where and why (StopMessage); the hosts end the replay as failed.

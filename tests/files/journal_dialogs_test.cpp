@@ -204,14 +204,16 @@ TEST(JournalDialogs, SettingsFormsRecordTheStateTheyLeave) {
 
 // A command started inside another does not take the outer command's record: the answer the
 // outer command was given stays in the outer's record (it once went into the inner one's, and a
-// finished outer command lost its record). View commands used inside leave no record.
+// finished outer command lost its record), also when the outer command is then cancelled (its
+// record is kept for its answers). View commands used inside leave no record.
 TEST(JournalDialogs, AnInnerCommandKeepsToItsOwnRecord) {
   struct Case {
     const char* name;
     const char* script;
     const char* records;  // each record's command and the dialogs it answers
   } cases[] = {
-      {"outer cancelled", "answer entry S1\ncmd CreateSymbol\ncmd Refresh\nkey Esc\n", "Rect: ;Rect: ;"},
+      {"outer cancelled", "answer entry S1\ncmd CreateSymbol\ncmd Refresh\nkey Esc\n",
+       "Rect: ;CreateSymbol: Symbol Name;Rect: ;"},
       {"outer done", "answer entry S1\ncmd CreateSymbol\nclick 0 0\nrclick 5 5\ncmd ZoomIn\nclick 2 2\n",
        "Rect: ;CreateSymbol: Symbol Name;Rect: ;"},
   };

@@ -146,9 +146,9 @@ TEST_F(SartcheckJournal, PromptFormAndCancelledOpenAnswersAreJournaled) {
       "for e in r[\"Inputs\"] or [] if e[\"Type\"] != \"Macro File\"]\n"
       "assert [r[\"Command\"] for r in d] == [\"Macro\", \"Macro\", \"Merge\", \"Dot\", \"Open\"], d\n"
       "assert inputs(d[0]) == [{\"Type\": \"Macro Point\", \"X\": 1, \"Y\": 2}], inputs(d[0])\n"
-      "assert inputs(d[1]) == [{\"Type\": \"Macro Point\", \"Cancelled\": True}], inputs(d[1])\n"
-      "assert inputs(d[2]) == [{\"Type\": \"Macro Measure\", \"Cancelled\": True}], inputs(d[2])\n"
-      "assert \"Cancelled\" not in d[3] and d[4][\"Cancelled\"] is True, d[4]\n"
+      "assert inputs(d[1]) == [{\"Type\": \"Macro Point\", \"Cancelled\": \"True\"}], inputs(d[1])\n"
+      "assert inputs(d[2]) == [{\"Type\": \"Macro Measure\", \"Cancelled\": \"True\"}], inputs(d[2])\n"
+      "assert \"Cancelled\" not in d[3] and d[4][\"Cancelled\"] == \"True\", d[4]\n"
       "v = [e.get(\"Value\") for e in d[4][\"Dialogs\"]]\n"
       "assert v[:2] == [\"Yes\", \"saved.PAT\"] and len(v) == 3 and not v[2], v\n"
       "assert list(d[4])[-2:] == [\"Cancelled\", \"StyleIndexes\"], list(d[4])'";

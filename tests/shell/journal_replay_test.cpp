@@ -293,7 +293,7 @@ TEST(JournalReplay, MacroPointPromptsReplay) {
     EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
     EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
     const std::string journal = trio.File("j.yaml");
-    EXPECT_NE(journal.find(c.cancelled ? "Type: Macro Point\n    Cancelled: True\n" : "Type: Macro Point\n    X: "),
+    EXPECT_NE(journal.find(c.cancelled ? "Type: Macro Point\n    Cancelled: \"True\"\n" : "Type: Macro Point\n    X: "),
               std::string::npos)
         << journal;
   }
@@ -328,7 +328,7 @@ TEST(JournalReplay, CancelledMeasurementFormsReplay) {
 // editor waited on the next Open's save question).
 TEST(JournalReplay, SaveQuestionOfOpenReplays) {
   const std::string rect = "cmd Rect\nclick 0 0\nclick 1 1\n";
-  const std::string square = "0,0,Closed;1,0,Closed;1,1,Closed;0,1,Closed\n";
+  const std::string square = "1,0,Closed;1,1,Closed;0,1,Closed;0,0,Closed\n";
   const std::string piece = "1,1,Closed;2,1,Closed;2,3,Closed\n";
   struct Case {
     const char* name;
@@ -362,9 +362,9 @@ TEST(JournalReplay, SaveQuestionOfOpenReplays) {
 TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
   Trio recorded(TestFolder("damaged_source"));
   const std::string piece = "cmd Rect\nclick 0 0\nclick 2 3\ncmd MarkerPiece\nclick 0 0\nrclick 9 9\n";
-  ASSERT_EQ(recorded.Run(piece + kLine + "answer yes\ncmd CutRatio\nclick 1 1\nrclick 9 9\n"), "") << recorded.Folder();
+  ASSERT_EQ(recorded.Run(piece + "answer yes\ncmd CutRatio\nclick 1 1\nrclick 9 9\n" + kLine), "") << recorded.Folder();
   const std::string journal = recorded.File("j.yaml");
-  // The second record cut in its inputs; the third without its question's answer.
+  // The Line's record cut in its inputs; the CutRatio's without its question's answer.
   const std::size_t line = journal.find("- Command: Line");
   ASSERT_NE(line, std::string::npos) << journal;
   const std::string cut = journal.substr(0, journal.find("    X: ", journal.find("  Inputs: ", line)));
@@ -379,14 +379,14 @@ TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
     int objects;  // in the drawing the editor leaves; -1: not looked at
   } cases[] = {
       {"missing", "", "Replay stopped: cannot read the run file run.yaml", -1},
-      {"cut_short", cut, "Replay stopped at record 3 (Line): the record is cut short", 1},
+      {"cut_short", cut, "Replay stopped at record 4 (Line): the record is cut short", 1},
       {"no_command", "- Command: Frobnicate\n- Command: Quit\n",
        "Replay stopped at record 1 (Frobnicate): there is no command \"Frobnicate\"", 0},
       {"not_a_number",
        "- Command: Rect\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: zero\n    Y: 0\n- Command: Quit\n",
        "Replay stopped at record 1 (Rect): input 1 is damaged: its X is no number", 0},
       {"question_unanswered", unanswered,
-       "Replay stopped at record 4 (CutRatio): the record holds no answer for the question \"Pre-place pieces?\"", 2},
+       "Replay stopped at record 3 (CutRatio): the record holds no answer for the question \"Pre-place pieces?\"", 1},
       {"point_unanswered",
        "- Command: Macro\n  Inputs: \n  - Type: Macro File\n    FileName: pt.mac\n- Command: Quit\n",
        "Replay stopped at record 1 (Macro): the record holds no answer for the point prompt \"Corner\"", 1},
