@@ -453,6 +453,15 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     WriteAll(trio.Folder() + "/session.txt", session.script);
     const std::string failed = trio.Run(session.script);
+    // What the journal answered: points and measurement forms of macro runs, given or cancelled,
+    // the save question's Yes, and commands kept for their answers though cancelled.
+    const std::string journal = trio.File("j.yaml");
+    for (const char* entry : {"Type: Macro Point\n    X: ", "Type: Macro Point\n    Cancelled: ",
+                              "Type: Macro Measure\n    Value: ", "Type: Macro Measure\n    Cancelled: ",
+                              "Dialog: Question\n    Value: \"Yes\"", "Dialog: File\n    Value: saved",
+                              "  Cancelled: \"True\"\n  StyleIndexes: "})
+      for (std::size_t at = journal.find(entry); at != std::string::npos; at = journal.find(entry, at + 1))
+        ++inners[entry];
     if (failed.empty()) {
       std::filesystem::remove_all(trio.Folder());
     } else {
@@ -470,7 +479,14 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   for (const std::string& name : used) names += " " + name;
   std::cout << "sessions " << sessions << ", failures " << failures << ", longest " << longest
             << " commands, macro runs " << inners["macro"] << ", view commands " << inners["view"] << ", Esc "
-            << inners["Esc"] << ", commands used (" << used.size() << "):" << names << "\n";
+            << inners["Esc"] << ", points given " << inners["Type: Macro Point\n    X: "] << " and cancelled "
+            << inners["Type: Macro Point\n    Cancelled: "] << ", measurement forms answered "
+            << inners["Type: Macro Measure\n    Value: "] << " and cancelled "
+            << inners["Type: Macro Measure\n    Cancelled: "] << ", questions answered yes "
+            << inners["Dialog: Question\n    Value: \"Yes\""] << ", drawings saved "
+            << inners["Dialog: File\n    Value: saved"] << ", cancelled commands kept "
+            << inners["  Cancelled: \"True\"\n  StyleIndexes: "] << ", commands used (" << used.size() << "):" << names
+            << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, JournalSessions, ::testing::Range(0, kShards));
