@@ -7,7 +7,7 @@
 //                       default 1) that closes it
 //   color NAME | color R,G,B
 //   file PATH           the rest of the line is the path
-//   point X Y           a point the user clicks
+//   point X Y           a point the user clicks (cancel at a macro's point prompt: Esc)
 //   seam D continue|closed|open   the seam-allowance dialog (D - keeps the distance shown)
 // A number field's value that is no number (or a negative seam allowance) is refused with an
 // "error: " line and the dialog takes the next answer of its kind, as a form left open would.

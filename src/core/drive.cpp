@@ -108,13 +108,13 @@ void DriveRun::StopMacroRun(bool quiet) {
   rec.JoinThread();
 }
 
-bool DriveRun::Exit(std::string& error) {
+bool DriveRun::Exit(std::string& error, bool ask) {
   SystemImp& system = session_.System();
   // A macro still running ends first (at its next step), then the save question.
   StopMacroRun(system.QuitByMacro);
   system.QuitByMacro = false;
   const bool recording = system.Journal && system.Journal->IsRecording();
-  if (system.SaveOnExit && !recording && system.QuerySaveChanges(true) == -1) return true;
+  if (ask && system.SaveOnExit && !recording && system.QuerySaveChanges(true) == -1) return true;
   system.PrepareExit();
   system.ShutDown();
   closed_ = true;

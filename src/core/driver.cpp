@@ -759,9 +759,9 @@ bool SystemAbstract::TakeMacroSelection(SelectType*& selection) {
 bool SystemAbstract::StopMacroRunByUser() {
   MacroInterface& macro = TheMacroInterface();
   if (!MacroHost || CurrentCommand() != MacroHost || ActiveSelection || !macro.RunActive()) return false;
-  macro.RequestStop();
   // The point it waits for is not given: the run goes on to its next step and ends there.
-  if (macro.WaitKind() == kWaitClick) macro.Resume();
+  if (macro.WaitKind() == kWaitClick) macro.CancelPoint();
+  else macro.RequestStop();
   return true;
 }
 

@@ -161,6 +161,14 @@ void CommandLogSv::CommitRecord(const AnsiString&) {
 void CommandLogSv::LogCancel(const AnsiString&) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return;
+  if (dialogs_->Count() > 0) {
+    DrawingData* drawing = CurrentDrawing();
+    CloseRecordLocked(drawing);
+    record_->AddKeyValue("Cancelled", "True");
+    record_->AddKeyBlock("StyleIndexes", flowList);
+    journal_.AddListItem(record_);
+    flowList = NewList();
+  }
   CloseNestedLocked(true);
 }
 
@@ -317,6 +325,25 @@ void CommandLogSv::LogMacroMeasure(const PictBlockListType& pictures) {
   pYamlStringList values = NewList();
   for (int i = 0; i < pictures.Count(); ++i) values->AddItem(JournalNumber(pictures[i].number));
   e->AddKeyBlock("Value", values);
+  AddInput(e);
+}
+
+void CommandLogSv::LogMacroPoint(double x, double y) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyValue("Type", "Macro Point");
+  e->AddKeyValue("X", JournalNumber(x));
+  e->AddKeyValue("Y", JournalNumber(y));
+  AddInput(e);
+}
+
+void CommandLogSv::LogMacroCancel(const AnsiString& type) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyText("Type", type);
+  e->AddKeyValue("Cancelled", "True");
   AddInput(e);
 }
 

@@ -9,6 +9,12 @@
 // read back exactly. A command its error step finishes as done keeps its whole record. A command
 // started inside another (a view command) has a record of its own; the other's goes on after it.
 //
+// A macro's point prompt gives an input "Type: Macro Point" with "X" and "Y"; a point prompt or a
+// measurement form that the user cancelled gives its entry ("Macro Point", "Macro Measure") with
+// "Cancelled: True" in place of the answer. A command cancelled after its dialogs were answered
+// keeps its record, marked "Cancelled: True": what the answers did (a file saved on the way, the
+// drawing's name) stays, and a replay answers and cancels it at the same place.
+//
 // Every hook takes the journal's lock: the macro thread calls some of them while the window
 // side runs commands.
 #pragma once
@@ -51,6 +57,8 @@ class CommandLogSv : public CommandLog {
   void LogHiddenObject(const AnsiString& text) override;
   void LogMouseInput(int n, SnapType* snap, double x, double y, bool relative) override;
   void LogMacroMeasure(const PictBlockListType& pictures) override;
+  void LogMacroPoint(double x, double y) override;
+  void LogMacroCancel(const AnsiString& type) override;
   void ClearRecord() override;
   void NumberObjectsBefore() override;
   void NumberObjectsAfter() override;

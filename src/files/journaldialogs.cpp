@@ -7,6 +7,7 @@
 #include "files/journalnumbers.h"
 #include "files/runyaml.h"
 #include "macro/commandlog.h"
+#include "macro/macrointerface.h"
 #include "model/abstractroot.h"
 #include "model/arrow.h"
 #include "model/drawing.h"
@@ -170,6 +171,8 @@ void OptionsFromYaml(const pYamlNode& node, OptionsType& options) {
   });
 }
 
+AnsiString Quoted(const AnsiString& text) { return "\"" + text + "\""; }
+
 int QuestionAnswer(const pYamlNode& entry) {
   const AnsiString value = Text(entry, "Value");
   return value == "Yes" ? 1 : value == "No" ? 0 : -1;
@@ -179,6 +182,12 @@ int QuestionAnswer(const pYamlNode& entry) {
 
 JournalDialogs::JournalDialogs(runYaml& player) : player_(player) { TheDialogLayer = this; }
 
+bool JournalDialogs::Shown(const AnsiString& what) {
+  if (!player_.Unattended()) return true;
+  player_.Unanswered(what);
+  return false;
+}
+
 JournalDialogs::~JournalDialogs() {
   if (TheDialogLayer == this) TheDialogLayer = nullptr;
 }
@@ -187,35 +196,44 @@ JournalDialogs::~JournalDialogs() {
 
 bool JournalDialogs::AskYesNo(const AnsiString& text) {
   const pYamlNode recorded = player_.NextAnswer("Question");
-  const int answer = recorded ? QuestionAnswer(recorded) : (Service().AskYesNo(text) ? 1 : 0);
+  const int answer = recorded ? QuestionAnswer(recorded)
+                     : Shown("the question " + Quoted(text)) ? (Service().AskYesNo(text) ? 1 : 0)
+                                                             : -1;
   RecordQuestion(answer);
   return answer == 1;
 }
 
 int JournalDialogs::AskYesNoCancel(const AnsiString& text) {
   const pYamlNode recorded = player_.NextAnswer("Question");
-  const int answer = recorded ? QuestionAnswer(recorded) : Service().AskYesNoCancel(text);
+  const int answer =
+      recorded ? QuestionAnswer(recorded) : Shown("the question " + Quoted(text)) ? Service().AskYesNoCancel(text) : -1;
   RecordQuestion(answer);
   return answer;
 }
 
 int JournalDialogs::AskYesNoOrClose(const AnsiString& text) {
   const pYamlNode recorded = player_.NextAnswer("Question");
-  const int answer = recorded ? QuestionAnswer(recorded) : Service().AskYesNoOrClose(text);
+  const int answer =
+      recorded ? QuestionAnswer(recorded) : Shown("the question " + Quoted(text)) ? Service().AskYesNoOrClose(text) : -1;
   RecordQuestion(answer);
   return answer;
 }
 
 int JournalDialogs::ChoiceOfTwo(const AnsiString& first, const AnsiString& second) {
   const pYamlNode recorded = player_.NextAnswer("Choice");
-  const int answer = recorded ? IntegerOr(recorded, "Value", 0) : Service().ChoiceOfTwo(first, second);
+  const int answer = recorded ? IntegerOr(recorded, "Value", 0)
+                     : Shown("the choice " + Quoted(first) + " or " + Quoted(second)) ? Service().ChoiceOfTwo(first, second)
+                                                                                      : 0;
   RecordInteger("Choice", answer);
   return answer;
 }
 
 int JournalDialogs::ChoiceOfThree(const AnsiString& first, const AnsiString& second, const AnsiString& third) {
   const pYamlNode recorded = player_.NextAnswer("Choice");
-  const int answer = recorded ? IntegerOr(recorded, "Value", -1) : Service().ChoiceOfThree(first, second, third);
+  const int answer = recorded ? IntegerOr(recorded, "Value", -1)
+                     : Shown("the choice " + Quoted(first) + ", " + Quoted(second) + " or " + Quoted(third))
+                         ? Service().ChoiceOfThree(first, second, third)
+                         : -1;
   RecordInteger("Choice", answer);
   return answer;
 }
@@ -223,8 +241,11 @@ int JournalDialogs::ChoiceOfThree(const AnsiString& first, const AnsiString& sec
 int JournalDialogs::ChoiceOfFour(const AnsiString& first, const AnsiString& second, const AnsiString& third,
                                  const AnsiString& fourth) {
   const pYamlNode recorded = player_.NextAnswer("Choice");
-  const int answer =
-      recorded ? IntegerOr(recorded, "Value", -1) : Service().ChoiceOfFour(first, second, third, fourth);
+  const int answer = recorded ? IntegerOr(recorded, "Value", -1)
+                     : Shown("the choice " + Quoted(first) + ", " + Quoted(second) + ", " + Quoted(third) + " or " +
+                             Quoted(fourth))
+                         ? Service().ChoiceOfFour(first, second, third, fourth)
+                         : -1;
   RecordInteger("Choice", answer);
   return answer;
 }
@@ -234,6 +255,7 @@ int JournalDialogs::ChoiceOfFour(const AnsiString& first, const AnsiString& seco
 // A list, an order list or an entry dialog is built in the service only when it is shown: a
 // form built and never shown would hold the drawing's input off.
 void JournalDialogs::BeginList(const AnsiString& caption) {
+  listCaption_ = caption;
   list_.assign(1, [caption](DialogAbs& d) { d.BeginList(caption); });
 }
 void JournalDialogs::AddListItem(const AnsiString& text) {
@@ -249,7 +271,7 @@ int JournalDialogs::ShowList() {
   int answer = 0;
   if (const pYamlNode recorded = player_.NextAnswer("List")) {
     answer = IntegerOr(recorded, "Value", 0);
-  } else {
+  } else if (Shown("the list " + Quoted(listCaption_))) {
     for (const Built& call : built) call(Service());
     if (listSelectionCallback) Service().listSelectionCallback = std::move(listSelectionCallback);
     listSelectionCallback = nullptr;
@@ -260,6 +282,7 @@ int JournalDialogs::ShowList() {
 }
 
 void JournalDialogs::BeginOrderList(const AnsiString& caption) {
+  orderCaption_ = caption;
   order_.assign(1, [caption](DialogAbs& d) { d.BeginOrderList(caption); });
 }
 void JournalDialogs::AddOrderListItem(const AnsiString& text) {
@@ -288,7 +311,7 @@ bool JournalDialogs::ShowOrderList(std::vector<AnsiString>& items) {
       reordered.push_back(shown[static_cast<std::size_t>(at)]);
     }
     if (ok && reordered.size() == shown.size()) items = reordered;
-  } else {
+  } else if (Shown("the order list " + Quoted(orderCaption_))) {
     for (const Built& call : built) call(Service());
     ok = Service().ShowOrderList(items);
   }
@@ -314,21 +337,27 @@ bool JournalDialogs::ShowOrderList(std::vector<AnsiString>& items) {
 
 AnsiString JournalDialogs::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
   const pYamlNode recorded = player_.NextAnswer("File");
-  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskSaveFileName(folder, text1, text2);
+  const AnsiString answer = recorded ? Text(recorded, "Value", false)
+                            : Shown("the file dialog " + Quoted(text1)) ? Service().AskSaveFileName(folder, text1, text2)
+                                                                       : AnsiString();
   RecordText("File", answer);
   return answer;
 }
 
 AnsiString JournalDialogs::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
   const pYamlNode recorded = player_.NextAnswer("File");
-  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskOpenFileName(folder, cancelCaption);
+  const AnsiString answer = recorded ? Text(recorded, "Value", false)
+                            : Shown("the file dialog") ? Service().AskOpenFileName(folder, cancelCaption)
+                                                       : AnsiString();
   RecordText("File", answer);
   return answer;
 }
 
 AnsiString JournalDialogs::AskPictureFileName() {
   const pYamlNode recorded = player_.NextAnswer("File");
-  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskPictureFileName();
+  const AnsiString answer = recorded ? Text(recorded, "Value", false)
+                            : Shown("the picture file dialog") ? Service().AskPictureFileName()
+                                                               : AnsiString();
   RecordText("File", answer);
   return answer;
 }
@@ -340,35 +369,43 @@ ColorType JournalDialogs::AskColor(ColorType colour, bool allowLayerColour) {
   int packed = 0;
   const pYamlNode recorded = player_.NextAnswer("Color");
   if (recorded && Integer(recorded, "Value", packed)) answer = ColorType::FromPacked(packed);
-  else if (!recorded) answer = Service().AskColor(colour, allowLayerColour);
+  else if (!recorded && Shown("the colour dialog")) answer = Service().AskColor(colour, allowLayerColour);
   RecordInteger("Color", answer.ToInt());
   return answer;
 }
 
 AnsiString JournalDialogs::AskFillPattern(ColorType colour, const AnsiString& pattern) {
   const pYamlNode recorded = player_.NextAnswer("Fill Pattern");
-  const AnsiString answer = recorded ? Text(recorded, "Value") : Service().AskFillPattern(colour, pattern);
+  const AnsiString answer = recorded ? Text(recorded, "Value")
+                            : Shown("the fill pattern dialog") ? Service().AskFillPattern(colour, pattern)
+                                                               : pattern;
   RecordText("Fill Pattern", answer);
   return answer;
 }
 
 int JournalDialogs::AskLineStyle(ColorType colour, int style) {
   const pYamlNode recorded = player_.NextAnswer("Line Style");
-  const int answer = recorded ? IntegerOr(recorded, "Value", style) : Service().AskLineStyle(colour, style);
+  const int answer = recorded ? IntegerOr(recorded, "Value", style)
+                     : Shown("the line style dialog") ? Service().AskLineStyle(colour, style)
+                                                      : style;
   RecordInteger("Line Style", answer);
   return answer;
 }
 
 AnsiString JournalDialogs::AskSymbolName(const AnsiString& defaultName) {
   const pYamlNode recorded = player_.NextAnswer("Symbol Name");
-  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskSymbolName(defaultName);
+  const AnsiString answer = recorded ? Text(recorded, "Value", false)
+                            : Shown("the symbol name dialog") ? Service().AskSymbolName(defaultName)
+                                                              : AnsiString();
   RecordText("Symbol Name", answer);
   return answer;
 }
 
 AnsiString JournalDialogs::AskFont(const AnsiString& font) {
   const pYamlNode recorded = player_.NextAnswer("Font");
-  const AnsiString answer = recorded ? Text(recorded, "Value", false) : Service().AskFont(font);
+  const AnsiString answer = recorded ? Text(recorded, "Value", false)
+                            : Shown("the font dialog") ? Service().AskFont(font)
+                                                       : AnsiString();
   RecordText("Font", answer);
   return answer;
 }
@@ -380,7 +417,7 @@ bool JournalDialogs::AskPleatDepth(double& depth) {
   if (const pYamlNode recorded = player_.NextAnswer("Pleat Depth")) {
     ok = Text(recorded, "OK") == "True";
     if (ok) Number(recorded, "Value", depth);
-  } else {
+  } else if (Shown("the pleat depth dialog")) {
     ok = Service().AskPleatDepth(depth);
   }
   Record("Pleat Depth", [&](YamlStringList& e) {
@@ -396,7 +433,7 @@ int JournalDialogs::AskSeamAllowance(double& distance) {
     mode = IntegerOr(recorded, "Mode", 0);
     if (mode < 0 || mode > 3) mode = 0;
     if (mode != 0) Number(recorded, "Value", distance);
-  } else {
+  } else if (Shown("the seam allowance dialog")) {
     mode = Service().AskSeamAllowance(distance);
   }
   Record("Seam Allowance", [&](YamlStringList& e) {
@@ -415,7 +452,7 @@ bool JournalDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
       Number(recorded, "Value", factor);
       askAgain = Text(recorded, "Ask Again") == "True";
     }
-  } else {
+  } else if (Shown("the DXF units dialog")) {
     ok = Service().AskDxfUnits(units, factor, askAgain);
   }
   Record("DXF Units", [&](YamlStringList& e) {
@@ -443,8 +480,9 @@ void JournalDialogs::PolyOption(const AnsiString& name) { Service().PolyOption(n
 // ---- the rest goes to the service as it is
 
 void JournalDialogs::ShowHelp(int context) { Service().ShowHelp(context); }
-int JournalDialogs::ShowPictureLibrary() { return Service().ShowPictureLibrary(); }
+int JournalDialogs::ShowPictureLibrary() { return Shown("the picture library") ? Service().ShowPictureLibrary() : 0; }
 void JournalDialogs::BeginEntryDialog(const AnsiString& caption) {
+  entryCaption_ = caption;
   entry_.assign(1, [caption](DialogAbs& d) { d.BeginEntryDialog(caption); });
 }
 void JournalDialogs::AddTextField(const AnsiString& label, AnsiString* value) {
@@ -459,7 +497,9 @@ bool JournalDialogs::ShowEntryDialog() {
   built.swap(entry_);
   // The service records and replays a confirmed entry dialog; a cancelled one is recorded here.
   bool ok = false;
-  if (!player_.NextAnswer("Entry")) {
+  // The service answers from the record ("Dialog") or from a macro's queued values.
+  if (!player_.NextAnswer("Entry") &&
+      (player_.NextDialogIs("Dialog") || !MacroInputs().Empty() || Shown("the entry dialog " + Quoted(entryCaption_)))) {
     for (const Built& call : built) call(Service());
     ok = Service().ShowEntryDialog();
   }
@@ -487,7 +527,7 @@ void JournalDialogs::BeginSymbolDialog() { Service().BeginSymbolDialog(); }
 // is: it shows no form).
 
 void JournalDialogs::ShowAbout(const AnsiString& text) {
-  if (!player_.NextAnswer("About") && !player_.Unattended()) Service().ShowAbout(text);
+  if (!player_.NextAnswer("About") && Shown("the about form")) Service().ShowAbout(text);
   Record("About", [](YamlStringList&) {});
 }
 
@@ -496,7 +536,7 @@ void JournalDialogs::ShowDailyTip(bool flag) {
   if (const pYamlNode recorded = player_.NextAnswer("Tip")) {
     const AnsiString show = Text(recorded, "Show");
     if (system && (show == "True" || show == "False")) system->TipOfTheDay = show == "True";
-  } else if (!player_.Unattended()) {
+  } else if (Shown("the tip form")) {
     Service().ShowDailyTip(flag);
   }
   if (system) Record("Tip", [&](YamlStringList& e) { e.AddKeyValue("Show", Flag(system->TipOfTheDay)); });
@@ -526,7 +566,7 @@ void JournalDialogs::ShowLayers() {
       TheSystem->UpdateStatusBar(true);
       TheSystem->Redraw();
     }
-  } else if (!player_.Unattended()) {
+  } else if (Shown("the layer form")) {
     Service().ShowLayers();
   }
   if (!drawing) return;
@@ -572,7 +612,7 @@ bool JournalDialogs::ShowConfigure(bool defaults) {
       system->Redraw();
       system->UpdateDefaultFolder();
     }
-  } else if (!player_.Unattended()) {
+  } else if (Shown("the options form")) {
     cancelled = Service().ShowConfigure(defaults);
   }
   if (!system || !Recorder()) return cancelled;
@@ -593,15 +633,24 @@ bool JournalDialogs::ShowConfigure(bool defaults) {
   });
   return cancelled;
 }
+// The forms below keep no answer in the journal: an unattended replay does not show them. Printing
+// changes no drawing: a replay goes on without it.
 void JournalDialogs::ShowPrintPreview(int mode, double left, double right, double top, double bottom) {
-  Service().ShowPrintPreview(mode, left, right, top, bottom);
+  if (!player_.Unattended()) Service().ShowPrintPreview(mode, left, right, top, bottom);
 }
-bool JournalDialogs::ShowPrinterSetup() { return Service().ShowPrinterSetup(); }
+bool JournalDialogs::ShowPrinterSetup() { return !player_.Unattended() && Service().ShowPrinterSetup(); }
 void JournalDialogs::RunCalculator() { Service().RunCalculator(); }
-bool JournalDialogs::ShowResizeMacroEditor() { return Service().ShowResizeMacroEditor(); }
-bool JournalDialogs::AskInsert(InsertDataType& insert) { return Service().AskInsert(insert); }
-AnsiString JournalDialogs::EditMeasurementTable(const AnsiString& file) { return Service().EditMeasurementTable(file); }
-void JournalDialogs::ConfigureDigitizer(bool& cancelled) { Service().ConfigureDigitizer(cancelled); }
+bool JournalDialogs::ShowResizeMacroEditor() {
+  return Shown("the project editor") && Service().ShowResizeMacroEditor();
+}
+bool JournalDialogs::AskInsert(InsertDataType& insert) { return Shown("the insert form") && Service().AskInsert(insert); }
+AnsiString JournalDialogs::EditMeasurementTable(const AnsiString& file) {
+  return Shown("the measurement table editor") ? Service().EditMeasurementTable(file) : AnsiString();
+}
+void JournalDialogs::ConfigureDigitizer(bool& cancelled) {
+  cancelled = true;
+  if (Shown("the digitizer form")) Service().ConfigureDigitizer(cancelled);
+}
 void JournalDialogs::ShowMarkerReport() { Service().ShowMarkerReport(); }
 void JournalDialogs::PrintMarkerReport() { Service().PrintMarkerReport(); }
 // The arrow form edits the arrow of a point (an ArrowPointClass) and the layer it shows.
@@ -627,8 +676,10 @@ void JournalDialogs::EditArrow(bool& cancelled, NameType* arrow) {
     int layer = 0;
     if (drawing && Integer(recorded, "Grade Layer", layer) && layer >= 0 && layer < ArrowPointClass::SizeLayers)
       drawing->gradeLayer = layer;
-  } else {
+  } else if (Shown("the arrow form")) {
     Service().EditArrow(cancelled, arrow);
+  } else {
+    cancelled = true;
   }
   Record("Edit Arrow", [&](YamlStringList& e) {
     e.AddKeyValue("OK", Flag(!cancelled));

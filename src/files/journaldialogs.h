@@ -27,7 +27,9 @@
 //     Cancelled, Options, Saved: (Configure) whether the form was cancelled, the options
 //            record as the form left it, and (the default form, confirmed) the options it saved
 //     Show: (Tip) whether the tip of the day shows at start
-// A replayed dialog whose next recorded entry is not its own is shown as usual.
+// A dialog whose next recorded entry is not its own is shown as usual, except while a replay runs
+// unattended: the replay then stops (the record holds no answer for it) and the dialog answers
+// as cancelled, unshown.
 #pragma once
 
 #include <functional>
@@ -111,6 +113,11 @@ class JournalDialogs : public DialogAbs {
   // A call that builds a dialog in the service.
   using Built = std::function<void(DialogAbs&)>;
 
+  // Whether the dialog that the record does not answer is shown: not while a replay runs
+  // unattended, which then stops (the dialog answers as cancelled).
+  bool Shown(const AnsiString& what);
+
   runYaml& player_;
   std::vector<Built> list_, order_, entry_;
+  AnsiString listCaption_, orderCaption_, entryCaption_;
 };

@@ -29,10 +29,11 @@ void JournalDrive::StartJournal(const std::string& path) {
   journal_->SetFileName(AnsiString(path));
 }
 
-void JournalDrive::Replay(const std::string& path) {
+bool JournalDrive::Replay(const std::string& path) {
   run_.System().InchOverride = true;
   player_.Load(AnsiString(path));
   RunTicks();
+  return !player_.Stopped();
 }
 
 void JournalDrive::RunTicks() {
@@ -72,8 +73,12 @@ bool JournalDrive::Line(const std::string& line, bool& ok, std::string& error) {
     error = verb + ": expected one file name";
     return true;
   }
-  if (verb == "journal") StartJournal(path);
-  else Replay(path);
+  if (verb == "journal") {
+    StartJournal(path);
+  } else if (!Replay(path)) {
+    ok = false;
+    error = "replay: " + player_.StopMessage().str();
+  }
   return true;
 }
 

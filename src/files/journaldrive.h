@@ -33,15 +33,16 @@ class JournalDrive {
   // file is replayed at the first tick (RunTicks).
   bool StartupOption(const std::string& option);
   void StartJournal(const std::string& path);
-  // Loads the run file and ticks until the player is done.
-  void Replay(const std::string& path);
+  // Loads the run file and ticks until the player is done; false when the replay stopped
+  // (runYaml::StopMessage says where and why).
+  bool Replay(const std::string& path);
   // Idle ticks as the window's timer runs them, until the player is done.
   void RunTicks();
   // One idle tick: false when the player has nothing more to do.
   bool Tick();
 
   // A script line of the two verbs: false when the line is no such verb; ok false with the
-  // reason when the verb's arguments are wrong.
+  // reason when the verb's arguments are wrong or the replay stopped.
   bool Line(const std::string& line, bool& ok, std::string& error);
 
   // Writes the journal (when recording); false with the reason.

@@ -122,6 +122,148 @@ bool IsMovingState(int state) {
 // The step (1..4) a point state feeds, or 0.
 int PointStepOf(int state) { return state >= StateMovingOne && state <= StateInputFour ? (state - 2) / 2 : 0; }
 
+// A block of entries: a sequence, or a key with nothing under it.
+bool IsBlock(const YamlNode* node) {
+  return !node || node->IsSequence() || (!node->IsMap() && TextOf(node).IsEmpty());
+}
+
+AnsiString Quoted(const AnsiString& text) { return "\"" + text + "\""; }
+
+bool HasNumber(const YamlNode* entry, const char* key, AnsiString& why) {
+  double v = 0;
+  if (NumberOf(Get(entry, key), v)) return true;
+  why = AnsiString("its ") + key + " is no number";
+  return false;
+}
+
+bool HasInteger(const YamlNode* entry, const char* key, AnsiString& why) {
+  int v = 0;
+  if (IntegerOf(Get(entry, key), v)) return true;
+  why = AnsiString("its ") + key + " is no whole number";
+  return false;
+}
+
+bool IsCancelled(const YamlNode* entry) { return TextOf(Get(entry, "Cancelled")) == "True"; }
+
+// Whether an input entry is whole: a type the journal writes, with the values the player reads.
+bool CheckInput(const YamlNode* entry, AnsiString& why) {
+  if (!entry || !entry->IsMap()) {
+    why = "it is not a map of keys";
+    return false;
+  }
+  const AnsiString type = TextOf(Get(entry, "Type"));
+  if (type == "Mouse" || type == "Typed") return HasNumber(entry, "X", why) && HasNumber(entry, "Y", why);
+  if (type == "Single") return HasNumber(entry, "Value", why);
+  if (type == "Accelerator") {
+    if (!TextOf(Get(entry, "Key"), false).IsEmpty()) return true;
+    why = "its key is empty";
+    return false;
+  }
+  if (type == "Macro Point") return IsCancelled(entry) || (HasNumber(entry, "X", why) && HasNumber(entry, "Y", why));
+  if (type == "Macro Style") return HasInteger(entry, "Value", why);
+  if (type == "Macro Measure") {
+    const YamlNode* values = Get(entry, "Value");
+    if (IsCancelled(entry)) return true;
+    for (int k = 0; values && values->IsSequence() && k < values->ItemCount(); ++k) {
+      double v = 0;
+      if (NumberOf(ItemOf(values, k), v)) continue;
+      why = "its value " + JournalInteger(k + 1) + " is no number";
+      return false;
+    }
+    if (IsBlock(values)) return true;
+    why = "its values are not a list";
+    return false;
+  }
+  if (type == "Macro File") {
+    if (!TextOf(Get(entry, "FileName")).IsEmpty()) return true;
+    why = "it names no file";
+    return false;
+  }
+  if (type == "Dialog Box") {
+    if (TextOf(Get(entry, "Dialog")) != "Poly" || !TextOf(Get(Get(entry, "Value"), "Option")).IsEmpty()) return true;
+    why = "its poly option is empty";
+    return false;
+  }
+  if (type == "ResizeData") return true;
+  why = type.IsEmpty() ? AnsiString("it has no type") : "its type " + Quoted(type) + " is unknown";
+  return false;
+}
+
+bool CheckSelection(const YamlNode* entry, AnsiString& why) {
+  int position = 0;
+  if (!entry || !entry->IsMap()) {
+    why = "it is not a map of keys";
+    return false;
+  }
+  if (!IntegerOf(Get(entry, "Position"), position) || position < 1 || position > 3) {
+    why = "its position is not 1, 2 or 3";
+    return false;
+  }
+  const AnsiString type = TextOf(Get(entry, "Type"));
+  const YamlNode* list = Get(entry, "Selection");
+  if (!IsBlock(list)) {
+    why = "its selection is not a list";
+    return false;
+  }
+  for (int k = 0; k < CountOf(list); ++k) {
+    const YamlNode* element = ItemOf(list, k);
+    if ((IsObjectKind(type) || IsPointKind(type)) && !HasInteger(element, "StartPos", why)) return false;
+    if (IsPointKind(type) && !HasInteger(element, "StartObjPos", why)) return false;
+  }
+  return true;
+}
+
+// Whether the record can be replayed: why not when it cannot.
+bool CheckRecord(SystemAbstract& system, const YamlNode* record, AnsiString& why) {
+  if (!record || !record->IsMap()) {
+    why = "the record is not a map of keys";
+    return false;
+  }
+  const AnsiString command = TextOf(Get(record, "Command"));
+  if (command.IsEmpty()) {
+    why = "the record names no command";
+    return false;
+  }
+  if (command.UpperCase() != "QUIT" && command.UpperCase() != "MACRO" && !system.FindCommand(command)) {
+    why = "there is no command " + Quoted(command);
+    return false;
+  }
+  // Every record the journal writes holds its drawings and ends with "StyleIndexes".
+  if (Get(record, "Drawings") && !Get(record, "StyleIndexes")) {
+    why = "the record is cut short";
+    return false;
+  }
+  struct Block {
+    const char* key;
+    const char* entry;
+    bool (*check)(const YamlNode*, AnsiString&);
+  };
+  static const Block blocks[] = {
+      {"Inputs", "input", CheckInput},
+      {"Selections", "selection", CheckSelection},
+      {"Dialogs", "answer",
+       [](const YamlNode* e, AnsiString& w) {
+         if (e && e->IsMap() && !TextOf(Get(e, "Type")).IsEmpty()) return true;
+         w = "it has no type";
+         return false;
+       }},
+  };
+  for (const Block& block : blocks) {
+    const YamlNode* list = Get(record, block.key);
+    if (!IsBlock(list)) {
+      why = AnsiString("its ") + block.key + " are not a list";
+      return false;
+    }
+    for (int i = 0; i < CountOf(list); ++i) {
+      AnsiString what;
+      if (block.check(ItemOf(list, i), what)) continue;
+      why = AnsiString(block.entry) + " " + JournalInteger(i + 1) + " is damaged: " + what;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 runYaml::~runYaml() {
@@ -131,7 +273,8 @@ runYaml::~runYaml() {
 void runYaml::Load(const AnsiString& path) {
   // The parser adds to what it holds: a second run file replaces the first one's records.
   document_.Reset();
-  if (!document_.LoadFile(path)) document_.Reset();
+  const bool read = document_.LoadFile(path);
+  if (!read) document_.Reset();
   recordIndex_ = 0;
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
@@ -140,9 +283,69 @@ void runYaml::Load(const AnsiString& path) {
   }
   quit_ = false;
   finished_ = false;
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopWhy_ = stopCommand_ = AnsiString();
+    stopRecord_ = 0;
+    stopped_ = false;
+    stopShown_ = false;
+  }
   armed_ = true;
   SetRunYamlArmed(true);
   SetRecordedDialogs(this);
+  // An empty file is a journal of no records; any other that is no list of records is not one.
+  const pYamlNode& root = document_.Root();
+  if (!read) Stop("cannot read the run file " + path);
+  else if (root && !root->IsSequence() && !((root->IsScalar() || root->IsEmpty()) && root->Text().Trim().IsEmpty()))
+    Stop("the run file " + path + " is no list of records");
+}
+
+void runYaml::Stop(const AnsiString& why) {
+  std::lock_guard<std::mutex> lock(stopMutex_);
+  if (stopped_) return;
+  stopWhy_ = why;
+  stopRecord_ = armed_ && recordIndex_ > 0 ? recordIndex_ : 0;
+  stopCommand_ = stopRecord_ > 0 ? TextOf(Get(Record(stopRecord_ - 1), "Command")) : AnsiString();
+  stopped_ = true;
+}
+
+void runYaml::Unanswered(const AnsiString& what) { Stop("the record holds no answer for " + what); }
+
+bool runYaml::Stopped() const { return stopped_.load(); }
+
+AnsiString runYaml::StopMessage() const {
+  std::lock_guard<std::mutex> lock(stopMutex_);
+  if (!stopped_) return AnsiString();
+  if (stopRecord_ == 0) return "Replay stopped: " + stopWhy_;
+  return "Replay stopped at record " + JournalInteger(stopRecord_) +
+         (stopCommand_.IsEmpty() ? AnsiString() : " (" + stopCommand_ + ")") + ": " + stopWhy_;
+}
+
+bool runYaml::EndStopped(SystemAbstract* system) {
+  finished_ = true;
+  {
+    std::lock_guard<std::mutex> lock(dialogMutex_);
+    dialogRecord_ = -1;
+  }
+  if (!system) return false;
+  // Nothing of the record goes on: its commands are cancelled as Esc cancels them.
+  for (std::size_t depth = system->CommandStack.size(); depth > 0 && system->CurrentCommand();) {
+    CancelRunning(*system);
+    if (system->CommandStack.size() >= depth) break;
+    depth = system->CommandStack.size();
+  }
+  system->ReplayRunning = false;
+  if (!TheMacroInterface().RunActive()) {
+    SetReplayAnswers(false);
+    ClearRecordedPictureIndexes();
+    ClearRecordedValueSets();
+    ClearRecordedPoints();
+  }
+  if (!stopShown_) {
+    stopShown_ = true;
+    system->ShowPrompt(StopMessage());
+  }
+  return false;
 }
 
 int runYaml::RecordCount() const {
@@ -155,6 +358,7 @@ const YamlNode* runYaml::Record(int index) const { return ItemOf(document_.Root(
 bool runYaml::ReplayNextCommand() {
   if (!armed_) return true;
   SystemAbstract* system = TheSystem;
+  if (Stopped()) return EndStopped(system);
   const int n = RecordCount();
   if (recordIndex_ >= n || quit_ || !system) {
     finished_ = true;
@@ -165,8 +369,10 @@ bool runYaml::ReplayNextCommand() {
   }
   const int index = recordIndex_++;
   const YamlNode* record = Record(index);
-  // A record that is not a map is passed over.
-  if (!record || !record->IsMap()) return true;
+  if (AnsiString why; !CheckRecord(*system, record, why)) {
+    Stop(why);
+    return EndStopped(system);
+  }
   system->ReplayRunning = true;
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
@@ -191,11 +397,13 @@ bool runYaml::ReplayNextCommand() {
   // A command that ran a macro file (Open, Merge) recorded the run's answers in its record.
   const bool macroRun = TakeMacroAnswers(*record, false);
   const bool runBefore = TheMacroInterface().RunActive();
+  const bool cancelled = IsCancelled(record);
   if (!command.IsEmpty()) system->RunCommand(command, false);
   if (running()) system->AcceptPoint();
   int counter = 0;
   selectionsFed_[0] = selectionsFed_[1] = selectionsFed_[2] = 0;
   while (running()) {
+    if (Stopped()) return EndStopped(system);
     // The command started a macro run and waits for its end: the run is served by the idle
     // ticks as a macro record's is, its dialogs answered from this record, and the run's end
     // finishes the command.
@@ -211,7 +419,7 @@ bool runYaml::ReplayNextCommand() {
       fed = FeedSelections(JournalInteger(which));
     } else if (const int step = PointStepOf(state)) {
       fed = FeedInput(JournalInteger(step), counter);
-    } else if (state == StateDone) {
+    } else if (state == StateDone && !cancelled) {
       // Resting at its done step: the step is run so the command ends.
       system->ProcessInput(0, 0, 0);
       fed = true;
@@ -224,7 +432,9 @@ bool runYaml::ReplayNextCommand() {
     SetReplayAnswers(false);
     ClearRecordedPictureIndexes();
     ClearRecordedValueSets();
+    ClearRecordedPoints();
   }
+  if (Stopped()) return EndStopped(system);
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
     dialogRecord_ = -1;
@@ -373,6 +583,10 @@ bool runYaml::TakeMacroAnswers(const YamlNode& record, bool macroCommand) {
   bool run = macroCommand;
   for (int i = 0; i < CountOf(inputs) && !run; ++i) run = TextOf(Get(ItemOf(inputs, i), "Type")) == "Macro File";
   if (!run) return false;
+  // The answers of an earlier run that it left unused answer nothing of this one.
+  ClearRecordedPictureIndexes();
+  ClearRecordedValueSets();
+  ClearRecordedPoints();
   SetReplayAnswers(true);
   for (int i = 0; i < CountOf(inputs); ++i) {
     const YamlNode* entry = ItemOf(inputs, i);
@@ -392,7 +606,15 @@ bool runYaml::TakeMacroAnswers(const YamlNode& record, bool macroCommand) {
         double v = 0;
         if (NumberOf(ItemOf(values, k), v)) set.push_back(v);
       }
-      AddRecordedValueSet(set);
+      AddRecordedValueSet(set, IsCancelled(entry));
+    } else if (type == "Macro Point") {
+      RecordedPoint point;
+      point.cancelled = IsCancelled(entry);
+      if (!point.cancelled) {
+        NumberOf(Get(entry, "X"), point.x);
+        NumberOf(Get(entry, "Y"), point.y);
+      }
+      AddRecordedPoint(point);
     }
   }
   return true;
@@ -410,7 +632,7 @@ void runYaml::ReplayMacroRecord() {
 
 bool runYaml::NextDialogIs(const AnsiString& type) {
   std::lock_guard<std::mutex> lock(dialogMutex_);
-  if (!armed_ || dialogRecord_ < 0) return false;
+  if (!armed_ || dialogRecord_ < 0 || Stopped()) return false;
   const YamlNode* entry = ItemOf(Get(Record(dialogRecord_), "Dialogs"), dialogCounter_);
   if (!entry) return false;  // answers used up: the dialog is shown as usual
   const AnsiString next = TextOf(Get(entry, "Type"));
@@ -427,7 +649,7 @@ bool runYaml::Replaying() const {
 
 pYamlNode runYaml::NextAnswer(const AnsiString& dialog) {
   std::lock_guard<std::mutex> lock(dialogMutex_);
-  if (!armed_ || dialogRecord_ < 0) return nullptr;
+  if (!armed_ || dialogRecord_ < 0 || Stopped()) return nullptr;
   const YamlNode* dialogs = Get(Record(dialogRecord_), "Dialogs");
   const YamlNode* entry = ItemOf(dialogs, dialogCounter_);
   if (!entry || TextOf(Get(entry, "Type")) != "Answer" || TextOf(Get(entry, "Dialog")) != dialog) return nullptr;
@@ -436,7 +658,7 @@ pYamlNode runYaml::NextAnswer(const AnsiString& dialog) {
 
 pYamlNode runYaml::NextDialogData() {
   std::lock_guard<std::mutex> lock(dialogMutex_);
-  if (!armed_ || dialogRecord_ < 0) return nullptr;
+  if (!armed_ || dialogRecord_ < 0 || Stopped()) return nullptr;
   const YamlNode* dialogs = Get(Record(dialogRecord_), "Dialogs");
   const YamlNode* entry = ItemOf(dialogs, dialogCounter_);
   if (!entry) return nullptr;

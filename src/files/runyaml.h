@@ -16,10 +16,16 @@
 //
 // It never waits: a record that runs out of inputs or selections before its command ends, or
 // whose command rests in a step the player cannot feed, is cancelled as Esc cancels it and the
-// next record follows. A record that is not a map, a number that is no number and an empty
-// key skip that record or input.
+// next record follows (a record marked "Cancelled" is cancelled at its done step too). A replay
+// that cannot go on stops: a run file that cannot be read or is no list of records, a record that
+// is damaged (no map, no command or one that does not exist, an entry that is not whole, a
+// record cut short: one with its "Drawings" but without the "StyleIndexes" every record ends with),
+// and a question, form or point prompt that the record holds no answer for (answered as
+// cancelled). The player then replays nothing more, the running command is cancelled, and the
+// prompt line says where and why (StopMessage); the hosts end the replay as failed.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #include "foundation/yaml.h"
@@ -43,6 +49,14 @@ class runYaml : public RecordedDialogs {
   bool ReplayNextCommand();
   bool NextDialogIs(const AnsiString& type) override;
   pYamlNode NextDialogData() override;
+  // Stops the replay: the record holds no answer for what (either thread).
+  void Unanswered(const AnsiString& what) override;
+  // Stops the replay with the reason (either thread); the first reason is kept.
+  void Stop(const AnsiString& why);
+  bool Stopped() const;
+  // "Replay stopped at record N (Command): why" (no record: "Replay stopped: why"); empty while
+  // the replay has not stopped.
+  AnsiString StopMessage() const;
   // The next recorded answer of the dialog (an entry "Type": "Answer" with that "Dialog" name,
   // see files/journaldialogs.h), used up; null when the next entry is another one.
   pYamlNode NextAnswer(const AnsiString& dialog);
@@ -71,7 +85,7 @@ class runYaml : public RecordedDialogs {
   // From the load of a run file until its last record is done, and after a replayed "Quit":
   // nobody is there to close a box, so messages and errors go to the prompt line and the forms
   // are not shown.
-  bool Unattended() const { return armed_ && (!finished_ || quit_); }
+  bool Unattended() const { return armed_ && (!finished_ || quit_ || Stopped()); }
   int RecordCount() const;
   int RecordIndex() const { return recordIndex_; }
   // Set when a replayed "Quit" ended the replay: the window is to close.
@@ -83,6 +97,8 @@ class runYaml : public RecordedDialogs {
 
  private:
   const YamlNode* Record(int index) const;
+  // After a stop: the running commands cancelled, the prompt line told once; false.
+  bool EndStopped(SystemAbstract* system);
 
   mutable std::mutex dialogMutex_;
   int dialogCounter_ = 0;
@@ -95,4 +111,11 @@ class runYaml : public RecordedDialogs {
   AnsiString pendingPoly_;
   // Entries of each selection position fed to the record's command so far.
   int selectionsFed_[3] = {0, 0, 0};
+  // The stop: its reason and the record (1-based, 0 for none) and command it stopped at.
+  mutable std::mutex stopMutex_;
+  AnsiString stopWhy_;
+  int stopRecord_ = 0;
+  AnsiString stopCommand_;
+  std::atomic<bool> stopped_{false};
+  bool stopShown_ = false;
 };

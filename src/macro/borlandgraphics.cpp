@@ -18,11 +18,16 @@ void MacroAutoRunGraphics::AddPictureInput(const AnsiString& label, const Generi
 
 bool MacroAutoRunGraphics::RunPictureInput() {
   std::vector<double> values;
-  if (!TakeRecordedValueSet(values)) return true;
-  for (int i = 0; i < pictures.Count() && static_cast<std::size_t>(i) < values.size(); ++i)
+  bool cancelled = false;
+  if (!TakeRecordedValueSet(values, &cancelled)) return true;
+  return TakeRecordedValues(values, cancelled);
+}
+
+bool MacroAutoRunGraphics::TakeRecordedValues(const std::vector<double>& values, bool cancelled) {
+  for (int i = 0; !cancelled && i < pictures.Count() && static_cast<std::size_t>(i) < values.size(); ++i)
     if (pictures[i].value) pictures[i].value->AssignDouble(values[static_cast<std::size_t>(i)]);
   pictures.Clear();
-  return true;
+  return !cancelled;
 }
 
 BorlandGraphicsClass::~BorlandGraphicsClass() {
@@ -115,8 +120,20 @@ void BorlandGraphicsClass::AddPictItem(const AnsiString& label, const AnsiString
 void BorlandGraphicsClass::StartPictureInput(const AnsiString& title) { StartPictDialog(title); }
 
 bool BorlandGraphicsClass::RunPictureInput() {
-  if (ReplayAnswers()) return MacroAutoRunGraphics::RunPictureInput();
+  if (ReplayAnswers()) {
+    std::vector<double> values;
+    bool cancelled = false;
+    if (TakeRecordedValueSet(values, &cancelled)) return TakeRecordedValues(values, cancelled);
+    // The record holds no answer for the form: the replay stops, and the form is cancelled.
+    if (RecordedDialogs* recorded = TheRecordedDialogs())
+      recorded->Unanswered("the form \"" + TheMacroInterface().title + "\"");
+    pictures.Clear();
+    return false;
+  }
+  CommandLog* log = TheCommandLog();
   if (MacroTestMode()) {
+    // Not shown: the values stay, and a journal keeps them so that a replay answers the same.
+    if (log) log->LogMacroMeasure(pictures);
     pictures.Clear();
     return true;
   }
@@ -125,9 +142,11 @@ bool BorlandGraphicsClass::RunPictureInput() {
   rec.Suspend(kWaitPictureInput);
   const bool accepted = rec.result != 0;
   if (accepted) {
-    if (CommandLog* log = TheCommandLog()) log->LogMacroMeasure(pictures);
+    if (log) log->LogMacroMeasure(pictures);
     for (PictureData& item : pictures.items)
       if (item.value) item.value->AssignDouble(item.number);
+  } else if (log) {
+    log->LogMacroCancel("Macro Measure");
   }
   pictures.Clear();
   return accepted;

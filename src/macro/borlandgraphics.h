@@ -29,9 +29,10 @@ class MacroAutoRunGraphics : public MacroGraphicsInterface {
   void AddPictureInput(const AnsiString& label, const GenericVarPtr& value, double number,
                        const AnsiString& picture) override;
   // Assigns the first recorded value set to the items' variables (numbers beyond the set's
-  // end leave their variables as they are) and clears the list; true. Without a recorded set
-  // the list keeps its items.
+  // end leave their variables as they are) and clears the list; true, false for a set recorded
+  // as cancelled (the variables stay). Without a recorded set the list keeps its items.
   bool RunPictureInput() override;
+  bool TakeRecordedValues(const std::vector<double>& values, bool cancelled);
 
   PictBlockListType pictures;
   int replayPosition = 0;  // next recorded picture index to hand out

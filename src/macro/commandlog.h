@@ -57,6 +57,11 @@ class CommandLog {
   }
   // The values entered in a picture-input form.
   virtual void LogMacroMeasure(const PictBlockListType& pictures) { (void)pictures; }
+  // The point given to a macro's point prompt.
+  virtual void LogMacroPoint(double x, double y) { (void)x, (void)y; }
+  // A macro's form or point prompt that the user cancelled: the entry of that type ("Macro
+  // Measure", "Macro Point") marked cancelled.
+  virtual void LogMacroCancel(const AnsiString& type) { (void)type; }
   virtual void LogHiddenObject(const AnsiString& text) { (void)text; }
   // The report of a Cut or Join ("CutData" of the running command's record).
   virtual void LogCutData(const pYamlStringList& report) { (void)report; }
@@ -83,6 +88,9 @@ class RecordedDialogs {
   virtual bool NextDialogIs(const AnsiString& type) = 0;
   // The next answer's "Data" node (null when none is left); the answer is used up.
   virtual pYamlNode NextDialogData() = 0;
+  // A question, form or prompt of the replay that the record holds no answer for: the replay
+  // cannot go on and stops (the caller answers it as cancelled). Either thread may call it.
+  virtual void Unanswered(const AnsiString& what) { (void)what; }
 };
 // The player's answers; none while no journal is replayed. Not owned.
 RecordedDialogs* TheRecordedDialogs();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "macro/commandlog.h"
 #include "macro/macrocore.h"
 #include "macro/macrothread.h"
 #include "model/drawing.h"
@@ -34,13 +35,23 @@ void MacroInterface::Resume() {
 
 bool MacroInterface::ResumeOnDrawingClick() {
   if (WaitKind() != kWaitClick) return false;
-  // Only this (the window's) side changes kind 6, so the answer can be filled unlocked.
-  if (AbstractGraphics* screen = AbstractGraphics::Screen()) {
-    pointX = screen->snappedX;
-    pointY = screen->snappedY;
-  }
-  Resume();
+  const AbstractGraphics* screen = AbstractGraphics::Screen();
+  AnswerPoint(screen ? screen->snappedX : pointX, screen ? screen->snappedY : pointY);
   return true;
+}
+
+void MacroInterface::AnswerPoint(double x, double y) {
+  // Only this (the window's) side changes kind 6, so the answer can be filled unlocked.
+  pointX = x;
+  pointY = y;
+  if (CommandLog* log = TheCommandLog()) log->LogMacroPoint(x, y);
+  Resume();
+}
+
+void MacroInterface::CancelPoint() {
+  RequestStop();
+  if (CommandLog* log = TheCommandLog()) log->LogMacroCancel("Macro Point");
+  Resume();
 }
 
 void MacroInterface::SetWaitKind(int kind) {
@@ -239,7 +250,8 @@ std::atomic<bool> g_replayAnswers{false};
 struct RecordedAnswers {
   std::mutex mutex;
   std::vector<int> pictureIndexes;
-  std::deque<std::vector<double>> valueSets;
+  std::deque<std::pair<std::vector<double>, bool>> valueSets;  // values, cancelled
+  std::deque<RecordedPoint> points;
 };
 
 RecordedAnswers& Recorded() {
@@ -272,15 +284,16 @@ void ClearRecordedPictureIndexes() {
   Recorded().pictureIndexes.clear();
 }
 
-void AddRecordedValueSet(const std::vector<double>& values) {
+void AddRecordedValueSet(const std::vector<double>& values, bool cancelled) {
   std::lock_guard<std::mutex> lock(Recorded().mutex);
-  Recorded().valueSets.push_back(values);
+  Recorded().valueSets.emplace_back(values, cancelled);
 }
 
-bool TakeRecordedValueSet(std::vector<double>& values) {
+bool TakeRecordedValueSet(std::vector<double>& values, bool* cancelled) {
   std::lock_guard<std::mutex> lock(Recorded().mutex);
   if (Recorded().valueSets.empty()) return false;
-  values = std::move(Recorded().valueSets.front());
+  values = std::move(Recorded().valueSets.front().first);
+  if (cancelled) *cancelled = Recorded().valueSets.front().second;
   Recorded().valueSets.pop_front();
   return true;
 }
@@ -288,4 +301,22 @@ bool TakeRecordedValueSet(std::vector<double>& values) {
 void ClearRecordedValueSets() {
   std::lock_guard<std::mutex> lock(Recorded().mutex);
   Recorded().valueSets.clear();
+}
+
+void AddRecordedPoint(const RecordedPoint& point) {
+  std::lock_guard<std::mutex> lock(Recorded().mutex);
+  Recorded().points.push_back(point);
+}
+
+bool TakeRecordedPoint(RecordedPoint& point) {
+  std::lock_guard<std::mutex> lock(Recorded().mutex);
+  if (Recorded().points.empty()) return false;
+  point = Recorded().points.front();
+  Recorded().points.pop_front();
+  return true;
+}
+
+void ClearRecordedPoints() {
+  std::lock_guard<std::mutex> lock(Recorded().mutex);
+  Recorded().points.clear();
 }

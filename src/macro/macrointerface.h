@@ -77,6 +77,11 @@ class MacroInterface {
   // Window, on a click in the drawing frame: with wait kind 6 stores the snapped pointer
   // position of the screen graphics as the point, Resume and true (the click is used up); else false.
   bool ResumeOnDrawingClick();
+  // Window, with wait kind 6: the point prompt's answer (recorded in the journal), then Resume.
+  void AnswerPoint(double x, double y);
+  // Window, with wait kind 6 (Esc): the run is asked to stop and the prompt goes unanswered
+  // (recorded in the journal as cancelled), then Resume.
+  void CancelPoint();
   // Window: a change of kind that keeps the macro thread waiting (2 -> 3, 5 -> 6, 13 -> 14,
   // 4 -> 0).
   void SetWaitKind(int kind);
@@ -208,7 +213,17 @@ void AddRecordedPictureIndex(int index);
 // The recorded index at the position; false when there is none.
 bool RecordedPictureIndex(int position, int& index);
 void ClearRecordedPictureIndexes();
-void AddRecordedValueSet(const std::vector<double>& values);
+// A cancelled form is a set marked cancelled (its values empty).
+void AddRecordedValueSet(const std::vector<double>& values, bool cancelled = false);
 // Takes the first recorded value set; false when none is left.
-bool TakeRecordedValueSet(std::vector<double>& values);
+bool TakeRecordedValueSet(std::vector<double>& values, bool* cancelled = nullptr);
 void ClearRecordedValueSets();
+// The recorded answers of point prompts in order: a point, or the prompt cancelled.
+struct RecordedPoint {
+  double x = 0, y = 0;
+  bool cancelled = false;
+};
+void AddRecordedPoint(const RecordedPoint& point);
+// Takes the first recorded point; false when none is left.
+bool TakeRecordedPoint(RecordedPoint& point);
+void ClearRecordedPoints();

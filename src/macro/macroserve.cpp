@@ -2,6 +2,7 @@
 
 #include "foundation/ansistring.h"
 #include "foundation/lengths.h"
+#include "macro/commandlog.h"
 #include "macro/macrocore.h"
 #include "macro/macroforms.h"
 #include "macro/macrointerface.h"
@@ -10,6 +11,7 @@
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/extents.h"
+#include "model/graphics.h"
 
 namespace {
 
@@ -85,6 +87,27 @@ void ServeNotify(MacroInterface& rec, MacroCoreServices& core) {
   }
 }
 
+// A replayed run's point prompt: the recorded point, as clicked (the pointer left there), or the
+// recorded cancel. A prompt the record holds no answer for stops the replay and goes unanswered.
+void AnswerRecordedPoint(MacroInterface& rec) {
+  RecordedPoint point;
+  if (!TakeRecordedPoint(point)) {
+    if (RecordedDialogs* recorded = TheRecordedDialogs())
+      recorded->Unanswered("the point prompt \"" + rec.prompt + "\"");
+    rec.CancelPoint();
+    return;
+  }
+  if (point.cancelled) {
+    rec.CancelPoint();
+    return;
+  }
+  if (AbstractGraphics* screen = AbstractGraphics::Screen()) {
+    screen->mouseX = screen->snappedX = point.x;
+    screen->mouseY = screen->snappedY = point.y;
+  }
+  rec.AnswerPoint(point.x, point.y);
+}
+
 // Serves a request the macro thread waits on; true when it is answered now.
 bool ServeWaiting(int kind, MacroInterface& rec, MacroCoreServices& core, DialogAbs& dialogs,
                   MacroPictureForms& forms) {
@@ -107,6 +130,7 @@ bool ServeWaiting(int kind, MacroInterface& rec, MacroCoreServices& core, Dialog
       core.SetOutputSuspended(false);
       core.Redraw();
       rec.SetWaitKind(kWaitClick);
+      if (ReplayAnswers()) AnswerRecordedPoint(rec);
       return false;
     case kWaitPictureInput: ServePictureInput(rec, forms); return true;
     case kWaitListChoice: {

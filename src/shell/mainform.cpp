@@ -1,5 +1,7 @@
 #include "shell/mainform.h"
 
+#include <iostream>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -803,7 +805,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // Every form's layout is in the settings before they are written.
   TBaseForm::SaveAllLayouts();
   std::string error;
-  const bool ok = run_->Exit(error);
+  // A replay that quit or stopped closes without the save question, as the recording closed
+  // (recording asks none): nobody is there to answer it.
+  const bool ok = run_->Exit(error, !(journal_ && journal_->Player().Unattended()));
   if (!run_->Closed()) {
     // The save question was cancelled: the editor stays open.
     closing_ = false;
@@ -844,7 +848,14 @@ void TForm1::IdleTimer() {
     idle_.setInterval(kRunRefreshMs);
   } else if (replaying_) {
     replaying_ = journal_->Tick();
-    if (!replaying_ && !journal_->Player().QuitRequested()) idle_.setInterval(500);
+    if (!replaying_ && journal_->Player().Stopped()) {
+      // A replay that cannot go on waits for nobody: it says why and the editor ends, failed.
+      std::cerr << journal_->Player().StopMessage().str() << std::endl;
+      exitCode_ = 1;
+      QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    } else if (!replaying_ && !journal_->Player().QuitRequested()) {
+      idle_.setInterval(500);
+    }
   } else if (!system.CurrentCommand() && stage_ == 3) {
     // Idle; before the command line has been read the next tick comes at once.
     idle_.setInterval(500);

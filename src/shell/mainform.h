@@ -69,6 +69,8 @@ class TForm1 : public QMainWindow {
   int Stage() const { return stage_; }
   // After the command line was read: no run file is being replayed.
   bool ReplayFinished() const { return stage_ == 3 && !replaying_; }
+  // The program's exit status: 1 after a replay that stopped (it could not go on), else 0.
+  int ExitCode() const { return exitCode_; }
   TBaseForm& Base() { return base_; }
   MainMenus& Menus() { return *menus_; }
   // The menu of that name (the main menu's, a submenu or a pop-up), or its item's action.
@@ -191,6 +193,7 @@ class TForm1 : public QMainWindow {
   int stage_ = 0;
   bool replaying_ = false;
   bool closing_ = false;
+  int exitCode_ = 0;
   bool started_ = false;
   bool leftDown_ = false;
 };

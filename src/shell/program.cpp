@@ -60,6 +60,7 @@ int SartdeskMain(int argc, char** argv) {
     window.Start(options);
     window.show();
     QApplication::exec();
+    code = window.ExitCode();
   } catch (const std::exception& e) {
     TheDialog = &dialogs;
     dialogs.ShowError(AnsiString(e.what()));

@@ -112,8 +112,9 @@ TEST(JournalDialogs, AnswersAreRecordedAndGivenBackOnReplay) {
 }
 
 TEST(JournalDialogs, AnAnswerOfAnotherDialogIsNotTaken) {
-  // The record answers a question; the replayed command asks a list first: the list is shown
-  // (here: unanswered), the question still gets its answer.
+  // The record answers a question; the replayed command asks a list first: the list does not
+  // take the question's answer. Nobody is there to answer the list: it is not shown, the replay
+  // stops there and says why, and gives no more answers.
   TempFolder folder;
   const std::string path = folder.File("j.yaml");
   WriteAll(path,
@@ -130,9 +131,16 @@ TEST(JournalDialogs, AnAnswerOfAnotherDialogIsNotTaken) {
     got.push_back(d.AskYesNo("Sure?"));
   };
   JournaledRun r(&module);
-  r.Script("replay " + path);
-  EXPECT_EQ(got, (std::vector<int>{0, 1}));
-  EXPECT_EQ(r.OutputCount("unanswered: list"), 1) << r.out.str();
+  bool ok = true;
+  std::string error;
+  ASSERT_TRUE(r.journal.Line("replay " + path, ok, error));
+  EXPECT_FALSE(ok);
+  const std::string reason = "Replay stopped at record 1 (AskTwo): the record holds no answer for the list \"Pick\"";
+  EXPECT_EQ(error, "replay: " + reason);
+  r.run.Session().Finish();
+  EXPECT_EQ(r.OutputCount(reason), 1) << r.out.str();
+  EXPECT_EQ(got, (std::vector<int>{0, 0}));
+  EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
 }
 
 // The layer and options forms record the state they leave, and a replay on a fresh core sets it
@@ -196,14 +204,16 @@ TEST(JournalDialogs, SettingsFormsRecordTheStateTheyLeave) {
 
 // A command started inside another does not take the outer command's record: the answer the
 // outer command was given stays in the outer's record (it once went into the inner one's, and a
-// finished outer command lost its record). View commands used inside leave no record.
+// finished outer command lost its record), also when the outer command is then cancelled (its
+// record is kept for its answers). View commands used inside leave no record.
 TEST(JournalDialogs, AnInnerCommandKeepsToItsOwnRecord) {
   struct Case {
     const char* name;
     const char* script;
     const char* records;  // each record's command and the dialogs it answers
   } cases[] = {
-      {"outer cancelled", "answer entry S1\ncmd CreateSymbol\ncmd Refresh\nkey Esc\n", "Rect: ;Rect: ;"},
+      {"outer cancelled", "answer entry S1\ncmd CreateSymbol\ncmd Refresh\nkey Esc\n",
+       "Rect: ;CreateSymbol: Symbol Name;Rect: ;"},
       {"outer done", "answer entry S1\ncmd CreateSymbol\nclick 0 0\nrclick 5 5\ncmd ZoomIn\nclick 2 2\n",
        "Rect: ;CreateSymbol: Symbol Name;Rect: ;"},
   };

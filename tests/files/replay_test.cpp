@@ -95,18 +95,25 @@ TEST_F(ReplayTest, RunFileCases) {
   struct Case {
     const char* what;
     std::string runFile;
-    int objects;  // left in the drawing
+    int objects;         // left in the drawing
+    std::string reason = {};  // the replay stops: why; empty: it goes to its end
   };
   const Case cases[] = {
       {"a record with no inputs is cancelled; the next is replayed", "- Command: Line\n" + kDot, 1},
       {"a record that runs out of inputs is cancelled", "- Command: Line\n  Inputs: \n" + Mouse(1, 1) + kDot, 1},
-      {"an unknown command is passed over", "- Command: NoSuchCommand\n" + kDot, 1},
-      {"a record that is not a map is passed over", "- just a text\n- - a\n  - list\n" + kDot, 1},
-      {"an empty command is passed over", "- Command: \n" + kDot, 1},
-      {"a number that is no number skips that input",
-       "- Command: Dot\n  Inputs: \n  - Type: Mouse\n    X: 1,5\n    Y: zero\n" + Mouse(4, 4), 1},
-      {"an empty key skips that input",
-       "- Command: Dot\n  Inputs: \n  - Type: Accelerator\n    Key: \n" + Mouse(4, 4), 1},
+      {"an unknown command stops the replay", "- Command: NoSuchCommand\n" + kDot, 0,
+       "record 1 (NoSuchCommand): there is no command \"NoSuchCommand\""},
+      {"a record that is not a map stops the replay", kDot + "- just a text\n- - a\n  - list\n" + kDot, 1,
+       "record 2: the record is not a map of keys"},
+      {"an empty command stops the replay", "- Command: \n" + kDot, 0, "record 1: the record names no command"},
+      {"a number that is no number stops the replay",
+       "- Command: Dot\n  Inputs: \n  - Type: Mouse\n    X: 1,5\n    Y: zero\n" + Mouse(4, 4), 0,
+       "record 1 (Dot): input 1 is damaged: its X is no number"},
+      {"an empty key stops the replay", "- Command: Dot\n  Inputs: \n  - Type: Accelerator\n    Key: \n" + Mouse(4, 4),
+       0, "record 1 (Dot): input 1 is damaged: its key is empty"},
+      {"a record cut short stops the replay",
+       kDot + "- Command: Dot\n  Flow: \n  - Moving One\n  Drawings: \n    Begin: \n      Symbols: \n" + kDot, 1,
+       "record 2 (Dot): the record is cut short"},
       {"a dialog box other than Poly is consumed",
        "- Command: Dot\n  Inputs: \n  - Type: Dialog Box\n    Value: \n      Option: Done\n    Dialog: Other\n" +
            Mouse(4, 4),
@@ -129,14 +136,20 @@ TEST_F(ReplayTest, RunFileCases) {
       {"a selection step with no recorded selection is cancelled", twoLines + "- Command: Erase\n" + kDot, 3},
       {"a replayed Quit ends the replay", "- Command: Quit\n" + kDot, 0},
       {"an empty run file has no records", "", 0},
-      {"a run file that is no sequence has no records", "Command: Dot\n", 0},
+      {"a run file that is no sequence stops the replay", "Command: Dot\n", 0, "the run file PATH is no list of records"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = folder.File("run.yaml");
     WriteAll(path, c.runFile);
     JournaledRun r;
-    r.Script("replay " + path);
+    bool ok = true;
+    std::string error;
+    ASSERT_TRUE(r.journal.Line("replay " + path, ok, error));
+    std::string reason = c.reason;
+    if (const std::size_t at = reason.find("PATH"); at != std::string::npos) reason.replace(at, 4, path);
+    if (reason.empty()) EXPECT_TRUE(ok) << error;
+    else EXPECT_EQ(error, "replay: Replay stopped" + std::string(reason.rfind("record", 0) == 0 ? " at " : ": ") + reason);
     EXPECT_EQ(static_cast<int>(r.Objects().size()), c.objects);
     EXPECT_TRUE(r.run.System().CommandStack.empty());
     EXPECT_FALSE(r.run.System().ReplayRunning);
@@ -144,9 +157,13 @@ TEST_F(ReplayTest, RunFileCases) {
   }
 }
 
-TEST_F(ReplayTest, MissingRunFileGivesNoRecords) {
+TEST_F(ReplayTest, MissingRunFileGivesNoRecordsAndStopsTheReplay) {
   JournaledRun r;
-  r.Script("replay " + folder.File("missing.yaml"));
+  bool ok = true;
+  std::string error;
+  ASSERT_TRUE(r.journal.Line("replay " + folder.File("missing.yaml"), ok, error));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, "replay: Replay stopped: cannot read the run file " + folder.File("missing.yaml"));
   EXPECT_EQ(r.journal.Player().RecordCount(), 0);
   EXPECT_TRUE(r.journal.Player().Armed());
   EXPECT_FALSE(r.journal.Player().ReplayNextCommand());
@@ -164,22 +181,27 @@ TEST_F(ReplayTest, ASecondRunFileReplacesTheFirst) {
   EXPECT_EQ(r.Objects()[1]->firstPoint->x, 7);
 }
 
-TEST_F(ReplayTest, DialogsPastTheRecordedAnswersAreAskedAsUsual) {
-  // The recorded Offset has no dialog answer: the queued answer serves.
+TEST_F(ReplayTest, DialogsPastTheRecordedAnswersStopTheReplay) {
+  // The recorded Offset has no dialog answer: the replay cannot go on. The dialog is not shown
+  // (a queued answer is not taken), Offset is cancelled and makes nothing, and the replay says
+  // where and why.
   const std::string path = folder.File("run.yaml");
   WriteAll(path,
            "- Command: Line\n  Inputs: \n" + Mouse(0, 0) + Mouse(4, 0) +
                "- Command: Offset\n  Selections: \n  - Selection: \n    - StartPos: 0\n    Position: 1\n"
-               "    Type: One Object\n");
+               "    Type: One Object\n- Command: Dot\n  Inputs: \n" + Mouse(7, 7));
   JournaledRun r;
-  r.Script("answer entry 2\nreplay " + path);
-  ASSERT_EQ(r.Objects().size(), 2u);
-  EXPECT_NEAR(CurrentDrawing()->offsetDistance, 2, 1e-12);
-  // Without an answer the dialog is cancelled and nothing is made.
-  JournaledRun again;
-  again.Script("replay " + path);
-  EXPECT_EQ(again.Objects().size(), 1u);
-  EXPECT_NE(again.out.str().find("unanswered: entry"), std::string::npos) << again.out.str();
+  r.Script("answer entry 2");
+  bool ok = true;
+  std::string error;
+  ASSERT_TRUE(r.journal.Line("replay " + path, ok, error));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error.rfind("replay: Replay stopped at record 2 (Offset): the record holds no answer for the entry dialog", 0),
+            0u)
+      << error;
+  EXPECT_EQ(r.Objects().size(), 1u) << "neither the offset nor the next record's dot";
+  EXPECT_FALSE(r.journal.Player().ReplayNextCommand());
+  EXPECT_EQ(r.run.System().CurrentCommand(), nullptr);
 }
 
 // A locale whose decimal separator is a comma, made for the test; empty when none can be made.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "files/journaled.h"
 
@@ -117,6 +118,41 @@ TEST_F(SartcheckJournal, OpenAndMergeOfMacroFilesReplay) {
   EXPECT_NE(out.find("@ objects 5\n"), std::string::npos) << out;
   EXPECT_NE(out.find("@ stack\n"), std::string::npos) << out;
   EXPECT_EQ(ReadAll(folder.File("replayed.yaml")), ReadAll(folder.File("recorded.yaml")));
+}
+
+// The answers of a macro's point prompt and measurement form, given or cancelled, and the
+// answers of an Open cancelled after its save question, are in the journal as an independent
+// reader reads it: a "Macro Point" with the point or cancelled, a "Macro Measure" cancelled, and
+// the cancelled Open's record with its answers, marked cancelled.
+TEST_F(SartcheckJournal, PromptFormAndCancelledOpenAnswersAreJournaled) {
+  WriteAll(folder.File("pt.mac"),
+           "main() { double x; prompt_point(\"Corner\"); x = getresultx(); }");
+  WriteAll(folder.File("g.mac"),
+           "double waist; main() { waist = 30; start_picture_input(\"Sizes\"); "
+           "add_picture_input(\"Waist\", waist, \"w.jpg\"); run_picture_input(); }");
+  int code = -1;
+  const std::string out = Drive(
+      "journal j.yaml\nanswer point 1 2\nmacro pt.mac\nanswer cancel\nmacro pt.mac\nanswer file g.mac\n"
+      "answer cancel\ncmd Merge\ncmd Dot\nclick 1 1\nanswer yes\nanswer file saved.PAT\nanswer cancel\ncmd Open\n",
+      code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(out.find("unanswered"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::exists(folder.File("saved.PAT")));
+  const std::string check =
+      "cd " + folder.File("") +
+      " && /usr/bin/python3 -c 'import yaml\n"
+      "d = yaml.safe_load(open(\"j.yaml\"))\n"
+      "inputs = lambda r: [{k: v for k, v in e.items() if k in (\"Type\", \"X\", \"Y\", \"Cancelled\")} "
+      "for e in r[\"Inputs\"] or [] if e[\"Type\"] != \"Macro File\"]\n"
+      "assert [r[\"Command\"] for r in d] == [\"Macro\", \"Macro\", \"Merge\", \"Dot\", \"Open\"], d\n"
+      "assert inputs(d[0]) == [{\"Type\": \"Macro Point\", \"X\": 1, \"Y\": 2}], inputs(d[0])\n"
+      "assert inputs(d[1]) == [{\"Type\": \"Macro Point\", \"Cancelled\": \"True\"}], inputs(d[1])\n"
+      "assert inputs(d[2]) == [{\"Type\": \"Macro Measure\", \"Cancelled\": \"True\"}], inputs(d[2])\n"
+      "assert \"Cancelled\" not in d[3] and d[4][\"Cancelled\"] == \"True\", d[4]\n"
+      "v = [e.get(\"Value\") for e in d[4][\"Dialogs\"]]\n"
+      "assert v[:2] == [\"Yes\", \"saved.PAT\"] and len(v) == 3 and not v[2], v\n"
+      "assert list(d[4])[-2:] == [\"Cancelled\", \"StyleIndexes\"], list(d[4])'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(folder.File("j.yaml"));
 }
 
 TEST_F(SartcheckJournal, RecordThatNeverEndsItsCommandIsCancelledAndTheNextReplayed) {

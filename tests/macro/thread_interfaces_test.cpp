@@ -204,6 +204,7 @@ TEST_F(GraphicsTest, ReplayAnswersComeFromTheRecordedLists) {
   AddRecordedPictureIndex(2);
   AddRecordedPictureIndex(0);
   AddRecordedValueSet({4.5, 6});
+  AddRecordedValueSet({}, true);
   GenericVarPtr a = NewValue(kTypeDouble), b = NewValue(kTypeDouble);
   {
     BorlandGraphicsClass g;
@@ -218,9 +219,14 @@ TEST_F(GraphicsTest, ReplayAnswersComeFromTheRecordedLists) {
     g.AddPictureInput("Hip", b, 2, "h.jpg");
     EXPECT_TRUE(g.RunPictureInput());
     EXPECT_EQ(g.pictures.Count(), 0);
+    // A form recorded as cancelled is cancelled again: the variable keeps its value.
     g.AddPictureInput("Waist", a, 1, "w.jpg");
-    EXPECT_TRUE(g.RunPictureInput());  // no set left: the list keeps its item
-    EXPECT_EQ(g.pictures.Count(), 1);
+    EXPECT_FALSE(g.RunPictureInput());
+    EXPECT_EQ(g.pictures.Count(), 0);
+    // No set left: the replay cannot go on, and the form answers as cancelled.
+    g.AddPictureInput("Waist", a, 1, "w.jpg");
+    EXPECT_FALSE(g.RunPictureInput());
+    EXPECT_EQ(g.pictures.Count(), 0);
   }
   EXPECT_EQ(a->AsDouble(), 4.5);
   EXPECT_EQ(b->AsDouble(), 6);

@@ -150,14 +150,17 @@ TEST_F(DeskReplay, SameDocumentAsTheDriver) {
             0);
 }
 
-TEST_F(DeskReplay, UnreadableRunFileEndsNothingAndTheWindowStaysUsable) {
-  // A run file that cannot be read gives no records; the editor then idles. Closing it is the
-  // timeout's work here: it must not crash before.
+TEST_F(DeskReplay, UnreadableRunFileEndsTheEditorWithItsReason) {
+  // A run file that cannot be read is a replay that cannot go on: the editor says why and ends,
+  // failed, without a crash (it once idled until the timeout's 124).
   const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
                           "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
-  const int code = Shell("cd '" + folder_ + "' && " + env + " timeout -s INT 5 " + kSartdesk +
+  const int code = Shell("cd '" + folder_ + "' && " + env + " timeout -s INT 60 " + kSartdesk +
                        " -RunFile=missing.yaml > desk.out 2>&1");
-  EXPECT_EQ(code, 124) << ReadAll(folder_ + "/desk.out");  // still running when the time was up
+  EXPECT_EQ(code, 1) << ReadAll(folder_ + "/desk.out");
+  EXPECT_NE(ReadAll(folder_ + "/desk.out").find("Replay stopped: cannot read the run file missing.yaml\n"),
+            std::string::npos)
+      << ReadAll(folder_ + "/desk.out");
 }
 
 // The points of each object of a drawing document, "x,y;x,y|..." (an independent reader).

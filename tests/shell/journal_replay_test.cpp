@@ -70,22 +70,32 @@ class Trio {
   // Records the script into j.yaml (after the prelude, which the journal does not see) and
   // writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
   // (sartcheck) and desk.yaml (sartdesk). Selections end with the right button (QuickMenu 0).
-  // An empty text when all went well, else what failed.
-  std::string Run(const std::string& script, const std::string& prelude = std::string()) {
+  // Each file of written (in the folder) that the recording writes must be written again by each
+  // replay. An empty text when all went well, else what failed.
+  std::string Run(const std::string& script, const std::string& prelude = std::string(),
+                  const std::vector<std::string>& written = {}) {
+    auto rewritten = [&](const std::string& who) {
+      for (const std::string& name : written) {
+        if (!std::filesystem::exists(folder_ + "/" + name)) return who + " did not write " + name;
+        std::filesystem::remove(folder_ + "/" + name);
+      }
+      return std::string();
+    };
     WriteAll(folder_ + "/record.txt",
              prelude + "set QuickMenu 0\njournal j.yaml\n" + script + "yaml recorded.yaml\ncmd Quit\n");
     if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive record.txt > record.out 2>&1") != 0)
       return "the recording failed:\n" + File("record.out");
+    if (std::string missing = rewritten("the recording"); !missing.empty()) return missing;
     WriteAll(folder_ + "/replay.txt", "replay j.yaml\nyaml replayed.yaml\n");
     if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive replay.txt > replay.out 2>&1") != 0)
       return "sartcheck's replay failed:\n" + File("replay.out");
-    const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
-                            "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
-    if (const int code = Shell("cd '" + folder_ + "' && " + env + " timeout 120 " + kSartdesk +
+    if (std::string missing = rewritten("sartcheck's replay"); !missing.empty()) return missing;
+    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk +
                                " -RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
         code != 0)
       return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
              File("desk.out");
+    if (std::string missing = rewritten("sartdesk's replay"); !missing.empty()) return missing;
     if (File("replay.out").find("unanswered") != std::string::npos)
       return "sartcheck's replay asked for an answer:\n" + File("replay.out");
     const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
@@ -93,6 +103,12 @@ class Trio {
     if (replayed != recorded) return "sartcheck's replay differs at " + FirstDifference(recorded, replayed);
     if (desk != recorded) return "sartdesk's replay differs at " + FirstDifference(recorded, desk);
     return std::string();
+  }
+
+  // The editor's environment: a private home, offscreen.
+  std::string Environment() const {
+    return "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ + "/home/Documents' XDG_CONFIG_HOME='" +
+           folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
   }
 
  private:
@@ -276,6 +292,169 @@ TEST(JournalReplay, ErrorBoxesDoNotStopTheEditorsReplay) {
   EXPECT_EQ(Outlines(trio.Folder() + "/desk.yaml"), "2,0,Closed;2,1,Closed;0,1,Closed;0,0,Closed\n");
 }
 
+// A piece, then a point asked at the prompt "Corner", then a piece at that point.
+const char* const kPointMacro =
+    "main() {\n  object o;\n  point p;\n  double x;\n  double y;\n  o = newobject(\"poly\");\n"
+    "  p = addpoint(5, 5, \"line\");\n  p = addpoint(6, 5, \"line\");\n  p = addpoint(6, 6, \"line\");\n"
+    "  prompt_point(\"Corner\");\n  x = getresultx();\n  y = getresulty();\n  o = newobject(\"poly\");\n"
+    "  p = addpoint(x, y, \"line\");\n  p = addpoint(x + 2, y, \"line\");\n  p = addpoint(x + 2, y + 1, \"line\");\n}\n";
+
+// A garment: a piece, then the waist asked in the measurement form "Sizes", then a piece a tenth of
+// the waist wide.
+const char* const kGarmentMacro =
+    "double waist;\nmain() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n"
+    "  p = addpoint(0, 5, \"line\");\n  p = addpoint(1, 5, \"line\");\n  p = addpoint(1, 6, \"line\");\n"
+    "  waist = 30;\n  start_picture_input(\"Sizes\");\n  add_picture_input(\"Waist\", waist, \"waist.jpg\");\n"
+    "  run_picture_input();\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+    "  p = addpoint(waist / 10, 0, \"line\");\n  p = addpoint(waist / 10, 2, \"line\");\n}\n";
+
+const std::string kLine = "cmd Line\nclick 0 0\nclick 3 3\n";
+
+// A macro's point prompt, answered and cancelled, run by the Macro button and by Merge: both
+// replays take the recorded point (or cancel) and go on to the commands after it (the editor once
+// waited at the prompt for ever, sartcheck's replay put the point at 0, 0).
+TEST(JournalReplay, MacroPointPromptsReplay) {
+  const std::string pieces = "5,5,Closed;6,5,Closed;6,6,Closed\n";
+  struct Case {
+    const char* name;
+    std::string script, outlines;
+    bool cancelled;
+  } cases[] = {
+      {"point_picked", "answer point 1 1\nmacro pt.mac\n" + kLine,
+       pieces + "1,1,Closed;3,1,Closed;3,2,Closed\n0,0,Closed;3,3,Open\n", false},
+      {"point_cancelled", "answer cancel\nmacro pt.mac\n" + kLine, pieces + "0,0,Closed;3,3,Open\n", true},
+      {"point_in_merge", "answer file pt.mac\nanswer point 2 1\ncmd Merge\n" + kLine,
+       pieces + "2,1,Closed;4,1,Closed;4,2,Closed\n0,0,Closed;3,3,Open\n", false},
+      {"point_cancelled_in_merge", "answer file pt.mac\nanswer cancel\ncmd Merge\n" + kLine,
+       pieces + "0,0,Closed;3,3,Open\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(c.name));
+    WriteAll(trio.Folder() + "/pt.mac", kPointMacro);
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+    const std::string journal = trio.File("j.yaml");
+    EXPECT_NE(journal.find(c.cancelled ? "Type: Macro Point\n    Cancelled: \"True\"\n" : "Type: Macro Point\n    X: "),
+              std::string::npos)
+        << journal;
+  }
+}
+
+// A garment macro whose measurement form is cancelled stops where the user stopped it, in Merge
+// and in Open (both replays once drafted the whole garment); the answered form replays its value.
+TEST(JournalReplay, CancelledMeasurementFormsReplay) {
+  struct Case {
+    const char* name;
+    std::string script, outlines;
+  } cases[] = {
+      {"form_cancelled_in_merge", "answer file g.mac\nanswer cancel\ncmd Merge\n" + kLine,
+       "0,5,Closed;1,5,Closed;1,6,Closed\n0,0,Closed;3,3,Open\n"},
+      {"form_cancelled_in_open", kLine + "answer no\nanswer file g.mac\nanswer cancel\ncmd Open\n",
+       "0,0,Closed;3,3,Open\n"},
+      {"form_answered_in_merge", "answer file g.mac\nanswer entry 40\ncmd Merge\n",
+       "0,5,Closed;1,5,Closed;1,6,Closed\n0,0,Closed;4,0,Closed;4,2,Closed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(c.name));
+    WriteAll(trio.Folder() + "/g.mac", kGarmentMacro);
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+  }
+}
+
+// Open's question whether to save the changed drawing, answered each way: a Yes whose file dialog
+// is cancelled cancels the Open in the replays too; a Yes that saves writes the file again in both
+// replays, also when the Open is then cancelled (the replays once kept the drawing unsaved and the
+// editor waited on the next Open's save question).
+TEST(JournalReplay, SaveQuestionOfOpenReplays) {
+  const std::string rect = "cmd Rect\nclick 0 0\nclick 1 1\n";
+  const std::string square = "1,0,Closed;1,1,Closed;0,1,Closed;0,0,Closed\n";
+  const std::string piece = "1,1,Closed;2,1,Closed;2,3,Closed\n";
+  struct Case {
+    const char* name;
+    std::string script, outlines;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"yes_file_cancelled", rect + "answer yes\nanswer cancel\ncmd Open\n", square, {}},
+      {"yes_saved_open_cancelled",
+       rect + "answer yes\nanswer file saved.PAT\nanswer cancel\ncmd Open\nanswer file piece.PAT\ncmd Open\n", piece,
+       {"saved.PAT"}},
+      {"yes_saved_opened", rect + "answer yes\nanswer file saved.PAT\nanswer file piece.PAT\ncmd Open\n", piece,
+       {"saved.PAT"}},
+      {"no", rect + "answer no\nanswer file piece.PAT\ncmd Open\n", piece, {}},
+      {"cancel", rect + "answer cancel\ncmd Open\n", square, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder("save_" + std::string(c.name)));
+    WriteAll(trio.Folder() + "/piece.PAT",
+             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+             "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
+    EXPECT_EQ(trio.Run(c.script, "", c.written), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+  }
+}
+
+// A replay that cannot go on (a run file that cannot be read, a record cut short or damaged, a
+// question or a point prompt the record holds no answer for) stops there: sartcheck's replay fails
+// with the reason (also on the prompt line) and the editor ends with status 1 and the reason on
+// standard error, its drawing so far written (they once waited, or went on, for ever).
+TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
+  Trio recorded(TestFolder("damaged_source"));
+  const std::string piece = "cmd Rect\nclick 0 0\nclick 2 3\ncmd MarkerPiece\nclick 0 0\nrclick 9 9\n";
+  ASSERT_EQ(recorded.Run(piece + "answer yes\ncmd CutRatio\nclick 1 1\nrclick 9 9\n" + kLine), "") << recorded.Folder();
+  const std::string journal = recorded.File("j.yaml");
+  // The Line's record cut in its inputs; the CutRatio's without its question's answer.
+  const std::size_t line = journal.find("- Command: Line");
+  ASSERT_NE(line, std::string::npos) << journal;
+  const std::string cut = journal.substr(0, journal.find("    X: ", journal.find("  Inputs: ", line)));
+  const std::string answer = "  - Type: Answer\n    Dialog: Question\n    Value: \"Yes\"\n";
+  std::string unanswered = journal;
+  ASSERT_NE(unanswered.find(answer), std::string::npos) << journal;
+  unanswered.erase(unanswered.find(answer), answer.size());
+  struct Case {
+    const char* name;
+    std::string journal;  // none: no run file
+    std::string reason;
+    int objects;  // in the drawing the editor leaves; -1: not looked at
+  } cases[] = {
+      {"missing", "", "Replay stopped: cannot read the run file run.yaml", -1},
+      {"cut_short", cut, "Replay stopped at record 4 (Line): the record is cut short", 1},
+      {"no_command", "- Command: Frobnicate\n- Command: Quit\n",
+       "Replay stopped at record 1 (Frobnicate): there is no command \"Frobnicate\"", 0},
+      {"not_a_number",
+       "- Command: Rect\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: zero\n    Y: 0\n- Command: Quit\n",
+       "Replay stopped at record 1 (Rect): input 1 is damaged: its X is no number", 0},
+      {"question_unanswered", unanswered,
+       "Replay stopped at record 3 (CutRatio): the record holds no answer for the question \"Pre-place pieces?\"", 1},
+      {"point_unanswered",
+       "- Command: Macro\n  Inputs: \n  - Type: Macro File\n    FileName: pt.mac\n- Command: Quit\n",
+       "Replay stopped at record 1 (Macro): the record holds no answer for the point prompt \"Corner\"", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder("damaged_" + std::string(c.name)));
+    WriteAll(trio.Folder() + "/pt.mac", kPointMacro);
+    if (!c.journal.empty()) WriteAll(trio.Folder() + "/run.yaml", c.journal);
+    WriteAll(trio.Folder() + "/replay.txt", "replay run.yaml\nyaml replayed.yaml\n");
+    EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && timeout 60 " + kSartcheck + " drive replay.txt > replay.out 2>&1"), 1);
+    const std::string replayed = "\n" + trio.File("replay.out");
+    EXPECT_NE(replayed.find("\n" + c.reason + "\n"), std::string::npos) << "the prompt line: " << replayed;
+    EXPECT_NE(replayed.find("drive: line 1: replay: " + c.reason + "\n"), std::string::npos) << replayed;
+    EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && " + trio.Environment() + " timeout 60 " + kSartdesk +
+                    " -RunFile=run.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2> desk.err"),
+              1)
+        << trio.File("desk.out") << trio.File("desk.err");
+    EXPECT_NE(trio.File("desk.err").find(c.reason + "\n"), std::string::npos) << trio.File("desk.err");
+    if (c.objects >= 0) {
+      const std::string outlines = Outlines(trio.Folder() + "/desk.yaml");
+      EXPECT_EQ(std::count(outlines.begin(), outlines.end(), '\n'), c.objects) << outlines;
+    }
+  }
+}
+
 // ---- random sessions
 
 constexpr int kShards = 24;
@@ -318,6 +497,15 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     WriteAll(trio.Folder() + "/session.txt", session.script);
     const std::string failed = trio.Run(session.script);
+    // What the journal answered: points and measurement forms of macro runs, given or cancelled,
+    // the save question's Yes, and commands kept for their answers though cancelled.
+    const std::string journal = trio.File("j.yaml");
+    for (const char* entry : {"Type: Macro Point\n    X: ", "Type: Macro Point\n    Cancelled: ",
+                              "Type: Macro Measure\n    Value: ", "Type: Macro Measure\n    Cancelled: ",
+                              "Dialog: Question\n    Value: \"Yes\"", "/journal-session-saves/",
+                              "  Cancelled: \"True\"\n  StyleIndexes: "})
+      for (std::size_t at = journal.find(entry); at != std::string::npos; at = journal.find(entry, at + 1))
+        ++inners[entry];
     if (failed.empty()) {
       std::filesystem::remove_all(trio.Folder());
     } else {
@@ -337,8 +525,14 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   std::cout << "sessions " << sessions << ", failures " << failures << " (never ending " << neverEnding
             << "), longest " << longest << " commands, macro runs " << inners["macro"] << ", view commands "
             << inners["view"] << ", other commands inside commands " << inners["# inside, ran\n"] << " run and "
-            << inners["# inside, refused\n"] << " refused, Esc " << inners["Esc"] << ", commands used ("
-            << used.size() << "):" << names << "\n";
+            << inners["# inside, refused\n"] << " refused, Esc " << inners["Esc"] << ", points given "
+            << inners["Type: Macro Point\n    X: "] << " and cancelled " << inners["Type: Macro Point\n    Cancelled: "]
+            << ", measurement forms answered " << inners["Type: Macro Measure\n    Value: "] << " and cancelled "
+            << inners["Type: Macro Measure\n    Cancelled: "] << ", questions answered yes "
+            << inners["Dialog: Question\n    Value: \"Yes\""] << ", drawings saved "
+            << inners["/journal-session-saves/"] << ", cancelled commands kept "
+            << inners["  Cancelled: \"True\"\n  StyleIndexes: "] << ", commands used (" << used.size()
+            << "):" << names << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, JournalSessions, ::testing::Range(0, kShards));

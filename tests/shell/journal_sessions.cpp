@@ -19,6 +19,7 @@
 #include "files/journaldialogs.h"
 #include "files/journaled.h"
 #include "macro/macrointerface.h"
+#include "macro/macrointerfaces.h"
 #include "macro/macroserve.h"
 #include "model/colors.h"
 #include "model/point.h"
@@ -68,7 +69,8 @@ class AutoAnswers : public JournalDialogs {
   int AskLineStyle(ColorType colour, int style) override;
   void PopupPolyMenu(int x, int y) override;
   void EditArrow(bool& cancelled, NameType* arrow) override;
-  // The file dialogs of Open, Merge, Save and SaveAs and the settings and help forms.
+  // The file dialogs of Open, Merge, Save, SaveAs and a Yes to the save question, and the
+  // settings and help forms.
   AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
   AnsiString AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) override;
   void ShowLayers() override;
@@ -121,7 +123,7 @@ class Planner {
     const std::filesystem::path folder =
         std::filesystem::path(SART_BINARY_DIR) / "journal-session-saves" / ("seed_" + std::to_string(seed_));
     std::filesystem::create_directories(folder);
-    return (folder / OneOf<std::string>({"a.PAT", "b.PAT"})).string();
+    return (folder / ("saved" + std::to_string(Pick(3)) + ".PAT")).string();
   }
   static std::string Text(double v) {
     std::ostringstream s;
@@ -172,6 +174,11 @@ class Planner {
   // Serves a macro run the line started (a file Open or Merge runs) to its end, as sartcheck
   // does between lines.
   void ServeRun();
+  // A macro's point prompt: a point clicked (answer point) or Esc (answer cancel), as sartcheck
+  // serves them.
+  void AnswerPointPrompt();
+  // A macro's measurement form: values for its rows (answer entry) or cancelled.
+  void AnswerMeasurementForm();
 
   // Commands used inside others (view commands, a macro run by its tool button, commands that
   // change the drawing or its file) and commands cancelled at once: every recipe may bring one.
@@ -202,8 +209,13 @@ class Planner {
 // ---- answers
 
 std::string AutoAnswers::Question(const AnsiString& text) {
-  // The save question of Open: saving would write the file in the folder the run starts in.
-  if (text.str().rfind("Save File", 0) == 0) return planner_.Chance(0.85) ? "answer no" : "answer cancel";
+  // The save question of Open, answered each way; a drawing of the shared session files is never
+  // saved over its file (a Yes saves an unnamed drawing in the session's own folder).
+  if (text.str().rfind("Save File", 0) == 0) {
+    const bool shared = text.str().find("journal-session-files") != std::string::npos;
+    const int roll = planner_.Pick(20);
+    return roll < 3 ? "answer cancel" : roll < 11 || shared ? "answer no" : "answer yes";
+  }
   // A question asked again and again (Pleat's "right object?") is at last answered yes.
   noes_ = text.str() == lastQuestion_ ? noes_ : 0;
   lastQuestion_ = text.str();
@@ -471,23 +483,46 @@ std::string InnerMacro(int k) {
   return path;
 }
 
+// A macro that asks for a point and draws a piece there.
+std::string InnerPointMacro() {
+  const std::string path = std::string(SART_BINARY_DIR) + "/journal-sessions-macros/point.mac";
+  if (std::filesystem::exists(path)) return path;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string text =
+      "main() {\n  object o;\n  point p;\n  double x;\n  double y;\n  prompt_point(\"Corner\");\n"
+      "  x = getresultx();\n  y = getresulty();\n  o = newobject(\"poly\");\n  p = addpoint(x, y, \"line\");\n"
+      "  p = addpoint(x + 2, y, \"line\");\n  p = addpoint(x + 2, y + 1.5, \"line\");\n}\n";
+  const std::string temporary = path + "." + std::to_string(getpid());
+  std::ofstream(temporary) << text;
+  std::filesystem::rename(temporary, path);
+  return path;
+}
+
 // The macro verb while the recipe's command waits: the Macro command started as its tool button
-// starts it, the run served to its end.
+// starts it, the run served to its end (its point prompt answered before the line).
 bool Planner::RunInnerMacro() {
   if (failed_) return false;
-  const std::string path = InnerMacro(Pick(3));
+  const std::string path = Chance(0.25) ? InnerPointMacro() : InnerMacro(Pick(3));
   SystemImp& system = run_.run.System();
+  pending_.clear();
   SetPendingMacroFile(AnsiString(path));
   system.RunCommand("Macro", false);
   SetPendingMacroFile(AnsiString());
   MacroInterface& macro = TheMacroInterface();
   while (macro.RunActive()) {
-    if (macro.WaitForRequest(std::chrono::milliseconds(50)) == kWaitNone) continue;
+    const int kind = macro.WaitForRequest(std::chrono::milliseconds(50));
+    if (kind == kWaitNone) continue;
+    if (kind == kWaitClick) {
+      AnswerPointPrompt();
+      continue;
+    }
     ServeMacroRequest(run_.run.Session().Dialogs(), run_.run.Session().Forms());
   }
   macro.JoinThread();
   run_.run.Session().Finish();
   run_.run.Session().Answers().Clear();
+  for (const std::string& answer : pending_) script_ += answer + "\n";
+  pending_.clear();
   script_ += "macro " + path + "\n";
   return Running();
 }
@@ -563,9 +598,10 @@ void Planner::ServeRun() {
     const int kind = rec.WaitForRequest(std::chrono::milliseconds(50));
     if (kind == kWaitNone) continue;
     if (kind == kWaitClick) {
-      rec.ResumeOnDrawingClick();
+      AnswerPointPrompt();
       continue;
     }
+    if (kind == kWaitPictureInput) AnswerMeasurementForm();
     const int left = ServeMacroRequest(DialogIfc(), run_.run.Session().Forms());
     // Nobody clicks: a selection or a command that waits for the user is given up.
     if (left == kWaitSelectionEnd) {
@@ -575,6 +611,36 @@ void Planner::ServeRun() {
     }
   }
   rec.JoinThread();
+}
+
+void Planner::AnswerPointPrompt() {
+  if (Chance(0.8)) {
+    const XY p = Anywhere();
+    Answer("answer point " + Text(p.x) + " " + Text(p.y));
+  } else {
+    Answer("answer cancel");
+  }
+  ::Answer answer;
+  run_.run.Session().Answers().Take(answer);
+  SystemImp& system = run_.run.System();
+  MacroInterface& rec = TheMacroInterface();
+  if (answer.kind == ::Answer::Cancel) {
+    if (!system.StopMacroRunByUser()) rec.CancelPoint();
+    return;
+  }
+  system.MouseMove(answer.x, answer.y);
+  rec.ResumeOnDrawingClick();
+}
+
+void Planner::AnswerMeasurementForm() {
+  const PictBlockListType* rows = TheMacroInterface().pictures;
+  if (Chance(0.25)) {
+    Answer("answer cancel");
+    return;
+  }
+  std::string line = "answer entry";
+  for (int i = 0; rows && i < rows->Count(); ++i) line += " " + Text(20 + Pick(20));
+  Answer(line);
 }
 
 void Planner::AddFileAndFormRecipes() {
@@ -787,6 +853,20 @@ const std::vector<std::string>& SessionFiles() {
         {"strip.mac",
          "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(3, 14, \"line\"); "
          "p = addpoint(17, 14, \"line\"); p = addpoint(17, 14.5, \"line\"); p = addpoint(3, 14.5, \"line\"); }"},
+        // A piece placed at a point the user gives (or the prompt cancelled: the run stops).
+        {"placed.PAT",
+         "main() { object o; point p; double x; double y; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+         "p = addpoint(3, 1, \"line\"); p = addpoint(2, 3, \"line\"); prompt_point(\"Place the pocket\"); "
+         "x = getresultx(); y = getresulty(); o = newobject(\"poly\"); p = addpoint(x, y, \"line\"); "
+         "p = addpoint(x + 3, y, \"line\"); p = addpoint(x + 3, y + 2, \"line\"); p = addpoint(x, y + 2, \"line\"); }"},
+        // A garment drafted from its measurement form (or the form cancelled: the run stops).
+        {"measured.mac",
+         "double waist; double length; main() { object o; point p; o = newobject(\"poly\"); "
+         "p = addpoint(12, 10, \"line\"); p = addpoint(14, 10, \"line\"); p = addpoint(14, 11, \"line\"); "
+         "waist = 28; length = 24; start_picture_input(\"Skirt\"); add_picture_input(\"Waist\", waist, \"w.jpg\"); "
+         "add_picture_input(\"Length\", length, \"l.jpg\"); run_picture_input(); o = newobject(\"poly\"); "
+         "p = addpoint(1, 2, \"line\"); p = addpoint(1 + waist / 4, 2, \"line\"); "
+         "p = addpoint(2 + waist / 4, 2 + length / 4, \"line\"); p = addpoint(1, 2 + length / 4, \"line\"); }"},
     };
     std::vector<std::string> paths;
     for (const auto& [name, text] : texts) {
@@ -837,8 +917,15 @@ PlannedSession PlanSession(unsigned seed, int count) {
   }
   if (child == 0) {
     close(ends[0]);
+    // A folder of its own: the files a Yes to the save question saves go there.
+    const std::filesystem::path folder =
+        std::filesystem::path(SART_BINARY_DIR) / "journal-session-plans" / ("seed_" + std::to_string(seed));
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (chdir(folder.c_str()) != 0) _exit(1);
     Planner planner(seed);
     const PlannedSession session = planner.Plan(count);
+    std::filesystem::remove_all(folder, ec);
     std::string text;
     for (const std::string& name : session.commands) text += name + "\n";
     text += '\x1e' + session.script;  // a separator no line holds

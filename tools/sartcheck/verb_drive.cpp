@@ -209,7 +209,10 @@ int RunDrive(const DriveOptions& options, const std::function<bool(DriveRun&, st
     host.traceCommand = [&journal](const AnsiString& file) { journal.StartJournal(file.str()); };
     ServeStartCommandLine(run.System(), host);
     // The idle ticks after the first replay the run file to its end.
-    if (!runFile.empty()) journal.Replay(runFile);
+    if (!runFile.empty() && !journal.Replay(runFile)) {
+      started = false;
+      error = journal.Player().StopMessage().str();
+    }
   }
   if (!started || !body(run, error)) {
     std::cout.flush();

@@ -44,7 +44,13 @@ bool ServeMacroRun(DriveRun& run, const std::function<void(bool)>& gate) {
     if (kind == kWaitClick) {
       Answer answer;
       session.Answers().Supply("point");
-      if (session.Answers().Take(answer) && answer.kind == Answer::Point) system.MouseMove(answer.x, answer.y);
+      const bool taken = session.Answers().Take(answer);
+      if (taken && answer.kind == Answer::Cancel) {
+        // Esc at the prompt: the run stops at its next step.
+        if (!system.StopMacroRunByUser()) rec.CancelPoint();
+        continue;
+      }
+      if (taken && answer.kind == Answer::Point) system.MouseMove(answer.x, answer.y);
       else run.Print("unanswered: point");
       rec.ResumeOnDrawingClick();
       continue;

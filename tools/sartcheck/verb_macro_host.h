@@ -9,7 +9,8 @@ class DriveRun;
 
 // No user clicks meanwhile: a command step or a selection waiting for the user is given up with
 // the line "unanswered: selection" (or "unanswered: point"), the command cancelled and the
-// selection ended empty; a point asked by prompt_point takes the next `point X Y` answer. False
+// selection ended empty; a point asked by prompt_point takes the next `point X Y` answer (a
+// `cancel` answer is Esc at the prompt: the run stops at its next step). False
 // when the command started no run; failed: the run ended with an error. gate, when given, is
 // called with true once the run's thread has started and with false once the run has ended and
 // its error box is shown (what the window does at the run's end follows it). command names the
