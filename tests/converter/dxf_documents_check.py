@@ -25,6 +25,7 @@ import re
 import sys
 
 import yaml
+import ezdxf
 from ezdxf import recover
 from ezdxf.colors import aci2rgb
 
@@ -52,6 +53,15 @@ def non_ascii(s):
     return any(ord(c) > 127 for c in s)
 
 
+def read_dxf(path):
+    """The DXF file by the reader that decodes escapes; by the plain one where that fails
+    (ezdxf's fails on escapes with lower-case digits, which decode() reads)."""
+    try:
+        return recover.readfile(path)[0]
+    except Exception:
+        return ezdxf.readfile(path)
+
+
 def load_document(path):
     return yaml.safe_load(open(path, 'rb').read().decode('utf-8')) or {}
 
@@ -71,7 +81,7 @@ def check_read(list_path, texts_only):
             print('PyYAML cannot read %s (of %s): %s' % (yaml_path, dxf_path, str(e).splitlines()[0]))
             continue
         try:
-            dxf = recover.readfile(dxf_path)[0]
+            dxf = read_dxf(dxf_path)
         except Exception as e:
             print('ezdxf cannot read %s: %s' % (dxf_path, e))
             continue
