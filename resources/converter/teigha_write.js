@@ -6,13 +6,29 @@
 // round trip with the same scale gives the document's coordinates back. An arc of the document
 // (a point of type Xarc, its Corner and the point after) is written as the curve's points at
 // the curve steps, so that every vertex lies on the curve; the corner itself, which is off the
-// curve, is not written. An object in the use-layer colour is written BYLAYER.
+// curve, is not written.
+//
+// Colours: an object's colour, in either form of the document (the converter's block of red,
+// green, blue and the use-layer flag, or the editor's packed number), is written as the DXF
+// colour number nearest to it in hue (the document's light red, yellow, light green, light
+// cyan, light blue, light magenta, black, dark grey and light grey are 1 to 9); the use-layer
+// colour is written BYLAYER. Layers get the colour number of their colour the same way.
 
 var scale = dxf_scale();
 var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
 var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
 function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
+
+// An object's colour packed as red + green * 256 + blue * 65536, -1 for the use-layer colour:
+// the converter's block, or the editor's packed number (negative, or 16777216, for the
+// use-layer colour).
+function packedColor(c) {
+  if (c !== null && typeof c === "object")
+    return c.useLayer === "1" ? -1 : num(c.red) + num(c.green) * 256 + num(c.blue) * 65536;
+  var n = num(c);
+  return n < 0 || n >= 16777216 ? -1 : n;
+}
 function list(v) { return Array.isArray(v) ? v : []; }
 
 // The points of an outline with its arcs as points on the curve: for an arc from S through its
@@ -75,8 +91,7 @@ function load_file() {
     if (o.Type !== "Poly") return;
     var points = list(o.Points);
     if (points.length == 0) return;
-    var c = o.Color || {};
-    var color = c.useLayer === "1" ? -1 : num(c.red) + num(c.green) * 256 + num(c.blue) * 65536;
+    var color = packedColor(o.Color);
     var open = points[points.length - 1].PointType === "Open";
     var pl = teigha_create_poly(0, names[num(o.Layer)] || "0", 0, color, open);
     outlinePoints(points).forEach(function (p) {

@@ -194,6 +194,12 @@ OdCmEntityColor OdCmEntityColor::fromRGB(int r, int g, int b) {
   return c;
 }
 
+OdCmEntityColor OdCmEntityColor::fromRGB(int r, int g, int b, int index) {
+  OdCmEntityColor c = fromRGB(r, g, b);
+  if (index >= 1 && index <= 255) c.index_ = static_cast<std::int16_t>(index);
+  return c;
+}
+
 int OdCmEntityColor::colorIndex() const {
   switch (method_) {
     case kByLayer: return 256;
@@ -201,7 +207,7 @@ int OdCmEntityColor::colorIndex() const {
     case kByACI: return index_;
     case kForeground: return 7;
     case kNone: return 257;
-    case kByColor: return nearestIndex(r_, g_, b_);
+    case kByColor: return index_ > 0 ? index_ : nearestIndex(r_, g_, b_);
     default: return 256;
   }
 }

@@ -211,6 +211,8 @@ class OdCmEntityColor {
   static OdCmEntityColor byBlock() { OdCmEntityColor c; c.method_ = kByBlock; return c; }
   static OdCmEntityColor fromIndex(int aci);  // 0 by block, 256 by layer, 257 none
   static OdCmEntityColor fromRGB(int r, int g, int b);
+  // A true colour that gives the index (1..255) as its colour index, instead of the nearest.
+  static OdCmEntityColor fromRGB(int r, int g, int b, int index);
 
   Method colorMethod() const { return method_; }
   void setColorMethod(Method m) { method_ = m; }
@@ -218,8 +220,8 @@ class OdCmEntityColor {
   bool isByBlock() const { return method_ == kByBlock || (method_ == kByACI && index_ == 0); }
   bool isByColor() const { return method_ == kByColor; }
   bool isByACI() const { return method_ == kByACI; }
-  // Colour index: 256 by layer, 0 by block, 7 foreground, 257 none, a true colour mapped
-  // to the nearest index of the standard palette.
+  // Colour index: 256 by layer, 0 by block, 7 foreground, 257 none, a true colour its own
+  // index when it was given one, else the nearest index of the standard palette.
   int colorIndex() const;
   std::uint8_t red() const { return r_; }
   std::uint8_t green() const { return g_; }

@@ -1,9 +1,15 @@
 // The single-byte Windows code pages that DXF files before 2007 name in $DWGCODEPAGE.
 #include "cad/codepages.h"
 
+#include <iconv.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <mutex>
 #include <string>
+
+#include "foundation/codepage.h"
 
 namespace {
 
@@ -235,3 +241,167 @@ char32_t CodePageCharacter(int page, unsigned char byte) {
   if (!p) p = PageOf(1252);
   return p->high[byte - 0x80];
 }
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The number of the four hexadecimal digits at s[i]; -1 when they are not four such digits.
+int Hex4(std::string_view s, std::size_t i) {
+  if (i + 4 > s.size()) return -1;
+  int v = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const int h = HexValue(s[i + k]);
+    if (h < 0) return -1;
+    v = v * 16 + h;
+  }
+  return v;
+}
+
+// The number of "\U+XXXX" at s[i]; -1 when there is no such escape there.
+int UnicodeNumber(std::string_view s, std::size_t i) {
+  if (i + 7 > s.size() || s[i] != '\\' || (s[i + 1] != 'U' && s[i + 1] != 'u') || s[i + 2] != '+') return -1;
+  return Hex4(s, i + 3);
+}
+
+// The character "\U+XXXX" at s[i] names (a high surrogate followed by a low one's escape
+// names one character of the two), and its length; 0 when there is no such escape there.
+std::size_t UnicodeEscape(std::string_view s, std::size_t i, char32_t& c) {
+  const int v = UnicodeNumber(s, i);
+  if (v <= 0) return 0;
+  c = static_cast<char32_t>(v);
+  if (v < 0xD800 || v > 0xDFFF) return 7;
+  const int low = v <= 0xDBFF ? UnicodeNumber(s, i + 7) : -1;
+  if (low >= 0xDC00 && low <= 0xDFFF) {
+    c = 0x10000 + ((static_cast<char32_t>(v) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+    return 14;
+  }
+  c = 0xFFFD;  // half of a pair alone
+  return 7;
+}
+
+// The character of a double-byte code page's code (a code below 0x100 is one byte); 0 when the
+// page has none.
+char32_t MultiByteCharacter(int page, int code) {
+  static const char* const kNames[] = {"CP932", "CP950", "CP949", "JOHAB", "CP936"};
+  if (page < 1 || page > 5) return 0;
+  static std::mutex mutex;
+  static iconv_t converters[5];
+  static bool opened[5] = {};
+  std::lock_guard<std::mutex> lock(mutex);
+  iconv_t& cd = converters[page - 1];
+  if (!opened[page - 1]) {
+    cd = iconv_open("UTF-32LE", kNames[page - 1]);
+    opened[page - 1] = true;
+  }
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  char* from = code < 0x100 ? in + 1 : in;
+  std::size_t fromLeft = code < 0x100 ? 1 : 2;
+  unsigned char out[8];
+  char* to = reinterpret_cast<char*>(out);
+  std::size_t toLeft = sizeof out;
+  if (iconv(cd, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1) || fromLeft != 0 ||
+      toLeft != sizeof out - 4)
+    return 0;
+  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24);
+}
+
+// The character "\M+nXXXX" at s[i] names, and its length; 0 when there is none.
+std::size_t MultiByteEscape(std::string_view s, std::size_t i, char32_t& c) {
+  if (i + 8 > s.size() || s[i] != '\\' || (s[i + 1] != 'M' && s[i + 1] != 'm') || s[i + 2] != '+') return 0;
+  const int code = Hex4(s, i + 4);
+  if (s[i + 3] < '1' || s[i + 3] > '5' || code <= 0) return 0;
+  c = MultiByteCharacter(s[i + 3] - '0', code);
+  return c ? 8 : 0;
+}
+
+// Length of a valid UTF-8 sequence at s[i], 0 when there is none.
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+  std::size_t next = i;
+  const char32_t c = NextTextCharacter(s, next);
+  return next - i > 1 || c < 0x80 ? next - i : 0;
+}
+
+thread_local std::size_t lostCharacters = 0;
+
+}  // namespace
+
+std::string DecodeDxfText(std::string_view s, int codePage, bool utf8) {
+  bool plain = true;
+  for (char ch : s)
+    if (static_cast<unsigned char>(ch) >= 0x80 || ch == '^' || ch == '\\') {
+      plain = false;
+      break;
+    }
+  if (plain) return std::string(s);
+  std::string o;
+  o.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    const auto u = static_cast<unsigned char>(c);
+    char32_t ch = 0;
+    std::size_t n = 0;
+    if (c == '^' && i + 1 < s.size() && s[i + 1] >= '@' && s[i + 1] <= '_') {
+      o += static_cast<char>(s[i + 1] - '@');
+      ++i;
+    } else if (c == '\\' && ((n = UnicodeEscape(s, i, ch)) > 0 || (n = MultiByteEscape(s, i, ch)) > 0)) {
+      AppendUtf8(o, ch);
+      i += n - 1;
+    } else if (u >= 0x80 && utf8 && (n = Utf8Length(s, i)) > 0) {
+      o.append(s.substr(i, n));
+      i += n - 1;
+    } else if (u >= 0x80) {
+      // An undefined byte stands for itself.
+      ch = CodePageCharacter(codePage, u);
+      AppendUtf8(o, ch ? ch : u);
+    } else {
+      o += c;
+    }
+  }
+  return o;
+}
+
+std::string EncodeDxfText(std::string_view s, bool utf8File) {
+  std::string o;
+  o.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20) {
+      o += '^';
+      o += static_cast<char>(c + 0x40);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      o += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    char32_t cp = NextTextCharacter(s, i);
+    if (utf8File) {
+      AppendUtf8(o, cp);
+    } else if (cp >= 0xA0 && cp <= 0xFF) {
+      o += static_cast<char>(cp);
+    } else if (const unsigned char b = Cp1252HighByte(cp)) {
+      o += static_cast<char>(b);
+    } else if (cp > 0xFFFF) {
+      o += '?';
+      ++lostCharacters;
+    } else {
+      char buf[12];
+      std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(cp));
+      o += buf;
+    }
+  }
+  return o;
+}
+
+std::size_t DxfTextLostCharacters() { return lostCharacters; }
+void ResetDxfTextLostCharacters() { lostCharacters = 0; }

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "cad/codepages.h"
 #include "cad/dxffiler.h"
 #include "foundation/ansistring.h"
 #include "foundation/codepage.h"
@@ -531,41 +532,8 @@ static void writeLine(std::ostream& out, int code, std::string_view value) {
 void DxfWriter::raw(int code, std::string_view s) { writeLine(out_, code, s); }
 
 void DxfWriter::text(int code, std::string_view s) {
-  std::string o;
-  o.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20) {
-      o += '^';
-      o += static_cast<char>(c + 0x40);
-    } else if (c < 0x80) {
-      o += static_cast<char>(c);
-    } else {
-      // A text is UTF-8 (a byte of no valid sequence is read as Windows-1252). From 2007 on the
-      // file is UTF-8; before, 8-bit: Windows-1252, which the header names, and other
-      // characters as \U+XXXX.
-      std::size_t next = i;
-      std::uint32_t cp = NextTextCharacter(s, next);
-      i = next - 1;
-      if (version_ >= CadVersion::kR2007) {
-        AppendUtf8(o, cp);
-        continue;
-      }
-      if (cp >= 0xA0 && cp <= 0xFF) {
-        o += static_cast<char>(cp);
-        continue;
-      }
-      if (unsigned char b = Cp1252HighByte(cp)) {
-        o += static_cast<char>(b);
-        continue;
-      }
-      if (cp > 0xFFFF) cp = '?';
-      char buf[12];
-      std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(cp));
-      o += buf;
-    }
-  }
-  writeLine(out_, code, o);
+  // From 2007 on the file is UTF-8; before, 8-bit: Windows-1252, which the header names.
+  writeLine(out_, code, EncodeDxfText(s, version_ >= CadVersion::kR2007));
 }
 
 std::string DxfWriter::number(double v) const {

@@ -71,23 +71,6 @@ bool parseDouble(std::string_view s, double& out) {
 
 
 
-// Length of a valid UTF-8 sequence at s[i], 0 when there is none.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  std::size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Gives an object the extended data read for it (objects without any get no room for it).
 void takeXData(OdDbObject& o, DxfTagList& xdata) {
   if (!xdata.empty() || !std::as_const(o).xData().empty()) o.xData() = std::move(xdata);
@@ -477,58 +460,10 @@ void DxfReader::skipToEndsec() {
 }
 
 std::string DxfReader::decode(std::string_view s) const {
-  bool plain = true;
-  for (char ch : s)
-    if (static_cast<unsigned char>(ch) >= 0x80 || ch == '^' || ch == '\\') {
-      plain = false;
-      break;
-    }
-  if (plain) return std::string(s);
-  std::string o;
-  o.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '^' && i + 1 < s.size()) {
-      char n = s[i + 1];
-      if (n >= '@' && n <= '_') {
-        o += static_cast<char>(n - '@');
-        ++i;
-      } else {
-        o += c;
-      }
-    } else if (c == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
-      int v = 0;
-      bool ok = true;
-      for (int k = 0; k < 4; ++k) {
-        int h = hexValue(s[i + 3 + k]);
-        if (h < 0) ok = false;
-        v = v * 16 + h;
-      }
-      if (ok && v != 0) {
-        AppendUtf8(o, static_cast<char32_t>(v));
-        i += 6;
-      } else {
-        o += c;
-      }
-    } else if (u >= 0x80) {
-      // From 2007 on texts are UTF-8 (and in an older file whose $DWGCODEPAGE says so);
-      // before, 8-bit in the code page that $DWGCODEPAGE names (a byte of no valid UTF-8
-      // sequence in a newer file is read in it too).
-      std::size_t n = version_ >= CadVersion::kR2007 || utf8Texts_ ? utf8Length(s, i) : 0;
-      if (n > 0) {
-        o.append(s.substr(i, n));
-        i += n - 1;
-      } else {
-        // An undefined byte stands for itself.
-        char32_t ch = CodePageCharacter(codePage_, u);
-        AppendUtf8(o, ch ? ch : u);
-      }
-    } else {
-      o += c;
-    }
-  }
-  return o;
+  // From 2007 on texts are UTF-8 (and in an older file whose $DWGCODEPAGE says so); before,
+  // 8-bit in the code page that $DWGCODEPAGE names (a byte of no valid UTF-8 sequence in a
+  // newer file is read in it too).
+  return DecodeDxfText(s, codePage_, version_ >= CadVersion::kR2007 || utf8Texts_);
 }
 
 // ---------------------------------------------------------------------------- sections

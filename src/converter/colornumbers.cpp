@@ -1,5 +1,8 @@
 #include "converter/colornumbers.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Colour numbers of DXF entities: red, green, blue.
@@ -54,4 +57,87 @@ int colorNumberPacked(int number) {
   if (number < 0 || number > 255) return 0;
   const unsigned char* c = kColorTable[number];
   return c[0] + c[1] * 256 + c[2] * 65536;
+}
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Hue in degrees 0..360; -1 for a grey.
+double Hue(const Rgb& c) {
+  const int high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
+  const double range = high - low;
+  if (range == 0) return -1;
+  double h;
+  if (high == c.r)
+    h = 60 * (c.g - c.b) / range;
+  else if (high == c.g)
+    h = 60 * (2 + (c.b - c.r) / range);
+  else
+    h = 60 * (4 + (c.r - c.g) / range);
+  return h < 0 ? h + 360 : h;
+}
+
+double HueDistance(double a, double b) {
+  const double d = std::fabs(a - b);
+  return std::min(d, 360 - d);
+}
+
+long Distance(const Rgb& a, const Rgb& b) {
+  const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+// The candidate (by its index in 0..count-1) nearest to c: a grey among the greys, a colour
+// among those within a degree of the nearest hue; then by red, green and blue, the first of
+// equals.
+template <class At>
+int Nearest(const Rgb& c, int count, At at) {
+  const double hue = Hue(c);
+  double bestHue = 360;
+  for (int i = 0; i < count; ++i) {
+    const double h = Hue(at(i));
+    if ((h < 0) == (hue < 0)) bestHue = std::min(bestHue, hue < 0 ? 0 : HueDistance(h, hue));
+  }
+  int best = -1;
+  long bestDistance = 0;
+  for (int i = 0; i < count; ++i) {
+    const Rgb candidate = at(i);
+    const double h = Hue(candidate);
+    if ((h < 0) != (hue < 0) || (hue >= 0 && HueDistance(h, hue) > bestHue + 1)) continue;
+    const long d = Distance(c, candidate);
+    if (best < 0 || d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// The document's colours: the palette's 15 colours, then black.
+Rgb DocumentColor(int i) {
+  if (i == ColorType::PaletteSize - 1) return {0, 0, 0};
+  const ColorType c = ColorType::FromPalette(i + 1);
+  return {c.red, c.green, c.blue};
+}
+
+Rgb NumberColor(int number) {
+  const unsigned char* c = kColorTable[number];
+  return {c[0], c[1], c[2]};
+}
+
+}  // namespace
+
+ColorType documentColorOfNumber(int number) {
+  if (number < 1 || number > 255) return ColorType::FromPalette(0);
+  const Rgb c = DocumentColor(Nearest(NumberColor(number), ColorType::PaletteSize, DocumentColor));
+  return ColorType(c.r, c.g, c.b);
+}
+
+int colorNumberOfColor(const ColorType& color) {
+  if (color.UseLayer()) return 256;
+  const Rgb c{std::clamp(color.red, 0, 255), std::clamp(color.green, 0, 255), std::clamp(color.blue, 0, 255)};
+  return 1 + Nearest(c, 255, [](int i) { return NumberColor(i + 1); });
 }

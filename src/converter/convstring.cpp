@@ -204,14 +204,8 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
-namespace {
-std::size_t g_lostCharacters = 0;
-}  // namespace
-
-std::size_t Cp1252LostCharacters() { return g_lostCharacters; }
-void ResetCp1252LostCharacters() { g_lostCharacters = 0; }
-
-std::string Utf8ToCp1252(std::string_view text) {
+std::string ScriptTextToUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -219,28 +213,23 @@ std::string Utf8ToCp1252(std::string_view text) {
     char32_t c;
     std::size_t n = DecodeUtf8(text, i, c, true);
     if (n == 0) {
-      out += '?';
-      ++g_lostCharacters;
-      ++i;
+      std::size_t next = i;
+      AppendUtf8(out, NextTextCharacter(text, next));
+      i = next;
       continue;
     }
     i += n;
-    if (c >= 0xD800 && c <= 0xDBFF && i < text.size()) {
-      // A surrogate pair stands for one character, which has no Windows-1252 form.
-      char32_t low;
-      std::size_t m = DecodeUtf8(text, i, low, true);
-      if (m && low >= 0xDC00 && low <= 0xDFFF) i += m;
-      out += '?';
-      ++g_lostCharacters;
-      continue;
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      char32_t low = 0;
+      const std::size_t m = c <= 0xDBFF && i < text.size() ? DecodeUtf8(text, i, low, true) : 0;
+      if (m && low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += m;
+      } else {
+        c = 0xFFFD;
+      }
     }
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    unsigned char high = Cp1252HighByte(c);
-    out += high ? static_cast<char>(high) : '?';
-    if (!high) ++g_lostCharacters;
+    AppendUtf8(out, c);
   }
   return out;
 }

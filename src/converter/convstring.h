@@ -40,12 +40,10 @@ bool readLine(std::ifstream& in, AnsiString& line);
 // Windows-1252 bytes to UTF-8. Bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D)
 // become U+FFFD.
 std::string Cp1252ToUtf8(std::string_view text);
-// UTF-8 (or the engine's CESU-8) to Windows-1252; characters without a Windows-1252 form
-// and malformed sequences become "?".
-std::string Utf8ToCp1252(std::string_view text);
-// Characters that Utf8ToCp1252 could not keep (each written as "?") since the last reset.
-std::size_t Cp1252LostCharacters();
-void ResetCp1252LostCharacters();
+// A text of the script engine as valid UTF-8: the engine keeps a character beyond U+FFFF as
+// the UTF-8 forms of its two surrogates, which become the one character again (a half alone
+// U+FFFD); a byte of no valid sequence is its Windows-1252 character.
+std::string ScriptTextToUtf8(std::string_view text);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 // Text of a file for the script: kept when it is valid UTF-8, else read as Windows-1252.

@@ -34,6 +34,7 @@
 #include <set>
 #include <vector>
 
+#include "cad/codepages.h"
 #include "foundation/atomicfile.h"
 
 namespace {
@@ -94,7 +95,7 @@ std::string DxfEntityView::LayerName() const {
   const char* name = Ent(entity_)->getLayerName();
   std::string layer = name && *name ? name : "0";
   if (layer == "0" && referenceLayer_ && *referenceLayer_) layer = referenceLayer_;
-  return layer;
+  return DecodeDxfText(layer, codePage_, utf8_);
 }
 
 static dimePolyline* Poly(void* e) { return static_cast<dimePolyline*>(e); }
@@ -123,7 +124,7 @@ double DxfEntityView::PolyY(int i) const {
 bool DxfEntityView::HasTextString() const { return Txt(entity_)->getTextString() != nullptr; }
 std::string DxfEntityView::TextString() const {
   const char* s = Txt(entity_)->getTextString();
-  return s ? std::string(s) : std::string();
+  return s ? DecodeDxfText(s, codePage_, utf8_) : std::string();
 }
 
 double DxfEntityView::TextX() const {
@@ -264,6 +265,8 @@ double DxfEntityView::SplineWeight(int i) const {
 
 struct DimeDocument::Impl {
   dimeModel model;
+  int codePage = 1252;  // of the file's texts, as its header names them
+  bool utf8 = false;
   const std::function<bool(const DxfEntityView&)>* callback = nullptr;
   bool stopped = false;
 };
@@ -316,6 +319,33 @@ bool HasRecursiveBlock(dimeModel& model) {
   return false;
 }
 
+// The header's string value of a variable (group code 1 or 3); empty when it has none.
+std::string HeaderText(const dimeHeaderSection& header, const char* name) {
+  int codes[8];
+  dimeParam params[8];
+  const int n = header.getVariable(name, codes, params, 8);
+  for (int k = 0; k < n && k < 8; ++k)
+    if ((codes[k] == 1 || codes[k] == 3) && params[k].string_data) {
+      std::string v = params[k].string_data;
+      const auto first = v.find_first_not_of(" \t\r");
+      const auto last = v.find_last_not_of(" \t\r");
+      return first == std::string::npos ? std::string() : v.substr(first, last - first + 1);
+    }
+  return std::string();
+}
+
+// How the file keeps its texts: UTF-8 from 2007 on (AC1021) and in a file whose $DWGCODEPAGE
+// names it; before, 8-bit in the code page it names.
+void ReadTextForm(dimeModel& model, int& codePage, bool& utf8) {
+  const auto* header = static_cast<const dimeHeaderSection*>(model.findSection("HEADER"));
+  if (!header) return;
+  const std::string page = HeaderText(*header, "$DWGCODEPAGE");
+  codePage = DxfCodePage(page);
+  utf8 = IsUtf8CodePage(page);
+  const std::string version = HeaderText(*header, "$ACADVER");
+  if (version.size() == 6 && version.compare(0, 2, "AC") == 0 && version >= "AC1021") utf8 = true;
+}
+
 }  // namespace
 
 bool DimeDocument::Read(const std::string& path, std::string& error) {
@@ -334,6 +364,7 @@ bool DimeDocument::Read(const std::string& path, std::string& error) {
     error = "cannot read the DXF file " + path;
     return false;
   }
+  ReadTextForm(impl_->model, impl_->codePage, impl_->utf8);
   if (HasRecursiveBlock(impl_->model)) {
     error = "cannot read the DXF file " + path + ": a block inserts itself";
     return false;
@@ -352,6 +383,8 @@ bool DimeWalker::Visit(const dimeState* const state, dimeEntity* entity, void* d
   DxfEntityView view;
   view.entity_ = entity;
   view.kind_ = KindOf(entity->getEntityName());
+  view.codePage_ = impl->codePage;
+  view.utf8_ = impl->utf8;
   view.placed_ = state && state->getCurrentInsert() != nullptr;
   if (view.placed_) view.referenceLayer_ = state->getCurrentInsert()->getLayerName();
   double m[16];
@@ -526,7 +559,17 @@ bool DimeModelHolder::writeDimeModel(const std::string& path, std::string& error
 
 void DimeModelHolder::writeSectionHeaders() {
   dimeModel& model = *impl_->model;
-  if (!model.findSection("HEADER")) model.insertSection(new dimeHeaderSection(nullptr));
+  if (!model.findSection("HEADER")) {
+    // The version the library writes, and the code page of its texts (EncodeDxfText).
+    auto* header = new dimeHeaderSection(nullptr);
+    const int code[] = {1, 3};
+    dimeParam value;
+    value.string_data = "AC1009";
+    header->setVariable("$ACADVER", &code[0], &value, 1);
+    value.string_data = "ANSI_1252";
+    header->setVariable("$DWGCODEPAGE", &code[1], &value, 1);
+    model.insertSection(header);
+  }
   if (!model.findSection("ENTITIES")) model.insertSection(new dimeEntitiesSection(nullptr));
   if (!model.findSection("BLOCKS")) model.insertSection(new dimeBlocksSection(nullptr));
 }

@@ -18,8 +18,8 @@ class DxfEntityView {
   const char* Name() const;  // the DXF entity type, e.g. "LINE"
   DxfKind Kind() const { return kind_; }
   int Color() const;  // group 62; 256 when the entity gives none
-  // Group 8, bytes as stored; "0" when the entity gives none. Contents of a block reference
-  // on layer "0" take the reference's layer.
+  // Group 8 as UTF-8 (decoded as the file's header says, escapes too); "0" when the entity
+  // gives none. Contents of a block reference on layer "0" take the reference's layer.
   std::string LayerName() const;
   // True when the walk hands the entity over as part of a block reference's contents.
   bool Placed() const { return placed_; }
@@ -29,7 +29,7 @@ class DxfEntityView {
   double PolyY(int i) const;
 
   bool HasTextString() const;
-  std::string TextString() const;  // bytes as stored
+  std::string TextString() const;  // as UTF-8, decoded as LayerName
   double TextX() const;
   double TextY() const;
   double TextHeight() const;
@@ -69,6 +69,8 @@ class DxfEntityView {
   const double* matrix_ = nullptr;  // 4x4 row-major; null for identity
   bool placed_ = false;             // handed over through a block reference
   const char* referenceLayer_ = nullptr;  // layer of that reference
+  int codePage_ = 1252;                   // of the file's texts
+  bool utf8_ = false;
   void Place(float x, float y, double& ox, double& oy) const;
   void PlaceDirection(double angle, double& out) const;  // radians in, radians out
   double ScaleX() const;

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "converter/convstring.h"
+#include "foundation/codepage.h"
 
 namespace {
 
@@ -36,29 +36,30 @@ json yamlNodeToJson(const YamlNode& root) {
     } else if (n.IsMap()) {
       *f.out = json::object();
       for (const auto& [key, child] : n.entries) {
-        json& slot = (*f.out)[Cp1252ToUtf8(key.str())];
+        json& slot = (*f.out)[ValidUtf8(key.str())];
         if (child)
           work.push_back({child.get(), &slot});
         else
           slot = "";
       }
     } else {
-      *f.out = Cp1252ToUtf8(n.Text().str());
+      *f.out = ValidUtf8(n.Text().str());
     }
   }
   return result;
 }
 
-// A text as a JSON string, as the JSON library writes it: an 8-bit text taken as Windows-1252
-// and given as UTF-8 (a text in UTF-8 already taken as it stands); quote, backslash and control
-// characters escaped.
+// A text as a JSON string, as the JSON library writes it: a document's text is UTF-8, and a
+// byte of no valid sequence (of an older 8-bit document) its Windows-1252 character, as the
+// editor reads texts (a text known to be valid UTF-8 is taken as it stands); quote, backslash
+// and control characters escaped.
 void AppendJsonString(std::string& out, std::string_view text, bool utf8 = false) {
   bool ascii = true;
   if (!utf8)
     for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   std::string converted;
   if (!ascii) {
-    converted = Cp1252ToUtf8(text);
+    converted = ValidUtf8(text);
     text = converted;
   }
   out += '"';
@@ -102,7 +103,7 @@ void AppendJson(std::string& out, YamlTree::Ref n) {
   } else if (n.IsMap()) {
     // Members in the byte order of their UTF-8 names, as the library keeps them.
     std::vector<std::pair<std::string, YamlTree::Ref>> members;
-    for (const auto& [key, child] : n.Entries()) members.emplace_back(Cp1252ToUtf8(key), child);
+    for (const auto& [key, child] : n.Entries()) members.emplace_back(ValidUtf8(key), child);
     std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     out += '{';
     bool first = true;

@@ -10,6 +10,7 @@
 #include "converter/colornumbers.h"
 #include "converter/convstring.h"
 #include "converter/scriptengine.h"
+#include "cad/codepages.h"
 
 namespace {
 
@@ -101,14 +102,12 @@ bool ArgFits(duk_context* ctx, duk_idx_t i, JsArg t) {
 
 int IntArg(duk_context* ctx, duk_idx_t i) { return duk_get_int(ctx, i); }
 double DoubleArg(duk_context* ctx, duk_idx_t i) { return duk_get_number(ctx, i); }
-AnsiString TextArg(duk_context* ctx, duk_idx_t i) {
-  const char* s = duk_get_string(ctx, i);
-  return AnsiString(Utf8ToCp1252(s ? s : ""));
-}
 AnsiString RawTextArg(duk_context* ctx, duk_idx_t i) {
   const char* s = duk_get_string(ctx, i);
   return AnsiString(s ? s : "");
 }
+// A text for the drawing, which keeps UTF-8.
+AnsiString TextArg(duk_context* ctx, duk_idx_t i) { return AnsiString(ScriptTextToUtf8(RawTextArg(ctx, i).str())); }
 ModelObject& ObjectArg(duk_context* ctx, duk_idx_t i) {
   std::uint64_t index = 0;
   HandleIndex(duk_get_pointer(ctx, i), kObject, index);
@@ -133,10 +132,7 @@ int IndexArg(duk_context* ctx, duk_idx_t i, int count) {
   return index;
 }
 
-void PushText(duk_context* ctx, const std::string& bytes) {
-  std::string utf8 = TextToUtf8(bytes);
-  duk_push_lstring(ctx, utf8.data(), utf8.size());
-}
+void PushText(duk_context* ctx, const std::string& utf8) { duk_push_lstring(ctx, utf8.data(), utf8.size()); }
 
 #define CHECK(...) checkJsDimeArgs(ctx, __func__ + 3, {__VA_ARGS__})
 #define FN(name) duk_ret_t js_##name(duk_context* ctx)
@@ -350,7 +346,7 @@ FN(object_group) {
 
 FN(object_color) {
   CHECK(JsArg::SvObject, JsArg::Int);
-  ObjectArg(ctx, 0).color = ColorType::FromPacked(colorNumberPacked(IntArg(ctx, 1)));
+  ObjectArg(ctx, 0).color = documentColorOfNumber(IntArg(ctx, 1));
   return 0;
 }
 
@@ -522,13 +518,14 @@ double OptionalNumber(duk_context* ctx, duk_idx_t i, double missing) {
   return duk_is_number(ctx, i) ? duk_get_number(ctx, i) : std::nan("");
 }
 
-// A text value as the file holds it: Windows-1252, one line (a line break inside a value
-// would end it and break the file's structure).
-std::string DxfText(const char* utf8) {
-  std::string text = Utf8ToCp1252(utf8 ? utf8 : "");
+// A text value as the file (R12, whose header names Windows-1252) holds it: one line (a line
+// break inside a value would end it and break the file's structure), the characters beyond the
+// code page as escapes.
+std::string DxfText(duk_context* ctx, duk_idx_t i) {
+  std::string text = ScriptTextToUtf8(RawTextArg(ctx, i).str());
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  return text;
+  return EncodeDxfText(text, false);
 }
 
 void PushWritten(duk_context* ctx, std::uint64_t id) { duk_push_pointer(ctx, JsDimeState::WrittenEntityHandle(id)); }
@@ -542,11 +539,12 @@ FN(dime_add_layer) {
   CHECK(JsArg::String, JsArg::Int);
   DimeModelHolder& m = WriteModel(ctx, "dime_add_layer");
   if (!m.HasLayerTable()) ThrowRange(ctx, "Call dime_init_layer before dime_add_layer");
-  std::string name = Utf8ToCp1252(duk_get_string(ctx, 0));
-  bool printable = !name.empty();
-  for (char c : name)
+  const std::string utf8 = ScriptTextToUtf8(RawTextArg(ctx, 0).str());
+  bool printable = !utf8.empty();
+  for (char c : utf8)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) printable = false;
   if (!printable) ThrowType(ctx, "dime_add_layer param 0 should be a layer name (not empty, no control characters)");
+  const std::string name = EncodeDxfText(utf8, false);
   int number = IntArg(ctx, 1);
   if (number > DimeModelHolder::kMaxLayerNumber) ThrowType(ctx, "Layer out of range");
   m.addDimeLayer(name, number);
@@ -592,7 +590,7 @@ FN(dime_add_text) {
   DimeModelHolder& m = WriteModel(ctx, "dime_add_text");
   duk_idx_t n = duk_get_top(ctx);
   if (n >= 1 && !duk_is_string(ctx, 0)) ThrowType(ctx, "dime_add_text param 0 should be a string");
-  std::string text = n >= 1 ? DxfText(duk_get_string(ctx, 0)) : std::string();
+  std::string text = n >= 1 ? DxfText(ctx, 0) : std::string();
   double height = WriteNumber(ctx, "dime_add_text", 1, OptionalNumber(ctx, 1, 1.0));
   double rotation = WriteNumber(ctx, "dime_add_text", 2, OptionalNumber(ctx, 2, 0.0));
   int layer = n < 4 ? 15 : duk_is_number(ctx, 3) ? IntArg(ctx, 3) : 0;

@@ -33,13 +33,18 @@ std::string RawText(duk_context* ctx, duk_idx_t i) {
   const char* s = duk_get_lstring(ctx, i, &len);
   return s ? std::string(s, len) : std::string();
 }
-// A text for the drawing, stored as Windows-1252.
-AnsiString ModelText(duk_context* ctx, duk_idx_t i) { return AnsiString(Utf8ToCp1252(RawText(ctx, i))); }
-// A text for the database, which keeps UTF-8; characters the engine holds in a form that is no
-// UTF-8 (halves of surrogate pairs) become "?".
-std::string DatabaseText(duk_context* ctx, duk_idx_t i) {
-  std::string s = RawText(ctx, i);
-  return IsValidUtf8(s) ? s : Cp1252ToUtf8(Utf8ToCp1252(s));
+// A text for the drawing or the database, both of which keep UTF-8.
+std::string ScriptText(duk_context* ctx, duk_idx_t i) { return ScriptTextToUtf8(RawText(ctx, i)); }
+AnsiString ModelText(duk_context* ctx, duk_idx_t i) { return AnsiString(ScriptText(ctx, i)); }
+
+// A document colour as the database keeps it: BYLAYER for the use-layer colour, else its colour
+// number, and a colour that is not that number's own keeps its red, green and blue beside it
+// (a file of a version with true colours holds both).
+OdCmEntityColor FileColor(const ColorType& colour) {
+  const int number = colorNumberOfColor(colour);
+  if (number == 256) return OdCmEntityColor::byLayer();
+  if (colorNumberPacked(number) == colour.ToInt()) return OdCmEntityColor::fromIndex(number);
+  return OdCmEntityColor::fromRGB(colour.red & 0xFF, colour.green & 0xFF, colour.blue & 0xFF, number);
 }
 
 // Pushes the handle of a record a writer added; a writer without a record fails naming itself.
@@ -68,7 +73,7 @@ duk_ret_t js_teigha_object_new(duk_context* ctx) {
 
 duk_ret_t js_teigha_object_set_color(duk_context* ctx) {
   CHECK("sv_object", "int");
-  ObjectArg(ctx, 0).color = ColorType::FromPacked(colorNumberPacked(IntArg(ctx, 1)));
+  ObjectArg(ctx, 0).color = documentColorOfNumber(IntArg(ctx, 1));
   return 0;
 }
 
@@ -170,26 +175,26 @@ duk_ret_t js_set_layer_name(duk_context* ctx) {
 duk_ret_t js_teigha_add_layer(duk_context* ctx) {
   CHECK("int", "int", "int", "string", "bool", "bool", "string");
   const int blue = IntArg(ctx, 0), green = IntArg(ctx, 1), red = IntArg(ctx, 2);
-  const std::string name = DatabaseText(ctx, 3);
+  const std::string name = ScriptText(ctx, 3);
   const bool locked = BoolArg(ctx, 4);
   const bool hidden = !BoolArg(ctx, 5);
-  const std::string linetype = DatabaseText(ctx, 6);
-  OdDbObjectId id = addLayerToDatabase(currentDatabase, name, OdCmEntityColor::fromRGB(red, green, blue), locked,
-                                       hidden, linetype);
+  const std::string linetype = ScriptText(ctx, 6);
+  OdDbObjectId id = addLayerToDatabase(currentDatabase, name, FileColor(ColorType(red & 0xFF, green & 0xFF, blue & 0xFF)),
+                                       locked, hidden, linetype);
   return PushRecord(ctx, NAME, id);
 }
 
 duk_ret_t js_teigha_add_text_style(duk_context* ctx) {
   CHECK("string", "string", "double", "string");
-  OdDbObjectId id = addTextStyleToDatabase(currentDatabase, DatabaseText(ctx, 0), 0.0, 1.0, 0.2, 0.0,
-                                           DatabaseText(ctx, 1), DatabaseText(ctx, 3));
+  OdDbObjectId id = addTextStyleToDatabase(currentDatabase, ScriptText(ctx, 0), 0.0, 1.0, 0.2, 0.0,
+                                           ScriptText(ctx, 1), ScriptText(ctx, 3));
   return PushRecord(ctx, NAME, id);
 }
 
 duk_ret_t js_teigha_add_line_type(duk_context* ctx) {
   CHECK("string", "string", "double", "double", "double", "double", "double", "double");
-  std::string name = DatabaseText(ctx, 0);
-  const std::string description = DatabaseText(ctx, 1);
+  std::string name = ScriptText(ctx, 0);
+  const std::string description = ScriptText(ctx, 1);
   double d[6];
   for (int i = 0; i < 6; ++i) d[i] = DoubleArg(ctx, 2 + i);
   const double length =
@@ -223,7 +228,7 @@ duk_ret_t js_teigha_add_line_type(duk_context* ctx) {
 
 duk_ret_t js_teigha_create_poly(duk_context* ctx) {
   CHECK("int", "string", "double", "int", "bool");
-  const std::string layer = DatabaseText(ctx, 1);
+  const std::string layer = ScriptText(ctx, 1);
   const double thickness = DoubleArg(ctx, 2);
   const int color = IntArg(ctx, 3);
   const bool open = BoolArg(ctx, 4);
@@ -244,12 +249,9 @@ duk_ret_t js_teigha_create_poly(duk_context* ctx) {
   } catch (const OdError&) {
     // an unknown layer leaves the default one
   }
-  if (color == -1) {
-    pl->color = OdCmEntityColor::byLayer();  // the document's use-layer colour
-  } else {
-    const auto c = static_cast<unsigned>(color);
-    pl->color = OdCmEntityColor::fromRGB(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-  }
+  // A packed document colour: the use-layer colour (-1 or any other of its packed values) is
+  // BYLAYER.
+  pl->color = FileColor(ColorType::FromPacked(color));
   pl->thickness = thickness;
   duk_push_pointer(ctx, jsTeighaKitHandle(pl));
   return 1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "converter/colornumbers.h"
 #include "converter/dumper.h"
 #include "converter/jsteigha.h"
 #include "converter/jsteighafunctions.h"
@@ -118,9 +119,16 @@ const OdDbTextStyleTableRecord& TextStyle(OdDbObjectId id) { return *id.safeOpen
 
 // ---------------------------------------------------------------------------- any entity
 
+// The colour number: 256 by layer (also a colour the file gives as negative or none), 0 by
+// block, 1..255; a true colour the number of the colour nearest to it in hue.
 duk_ret_t js_teigha_getEntityColor(duk_context* ctx) {
   CHECK("ptr_OdDbEntity");
-  return PushNumber(ctx, EntityArg(ctx, NAME).colorIndex() & 0x0F);
+  const OdDbEntity& e = EntityArg(ctx, NAME);
+  const OdCmEntityColor& c = e.color;
+  if (e.colorNumberRead() < 0 || c.isByLayer()) return PushNumber(ctx, 256);
+  if (c.isByColor()) return PushNumber(ctx, colorNumberOfColor(ColorType(c.red(), c.green(), c.blue())));
+  const int number = c.colorIndex();
+  return PushNumber(ctx, number >= 0 && number <= 255 ? number : 256);
 }
 
 duk_ret_t js_teigha_getEntityLayer(duk_context* ctx) {

@@ -365,8 +365,10 @@ void WriteObject(YamlLineWriter& out, const ModelObject& o) {
   out.EndBlock();
 }
 
-// The document in pieces of about `piece` bytes.
+// The document in pieces of about `piece` bytes. A YAML document is UTF-8, as the drawing's
+// texts are.
 void WriteDrawing(const ModelDrawing& d, std::size_t piece, const std::function<void(const std::string&)>& sink) {
+  const YamlUtf8Texts utf8;
   std::string text;
   YamlLineWriter out(text);
   out.BeginKeyBlock("Symbols", true);
@@ -395,6 +397,7 @@ void WriteDrawing(const ModelDrawing& d, std::size_t piece, const std::function<
 }  // namespace
 
 pYamlStringList writePointYaml(const ModelPoint& p) {
+  const YamlUtf8Texts utf8;
   std::string text;
   YamlLineWriter out(text);
   WritePoint(out, p);
@@ -402,6 +405,7 @@ pYamlStringList writePointYaml(const ModelPoint& p) {
 }
 
 pYamlStringList writeObjectYaml(const ModelObject& o) {
+  const YamlUtf8Texts utf8;
   std::string text;
   YamlLineWriter out(text);
   WriteObject(out, o);

@@ -10,6 +10,7 @@
 #include "converter/convstring.h"
 #include "converter/dimepath.h"
 #include "converter/teighapath.h"
+#include "cad/codepages.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ int SartconvMain(int argc, const char* const* argv) {
   Say("");
   WaitForKey(interactive, "Press Enter to continue");
 
-  ResetCp1252LostCharacters();
+  ResetDxfTextLostCharacters();
   int result;
   if (dimePath) {
     DimeRunOptions options;
@@ -95,10 +96,10 @@ int SartconvMain(int argc, const char* const* argv) {
     options.interactive = interactive;
     result = runTeighaPath(options);
   }
-  // The document and the DXF-library path's files are 8-bit: say what did not fit.
-  if (const std::size_t lost = Cp1252LostCharacters())
+  // A DXF file before 2007 has no form for a character beyond U+FFFF: say what did not fit.
+  if (const std::size_t lost = DxfTextLostCharacters())
     Say("Warning: " + std::to_string(lost) + (lost == 1 ? " character" : " characters") +
-        " of the texts could not be kept in the 8-bit code page (Windows-1252) and became \"?\"");
+        " of the texts could not be written to the DXF file (beyond U+FFFF, before version 2007) and became \"?\"");
 
   Say("");
   WaitForKey(interactive, "Press Enter to exit");

@@ -533,7 +533,9 @@ void YamlLineWriter::KeyLine(std::string_view key, std::string_view value, int f
   }
 }
 
-void YamlLineWriter::AddKeyValue(std::string_view key, std::string_view value) {
+void YamlLineWriter::AddKeyValue(std::string_view key, std::string_view given) {
+  const TextIn in(given);
+  const std::string_view value = in;
   // A number without an exponent is written as it is (the plain form, unchanged).
   if (bool exponent = false; IsNumberText(value, &exponent) && !exponent) {
     Line(key, ": ", value);
@@ -542,7 +544,9 @@ void YamlLineWriter::AddKeyValue(std::string_view key, std::string_view value) {
   KeyLine(key, value, static_cast<int>(ValueForm(value)));
 }
 
-void YamlLineWriter::AddKeyText(std::string_view key, std::string_view text) {
+void YamlLineWriter::AddKeyText(std::string_view key, std::string_view given) {
+  const TextIn in(given);
+  const std::string_view text = in;
   KeyLine(key, text, static_cast<int>(TextForm(text)));
 }
 

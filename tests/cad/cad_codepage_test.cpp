@@ -49,6 +49,14 @@ TEST(CadCodePages, TextsAreReadInTheCodePageTheFileNames) {
       // Escapes in any version.
       {"AC1009", "ANSI_1251", "\\U+03A9\xCE", "\xCE\xA9\xD0\x9E"},
       {"AC1027", "ANSI_1252", "x\\U+00e9", "x\xC3\xA9"},
+      // A character beyond U+FFFF as the escapes of its two surrogates; a half alone.
+      {"AC1015", "ANSI_1252", "\\U+D83D\\U+DE00|\\U+D83D|\\U+DE00", "\xF0\x9F\x98\x80|\xEF\xBF\xBD|\xEF\xBF\xBD"},
+      // Characters of the double-byte code pages by their two bytes: Japanese, Traditional
+      // Chinese, Korean, Korean Johab, Simplified Chinese; an unknown page or a code without a
+      // character stays as it is.
+      {"AC1015", "ANSI_1252", "\\M+182A0\\M+2A4A4\\M+3B0A1\\M+48861\\M+5B0A1",
+       "\xE3\x81\x82\xE4\xB8\xAD\xEA\xB0\x80\xEA\xB0\x80\xE5\x95\x8A"},
+      {"AC1009", "ANSI_1252", "\\M+682A0 \\M+1FFFF \\M+182", "\\M+682A0 \\M+1FFFF \\M+182"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.version ? c.version : "-") + " " + (c.codePage ? c.codePage : "-") + " " + c.text);
@@ -75,6 +83,8 @@ TEST(CadCodePages, TextsAreWrittenInTheCodePageTheHeaderNames) {
       {"\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0", "\\U+03A9\\U+043C\\U+0435\\U+0433\\U+0430",
        "\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0", "\xCE\xA9\xD0\xBC\xD0\xB5\xD0\xB3\xD0\xB0"},
       {"caf\xE9", "caf\xE9", "caf\xC3\xA9", "caf\xC3\xA9"},
+      // Beyond U+FFFF: no escape before 2007, counted.
+      {"a\xF0\x9F\x98\x80", "a?", "a\xF0\x9F\x98\x80", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -86,12 +96,16 @@ TEST(CadCodePages, TextsAreWrittenInTheCodePageTheHeaderNames) {
       text->height = 1;
       db.modelSpace()->appendOdDbEntity(std::move(text));
       std::ostringstream out;
+      ResetDxfTextLostCharacters();
       db.writeDxf(out, version);
+      EXPECT_EQ(DxfTextLostCharacters(), version == CadVersion::kR12 && !c.back ? 1u : 0u) << version;
       const std::string dxf = out.str();
       EXPECT_NE(dxf.find("$DWGCODEPAGE\n  3\nANSI_1252\n"), std::string::npos);
       const std::string expected = std::string("\n  1\n") + (version == CadVersion::kR12 ? c.r12 : c.r2013) + "\n";
       EXPECT_NE(dxf.find(expected), std::string::npos) << version;
-      EXPECT_EQ(TextOf(*OdDbDatabase::readDxf(dxf)), c.back) << version;
+      if (c.back) {
+        EXPECT_EQ(TextOf(*OdDbDatabase::readDxf(dxf)), c.back) << version;
+      }
     }
   }
 }

@@ -116,10 +116,12 @@ TEST(ConvString, ReadLine) {
 
 TEST(ConvString, CodePages) {
   EXPECT_EQ(Cp1252ToUtf8("caf\xe9 \x80 \x81"), "caf\xc3\xa9 \xe2\x82\xac \xef\xbf\xbd");
-  EXPECT_EQ(Utf8ToCp1252("caf\xc3\xa9 \xe2\x82\xac"), "caf\xe9 \x80");
-  // No Windows-1252 form, a character beyond the first plane (also as a surrogate pair),
-  // and bytes that are no UTF-8 at all.
-  EXPECT_EQ(Utf8ToCp1252("\xce\xa9|\xf0\x9f\x98\x80|\xed\xa0\xbd\xed\xb8\x80|\xff\xc3"), "?|?|?|??");
+  // The engine's texts: valid UTF-8 stays; a character beyond the first plane as the forms of
+  // its two surrogates is one character again, a half alone U+FFFD; bytes of no sequence are
+  // Windows-1252.
+  EXPECT_EQ(ScriptTextToUtf8("caf\xc3\xa9 \xce\xa9 \xf0\x9f\x98\x80"), "caf\xc3\xa9 \xce\xa9 \xf0\x9f\x98\x80");
+  EXPECT_EQ(ScriptTextToUtf8("\xed\xa0\xbd\xed\xb8\x80|\xed\xa0\xbd|\xed\xb8\x80|\xe9\x80"),
+            "\xf0\x9f\x98\x80|\xef\xbf\xbd|\xef\xbf\xbd|\xc3\xa9\xe2\x82\xac");
   EXPECT_TRUE(IsValidUtf8("plain \xc3\xa9"));
   EXPECT_FALSE(IsValidUtf8("caf\xe9"));
   EXPECT_FALSE(IsValidUtf8("\xed\xa0\xbd"));  // a lone surrogate

@@ -160,6 +160,9 @@ function dime_entity_line(e) {
   std::string yaml = ReadFile(dir / "out.yaml");
   const std::string color0 =
       "    red: 0\n    blue: 0\n    green: 0\n    name: USELAYERCOLOR\n    useLayer: 0\n";
+  // object_color with 256 (BYLAYER): the use-layer colour.
+  const std::string byLayer =
+      "    red: 0\n    blue: 0\n    green: 0\n    name: USELAYERCOLOR\n    useLayer: 1\n";
   EXPECT_EQ(ObjectsPart(yaml),
             "Objects: \n"
             "- Name: \"\"\n  Layer: 2\n  Color: \n    red: 255\n    blue: 0\n    green: 0\n    name: LIGHTRED\n"
@@ -171,7 +174,7 @@ function dime_entity_line(e) {
             "    - Layer: 5\n      X: 3\n      Y: 3\n"
             "    PointType: Open\n"
             "  - Name: \"\"\n    X: 12.3457\n    Y: 4\n    NotchDir: 0\n    Notch: 0\n    PointType: Closed\n"
-            "- Name: \"\"\n  Layer: 0\n  Color: \n" + color0 +
+            "- Name: \"\"\n  Layer: 0\n  Color: \n" + byLayer +
             "  Type: Text\n  Size: 0.25\n  Angle: 1.5\n  Text: Hello\n  Font: Sartova\n  Points: \n"
             "  - Name: \"\"\n    X: 0\n    Y: 0\n    NotchDir: 0\n    Notch: 0\n    PointType: Corner\n"
             "- Name: \"\"\n  Layer: 0\n  Color: \n" + color0 + "  Type: Dim\n  DimType: A\n  Points: \n"
@@ -417,7 +420,7 @@ TEST(DimeReading, OutputFileIsReplacedOnlyWhenWritten) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
 }
 
-TEST(DimeReading, TextsCrossAsUtf8AndComeBackAsWindows1252) {
+TEST(DimeReading, TextsCrossAsUtf8AndStayUtf8InTheDocument) {
   TempDir dir;
   // A DXF text in Windows-1252 ("\xe9" e acute, "\x80" euro sign).
   std::vector<Entity> entities = {{{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "caf\xe9 \x80"}}};
@@ -431,12 +434,11 @@ TEST(DimeReading, TextsCrossAsUtf8AndComeBackAsWindows1252) {
       "}\n";
   RunResult r = ReadDxf(dir, Dxf(entities), script);
   EXPECT_EQ(r.code, 0) << r.err;
-  // Omega and the emoji have no Windows-1252 form: one warning line counts them.
-  EXPECT_EQ(r.out, Framed("6 233 8364\nWarning: 2 characters of the texts could not be kept in the 8-bit code page "
-                          "(Windows-1252) and became \"?\"\n"));
+  // The document is UTF-8: omega and the emoji (two halves in the engine) are kept too.
+  EXPECT_EQ(r.out, Framed("6 233 8364\n"));
   std::string yaml = ReadFile(dir / "out.yaml");
-  EXPECT_NE(yaml.find("  Text: caf\xe9 \x80 ? ?\n"), std::string::npos) << yaml;
-  EXPECT_NE(yaml.find("  name: \xfc\n"), std::string::npos);
+  EXPECT_NE(yaml.find("  Text: caf\xc3\xa9 \xe2\x82\xac \xce\xa9 \xf0\x9f\x98\x80\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("  name: \xc3\xbc\n"), std::string::npos);
 }
 
 TEST(DimeReading, ScriptWithoutAnyFunctionConvertsNothing) {

@@ -19,10 +19,12 @@ namespace {
 
 // Prints what ezdxf reads: the version, the layers of the file (ezdxf adds "0" and
 // "Defpoints" itself; they are left out) with the line type each names and the name it
-// resolves to, every model-space entity with its values, and the audit's error count.
+// resolves to, every model-space entity with its values, and the audit's error count. With
+// "recover" ezdxf's reader that decodes "\U+XXXX" escapes reads the file.
 const char* kEzdxfDump = R"PY(
 import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
+from ezdxf import recover
+doc = recover.readfile(sys.argv[1])[0] if sys.argv[2:] == ['recover'] else ezdxf.readfile(sys.argv[1])
 def n(v): return '%.10g' % v
 def xy(p): return '(' + n(p[0]) + ',' + n(p[1]) + ')'
 print('version', doc.dxfversion)
@@ -45,10 +47,10 @@ print('audit errors', len(doc.audit().errors))
 )PY";
 
 // What ezdxf reads in the file, as the lines of kEzdxfDump.
-std::string ReadBack(const TempDir& dir, const std::string& dxf = "out.dxf") {
+std::string ReadBack(const TempDir& dir, const std::string& dxf = "out.dxf", const std::string& reader = "") {
   std::string script = dir.Write("dump.py", kEzdxfDump);
   std::string log = dir / "dump.log";
-  std::string cmd = "/usr/bin/python3 " + script + " " + dir / dxf + " > " + log + " 2>&1";
+  std::string cmd = "/usr/bin/python3 " + script + " " + dir / dxf + " " + reader + " > " + log + " 2>&1";
   int rc = std::system(cmd.c_str());
   std::string text = ReadFile(log);
   return rc == 0 ? text : "python failed:\n" + text;
@@ -457,20 +459,27 @@ TEST_F(DimeWriting, FailedWriteKeepsTheEarlierFileAndFails) {
   EXPECT_EQ(FolderEntries(dir), (std::set<std::string>{"in.yaml", "script.js", "out.dxf", "dump.py", "dump.log"}));
 }
 
-TEST_F(DimeWriting, TextsAreWrittenInWindows1252OnOneLine) {
+// Texts and layer names in Windows-1252, which the header names, and the characters beyond it
+// as escapes; a character beyond U+FFFF, which no escape holds, as "?" with a warning.
+TEST_F(DimeWriting, TextsAreWrittenInWindows1252WithEscapesOnOneLine) {
   RunResult r = WriteDxf(dir, "", R"JS(
 function load_file() {
   dime_write_section_headers();
   dime_init_layer();
-  dime_add_layer("Größe", 0);
-  dime_add_text("Ärmel 5 € \u4e2d\nzweite\tZeile", 1, 0, 0);
+  dime_add_layer("Größe Слой", 0);
+  dime_add_text("Ärmel 5 € \u4e2d\nzweite\tZeile \ud83d\ude00", 1, 0, 0);
 }
 )JS");
   EXPECT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_EQ(ReadBack(dir),
+  EXPECT_EQ(ReadBack(dir, "out.dxf", "recover"),
             "version AC1009\n"
-            "layer Größe color=7 linetype=CONTINUOUS/Continuous flags=64\n"
-            "TEXT layer=Größe 'Ärmel 5 € ? zweite Zeile' at (0,0) height 1 rotation 0\n"
+            "layer Größe Слой color=7 linetype=CONTINUOUS/Continuous flags=64\n"
+            "TEXT layer=Größe Слой 'Ärmel 5 € 中 zweite Zeile ?' at (0,0) height 1 rotation 0\n"
             "audit errors 0\n");
-  EXPECT_NE(ReadFile(dir / "out.dxf").find("\n\xC4rmel 5 \x80 ? zweite Zeile\n"), std::string::npos);
+  const std::string dxf = ReadFile(dir / "out.dxf");
+  EXPECT_NE(dxf.find("\n\xC4rmel 5 \x80 \\U+4E2D zweite Zeile ?\n"), std::string::npos);
+  EXPECT_NE(dxf.find("\nGr\xF6\xDF" "e \\U+0421\\U+043B\\U+043E\\U+0439\n"), std::string::npos);
+  EXPECT_NE(dxf.find("$DWGCODEPAGE\n  3\nANSI_1252\n"), std::string::npos) << dxf.substr(0, 400);
+  EXPECT_NE(r.out.find("Warning: 1 character of the texts could not be written to the DXF file"), std::string::npos)
+      << r.out;
 }

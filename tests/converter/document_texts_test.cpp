@@ -1,6 +1,7 @@
 // The converter's drawing document with random awkward texts as object names, groups, texts,
-// point names and layer names: this system's reader and PyYAML both read every one back as the
-// very text that was written, and numbers and fixed words stay plain.
+// point names and layer names: this system's reader and PyYAML, reading the document as UTF-8,
+// both read every one back as the very text that was written, and numbers and fixed words stay
+// plain.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,9 +11,32 @@
 #include "../foundation/yamltexts.h"
 #include "convtest.h"
 #include "converter/modeldrawing.h"
+#include "foundation/codepage.h"
 #include "foundation/yaml.h"
 
 using namespace convtest;
+
+namespace {
+
+// A random text as the drawing keeps texts, in UTF-8 (its bytes above 0x7F taken as
+// Windows-1252 characters), and the text the document holds: the same, but for the C1 control
+// characters, which YAML readers refuse, as U+FFFD.
+std::pair<std::string, std::string> RandomUtf8Text(std::mt19937& rng) {
+  const std::string text = ValidUtf8(yamltexts::RandomText(rng));
+  std::string kept;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      kept += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      kept += text[i];
+    }
+  }
+  return {text, kept};
+}
+
+}  // namespace
 
 TEST(ConverterDocumentTexts, RandomTextsReadBackInThisReaderAndInPyYaml) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
@@ -21,21 +45,24 @@ TEST(ConverterDocumentTexts, RandomTextsReadBackInThisReaderAndInPyYaml) {
   std::vector<std::pair<std::string, std::string>> expected;  // path, text
   for (int i = 0; i < 600; ++i) {
     auto o = std::make_unique<ModelObject>(i % 2 ? "TEXT" : "POLY");
-    o->name = AnsiString(yamltexts::RandomText(rng));
-    o->groupId = 1 + i;
-    o->groupName = AnsiString(yamltexts::RandomText(rng));
-    o->text = AnsiString(yamltexts::RandomText(rng));
-    o->addPoint("closed", 1.5, -2).setName(AnsiString(yamltexts::RandomText(rng)));
     const std::string base = "Objects/" + std::to_string(i) + "/";
-    expected.push_back({base + "Name", o->name.str()});
-    expected.push_back({base + "Group", o->groupName.str()});
-    if (i % 2) expected.push_back({base + "Text", o->text.str()});
-    expected.push_back({base + "Points/0/Name", o->points.front().name().str()});
+    const auto name = RandomUtf8Text(rng), group = RandomUtf8Text(rng), text = RandomUtf8Text(rng),
+               point = RandomUtf8Text(rng);
+    o->name = AnsiString(name.first);
+    o->groupId = 1 + i;
+    o->groupName = AnsiString(group.first);
+    o->text = AnsiString(text.first);
+    o->addPoint("closed", 1.5, -2).setName(AnsiString(point.first));
+    expected.push_back({base + "Name", name.second});
+    expected.push_back({base + "Group", group.second});
+    if (i % 2) expected.push_back({base + "Text", text.second});
+    expected.push_back({base + "Points/0/Name", point.second});
     d.objects.push_back(std::move(o));
   }
   for (int i = 0; i < 24; ++i) {
-    d.layers[static_cast<std::size_t>(i)].name = AnsiString(yamltexts::RandomText(rng));
-    expected.push_back({"Layers/" + std::to_string(i) + "/name", d.layers[static_cast<std::size_t>(i)].name.str()});
+    const auto name = RandomUtf8Text(rng);
+    d.layers[static_cast<std::size_t>(i)].name = AnsiString(name.first);
+    expected.push_back({"Layers/" + std::to_string(i) + "/name", name.second});
   }
   TempDir dir;
   std::string error;
@@ -63,7 +90,7 @@ TEST(ConverterDocumentTexts, RandomTextsReadBackInThisReaderAndInPyYaml) {
   paths.insert(paths.end(), {"Objects/0/Layer", "Objects/0/Points/0/X", "Objects/0/LineStyle",
                              "Objects/0/Points/0/PointType", "Layers/3/color/name", "Layers/3/locked"});
   std::string log;
-  const std::vector<std::string> got = yamltexts::ReadWithPyYaml(dir / "doc.yaml", paths, dir.path(), log);
+  const std::vector<std::string> got = yamltexts::ReadWithPyYaml(dir / "doc.yaml", paths, dir.path(), log, true);
   ASSERT_EQ(got.size(), paths.size()) << log.substr(0, 3000);
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(got[i], yamltexts::Hex(expected[i].second)) << expected[i].first;

@@ -90,7 +90,7 @@ TEST_F(KitBridge, RegisteredFunctions) {
   EXPECT_EQ(Eval("set_layer_name(-1, 'x')"), "TypeError: Layer out of range");
   EXPECT_EQ(Eval("set_layer_name(3)"), "RangeError: expected 2 parameters in set_layer_name");
   EXPECT_EQ(Eval("set_layer_name(23, 'Naht \u00e4'); ''"), "");
-  EXPECT_EQ(jsTeighaState().drawing.layers[23].name.str(), "Naht \xE4");
+  EXPECT_EQ(jsTeighaState().drawing.layers[23].name.str(), "Naht \xC3\xA4");  // UTF-8
   jsTeighaState().drawing.layers[23].name = "Layer23";
   // The three names without a getter always fail with the engine's generic error.
   for (const char* call : {"teigha_getPolyType()", "teigha_getDisplayUnits(1, 2)", "teigha_convertPolyType('x')"})

@@ -231,8 +231,8 @@ TEST_F(KitGetters, PointHandlesKeepTheFirstTwoCoordinates) {
 }
 
 TEST_F(KitGetters, ColourLayerAndLineType) {
-  EXPECT_EQ(Num(E("line"), "teigha_getEntityColor"), 2);  // colour 18, low four bits
-  EXPECT_EQ(Num(E("circle"), "teigha_getEntityColor"), 0);  // by layer
+  EXPECT_EQ(Num(E("line"), "teigha_getEntityColor"), 18);     // the whole colour number
+  EXPECT_EQ(Num(E("circle"), "teigha_getEntityColor"), 256);  // by layer
   EXPECT_EQ(Num(E("line"), "teigha_getEntityLayer"), g_fx->nums.at("layerpos_third"));
   EXPECT_EQ(Num(E("line0"), "teigha_getEntityLayer"), 0);
   EXPECT_EQ(Text(E("line"), "teigha_getEntityLayerName"), "third");

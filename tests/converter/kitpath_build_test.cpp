@@ -58,13 +58,17 @@ TEST_F(KitWrite, BuildersSetTheObjectOfTheHandle) {
         << bad;
   EXPECT_EQ(objects.size(), before + 1);
 
+  // The document's colour of the number: 1 to 9 their own, the others the nearest in hue, by
+  // layer and by block the use-layer colour.
   struct ColorCase {
-    int number, r, g, b;
+    int number;
+    ColorType color;
   };
-  for (ColorCase c : {ColorCase{1, 255, 0, 0}, {3, 0, 255, 0}, {4, 0, 255, 255}, {7, 0, 0, 0}, {256, 0, 0, 0},
-                      {-1, 0, 0, 0}, {250, 84, 84, 84}}) {
+  for (ColorCase c : {ColorCase{1, ColorType(255, 0, 0)}, {3, ColorType(0, 255, 0)}, {4, ColorType(0, 255, 255)},
+                      {7, ColorType(0, 0, 0)}, {18, ColorType("RED")}, {256, ColorType("USELAYERCOLOR")},
+                      {0, ColorType("USELAYERCOLOR")}, {-1, ColorType("USELAYERCOLOR")}, {250, ColorType("DARKGRAY")}}) {
     Eval("teigha_object_set_color(o, " + std::to_string(c.number) + ")");
-    EXPECT_EQ(LastObject().color, ColorType(c.r, c.g, c.b)) << c.number;
+    EXPECT_EQ(LastObject().color, c.color) << c.number;
   }
   Eval("teigha_object_set_layer(o, 99); teigha_object_set_line_width(o, -2.7); teigha_object_set_line_style(o, 3);"
        "teigha_object_set_pattern(o, 12)");
@@ -76,7 +80,7 @@ TEST_F(KitWrite, BuildersSetTheObjectOfTheHandle) {
   EXPECT_EQ(Eval("typeof teigha_object_text_settings(o, 0.25, 1.5708, 'A\u00e9')"), "undefined");
   EXPECT_EQ(LastObject().size, 0.25);
   EXPECT_EQ(LastObject().angle, 1.5708);
-  EXPECT_EQ(LastObject().text, "A\xe9");  // kept as Windows-1252
+  EXPECT_EQ(LastObject().text, "A\xc3\xa9");  // kept as UTF-8
 
   EXPECT_EQ(Eval("typeof teigha_object_add_point(o, 0.1, 2, 'OPEN')"), "pointer");
   EXPECT_EQ(Eval("teigha_object_add_point(o, 3, 4, 'Corner') != teigha_object_add_point(o, 5, 6, 'xArc')"), "true");
@@ -150,7 +154,7 @@ TEST_F(KitWrite, LayersTextStylesAndLineTypes) {
   auto* red = Record<OdDbLayerTableRecord>("red");
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(red->getName(), "Red");
-  EXPECT_EQ(red->color, OdCmEntityColor::fromRGB(255, 0, 0));
+  EXPECT_EQ(red->color, OdCmEntityColor::fromIndex(1));  // the colour of number 1
   EXPECT_FALSE(red->isLocked);
   EXPECT_FALSE(red->isHidden);
   EXPECT_EQ(red->linetypeId, db_->getLinetypeContinuousId());
@@ -158,7 +162,8 @@ TEST_F(KitWrite, LayersTextStylesAndLineTypes) {
   ASSERT_NE(hid, nullptr);
   EXPECT_TRUE(hid->isLocked);
   EXPECT_TRUE(hid->isHidden);
-  EXPECT_EQ(hid->color, OdCmEntityColor::fromRGB(300 & 0xFF, 20, 10));
+  // A colour of no number: the nearest number in hue (28: 76, 19, 0) beside the colour.
+  EXPECT_EQ(hid->color, OdCmEntityColor::fromRGB(300 & 0xFF, 20, 10, 28));
   EXPECT_TRUE(hid->linetypeId.isNull());
   // A name in use is the database's error, which the script sees.
   EXPECT_EQ(Eval("teigha_add_layer(0, 0, 0, 'red', false, true, '')"), "Error: Duplicate record name: red");
@@ -218,7 +223,7 @@ TEST_F(KitWrite, PolylinesAndVertices) {
   ASSERT_NE(a, nullptr);
   EXPECT_FALSE(a->isClosed());  // true means open
   EXPECT_EQ(a->layer(), "CUT");
-  EXPECT_EQ(a->color, OdCmEntityColor::fromRGB(255, 0, 0));
+  EXPECT_EQ(a->color, OdCmEntityColor::fromIndex(1));
   EXPECT_EQ(a->thickness, 2.5);  // the thickness the script passes
   ASSERT_EQ(a->vertices().size(), 2u);
   EXPECT_EQ(a->vertices()[0]->position, CadPoint3d(1.25, -2, 0));
@@ -227,7 +232,7 @@ TEST_F(KitWrite, PolylinesAndVertices) {
   EXPECT_TRUE(b->isClosed());
   EXPECT_EQ(b->layer(), "0");  // unknown layer: silently the default
   EXPECT_TRUE(b->color.isByLayer());  // -1: the use-layer colour
-  EXPECT_EQ(Record<OdDb2dPolyline>("c")->color, OdCmEntityColor::fromRGB(1, 2, 3));
+  EXPECT_EQ(Record<OdDb2dPolyline>("c")->color, OdCmEntityColor::fromRGB(1, 2, 3, 158));  // 158: 0, 19, 38
   EXPECT_EQ(jsTeighaState().polylines.size(), 3u);
   const auto model = db_->modelSpace()->newIterator();
   ASSERT_EQ(model.size(), 3u);

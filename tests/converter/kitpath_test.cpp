@@ -167,7 +167,7 @@ a = doc.audit()
 print('version', acadver, 'errors', len(a.errors))
 for l in doc.layers:
     if l.dxf.name in ('Front', 'Back', 'Markings', 'Notes'):
-        print('layer', l.dxf.name, tuple(l.rgb) if doc.dxfversion > 'AC1015' else abs(l.dxf.color),
+        print('layer', l.dxf.name, abs(l.dxf.color), tuple(l.rgb) if doc.dxfversion > 'AC1015' and l.rgb else '-',
               'locked' if l.is_locked() else '-', 'off' if l.is_off() else 'on')
 if 'SARTDASH' in doc.linetypes:
     lt = doc.linetypes.get('SARTDASH')
@@ -200,12 +200,14 @@ TEST(KitPathWrite, EveryVersionFromTheSampleDocumentAuditsClean) {
     const bool r12 = std::string(c.type) == "ACAD12";
     const bool trueColors = std::string(c.acadver) > "AC1015";
     std::string expected = std::string("version ") + c.acadver + " errors 0\n";
+    // The colour number of each layer's colour by hue (black is 7, not a dark red), and from
+    // 2004 on the colour itself beside a number that is not its own.
     if (trueColors)
       expected +=
-          "layer Front (192, 0, 0) - on\nlayer Back (0, 0, 160) - on\nlayer Markings (0, 128, 0) locked on\n"
-          "layer Notes (0, 0, 0) - off\n";
+          "layer Front 12 (192, 0, 0) - on\nlayer Back 172 (0, 0, 160) - on\nlayer Markings 94 (0, 128, 0) locked on\n"
+          "layer Notes 7 - - off\n";
     else
-      expected += "layer Front 12 - on\nlayer Back 172 - on\nlayer Markings 94 locked on\nlayer Notes 18 - off\n";
+      expected += "layer Front 12 - - on\nlayer Back 172 - - on\nlayer Markings 94 - locked on\nlayer Notes 7 - - off\n";
     expected +=
         "linetype Dashed __ __ __ [0.75, 0.5, -0.25, 0.0, 0.0]\n"
         "style txt\n"

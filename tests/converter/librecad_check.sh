@@ -1,8 +1,11 @@
 #!/bin/sh
-# Converts every DXF file of the librecad-data package (or of the folder given) with sartconv
-# and checks each run and its YAML document: the DXF-library path with a test script, and the
-# CAD path with the shipped reading script, whose documents PyYAML must read ("PyYAML parse
-# failures: 0"). Not part of the normal test run.
+# Converts every DXF file of the librecad-data package (or of the folder given), and the
+# drawings of non-ASCII texts and of colours in tests/converter/data, with sartconv and checks
+# each run and its YAML document: the DXF-library path with a test script; both paths with the
+# shipped reading scripts, whose documents PyYAML must read as UTF-8 with the texts and layer
+# names of the DXF file; and the round trip back to DXF through both writing scripts, whose
+# files ezdxf must read whole (tests/converter/dxf_documents_check.py). Not part of the normal
+# test run.
 #   sudo apt-get install -y librecad-data
 #   tests/converter/librecad_check.sh [BUILD_DIR] [DXF_FOLDER]
 set -e

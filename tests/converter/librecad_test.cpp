@@ -64,52 +64,67 @@ std::vector<std::string> LibrecadFiles() {
   return DxfFiles(env ? env : "/usr/share/librecad");
 }
 
-// Reads every document with PyYAML; prints the files it cannot read and their count.
-const char* const kPyYamlCheck = R"PY(import sys
-import yaml
-HOLES = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
-DECODE = [chr(b) if b < 0x80 or b in HOLES else bytes([b]).decode('cp1252') for b in range(256)]
-failures = 0
-for path in sys.argv[1:]:
-    try:
-        yaml.safe_load(''.join(DECODE[b] for b in open(path, 'rb').read()))
-    except yaml.YAMLError as e:
-        failures += 1
-        print('PyYAML cannot read %s: %s' % (path, str(e).splitlines()[0]))
-print('PyYAML parse failures: %d' % failures)
-)PY";
+// Drawings of our own beside them: non-ASCII texts and layer names (UTF-8; Windows-1252 bytes,
+// "\U+" and "\M+" escapes) and a line of each of a set of colours.
+std::vector<std::string> CheckedFiles() {
+  std::vector<std::string> files = LibrecadFiles();
+  for (const char* name : {"texts_r2000.dxf", "texts_r2007.dxf", "colours.dxf"})
+    files.push_back(std::string(SART_SOURCE_DIR) + "/tests/converter/data/" + name);
+  return files;
+}
 
-// The CAD path with the shipped reading script on every file: no crash, no script error, and
-// every document it writes readable by PyYAML.
+// The checks of documents and written files, in Python.
+const std::string kCheck = "/usr/bin/python3 " + std::string(SART_SOURCE_DIR) + "/tests/converter/dxf_documents_check.py";
+
+// The line of the log that begins with the text, without its line feed.
+std::string LogLine(const std::string& log, const std::string& start) {
+  const std::size_t at = log.find("\n" + start);
+  if (at == std::string::npos) return "";
+  return log.substr(at + 1, log.find('\n', at + 1) - at - 1);
+}
+
+// Both paths with their shipped reading scripts on every file: no crash, no script error, every
+// document readable by PyYAML as UTF-8, and its texts and layer names those of the DXF file.
 TEST(LibrecadData, DISABLED_ShippedReadingScriptAndPyYaml) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
-  const std::vector<std::string> files = LibrecadFiles();
-  ASSERT_FALSE(files.empty());
-  const std::string script = std::string(SART_SOURCE_DIR) + "/resources/converter/teigha_read.js";
-  TempDir dir;
-  std::vector<std::string> documents;
-  int failed = 0, warned = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string yaml = dir / ("doc" + std::to_string(i) + ".yaml");
-    RunResult r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", script, "-d", files[i], "-y", yaml});
-    EXPECT_TRUE(r.code == 0 || r.code == 1) << files[i] << "\n" << r.err.substr(0, 4000);
-    EXPECT_EQ(r.out.find("Java library Error"), std::string::npos) << files[i] << "\n" << r.out.substr(0, 4000);
-    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << files[i] << "\n" << r.err.substr(0, 4000);
-    if (r.code != 0) {
-      ++failed;
-      std::printf("exit %d: %s\n", r.code, files[i].c_str());
+  const std::vector<std::string> files = CheckedFiles();
+  ASSERT_GT(files.size(), 3u);
+  const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+  for (const auto& [type, script] : {std::pair<const char*, const char*>{"ACAD2013", "teigha_read.js"},
+                                     {"DIME", "dime_read.js"}}) {
+    TempDir dir;
+    std::string pairs;
+    int documents = 0, failed = 0, warned = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::string yaml = dir / ("doc" + std::to_string(i) + ".yaml");
+      RunResult r = RunConv(dir.path(), {"--type", type, "--read", "true", "-j", scripts + script, "-d", files[i], "-y",
+                                         yaml});
+      EXPECT_TRUE(r.code == 0 || r.code == 1) << files[i] << "\n" << r.err.substr(0, 4000);
+      EXPECT_EQ(r.out.find("Java library Error"), std::string::npos) << files[i] << "\n" << r.out.substr(0, 4000);
+      EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << files[i] << "\n" << r.err.substr(0, 4000);
+      if (r.code != 0) {
+        ++failed;
+        std::printf("%s exit %d: %s\n", script, r.code, files[i].c_str());
+      }
+      if (r.out.find("Warning: ") != std::string::npos) ++warned;
+      if (std::filesystem::exists(yaml)) {
+        ++documents;
+        pairs += yaml + "\n" + files[i] + "\n";
+      }
     }
-    if (r.out.find("Warning: ") != std::string::npos) ++warned;
-    if (std::filesystem::exists(yaml)) documents.push_back(yaml);
+    // Each document read as UTF-8, its texts and layer names beside those of the DXF file.
+    const std::string cmd = kCheck + " read " + dir.Write("pairs.txt", pairs) + " > " + dir / "pyyaml.log" + " 2>&1";
+    (void)std::system(cmd.c_str());
+    const std::string log = ReadFile(dir / "pyyaml.log");
+    std::printf("%s: files %zu, documents %d, exit 1: %d, with a warning: %d\n%s", script, files.size(), documents,
+                failed, warned, log.c_str());
+    EXPECT_NE(log.find("PyYAML parse failures: 0\n"), std::string::npos) << script;
+    for (const char* what : {"texts: ", "layer names: "}) {
+      const std::string line = LogLine(log, what);
+      EXPECT_TRUE(line.ends_with(", not in the DXF: 0")) << script << " " << line;
+      EXPECT_EQ(line.find(", not ASCII: 0,"), std::string::npos) << script << ": no non-ASCII " << what << "checked";
+    }
   }
-  std::string cmd = "/usr/bin/python3 " + dir.Write("check.py", kPyYamlCheck);
-  for (const auto& d : documents) cmd += " " + d;
-  cmd += " > " + dir / "pyyaml.log" + " 2>&1";
-  (void)std::system(cmd.c_str());
-  const std::string log = ReadFile(dir / "pyyaml.log");
-  std::printf("files %zu, documents %zu, exit 1: %d, with a code-page warning: %d\n%s", files.size(),
-              documents.size(), failed, warned, log.c_str());
-  EXPECT_NE(log.find("PyYAML parse failures: 0\n"), std::string::npos);
 }
 
 TEST(LibrecadData, DISABLED_ConvertsEveryFile) {
@@ -157,46 +172,13 @@ TEST(LibrecadData, DISABLED_ConvertsEveryFile) {
               refused, entities, objects, seconds);
 }
 
-// Reads each document and the DXF written from it: ezdxf must audit the DXF clean (no error,
-// nothing fixed), find one POLYLINE per poly object of the document and every layer on.
-const char* const kRoundTripCheck = R"PY(import sys
-import yaml
-import ezdxf
-HOLES = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
-DECODE = [chr(b) if b < 0x80 or b in HOLES else bytes([b]).decode('cp1252') for b in range(256)]
-unclean = mismatched = off = 0
-args = open(sys.argv[1]).read().split('\n')[:-1]
-for yaml_path, dxf_path in zip(args[0::2], args[1::2]):
-    doc = yaml.safe_load(''.join(DECODE[b] for b in open(yaml_path, 'rb').read()))
-    polys = sum(1 for o in (doc.get('Objects') or []) if o.get('Type') == 'Poly')
-    try:
-        dxf = ezdxf.readfile(dxf_path)
-        audit = dxf.audit()
-        problems = len(audit.errors) + len(audit.fixes)
-        polylines = len(dxf.modelspace().query('POLYLINE'))
-        layers_off = [l.dxf.name for l in dxf.layers if not l.is_on()]
-    except Exception as e:
-        problems, polylines, layers_off = 1, -1, []
-        print('ezdxf cannot read %s: %s' % (dxf_path, e))
-    if problems:
-        unclean += 1
-        print('ezdxf audit of %s: %d errors or fixes' % (dxf_path, problems))
-    if polylines != polys:
-        mismatched += 1
-        print('%s: %d POLYLINE for %d poly objects' % (dxf_path, polylines, polys))
-    if layers_off:
-        off += 1
-        print('%s: layers off: %s' % (dxf_path, ' '.join(layers_off[:5])))
-print('round trips: %d, audit not clean: %d, POLYLINE count mismatched: %d, with layers off: %d'
-      % (len(args) // 2, unclean, mismatched, off))
-)PY";
 
 // DXF to document on the CAD path and back to DXF on both paths with the shipped scripts, for
 // every file.
 TEST(LibrecadData, DISABLED_RoundTripsEveryFile) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
-  const std::vector<std::string> files = LibrecadFiles();
-  ASSERT_FALSE(files.empty());
+  const std::vector<std::string> files = CheckedFiles();
+  ASSERT_GT(files.size(), 3u);
   const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
   TempDir dir;
   std::string pairs;
@@ -219,15 +201,17 @@ TEST(LibrecadData, DISABLED_RoundTripsEveryFile) {
         continue;
       }
       ++written;
-      pairs += yaml + "\n" + out + "\n";
+      pairs += yaml + "\n" + out + "\n" + files[i] + "\n";
     }
   }
-  // The pairs in a file: a command line of them all would be longer than the system takes.
-  const std::string cmd = "/usr/bin/python3 " + dir.Write("check.py", kRoundTripCheck) + " " +
-                          dir.Write("pairs.txt", pairs) + " > " + dir / "check.log" + " 2>&1";
+  // Each written file beside its document: audit, polylines, layers, texts and colours. The
+  // triples in a file: a command line of them all would be longer than the system takes.
+  const std::string cmd = kCheck + " write " + dir.Write("pairs.txt", pairs) + " > " + dir / "check.log" + " 2>&1";
   (void)std::system(cmd.c_str());
   const std::string log = ReadFile(dir / "check.log");
   std::printf("files %zu, read %d, written %d\n%s", files.size(), read, written, log.c_str());
   EXPECT_EQ(written, 2 * read);
   EXPECT_NE(log.find("audit not clean: 0, POLYLINE count mismatched: 0, with layers off: 0\n"), std::string::npos);
+  EXPECT_NE(log.find("layer names missing: 0, texts changed: 0, colours of another hue: 0\n"), std::string::npos);
+  EXPECT_EQ(log.find(" checked: 0"), std::string::npos) << "the non-ASCII fixtures were not checked";
 }

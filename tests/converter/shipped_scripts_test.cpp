@@ -1,5 +1,5 @@
 // The shipped script pair of the DXF-library path on an ezdxf drawing with block references,
-// and the warning about characters that the 8-bit document cannot keep.
+// and the texts and layer names that the reading scripts of both paths give the document.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +10,7 @@
 
 namespace {
 
+using convtest::Dxf;
 using convtest::ReadFile;
 using convtest::RunConv;
 using convtest::RunResult;
@@ -96,28 +97,44 @@ for e in doc.modelspace():
             "TEXT Notes 1.0000,1.0000\n");
 }
 
-// Texts beyond the 8-bit code page: one warning line names how many characters became "?";
-// none when every character fits.
-TEST(ShippedScripts, CharactersTheDocumentCannotKeepAreCounted) {
-  TempDir dir;
+// Texts and layer names of every form a DXF file gives them (UTF-8 from 2007 on; before, bytes
+// of the code page the header names, "\U+" escapes and "\M+" escapes of double-byte code pages)
+// reach the document whole on both paths, and PyYAML reads the document as UTF-8.
+TEST(ShippedScripts, TextsAndLayerNamesReachTheDocumentWhole) {
+  const std::string kText = "caf\xC3\xA9 Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9";  // café Größe € Ω
+  const std::string kLayer = "Au\xC3\x9F" "en";                                             // Außen
   const struct {
-    const char* text;
-    const char* warning;
-  } cases[] = {
-      {"\xD0\x94\xD0\xBE\xD0\xBC \xE2\x82\xAC", "Warning: 3 characters of the texts could not be kept in the 8-bit "
-                                                "code page (Windows-1252) and became \"?\"\n"},
-      {"\xC3\xA4 \xE2\x82\xAC", nullptr},  // a-umlaut and the euro sign fit
+    const char *version, *codePage, *text, *layer, *expectedText;
+  } files[] = {
+      {"AC1021", "ANSI_1252", "caf\xC3\xA9 Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9", "Au\xC3\x9F" "en", nullptr},
+      {"AC1015", "ANSI_1252", "caf\\U+00E9 Gr\\U+00F6\\U+00DFe \\U+20AC \\U+03A9", "Au\\U+00DFen", nullptr},
+      {"AC1015", "ANSI_1252", "caf\xE9 Gr\xF6\xDF" "e \x80 \\U+03a9", "Au\xDF" "en", nullptr},
+      {"AC1009", "ANSI_1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Au\\U+00DFen", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+      {"AC1015", "ANSI_1252", "\\M+182A0\\M+5B0A1", "Au\\U+00DFen", "\xE3\x81\x82\xE5\x95\x8A"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    ASSERT_TRUE(kittest::RunPython(dir, kFixture, dir / "in.dxf R2013 '" + c.text + "'")) << ReadFile(dir / "python.log");
-    RunResult r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kResources + "teigha_read.js", "-d",
-                                       "in.dxf", "-y", "out.yaml"});
-    EXPECT_EQ(r.code, 0) << r.out;
-    if (c.warning)
-      EXPECT_NE(r.out.find(c.warning), std::string::npos) << r.out;
-    else
-      EXPECT_EQ(r.out.find("Warning: "), std::string::npos) << r.out;
+  const char* const kRead = R"PY(import sys, yaml
+doc = yaml.safe_load(open(sys.argv[1], 'rb').read().decode('utf-8'))
+print(' | '.join(o['Text'] for o in doc['Objects'] if o['Type'] == 'Text'))
+print(' | '.join(str(l['layer']) + ' ' + l['name'] for l in doc['Layers'][:2]))
+)PY";
+  for (const auto& f : files) {
+    const std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + std::string(f.version) + "\n9\n$DWGCODEPAGE\n3\n" +
+                            f.codePage + "\n0\nENDSEC\n" +
+                            Dxf({{{0, "TEXT"}, {8, f.layer}, {10, "1"}, {20, "2"}, {40, "0.5"}, {1, f.text}},
+                                 {{0, "LINE"}, {8, f.layer}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}});
+    for (const auto& [type, script] : {std::pair<const char*, const char*>{"ACAD2013", "teigha_read.js"},
+                                       {"DIME", "dime_read.js"}}) {
+      SCOPED_TRACE(std::string(f.version) + " " + f.text + " " + type);
+      TempDir dir;
+      dir.Write("in.dxf", dxf);
+      RunResult r = RunConv(dir.path(), {"--type", type, "--read", "true", "-j", kResources + script, "-d", "in.dxf",
+                                         "-y", "out.yaml"});
+      EXPECT_EQ(r.code, 0) << r.out;
+      EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+      ASSERT_TRUE(kittest::RunPython(dir, kRead, dir / "out.yaml")) << ReadFile(dir / "python.log");
+      EXPECT_EQ(ReadFile(dir / "python.log"),
+                std::string(f.expectedText ? f.expectedText : kText.c_str()) + "\n0 " + kLayer + " | 1 Layer1\n");
+    }
   }
 }
 

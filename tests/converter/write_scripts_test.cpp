@@ -165,3 +165,142 @@ print(' '.join(l.dxf.name for l in doc.layers), len(doc.modelspace().query('POLY
 }
 
 }  // namespace
+
+namespace {
+
+// What ezdxf's reader that decodes "\U+XXXX" escapes (its plain reader keeps them, and refuses a
+// layer name with a backslash) finds: the layers but "0", "Defpoints" and the default names
+// "Layer0" to "Layer23", then each
+// POLYLINE's layer and colour and each TEXT's layer and text; then the errors and fixes of the
+// read and of the audit.
+const char* const kTexts = R"PY(import re, sys
+import ezdxf
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+print('layers:', ' | '.join(l.dxf.name for l in doc.layers if not re.fullmatch('0|Defpoints|Layer[0-9]+', l.dxf.name)))
+for e in doc.modelspace():
+    if e.dxftype() == 'POLYLINE':
+        print('POLYLINE', e.dxf.layer, e.dxf.color)
+    elif e.dxftype() == 'TEXT':
+        print('TEXT', e.dxf.layer, e.dxf.text)
+audit = doc.audit()
+print('audit', len(auditor.errors) + len(auditor.fixes) + len(audit.errors) + len(audit.fixes))
+)PY";
+
+// The document's layer names beyond the default ones, its poly objects' layers and colours and
+// its texts, read by PyYAML as UTF-8.
+const char* const kDocument = R"PY(import sys, yaml
+doc = yaml.safe_load(open(sys.argv[1], 'rb').read().decode('utf-8'))
+names = [l['name'] for l in doc['Layers']]
+print('layers:', ' | '.join(n for n in names if not n.startswith('Layer')))
+for o in doc['Objects']:
+    c = o['Color']
+    colour = 'BYLAYER' if c['useLayer'] == 1 else '%d,%d,%d' % (c['red'], c['green'], c['blue'])
+    print(o['Type'], names[o['Layer']], o.get('Text', colour))
+)PY";
+
+}  // namespace
+
+// Texts, layer names and colours of a document go to DXF and back: the editor's document (UTF-8,
+// colours packed, the use-layer colour as a number) and an older document of the converter in
+// Windows-1252. Both write scripts write the layer names (and the DXF-library path the texts) in
+// the code page their header names, the characters beyond it as escapes; the CAD path writes
+// the use-layer colour BYLAYER and light red as colour 1. Read back, the documents hold the
+// same characters.
+TEST(WriteScripts, TextsLayerNamesAndColoursGoToDxfAndBackWhole) {
+  TempDir dir;
+  dir.Write("editor.mac",
+            "main() {\n  object o; point p;\n  name_layer(1, \"Au\xC3\x9F" "en \xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9\");\n"
+            "  name_layer(2, \"Gr\xC3\xB6\xC3\x9F" "e\");\n"
+            "  o = newobject(\"poly\", \"USELAYERCOLOR\", \"NONE\", \"SOLID_LINE\", 1, 1);\n"
+            "  p = addpoint(0, 0, \"line\");\n  p = addpoint(4, 0, \"open\");\n"
+            "  o = newobject(\"poly\", \"LIGHTRED\", \"NONE\", \"SOLID_LINE\", 2, 1);\n"
+            "  p = addpoint(0, 1, \"line\");\n  p = addpoint(4, 1, \"open\");\n"
+            "  o = newobject(\"text\", \"caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\", 0, 0.5, 1, \"Arial\", \"BLUE\", 0, 0, 2);\n"
+            "  p = addpoint(1, 1, \"open\");\n}\n");
+  const std::string command = "cd '" + dir.path() + "' && XDG_DOCUMENTS_DIR='" + dir.path() + "/docs' XDG_CONFIG_HOME='" +
+                              dir.path() + "/config' timeout 120 " SART_BINARY_DIR "/tools/sartcheck macro editor.mac "
+                              "--save editor.yaml > macro.log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "macro.log");
+  ASSERT_NE(ReadFile(dir / "editor.yaml").find("Color: 16777216\n"), std::string::npos) << ReadFile(dir / "editor.yaml");
+  dir.Write("old.yaml", Document(Poly(1, Point(0, 0, "Closed") + Point(4, 0, "Open")) +
+                                     "- Name: \n  Layer: 2\n  Color: \n    red: 255\n    blue: 0\n    green: 0\n"
+                                     "    name: LIGHTRED\n    useLayer: 0\n  Type: Text\n  Size: 0.5\n  Angle: 0\n"
+                                     "  Text: caf\xE9 \x80\n  Font: Sartova\n  Points: \n" + Point(1, 1, "Open"),
+                                 Layer(0, "Layer0") + Layer(1, "Au\xDF" "en") + Layer(2, "Gr\xF6\xDF" "e")));
+  const std::string editorLayers = "Au\xC3\x9F" "en \xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9 | Gr\xC3\xB6\xC3\x9F" "e";
+  const std::string oldLayers = "Au\xC3\x9F" "en | Gr\xC3\xB6\xC3\x9F" "e";
+  const struct {
+    const char* document;
+    const char* type;
+    const char* write;
+    const char* read;
+    std::string dxf, back;  // what ezdxf reads, what the document read back holds
+  } cases[] = {
+      {"editor.yaml", "ACAD2000", "teigha_write.js", "teigha_read.js",
+       "layers: " + editorLayers + "\nPOLYLINE Au\xC3\x9F" "en \xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9 256\n"
+       "POLYLINE Gr\xC3\xB6\xC3\x9F" "e 1\naudit 0\n",
+       "layers: " + editorLayers + "\nPoly Au\xC3\x9F" "en \xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9 BYLAYER\n"
+       "Poly Gr\xC3\xB6\xC3\x9F" "e 255,0,0\n"},
+      {"editor.yaml", "ACAD2013", "teigha_write.js", "teigha_read.js",
+       "layers: " + editorLayers + "\nPOLYLINE Au\xC3\x9F" "en \xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9 256\n"
+       "POLYLINE Gr\xC3\xB6\xC3\x9F" "e 1\naudit 0\n",
+       "layers: " + editorLayers + "\nPoly Au\xC3\x9F" "en \xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9 BYLAYER\n"
+       "Poly Gr\xC3\xB6\xC3\x9F" "e 255,0,0\n"},
+      {"editor.yaml", "DIME", "dime_write.js", "dime_read.js",
+       "layers: " + editorLayers + "\nPOLYLINE 0 256\nPOLYLINE 0 256\n"
+       "TEXT Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\naudit 0\n",
+       // The DXF-library path writes its polylines on "0"; its reading script names the layers
+       // it meets.
+       "layers: 0 | Gr\xC3\xB6\xC3\x9F" "e\nPoly 0 BYLAYER\nPoly 0 BYLAYER\n"
+       "Text Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\n"},
+      {"old.yaml", "ACAD2000", "teigha_write.js", "teigha_read.js",
+       "layers: " + oldLayers + "\nPOLYLINE Au\xC3\x9F" "en 256\naudit 0\n",
+       "layers: Au\xC3\x9F" "en\nPoly Au\xC3\x9F" "en BYLAYER\n"},
+      {"old.yaml", "DIME", "dime_write.js", "dime_read.js",
+       "layers: " + oldLayers + "\nPOLYLINE 0 256\nTEXT Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC\naudit 0\n",
+       "layers: 0 | Gr\xC3\xB6\xC3\x9F" "e\nPoly 0 BYLAYER\nText Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.document) + " " + c.type);
+    RunResult r = RunConv(dir.path(), {"--type", c.type, "--read", "false", "-j", kResources + c.write, "-y",
+                                       c.document, "-d", "out.dxf"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kTexts, dir / "out.dxf")) << ReadFile(dir / "python.log");
+    EXPECT_EQ(ReadFile(dir / "python.log"), c.dxf);
+    r = RunConv(dir.path(), {"--type", std::string(c.type) == "DIME" ? "DIME" : "ACAD2013", "--read", "true", "-j",
+                             kResources + c.read, "-d", "out.dxf", "-y", "back.yaml"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kDocument, dir / "back.yaml")) << ReadFile(dir / "python.log");
+    EXPECT_EQ(ReadFile(dir / "python.log"), c.back);
+  }
+}
+
+// A line of each colour 1, 2, 3, 5, 7, 8, 9, 18, 30, 140, 250 and BYLAYER, read on either path
+// and written by the CAD path's script: 1 to 9 and BYLAYER keep their number (white, 7, once
+// came back as 18, BYLAYER through the DXF-library path too), the others the number of the
+// nearest colour the document holds in their hue (dark red 18 once came back yellow, 250 grey
+// once red).
+TEST(WriteScripts, ColoursKeepTheirNumberOrTheirHue) {
+  const std::string fixture = std::string(SART_SOURCE_DIR) + "/tests/converter/data/colours.dxf";
+  const char* const kColours = R"PY(import sys
+import ezdxf
+print(' '.join(str(e.dxf.color) for e in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE')))
+)PY";
+  for (const auto& [readType, readScript] : {std::pair<const char*, const char*>{"ACAD2013", "teigha_read.js"},
+                                             {"DIME", "dime_read.js"}}) {
+    for (const char* writeType : {"ACAD2000", "ACAD2013"}) {
+      SCOPED_TRACE(std::string(readScript) + " " + writeType);
+      TempDir dir;
+      RunResult r = RunConv(dir.path(), {"--type", readType, "--read", "true", "-j", kResources + readScript, "-d",
+                                         fixture, "-y", "doc.yaml"});
+      ASSERT_EQ(r.code, 0) << r.out;
+      r = RunConv(dir.path(), {"--type", writeType, "--read", "false", "-j", kResources + "teigha_write.js", "-y",
+                               "doc.yaml", "-d", "out.dxf"});
+      ASSERT_EQ(r.code, 0) << r.out;
+      ASSERT_TRUE(kittest::RunPython(dir, kColours, dir / "out.dxf")) << ReadFile(dir / "python.log");
+      EXPECT_EQ(ReadFile(dir / "python.log"), "1 2 3 5 7 8 9 12 1 132 8 256\n");
+    }
+  }
+}

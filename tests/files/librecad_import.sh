@@ -3,8 +3,11 @@
 # headless core, one `sartcheck drive` run a file (`dxf-scale 1`, `load FILE`, `dump`) under a
 # time limit, and checks that no run crashes, hangs or reports a sanitizer error, that a file
 # that cannot be read gets an error naming it, that no file imports nothing silently (no
-# object, no "DXF entities not imported" line, no error), and that PyYAML reads the drawing
-# document of every file read as UTF-8. Not part of the normal test run.
+# object, no "DXF entities not imported" line, no error), that PyYAML reads the drawing
+# document of every file read as UTF-8, and that each text of a document is a text of its DXF
+# file (decoded as the file's code page and escapes say; the drawings of non-ASCII texts in
+# tests/converter/data are read too, and their texts must be among those checked). Not part of
+# the normal test run.
 #   sudo apt-get install -y librecad-data
 #   tests/files/librecad_import.sh [BUILD_DIR] [DXF_FOLDER]
 set -u
@@ -31,6 +34,7 @@ entities() {
     END { print n + 0 }'
 }
 files=0 read=0 unreadable=0 failed=0 objects=0 partly=0 silent=0
+: > "$work/pairs"
 while IFS= read -r -d '' file; do
   files=$((files + 1))
   printf 'dxf-scale 1\nload %s\ndump\nyaml %s\n' "$file" "$work/documents/$files.yaml" > "$work/script"
@@ -45,6 +49,7 @@ while IFS= read -r -d '' file; do
     if grep -F -q "error: $file" "$work/out"; then unreadable=$((unreadable + 1)); else problem="error without the file's name"; fi
   elif [ -z "$problem" ]; then
     read=$((read + 1))
+    printf '%s\n%s\n' "$work/documents/$files.yaml" "$file" >> "$work/pairs"
     n=$(sed -n 's/^@ objects //p' "$work/out")
     objects=$((objects + ${n:-0}))
     if grep -q '^DXF entities not imported: ' "$work/out"; then partly=$((partly + 1))
@@ -58,18 +63,16 @@ while IFS= read -r -d '' file; do
     echo "FAILED ($problem): $file"
     head -c 2000 "$work/err"
   fi
-done < <(find "$folder" -iname '*.dxf' -type f -print0 | sort -z)
-# The drawing documents, as UTF-8, in PyYAML.
-refused=$(/usr/bin/python3 -c 'import glob, sys, yaml
-n = 0
-for path in glob.glob(sys.argv[1] + "/*.yaml"):
-    try:
-        yaml.safe_load(open(path, encoding="utf-8"))
-    except Exception as e:
-        n += 1
-        print("PyYAML refuses", path, str(e)[:200], file=sys.stderr)
-print(n)' "$work/documents")
+done < <({ find "$folder" -iname '*.dxf' -type f -print0 | sort -z
+           find "$root/tests/converter/data" -name 'texts_*.dxf' -type f -print0 | sort -z; })
+# The drawing documents, as UTF-8, in PyYAML, and their texts beside those of the DXF files.
+/usr/bin/python3 "$root/tests/converter/dxf_documents_check.py" read "$work/pairs" --texts-only > "$work/check"
+grep -v '^PyYAML parse failures: \|^texts: ' "$work/check" | head -50
+refused=$(sed -n 's/^PyYAML parse failures: //p' "$work/check")
+odd=$(sed -n 's/^texts: .*, not in the DXF: //p' "$work/check")
+wide=$(sed -n 's/^texts: .*, not ASCII: \([0-9]*\),.*/\1/p' "$work/check")
 echo "DXF files: $files, read: $read, unreadable with an error naming them: $unreadable, failed: $failed"
 echo "objects: $objects, files naming what was not imported: $partly, files with entities importing nothing" \
-  "silently: $silent, drawing documents PyYAML refuses: $refused"
-[ $failed -eq 0 ] && [ $silent -eq 0 ] && [ "$refused" = 0 ]
+  "silently: $silent, drawing documents PyYAML refuses: $refused, texts not in their DXF file: $odd," \
+  "non-ASCII texts checked: $wide"
+[ $failed -eq 0 ] && [ $silent -eq 0 ] && [ "$refused" = 0 ] && [ "$odd" = 0 ] && [ "${wide:-0}" -gt 0 ]

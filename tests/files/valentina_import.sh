@@ -1,11 +1,16 @@
 #!/bin/bash
 # Exports sample patterns of the valentina package (an open-source pattern program) as apparel
-# DXF (R12, 2000 and 2013; flat, AAMA and ASTM layer schemes), then reads each file into the
-# editor's headless core (`sartcheck drive`: `dxf-scale 1`, `load FILE`, `dump`) and through
-# the converter's CAD path with the shipped reading script, and prints one line a file: the
-# objects of each and what the editor named as not imported. Fails when a file crashes a
-# run, when the editor imports nothing and says nothing, or when PyYAML does not read the
-# editor's drawing document as UTF-8. Not part of the normal test run.
+# DXF (R12, 2000 and 2013; flat, AAMA and ASTM layer schemes), one of them also with non-ASCII
+# piece names (a copy whose pieces are named "Rückenteil Größe"), then reads each file, and the
+# drawings of non-ASCII texts and of colours in tests/converter/data, into the editor's headless
+# core (`sartcheck drive`: `dxf-scale 1`, `load FILE`, `dump`) and through the converter's two
+# paths with the shipped reading scripts, and prints one line a file: the objects of each and
+# what the editor named as not imported. The CAD path's document goes back to DXF through both
+# writing scripts. Fails when a file crashes a run, when the editor imports nothing and says
+# nothing, when PyYAML does not read a drawing document as UTF-8 or a text of a document is no
+# text of its DXF file (or no non-ASCII text was checked), or when a written file does not
+# audit clean in ezdxf, lacks a layer, text or polyline of its document or gives a colour
+# another hue (tests/converter/dxf_documents_check.py). Not part of the normal test run.
 #   apt-get install -y valentina
 #   tests/files/valentina_import.sh [BUILD_DIR] [PATTERN.val...]
 set -u
@@ -29,6 +34,12 @@ chmod 700 "$work"
 export XDG_DOCUMENTS_DIR=$work/docs XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen
 # valentina's format numbers: R12, 2000 and 2013, flat, AAMA and ASTM.
 formats=(7 10 14 16 19 23 25 28 32)
+# A copy of a sample whose pieces have non-ASCII names (valentina itself keeps Latin letters
+# beyond ASCII in its files, not Cyrillic ones).
+if [ -f "$examples/TShirt_test.val" ]; then
+  sed 's/name="Detail"/name="R\xc3\xbcckenteil Gr\xc3\xb6\xc3\x9fe"/' "$examples/TShirt_test.val" > "$work/Umlaut_shirt.val"
+  patterns+=("$work/Umlaut_shirt.val")
+fi
 for pattern in "${patterns[@]}"; do
   name=$(basename "$pattern" .val)
   for f in "${formats[@]}"; do
@@ -36,19 +47,36 @@ for pattern in "${patterns[@]}"; do
       echo "valentina could not export $name as format $f"
   done
 done
-files=0 failed=0 silent=0 refused=0
-for file in "$work"/*.dxf; do
+files=0 failed=0 silent=0
+: > "$work/read" ; : > "$work/editor" ; : > "$work/written"
+mkdir -p "$work/dxf"
+for file in "$work"/*.dxf "$root"/tests/converter/data/texts_*.dxf "$root"/tests/converter/data/colours.dxf; do
   [ -e "$file" ] || continue
   files=$((files + 1))
-  printf 'dxf-scale 1\nload %s\ndump\nyaml %s\n' "$file" "$work/doc.yaml" > "$work/script"
+  printf 'dxf-scale 1\nload %s\ndump\nyaml %s\n' "$file" "$work/editor$files.yaml" > "$work/script"
   timeout 120 "$sartcheck" drive "$work/script" > "$work/out" 2> "$work/err"
   rc=$?
-  timeout 120 "$sartconv" --type ACAD2013 --read true -j "$root/resources/converter/teigha_read.js" -d "$file" \
-    -y "$work/cad.yaml" < /dev/null > "$work/cad.out" 2>> "$work/err"
-  cad=$(grep -c '^- Name:' "$work/cad.yaml" 2> /dev/null)
+  [ -e "$work/editor$files.yaml" ] && printf '%s\n%s\n' "$work/editor$files.yaml" "$file" >> "$work/editor"
+  for path in "ACAD2013 teigha_read.js cad" "DIME dime_read.js dime"; do
+    set -- $path
+    timeout 120 "$sartconv" --type "$1" --read true -j "$root/resources/converter/$2" -d "$file" \
+      -y "$work/$3$files.yaml" < /dev/null > "$work/$3.out" 2>> "$work/err"
+    code=$?
+    [ $code -gt 1 ] && rc=$code  # 1 is a file the path cannot read, which it says
+    [ -e "$work/$3$files.yaml" ] && printf '%s\n%s\n' "$work/$3$files.yaml" "$file" >> "$work/read"
+  done
+  # The CAD path's document back to DXF through both writing scripts.
+  for path in "ACAD2000 teigha_write.js cad$files.dxf" "DIME dime_write.js cad${files}_dime.dxf"; do
+    set -- $path
+    timeout 120 "$sartconv" --type "$1" --read false -j "$root/resources/converter/$2" -y "$work/cad$files.yaml" \
+      -d "$work/dxf/$3" < /dev/null > "$work/write.out" 2>> "$work/err" || rc=$((rc + 1000))
+    [ -e "$work/dxf/$3" ] && printf '%s\n%s\n%s\n' "$work/cad$files.yaml" "$work/dxf/$3" "$file" >> "$work/written"
+  done
+  cad=$(grep -c '^- Name:' "$work/cad$files.yaml" 2> /dev/null)
+  dime=$(grep -c '^- Name:' "$work/dime$files.yaml" 2> /dev/null)
   editor=$(sed -n 's/^@ objects //p' "$work/out")
   said=$(grep -h '^DXF entities not imported: \|^error: ' "$work/out" | tr '\n' ' ')
-  echo "$(basename "$file"): editor ${editor:-?} objects, CAD path ${cad:-?} objects ${said}"
+  echo "$(basename "$file"): editor ${editor:-?} objects, CAD path ${cad:-?}, DXF-library path ${dime:-?} ${said}"
   if [ $rc -ne 0 ] || grep -q 'AddressSanitizer\|LeakSanitizer\|runtime error' "$work/err"; then
     failed=$((failed + 1))
     echo "FAILED (exit $rc): $file"
@@ -56,13 +84,20 @@ for file in "$work"/*.dxf; do
   elif [ "${editor:-0}" -eq 0 ] && [ -z "$said" ]; then
     silent=$((silent + 1))
   fi
-  if ! /usr/bin/python3 -c 'import sys, yaml; yaml.safe_load(open(sys.argv[1], encoding="utf-8"))' "$work/doc.yaml" \
-      2> "$work/pyyaml"; then
-    refused=$((refused + 1))
-    echo "PyYAML refuses the drawing document of $file: $(tail -1 "$work/pyyaml")"
-  fi
-  rm -f "$work/doc.yaml"
-  rm -f "$work/cad.yaml"
+  : > "$work/err"
 done
-echo "DXF files: $files, failed: $failed, importing nothing silently: $silent, drawing documents PyYAML refuses: $refused"
-[ $files -gt 0 ] && [ $failed -eq 0 ] && [ $silent -eq 0 ] && [ $refused -eq 0 ]
+check=$root/tests/converter/dxf_documents_check.py
+/usr/bin/python3 "$check" read "$work/editor" --texts-only > "$work/editor.check"
+/usr/bin/python3 "$check" read "$work/read" > "$work/read.check"
+/usr/bin/python3 "$check" write "$work/written" > "$work/written.check"
+echo "The editor's documents:"; cat "$work/editor.check"
+echo "The converter's documents:"; cat "$work/read.check"
+echo "Written from the CAD path's documents:"; cat "$work/written.check"
+bad=0
+grep -q '^PyYAML parse failures: 0$' "$work/editor.check" && grep -q '^PyYAML parse failures: 0$' "$work/read.check" || bad=1
+grep -q '^texts: .*, not in the DXF: [1-9]\|^layer names: .*, not in the DXF: [1-9]\|not ASCII: 0,' \
+  "$work/editor.check" "$work/read.check" && bad=1
+grep -q 'audit not clean: 0, POLYLINE count mismatched: 0, with layers off: 0$' "$work/written.check" || bad=1
+grep -q 'layer names missing: 0, texts changed: 0, colours of another hue: 0$' "$work/written.check" || bad=1
+echo "DXF files: $files, failed: $failed, importing nothing silently: $silent, document checks failed: $bad"
+[ $files -gt 0 ] && [ $failed -eq 0 ] && [ $silent -eq 0 ] && [ $bad -eq 0 ]

@@ -64,16 +64,17 @@ inline bool HavePyYaml() { return std::system("/usr/bin/python3 -c 'import yaml'
 
 // Runs PyYAML on the document and returns, for each path (map keys and item numbers joined by
 // "/"), the hex of the text found there, "TYPE <name>" or "MISSING". Empty with the log in
-// `log` when PyYAML fails to read the document.
+// `log` when PyYAML fails to read the document. The document is read as Windows-1252, or with
+// utf8 strictly as UTF-8.
 inline std::vector<std::string> ReadWithPyYaml(const std::string& doc, const std::vector<std::string>& paths,
-                                               const std::string& dir, std::string& log) {
+                                               const std::string& dir, std::string& log, bool utf8 = false) {
   {
     std::ofstream p(dir + "/paths.txt", std::ios::binary);
     for (const auto& path : paths) p << path << "\n";
   }
   const std::string out = dir + "/pyyaml.out";
   const std::string cmd = std::string("/usr/bin/python3 ") + SART_SOURCE_DIR + "/tests/foundation/yaml_texts.py " +
-                          doc + " " + dir + "/paths.txt > " + out + " 2>&1";
+                          doc + " " + dir + "/paths.txt" + (utf8 ? " utf-8" : "") + " > " + out + " 2>&1";
   const int rc = std::system(cmd.c_str());
   std::ifstream in(out, std::ios::binary);
   std::stringstream text;
