@@ -221,6 +221,7 @@ TEST(DimeReading, AFileCutShortIsRefusedWithOurReadersError) {
   const std::string shortened = full.substr(0, cut) + "0\n";
   RunResult r = Read(dir, kPaths[1], shortened);
   EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_EQ(r.err, "");  // the library, which crashes on it, said nothing
   int line = 0;
   for (char ch : shortened) line += ch == '\n';
   EXPECT_NE(r.out.find("Error: cannot read the DXF file in.dxf: Invalid DXF: missing value of group 0 at line " +
