@@ -245,12 +245,40 @@ double BytesPerElement() {
   return static_cast<double>(ResidentKb() - before) * 1024.0 / n;
 }
 
+void NestRows() {
+  std::printf("A nest of blocks, each referencing the next\n");
+  const std::string dir = (std::filesystem::temp_directory_path() / "bench-growth-nest").string();
+  std::filesystem::create_directories(dir);
+  const int depths[2] = {1000, 10000};
+  std::string files[2], texts[2];
+  for (int i = 0; i < 2; ++i) {
+    texts[i] = NestDxf(depths[i]);
+    files[i] = dir + "/nest" + std::to_string(depths[i]) + ".dxf";
+    std::ofstream(files[i], std::ios::binary) << texts[i];
+  }
+  const std::string yaml = dir + "/nest.yaml";
+  Times dime[2], cad[2], editor[2];
+  for (int i = 0; i < 2; ++i) {
+    dime[i] = Best([&] { return ConvertNest(true, files[i], yaml, depths[i]); });
+    cad[i] = Best([&] { return ConvertNest(false, files[i], yaml, depths[i]); });
+    editor[i] = Best([&] { return ImportNest(texts[i]); });
+  }
+  Row("DXF-library path, 1,000 / 10,000 levels", dime[0], dime[1]);
+  Row("CAD path, 1,000 / 10,000 levels", cad[0], cad[1]);
+  Row("editor's import, 1,000 / 10,000 levels", editor[0], editor[1]);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int core = peerruns::PinToOneCore();
   InstallBuiltins();
   // For a profiler: one path alone at the size given (--write-groups N FILE keeps the file).
+  if (argc == 2 && std::string(argv[1]) == "--nests") {
+    NestRows();
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "--dxf") return ImportDxf(InsertsDxf(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
   if (argc == 3 && std::string(argv[1]) == "--write-groups") return GroupsPattern(std::atoi(argv[2])).empty() ? 1 : 0;
   if (argc == 4 && std::string(argv[1]) == "--write-groups") {
@@ -306,29 +334,7 @@ int main(int argc, char** argv) {
   const Times fn10 = Best([&] { return RunFunctions(f10, 100000); });
   Row("10,000 / 100,000 functions", fn1, fn10);
 
-  std::printf("A nest of blocks, each referencing the next\n");
-  {
-    const std::string dir = (std::filesystem::temp_directory_path() / "bench-growth-nest").string();
-    std::filesystem::create_directories(dir);
-    const int depths[2] = {1000, 10000};
-    std::string files[2], texts[2];
-    for (int i = 0; i < 2; ++i) {
-      texts[i] = NestDxf(depths[i]);
-      files[i] = dir + "/nest" + std::to_string(depths[i]) + ".dxf";
-      std::ofstream(files[i], std::ios::binary) << texts[i];
-    }
-    const std::string yaml = dir + "/nest.yaml";
-    Times dime[2], cad[2], editor[2];
-    for (int i = 0; i < 2; ++i) {
-      dime[i] = Best([&] { return ConvertNest(true, files[i], yaml, depths[i]); });
-      cad[i] = Best([&] { return ConvertNest(false, files[i], yaml, depths[i]); });
-      editor[i] = Best([&] { return ImportNest(texts[i]); });
-    }
-    Row("DXF-library path, 1,000 / 10,000 levels", dime[0], dime[1]);
-    Row("CAD path, 1,000 / 10,000 levels", cad[0], cad[1]);
-    Row("editor's import, 1,000 / 10,000 levels", editor[0], editor[1]);
-    std::filesystem::remove_all(dir);
-  }
+  NestRows();
 
   peerruns::PrintLoad("after");
   return 0;
