@@ -1,4 +1,4 @@
-// libs: sart_files sart_builtins sart_macro sart_model sart_foundation
+// libs: sart_files sart_builtins sart_macro sart_converter sart_model sart_foundation
 // Paths that real files take, each at 1x and 10x its input, with the growth of the time (above
 // 12x the path grows faster than its input):
 //  - the editor's DXF import (DXFHolder::ReadText) of one block of two lines referenced 1,000
@@ -8,18 +8,28 @@
 //    fresh drawing;
 //  - a macro array grown by writing one element past its end, 100,000 and 1,000,000 times,
 //    beside the same loop on the array declared at its size; and what an element costs;
-//  - a macro program of 10,000 and 100,000 functions, main calling each once.
+//  - a macro program of 10,000 and 100,000 functions, main calling each once;
+//  - a nest of 1,000 and 10,000 blocks, each referencing the next, a line at the bottom: read
+//    by the converter's two paths with their shipped scripts (the document written), and by
+//    the editor's DXF import (which follows 32 references and names the rest).
 // Best of five runs each, in this process, pinned to one core.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "builtins/builtins.h"
 #include "cad/database.h"
+#include "converter/dimepath.h"
+#include "converter/teighapath.h"
 #include "files/dxf.h"
 #include "files/savefile.h"
 #include "macro/genericvar.h"
@@ -125,6 +135,64 @@ bool RunFunctions(const std::string& text, int n) {
   return !program.ErrorFlag() && calls && calls->values[0]->number == n;
 }
 
+// Blocks N0 to N(depth - 1), each referencing the next a unit to the right, the last holding
+// a line; the drawing references N0.
+std::string NestDxf(int depth) {
+  std::string text = "0\nSECTION\n2\nBLOCKS\n";
+  for (int k = 0; k < depth; ++k) {
+    text += "0\nBLOCK\n8\n0\n2\nN" + std::to_string(k) + "\n70\n0\n10\n0\n20\n0\n";
+    if (k + 1 < depth)
+      text += "0\nINSERT\n8\n0\n2\nN" + std::to_string(k + 1) + "\n10\n1\n20\n0\n";
+    else
+      text += "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    text += "0\nENDBLK\n8\n0\n";
+  }
+  return text + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nN0\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
+bool ImportNest(const std::string& text) {
+  DrawingData drawing;
+  DrawingData* before = SetCurrentDrawing(&drawing);
+  DXFHolder holder;
+  const bool ok = holder.ReadText(text, "nest.dxf") && holder.NotImported() == "INSERT 1";
+  drawing.DeleteAllObjects();
+  SetCurrentDrawing(before);
+  return ok;
+}
+
+// A converter path on the file, its console output dropped; true when the document holds the
+// line at the bottom of the nest.
+bool ConvertNest(bool dime, const std::string& dxf, const std::string& yaml, int depth) {
+  const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+  std::fflush(stdout);
+  const int saved = ::dup(1), null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, 1);
+  int result;
+  if (dime) {
+    DimeRunOptions o;
+    o.script = scripts + "dime_read.js";
+    o.read = true;
+    o.dxf = dxf;
+    o.yaml = yaml;
+    result = runDimePath(o);
+  } else {
+    TeighaRunOptions o;
+    o.script = scripts + "teigha_read.js";
+    o.read = true;
+    o.dxf = dxf;
+    o.yaml = yaml;
+    o.type = "ACAD2013";
+    result = runTeighaPath(o);
+  }
+  std::fflush(stdout);
+  ::dup2(saved, 1);
+  ::close(saved);
+  ::close(null);
+  std::ifstream in(yaml);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return result == 0 && text.find("X: " + std::to_string(depth - 1) + "\n") != std::string::npos;
+}
+
 // Best wall and processor times of the runs.
 struct Times {
   double wall = 1e300, cpu = 1e300;
@@ -177,12 +245,40 @@ double BytesPerElement() {
   return static_cast<double>(ResidentKb() - before) * 1024.0 / n;
 }
 
+void NestRows() {
+  std::printf("A nest of blocks, each referencing the next\n");
+  const std::string dir = (std::filesystem::temp_directory_path() / "bench-growth-nest").string();
+  std::filesystem::create_directories(dir);
+  const int depths[2] = {1000, 10000};
+  std::string files[2], texts[2];
+  for (int i = 0; i < 2; ++i) {
+    texts[i] = NestDxf(depths[i]);
+    files[i] = dir + "/nest" + std::to_string(depths[i]) + ".dxf";
+    std::ofstream(files[i], std::ios::binary) << texts[i];
+  }
+  const std::string yaml = dir + "/nest.yaml";
+  Times dime[2], cad[2], editor[2];
+  for (int i = 0; i < 2; ++i) {
+    dime[i] = Best([&] { return ConvertNest(true, files[i], yaml, depths[i]); });
+    cad[i] = Best([&] { return ConvertNest(false, files[i], yaml, depths[i]); });
+    editor[i] = Best([&] { return ImportNest(texts[i]); });
+  }
+  Row("DXF-library path, 1,000 / 10,000 levels", dime[0], dime[1]);
+  Row("CAD path, 1,000 / 10,000 levels", cad[0], cad[1]);
+  Row("editor's import, 1,000 / 10,000 levels", editor[0], editor[1]);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int core = peerruns::PinToOneCore();
   InstallBuiltins();
   // For a profiler: one path alone at the size given (--write-groups N FILE keeps the file).
+  if (argc == 2 && std::string(argv[1]) == "--nests") {
+    NestRows();
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "--dxf") return ImportDxf(InsertsDxf(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
   if (argc == 3 && std::string(argv[1]) == "--write-groups") return GroupsPattern(std::atoi(argv[2])).empty() ? 1 : 0;
   if (argc == 4 && std::string(argv[1]) == "--write-groups") {
@@ -237,6 +333,8 @@ int main(int argc, char** argv) {
   const Times fn1 = Best([&] { return RunFunctions(f1, 10000); });
   const Times fn10 = Best([&] { return RunFunctions(f10, 100000); });
   Row("10,000 / 100,000 functions", fn1, fn10);
+
+  NestRows();
 
   peerruns::PrintLoad("after");
   return 0;

@@ -3,8 +3,9 @@
 // What it reads:
 // - lines, arcs, circles, polylines (POLYLINE, their vertices only), splines (the curve
 //   through its control points, evaluated here), texts: poly and text objects;
-// - block references (INSERT): the DXF library hands over the block's contents once for
-//   every reference, already placed by it (position, scale, rotation, mirror, nested blocks);
+// - block references (INSERT): the walk hands over the block's contents once for every
+//   reference, already placed (position, scale, rotation, mirror, nested blocks at any depth;
+//   a reference to a block that it lies in is left out, and the converter names it);
 //   the block definitions themselves are passed over (dime_entity_is_placed tells them
 //   apart), so nothing is drawn where a block is defined; contents on layer "0" take the
 //   reference's layer;

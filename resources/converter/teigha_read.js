@@ -5,8 +5,10 @@
 //   segments as runs of points), splines: poly objects;
 // - texts and multi-line texts: text objects (multi-line texts keep their format codes);
 // - block references (INSERT): the block's contents are placed where each reference puts them
-//   (position, rotation, x and y scale, mirrored by a negative scale), nested blocks too; a
-//   block's own entities are not drawn where the block is defined. Contents on layer "0" take
+//   (position, rotation, x and y scale, mirrored by a negative scale), nested blocks too, at
+//   any depth; a block's own entities are not drawn where the block is defined. A reference
+//   to a block that it lies in (directly or through others) would repeat without end: it is
+//   left out, and the read names how many and their blocks. Contents on layer "0" take
 //   the reference's layer. A reference that repeats an earlier one exactly is drawn once.
 //   Blocks are told apart by name only: several blocks of one name share their contents.
 // - layers: the first 24 DXF layers met, in the order their entities are met, become the
@@ -116,17 +118,39 @@ function build(shape, m, referenceLayer) {
   teigha_object_add_points(o, shape.points, m.a, m.b, m.c, m.d, m.x, m.y, scale);
 }
 
-function place(name, m, referenceLayer, depth) {
+var selfInserting = 0, selfInsertingNames = [];  // references left out, their blocks
+
+// Draws the block's contents under the map, nested references followed at any depth with a
+// list of frames (the script's call stack stays flat). A reference to a block that the way to
+// it passes through already would repeat without end: it is left out and counted.
+function place(name, m, referenceLayer) {
   var list = blocks["B" + name];
-  if (!list || depth > 32) return;
-  for (var i = 0; i < list.length; i++) {
-    var item = list[i];
-    if (item.reference) {
-      var layer = item.layer == "0" ? referenceLayer : item.layer;
-      place(item.block, compose(m, referenceMap(item)), layer, depth + 1);
-    } else {
-      build(item, m, referenceLayer);
+  if (!list) return;
+  var onPath = {};
+  onPath["B" + name] = true;
+  var frames = [{ list: list, i: 0, m: m, layer: referenceLayer, key: "B" + name }];
+  while (frames.length > 0) {
+    var f = frames[frames.length - 1];
+    if (f.i >= f.list.length) {
+      delete onPath[f.key];
+      frames.pop();
+      continue;
     }
+    var item = f.list[f.i++];
+    if (!item.reference) {
+      build(item, f.m, f.layer);
+      continue;
+    }
+    var key = "B" + item.block;
+    if (!blocks.hasOwnProperty(key)) continue;
+    if (onPath.hasOwnProperty(key)) {
+      if (selfInsertingNames.indexOf(item.block) < 0) selfInsertingNames.push(item.block);
+      selfInserting++;
+      continue;
+    }
+    onPath[key] = true;
+    frames.push({ list: blocks[key], i: 0, m: compose(f.m, referenceMap(item)),
+                  layer: item.layer == "0" ? f.layer : item.layer, key: key });
   }
 }
 
@@ -318,8 +342,11 @@ function done() {
       continue;
     }
     seen[key] = true;
-    place(r.block, referenceMap(r), r.layer, 0);
+    place(r.block, referenceMap(r), r.layer);
   }
+  if (selfInserting > 0)
+    print("teigha_read.js: " + selfInserting + (selfInserting == 1 ? " block reference" : " block references") +
+          " inserting a block it lies in not drawn (" + selfInsertingNames.join(", ") + ")");
   if (repeated > 0)
     print("teigha_read.js: " + repeated + (repeated == 1 ? " block reference" : " block references") +
           " repeating an earlier one drawn once");

@@ -461,6 +461,7 @@ void OdDbDatabase::buildDefaults() {
     recs.erase(std::find(recs.begin(), recs.end(), ms));
     recs.insert(recs.begin(), ms);
   }
+  blockTable_->recordsChanged();
   // Every other paper space needs a layout too.
   int tab = 2;
   for (OdDbSymbolTableRecord* r : std::vector<OdDbSymbolTableRecord*>(recs)) {

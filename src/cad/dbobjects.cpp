@@ -153,8 +153,31 @@ std::vector<OdDbObjectId> OdDbSymbolTable::newIterator(bool skipErased) const {
   return out;
 }
 
+namespace {
+
+std::string UpperKey(const std::string& name) {
+  std::string key = name;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return key;
+}
+
+}  // namespace
+
+void OdDbSymbolTableRecord::setName(const std::string& n) {
+  name_ = n;
+  if (auto* table = OdDbSymbolTable::cast(ownerId().object())) table->recordsChanged();
+}
+
 OdDbObjectId OdDbSymbolTable::getAt(const std::string& name) const {
-  for (OdDbSymbolTableRecord* r : records_)
+  if (indexed_ > records_.size()) recordsChanged();
+  for (; indexed_ < records_.size(); ++indexed_) {
+    OdDbSymbolTableRecord* r = records_[indexed_];
+    index_[UpperKey(r->getName())].push_back(r);
+  }
+  auto it = index_.find(UpperKey(name));
+  if (it == index_.end()) return {};
+  for (OdDbSymbolTableRecord* r : it->second)
     if (!r->isErased() && equalsNoCase(r->getName(), name)) return r;
   return {};
 }

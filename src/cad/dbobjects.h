@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/cadbase.h"
@@ -118,7 +119,8 @@ class OdDbSymbolTableRecord : public OdDbObject {
   ODDB_DECLARE_MEMBERS(OdDbSymbolTableRecord)
  public:
   const std::string& getName() const { return name_; }
-  void setName(const std::string& n) { name_ = n; }
+  // A record in a table tells the table, which finds its records by name.
+  void setName(const std::string& n);
   // Standard flags of group 70 beyond those a record class keeps itself.
   int flags = 0;
   void dxfInFields(DxfInRecord& rec) override;  // name and flags
@@ -150,7 +152,18 @@ class OdDbSymbolTable : public OdDbObject {
  private:
   friend class DxfReader;
   friend class OdDbDatabase;
+  friend class OdDbSymbolTableRecord;
+  // Records are appended to records_; code that changes the list otherwise (moves a record)
+  // or renames a record calls this.
+  void recordsChanged() const {
+    index_.clear();
+    indexed_ = 0;
+  }
   std::vector<OdDbSymbolTableRecord*> records_;
+  // getAt's index: records by upper-case name, each list in table order; the first indexed_
+  // records are in it (a table of many blocks is looked up once for every reference).
+  mutable std::unordered_map<std::string, std::vector<OdDbSymbolTableRecord*>> index_;
+  mutable std::size_t indexed_ = 0;
 };
 
 class OdDbLinetypeTableRecord;

@@ -634,6 +634,7 @@ void DxfReader::ensureSpaces() {
     OdDbBlockTableRecord* raw = r.get();
     db_.addObject(std::move(r), db_.blockTable_);
     recs.insert(recs.begin() + static_cast<std::ptrdiff_t>(std::min(at, recs.size())), raw);
+    db_.blockTable_->recordsChanged();
   };
   if (!db_.modelSpace()) make("*Model_Space", 0);
   if (!db_.paperSpace()) make("*Paper_Space", 1);

@@ -30,8 +30,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/codepages.h"
@@ -54,20 +57,35 @@ DxfKind KindOf(const char* name) {
   return DxfKind::Other;
 }
 
+// The library reads a number beyond its single precision as the greatest one it holds: such a
+// value stands for a number out of range, and is given as an infinity of its sign.
+double Value(float v) {
+  if (std::fabs(v) >= std::numeric_limits<float>::max()) return v < 0 ? -HUGE_VAL : HUGE_VAL;
+  return v;
+}
+
+// A computed value in the library's single precision; beyond it an infinity of its sign.
+double Single(double v) {
+  if (std::isnan(v)) return v;
+  if (std::fabs(v) > std::numeric_limits<float>::max()) return v < 0 ? -HUGE_VAL : HUGE_VAL;
+  return static_cast<float>(v);
+}
+
 }  // namespace
 
 // ---- placement by the inserts the entity was reached through ----
 
 void DxfEntityView::Place(float x, float y, double& ox, double& oy) const {
   if (!matrix_) {
-    ox = x;
-    oy = y;
+    ox = Value(x);
+    oy = Value(y);
     return;
   }
   // Placed values keep the library's single precision.
   const double* m = matrix_;
-  ox = static_cast<float>(m[0] * x + m[1] * y + m[3]);
-  oy = static_cast<float>(m[4] * x + m[5] * y + m[7]);
+  const double vx = Value(x), vy = Value(y);
+  ox = Single(m[0] * vx + m[1] * vy + m[3]);
+  oy = Single(m[4] * vx + m[5] * vy + m[7]);
 }
 
 void DxfEntityView::PlaceDirection(double angle, double& out) const {
@@ -143,8 +161,8 @@ double DxfEntityView::TextY() const {
   return y;
 }
 
-double DxfEntityView::TextHeight() const { return Txt(entity_)->getHeight() * ScaleY(); }
-double DxfEntityView::TextWidth() const { return Txt(entity_)->getWidth() * ScaleX(); }
+double DxfEntityView::TextHeight() const { return Value(Txt(entity_)->getHeight()) * ScaleY(); }
+double DxfEntityView::TextWidth() const { return Value(Txt(entity_)->getWidth()) * ScaleX(); }
 
 double DxfEntityView::TextAngle() const {
   double a = Txt(entity_)->getRotation() * kPi / 180;
@@ -181,7 +199,7 @@ double DxfEntityView::CircleY() const {
   return y;
 }
 
-double DxfEntityView::CircleRadius() const { return Circ(entity_)->getRadius() * ScaleX(); }
+double DxfEntityView::CircleRadius() const { return Value(Circ(entity_)->getRadius()) * ScaleX(); }
 
 double DxfEntityView::ArcX() const {
   dimeVec3f c;
@@ -199,7 +217,7 @@ double DxfEntityView::ArcY() const {
   return y;
 }
 
-double DxfEntityView::ArcRadius() const { return Arc(entity_)->getRadius() * ScaleX(); }
+double DxfEntityView::ArcRadius() const { return Value(Arc(entity_)->getRadius()) * ScaleX(); }
 
 // Placed arc angles: each end's direction goes through the placement; a mirrored placement
 // turns the arc's sense, so its ends trade places.
@@ -263,61 +281,113 @@ double DxfEntityView::SplineWeight(int i) const {
 
 // ---- the document ----
 
+namespace {
+
+// A 4x4 row-major placement in double precision.
+struct Placement {
+  double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+  Placement operator*(const Placement& o) const {
+    Placement r;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        double v = 0;
+        for (int k = 0; k < 4; ++k) v += m[i * 4 + k] * o.m[k * 4 + j];
+        r.m[i * 4 + j] = v;
+      }
+    return r;
+  }
+  bool IsIdentity() const {
+    static const Placement id;
+    return std::equal(std::begin(m), std::end(m), std::begin(id.m));
+  }
+};
+
+float InsertFloat(const dimeInsert* insert, int code, float missing) {
+  dimeParam p;
+  return insert->getRecord(code, p) ? p.double_data : missing;
+}
+
+int InsertInt(const dimeInsert* insert, int code) {
+  dimeParam p;
+  return insert->getRecord(code, p) ? p.int16_data : 1;
+}
+
+// The copy of an insert at a row and column: its block's base point moved to the origin,
+// scaled, turned, moved to the insertion point plus the row and column offsets, and set in
+// the plane of the insert's extrusion direction (the arbitrary-axis rule), as the library
+// places them.
+Placement InsertPlacement(const dimeInsert* insert, const dimeBlock* block, int row, int column) {
+  const dimeVec3f& at = insert->getInsertionPoint();
+  const dimeVec3f& scale = insert->getScale();
+  const dimeVec3f& base = block->getBasePoint();
+  const double angle = static_cast<double>(insert->getRotAngle()) * kPi / 180;
+  double n[3] = {InsertFloat(insert, 210, 0), InsertFloat(insert, 220, 0), InsertFloat(insert, 230, 1)};
+  double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(len > 0) || !std::isfinite(len)) {
+    n[0] = n[1] = 0;
+    n[2] = len = 1;
+  }
+  for (double& v : n) v /= len;
+  double ax[3];
+  if (std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64) {
+    ax[0] = n[2], ax[1] = 0, ax[2] = -n[0];  // (0, 1, 0) x n
+  } else {
+    ax[0] = -n[1], ax[1] = n[0], ax[2] = 0;  // (0, 0, 1) x n
+  }
+  const double al = std::sqrt(ax[0] * ax[0] + ax[1] * ax[1] + ax[2] * ax[2]);
+  for (double& v : ax) v /= al;
+  const double ay[3] = {n[1] * ax[2] - n[2] * ax[1], n[2] * ax[0] - n[0] * ax[2], n[0] * ax[1] - n[1] * ax[0]};
+
+  Placement plane;
+  for (int r = 0; r < 3; ++r) {
+    plane.m[r * 4 + 0] = ax[r];
+    plane.m[r * 4 + 1] = ay[r];
+    plane.m[r * 4 + 2] = n[r];
+  }
+  Placement move;
+  move.m[3] = at[0] + column * static_cast<double>(InsertFloat(insert, 44, 0));
+  move.m[7] = at[1] + row * static_cast<double>(InsertFloat(insert, 45, 0));
+  move.m[11] = at[2];
+  Placement turn;
+  turn.m[0] = std::cos(angle);
+  turn.m[1] = -std::sin(angle);
+  turn.m[4] = std::sin(angle);
+  turn.m[5] = std::cos(angle);
+  Placement size;
+  size.m[0] = scale[0];
+  size.m[5] = scale[1];
+  size.m[10] = scale[2];
+  Placement origin;
+  origin.m[3] = -base[0];
+  origin.m[7] = -base[1];
+  origin.m[11] = -base[2];
+  return plane * move * turn * size * origin;
+}
+
+bool IsInsert(const dimeEntity* e) { return std::strcmp(e->getEntityName(), "INSERT") == 0; }
+
+}  // namespace
+
 struct DimeDocument::Impl {
   dimeModel model;
   int codePage = 1252;  // of the file's texts, as its header names them
   bool utf8 = false;
   const std::function<bool(const DxfEntityView&)>* callback = nullptr;
   bool stopped = false;
+  // Inserts that block definitions hold: not placed where they are defined.
+  std::unordered_set<const dimeEntity*> definitionInserts;
+  // The ENDBLK entity of each block, as the walk of the definitions hands them over.
+  std::unordered_map<const dimeBlock*, dimeEntity*> blockEnds;
+  const dimeBlock* definition = nullptr;  // the block whose definition is being walked
+  std::vector<std::string> selfInserting;  // blocks of references left out, in order met
+  std::size_t selfInsertingCount = 0;
 };
 
 DimeDocument::DimeDocument() : impl_(std::make_unique<Impl>()) {}
 DimeDocument::~DimeDocument() = default;
 
 namespace {
-
-// A block that inserts itself, directly or through others, would make the walk endless.
-bool HasRecursiveBlock(dimeModel& model) {
-  auto* blocks = static_cast<dimeBlocksSection*>(model.findSection("BLOCKS"));
-  if (!blocks) return false;
-  std::map<const dimeBlock*, std::vector<const dimeBlock*>> uses;
-  for (int b = 0; b < blocks->getNumBlocks(); ++b) {
-    dimeBlock* block = blocks->getBlock(b);
-    if (!block) continue;
-    auto& list = uses[block];
-    for (int i = 0; i < block->getNumEntities(); ++i) {
-      dimeEntity* e = block->getEntity(i);
-      if (e && std::strcmp(e->getEntityName(), "INSERT") == 0) {
-        if (const dimeBlock* target = static_cast<dimeInsert*>(e)->getBlock()) list.push_back(target);
-      }
-    }
-  }
-  // Depth-first search with an explicit stack; colour 1 = on the path, 2 = done.
-  std::map<const dimeBlock*, int> colour;
-  for (auto& [start, unused] : uses) {
-    (void)unused;
-    if (colour[start]) continue;
-    std::vector<std::pair<const dimeBlock*, std::size_t>> stack{{start, 0}};
-    colour[start] = 1;
-    while (!stack.empty()) {
-      auto& [node, next] = stack.back();
-      auto& edges = uses[node];
-      if (next < edges.size()) {
-        const dimeBlock* to = edges[next++];
-        int& c = colour[to];
-        if (c == 1) return true;
-        if (c == 0) {
-          c = 1;
-          stack.push_back({to, 0});
-        }
-      } else {
-        colour[node] = 2;
-        stack.pop_back();
-      }
-    }
-  }
-  return false;
-}
 
 // The header's string value of a variable (group code 1 or 3); empty when it has none.
 std::string HeaderText(const dimeHeaderSection& header, const char* name) {
@@ -348,6 +418,9 @@ void ReadTextForm(dimeModel& model, int& codePage, bool& utf8) {
 
 }  // namespace
 
+std::size_t DimeDocument::SelfInsertingReferences() const { return impl_->selfInsertingCount; }
+const std::vector<std::string>& DimeDocument::SelfInsertingBlocks() const { return impl_->selfInserting; }
+
 bool DimeDocument::Read(const std::string& path, std::string& error) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
@@ -365,55 +438,185 @@ bool DimeDocument::Read(const std::string& path, std::string& error) {
     return false;
   }
   ReadTextForm(impl_->model, impl_->codePage, impl_->utf8);
-  if (HasRecursiveBlock(impl_->model)) {
-    error = "cannot read the DXF file " + path + ": a block inserts itself";
-    return false;
-  }
+  if (auto* blocks = static_cast<dimeBlocksSection*>(impl_->model.findSection("BLOCKS")))
+    for (int b = 0; b < blocks->getNumBlocks(); ++b)
+      if (dimeBlock* block = blocks->getBlock(b))
+        for (int i = 0; i < block->getNumEntities(); ++i)
+          if (dimeEntity* e = block->getEntity(i); e && IsInsert(e)) impl_->definitionInserts.insert(e);
   return true;
 }
 
 struct DimeWalker {
+  // One copy of an insert's block being handed over, and where the walk is in it.
+  struct Frame {
+    const dimeInsert* insert;
+    const dimeBlock* block;
+    Placement outer;  // the placement the insert itself is under
+    Placement at;     // the present copy's
+    int rows, columns, row = 0, column = 0;
+    int next = -1;  // the block's entity to hand over next; -1: the BLOCK itself
+  };
+
   static bool Visit(const dimeState* const state, dimeEntity* entity, void* data);
+  static bool VisitAttribute(const dimeState* const state, dimeEntity* entity, void* data);
+  static bool Hand(DimeDocument::Impl& impl, dimeEntity* entity, const Placement* placement,
+                   const dimeInsert* insert);
+  static bool Expand(DimeDocument::Impl& impl, const dimeInsert* top);
+  static bool Attributes(DimeDocument::Impl& impl, const dimeInsert* insert, const Placement& outer);
 };
 
-bool DimeWalker::Visit(const dimeState* const state, dimeEntity* entity, void* data) {
-  auto* impl = static_cast<DimeDocument::Impl*>(data);
-  if (impl->stopped) return false;
+namespace {
+
+// The library hands an insert's attributes over when it walks the insert; the walk is a
+// protected member, reached through a class of our own.
+struct EntityAccess : dimeEntity {
+  using Walk = bool (dimeEntity::*)(const dimeState* const, dimeCallback, void*);
+  static Walk WalkOf() { return &EntityAccess::traverse; }
+};
+
+}  // namespace
+
+bool DimeWalker::Hand(DimeDocument::Impl& impl, dimeEntity* entity, const Placement* placement,
+                      const dimeInsert* insert) {
+  if (impl.stopped) return false;
   if (!entity || entity->isDeleted()) return true;
   DxfEntityView view;
   view.entity_ = entity;
   view.kind_ = KindOf(entity->getEntityName());
   view.codePage_ = impl->codePage;
   view.utf8_ = impl->utf8;
-  view.placed_ = state && state->getCurrentInsert() != nullptr;
-  if (view.placed_) view.referenceLayer_ = state->getCurrentInsert()->getLayerName();
+  view.placed_ = insert != nullptr;
+  if (insert) view.referenceLayer_ = insert->getLayerName();
   double m[16];
-  if (state && !state->getMatrix().isIdentity()) {
-    const dimeMatrix& dm = state->getMatrix();
+  if (placement && !placement->IsIdentity()) {
     double largest = 0;
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) {
-        m[r * 4 + c] = dm[r][c];
-        if (r < 3 && c < 3) largest = std::max(largest, std::fabs(m[r * 4 + c]));
-      }
-    // The library builds the matrix in single precision: a turn by 90 degrees leaves a cosine
-    // of about 4e-8 where 0 belongs. Entries of the linear part that small count as 0.
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) largest = std::max(largest, std::fabs(placement->m[r * 4 + c]));
+    std::copy(std::begin(placement->m), std::end(placement->m), m);
+    // A turn by 90 degrees leaves a cosine of about 6e-17 (4e-8 in the library's single
+    // precision) where 0 belongs. Entries of the linear part that small count as 0.
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c)
         if (std::fabs(m[r * 4 + c]) < 1e-6 * largest) m[r * 4 + c] = 0;
     view.matrix_ = m;
   }
-  if (!(*impl->callback)(view)) {
-    impl->stopped = true;
+  if (!(*impl.callback)(view)) {
+    impl.stopped = true;
     return false;
   }
   return true;
 }
 
+bool DimeWalker::Visit(const dimeState* const state, dimeEntity* entity, void* data) {
+  auto& impl = *static_cast<DimeDocument::Impl*>(data);
+  if (impl.stopped) return false;
+  if (!entity) return true;
+  const dimeInsert* insert = state ? state->getCurrentInsert() : nullptr;
+  const char* name = entity->getEntityName();
+  if (!insert) {
+    // Definitions come first, each from its BLOCK to its ENDBLK.
+    if (std::strcmp(name, "BLOCK") == 0) {
+      impl.definition = static_cast<const dimeBlock*>(entity);
+    } else if (std::strcmp(name, "ENDBLK") == 0) {
+      if (impl.definition) impl.blockEnds.emplace(impl.definition, entity);
+      impl.definition = nullptr;
+    } else if (IsInsert(entity)) {
+      // An insert of the drawing is placed here, its block's entities handed over for every
+      // copy; one in a definition is placed where the definition is inserted.
+      if (impl.definitionInserts.count(entity) || entity->isDeleted()) return true;
+      return Expand(impl, static_cast<const dimeInsert*>(entity));
+    }
+    return Hand(impl, entity, nullptr, nullptr);
+  }
+  // An insert's attributes, which the library hands over after the insert.
+  Placement placement;
+  const dimeMatrix& dm = state->getMatrix();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) placement.m[r * 4 + c] = dm[r][c];
+  return Hand(impl, entity, &placement, insert);
+}
+
+bool DimeWalker::VisitAttribute(const dimeState* const state, dimeEntity* entity, void* data) {
+  if (state && state->getCurrentInsert()) return Visit(state, entity, data);
+  return true;  // the insert itself
+}
+
+bool DimeWalker::Attributes(DimeDocument::Impl& impl, const dimeInsert* insert, const Placement& outer) {
+  dimeState state(false, false);
+  dimeMatrix m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m[r][c] = static_cast<float>(outer.m[r * 4 + c]);
+  state.setMatrix(m);
+  auto* e = const_cast<dimeInsert*>(insert);
+  (e->*EntityAccess::WalkOf())(&state, VisitAttribute, &impl);
+  return !impl.stopped;
+}
+
+// The copies of the insert's block, nested inserts followed with a list of frames (not the
+// call stack): each copy hands over the BLOCK, the block's entities and its ENDBLK, then the
+// insert's attributes follow. A reference to a block that the path to it passes through
+// already would repeat without end: it is left out and counted.
+bool DimeWalker::Expand(DimeDocument::Impl& impl, const dimeInsert* top) {
+  std::vector<Frame> frames;
+  std::unordered_map<const dimeBlock*, int> onPath;
+  auto push = [&](const dimeInsert* insert, const Placement& outer) {
+    const dimeBlock* block = insert->getBlock();
+    if (!block) return;
+    if (onPath[block] > 0) {
+      ++impl.selfInsertingCount;
+      const char* name = block->getName();
+      std::string text = name ? name : "";
+      if (std::find(impl.selfInserting.begin(), impl.selfInserting.end(), text) == impl.selfInserting.end())
+        impl.selfInserting.push_back(text);
+      return;
+    }
+    ++onPath[block];
+    Frame f{insert, block, outer, outer, std::max(1, InsertInt(insert, 71)), std::max(1, InsertInt(insert, 70))};
+    frames.push_back(f);
+  };
+  push(top, Placement());
+  while (!frames.empty() && !impl.stopped) {
+    Frame& f = frames.back();
+    auto* block = const_cast<dimeBlock*>(f.block);
+    if (f.next < 0) {
+      f.at = f.outer * InsertPlacement(f.insert, f.block, f.row, f.column);
+      f.next = 0;
+      if (!Hand(impl, block, &f.at, f.insert)) break;
+      continue;
+    }
+    if (f.next < block->getNumEntities()) {
+      dimeEntity* e = block->getEntity(f.next++);
+      if (!e || e->isDeleted()) continue;
+      if (IsInsert(e)) {
+        const Placement outer = f.at;  // f goes stale when the list grows
+        push(static_cast<const dimeInsert*>(e), outer);
+        continue;
+      }
+      if (!Hand(impl, e, &f.at, f.insert)) break;
+      continue;
+    }
+    auto end = impl.blockEnds.find(f.block);
+    if (end != impl.blockEnds.end() && !Hand(impl, end->second, &f.at, f.insert)) break;
+    f.next = -1;
+    if (++f.column < f.columns) continue;
+    f.column = 0;
+    if (++f.row < f.rows) continue;
+    const Frame done = f;
+    frames.pop_back();
+    --onPath[done.block];
+    // The library hands the attributes of an insert of the drawing over itself.
+    if (!frames.empty() && !Attributes(impl, done.insert, done.outer)) break;
+  }
+  return !impl.stopped;
+}
+
 void DimeDocument::Walk(const std::function<bool(const DxfEntityView&)>& callback) {
   impl_->callback = &callback;
   impl_->stopped = false;
-  impl_->model.traverseEntities(DimeWalker::Visit, impl_.get(), true, true, false);
+  impl_->definition = nullptr;
+  // Inserts are not exploded by the library: a definition is walked once, and the walk
+  // places the inserts of the drawing itself (see Expand).
+  impl_->model.traverseEntities(DimeWalker::Visit, impl_.get(), true, false, false);
   impl_->callback = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Kinds of entity that the scripts can read beyond their colour.
 enum class DxfKind { Other, Polyline, Text, Line, Circle, Arc, Spline };
@@ -87,10 +88,17 @@ class DimeDocument {
 
   // Reads the file; false with a message when it cannot be opened or read.
   bool Read(const std::string& path, std::string& error);
-  // Hands every entity to the callback: the blocks' entities first, block by block, then
-  // those of the ENTITIES section, inserts exploded (each block entity once per row and
-  // column, then the insert's attributes), polylines whole. A false result stops the walk.
+  // Hands every entity to the callback: the blocks' entities first, block by block (the
+  // inserts they hold are not handed over there), then those of the ENTITIES section, inserts
+  // exploded (for each row and column the BLOCK, the block's entities, nested inserts
+  // exploded alike, and its ENDBLK; then the insert's attributes), polylines whole. A false
+  // result stops the walk. Time and memory grow with what is handed over, at any depth.
   void Walk(const std::function<bool(const DxfEntityView&)>& callback);
+  // References the walk left out because their block is one that the way to them passes
+  // through already (a block that inserts itself, directly or through others), and the names
+  // of those blocks, each once.
+  std::size_t SelfInsertingReferences() const;
+  const std::vector<std::string>& SelfInsertingBlocks() const;
 
  private:
   friend struct DimeWalker;

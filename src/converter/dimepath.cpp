@@ -1,8 +1,10 @@
 #include "converter/dimepath.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "cad/database.h"
 #include "converter/convstring.h"
 #include "converter/dimedocument.h"
 #include "converter/console.h"
@@ -33,10 +35,26 @@ bool CallDone(duk_context* ctx) {
 // Writes the YAML document through a temporary file that replaces the target only when
 // everything was written.
 bool WriteDocument(const std::string& path, const ModelDrawing& drawing) {
+  if (const std::string left = objectsOutOfRange(drawing); !left.empty()) Say(left);
   std::string error;
   if (writeDrawingYamlFile(drawing, path, error)) return true;
   Say("Error: " + error);
   return false;
+}
+
+// The library's readers trust the file's structure (one cut short inside a polyline makes
+// them read past what they hold): the library only gets a file that our own reader reads
+// whole; false with our reader's message otherwise.
+bool CheckedByOwnReader(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return true;  // Read says so
+  try {
+    OdDbDatabase::readFile(path);
+    return true;
+  } catch (const OdError& e) {
+    error = "cannot read the DXF file " + path + ": " + e.what();
+    return false;
+  }
 }
 
 // Clears the process-wide pointer however the run ends.
@@ -87,7 +105,7 @@ int runDimePath(const DimeRunOptions& options) {
   if (!options.read) return WriteDxf(ctx, state, options);
 
   DimeDocument dxf;
-  if (!dxf.Read(options.dxf, error)) {
+  if (!CheckedByOwnReader(options.dxf, error) || !dxf.Read(options.dxf, error)) {
     Say("Error: " + error);
     return 1;
   }
@@ -111,6 +129,12 @@ int runDimePath(const DimeRunOptions& options) {
     state.entity = nullptr;
     return go_on;
   });
+  if (const std::size_t left = dxf.SelfInsertingReferences()) {
+    std::string names;
+    for (const std::string& n : dxf.SelfInsertingBlocks()) names += (names.empty() ? "" : ", ") + n;
+    Say("Left out " + std::to_string(left) + (left == 1 ? " block reference" : " block references") +
+        " inserting a block it lies in (" + names + ")");
+  }
 
   if (!WriteDocument(options.yaml, state.drawing)) ok = false;
   if (!CallDone(ctx)) ok = false;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -222,18 +224,30 @@ void ModelObject::operator delete(void* object, std::size_t bytes) noexcept {
   SART_POISON(static_cast<unsigned char*>(object) + sizeof(void*), kObjectBytes - sizeof(void*));
 }
 
+namespace {
+
+// A coordinate in the single precision that points keep; beyond its range an infinity of the
+// value's sign, which leaves the object out of the document.
+float PointCoordinate(double v) {
+  if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
+  if (std::fabs(v) > std::numeric_limits<float>::max()) return v < 0 ? -HUGE_VALF : HUGE_VALF;
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
 ModelPoint& ModelObject::addPoint(const AnsiString& typeName, double px, double py) {
   ModelPoint& p = points.emplace_back();
-  p.x = static_cast<float>(px);
-  p.y = static_cast<float>(py);
+  p.x = PointCoordinate(px);
+  p.y = PointCoordinate(py);
   p.setPointType(typeName);
   return p;
 }
 
 ModelPoint& ModelObject::addPoint(std::uint8_t typeIndex, double px, double py) {
   ModelPoint& p = points.emplace_back();
-  p.x = static_cast<float>(px);
-  p.y = static_cast<float>(py);
+  p.x = PointCoordinate(px);
+  p.y = PointCoordinate(py);
   p.type_ = typeIndex < 4 ? typeIndex : 1;
   return p;
 }
@@ -375,6 +389,7 @@ void WriteDrawing(const ModelDrawing& d, std::size_t piece, const std::function<
   out.EndBlock();
   out.BeginKeyBlock("Objects", true);
   for (const auto& o : d.objects) {
+    if (!objectIsFinite(*o)) continue;
     out.BeginListItem();
     WriteObject(out, *o);
     out.EndBlock();
@@ -395,6 +410,37 @@ void WriteDrawing(const ModelDrawing& d, std::size_t piece, const std::function<
 }
 
 }  // namespace
+
+bool objectIsFinite(const ModelObject& o) {
+  if (!std::isfinite(o.size) || !std::isfinite(o.angle)) return false;
+  for (const ModelPoint& p : o.points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (p.arrow)
+      for (const ArrowBreakPoint& b : p.arrow->breaks)
+        if (!std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+  }
+  return true;
+}
+
+std::string objectsOutOfRange(const ModelDrawing& d) {
+  std::vector<std::pair<std::string, std::size_t>> kinds;
+  std::size_t total = 0;
+  for (const auto& o : d.objects) {
+    if (objectIsFinite(*o)) continue;
+    ++total;
+    auto it = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == o->type.str(); });
+    if (it == kinds.end())
+      kinds.emplace_back(o->type.str(), 1);
+    else
+      ++it->second;
+  }
+  if (total == 0) return {};
+  std::string text = "Left out " + std::to_string(total) + (total == 1 ? " object" : " objects") +
+                     " with numbers out of range (";
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    text += (i ? ", " : "") + kinds[i].first + " " + std::to_string(kinds[i].second);
+  return text + ")";
+}
 
 pYamlStringList writePointYaml(const ModelPoint& p) {
   const YamlUtf8Texts utf8;

@@ -210,6 +210,13 @@ void notchTypeFromName(ModelPoint& point, const AnsiString& name);
 // Appends the 24 default layer records.
 void initDefaultLayers(ModelDrawing& drawing);
 
+// True when every number the document writes of the object is finite in the precision it
+// keeps (coordinates in single precision). The document leaves other objects out.
+bool objectIsFinite(const ModelObject& object);
+// The line that names the objects the document leaves out, with their count by type; empty
+// when there are none.
+std::string objectsOutOfRange(const ModelDrawing& drawing);
+
 pYamlStringList writePointYaml(const ModelPoint& point);
 pYamlStringList writeObjectYaml(const ModelObject& object);
 pYamlStringList writeDrawingYaml(const ModelDrawing& drawing);

@@ -34,6 +34,7 @@ struct DatabaseScope {
 // Writes the path's drawing as the YAML document through a temporary file; false with a
 // message naming the file when it cannot be written.
 bool WriteYaml(const std::string& path, std::string& error) {
+  if (const std::string left = objectsOutOfRange(jsTeighaState().drawing); !left.empty()) Say(left);
   if (writeDrawingYamlFile(jsTeighaState().drawing, path, error)) return true;
   return false;
 }

@@ -102,10 +102,22 @@ Placed Place(const DxfImportState& state, const CadMatrix3d& m, const CadPoint3d
   return {w.x / state.scale, w.y / state.scale};
 }
 
+// Geometry whose numbers overflow on the way (a centre and radius near the largest double, a
+// placement or scale that carries a point beyond it) is left out and counted: a drawing holds
+// no infinity and no NaN.
+bool OutOfRange(DxfImportState& state, const OdDbEntity& entity, const std::vector<Placed>& points) {
+  for (const Placed& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      Count(state.notImported, entity.dxfName() + " out of range");
+      return true;
+    }
+  return false;
+}
+
 // A poly object of the points, every point 'L' but the last, which is 'O': held back until the
 // join.
 void AddOpenPoly(DxfImportState& state, const OdDbEntity& entity, const std::vector<Placed>& points) {
-  if (points.empty()) return;
+  if (points.empty() || OutOfRange(state, entity, points)) return;
   PendingOutlines& held = state.held;
   held.outlines.push_back({ImportedColour(entity), ImportGroupId, static_cast<std::uint32_t>(held.points.size()),
                            static_cast<std::uint32_t>(points.size())});
@@ -249,12 +261,12 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
     const CadMatrix3d plane = CadMatrix3d::planeToWorld(circle->normal());
     const CadPoint3d centre = wcsToOcs(c, circle->normal());
     const double offsets[8][2] = {{r, 0}, {r, r}, {0, r}, {-r, r}, {-r, 0}, {-r, -r}, {0, -r}, {r, -r}};
+    std::vector<Placed> points;
+    for (int i = 0; i < 8; ++i)
+      points.push_back(Place(state, m, plane.apply({centre.x + offsets[i][0], centre.y + offsets[i][1], centre.z})));
+    if (OutOfRange(state, entity, points)) return true;
     ObjectClass* o = NewImported(state, ObjectPoly, entity);
-    for (int i = 0; i < 8; ++i) {
-      const CadPoint3d world = plane.apply({centre.x + offsets[i][0], centre.y + offsets[i][1], centre.z});
-      const Placed p = Place(state, m, world);
-      o->AddPoint(p.x, p.y, i % 2 == 0 ? PointXarc : PointCorner);
-    }
+    for (int i = 0; i < 8; ++i) o->AddPoint(points[i].x, points[i].y, i % 2 == 0 ? PointXarc : PointCorner);
   } else if (auto* arc = OdDbArc::cast(&entity)) {
     const double a0 = arc->startAngle * 180 / kPi;
     double a1 = arc->endAngle * 180 / kPi;
@@ -274,12 +286,13 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
       angle = std::atan2(dir.y, dir.x);
       height = up.length();
     }
+    const Placed p = Place(state, m, at);
+    if (OutOfRange(state, entity, {p, {height / state.scale, 0}})) return true;
     ObjectClass* o = NewImported(state, ObjectText, entity);
     o->SetText(AnsiString(text->textString));  // UTF-8, as the drawing's texts
     o->SetAngle(std::isfinite(angle) ? angle : 0);
     o->size = height / state.scale;
     o->width = height / state.scale;
-    const Placed p = Place(state, m, at);
     o->AddPoint(p.x, p.y, PointOpen);
   } else if (auto* spline = OdDbSpline::cast(&entity)) {
     if (!spline->isValidCurve()) {
@@ -302,7 +315,7 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
       if (!v || v->isErased() || (v->vertexFlags & 16)) continue;  // spline frame points are off the curve
       points.push_back(Place(state, m, poly2d ? poly2d->vertexPosition(v) : v->position));
     }
-    if (points.empty()) return true;
+    if (points.empty() || OutOfRange(state, entity, points)) return true;
     const bool repeated = points.size() > 1 && points.back().x == points.front().x && points.back().y == points.front().y;
     if (repeated) points.pop_back();
     ObjectClass* o = NewImported(state, ObjectPoly, entity);

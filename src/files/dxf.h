@@ -150,7 +150,9 @@ class DXFHolder {
   bool Read(const AnsiString& fileName);
   bool ReadText(std::string_view data, const std::string& fileName);
   const std::string& Error() const { return error_; }
-  // Entities not imported with their counts, "LWPOLYLINE 12, ELLIPSE 3"; empty when none.
+  // Entities not imported with their counts, "LWPOLYLINE 12, ELLIPSE 3"; those whose geometry
+  // is out of range (not finite once placed and scaled) as "ARC out of range 1"; empty when
+  // none.
   std::string NotImported() const;
   // Objects the last read added.
   int ImportedCount() const { return imported_; }

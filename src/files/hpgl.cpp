@@ -1,5 +1,6 @@
 #include "files/hpgl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -111,7 +112,7 @@ bool HpglFileWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& ou
 namespace {
 
 // Reads the parameters of one command: numbers separated by commas or blanks, up to the
-// next command letter or ';'.
+// next command letter or ';'. A number beyond the range of a double is read as NaN.
 std::vector<double> Parameters(const std::string& text, std::size_t& pos) {
   std::vector<double> numbers;
   while (pos < text.size()) {
@@ -131,7 +132,7 @@ std::vector<double> Parameters(const std::string& text, std::size_t& pos) {
       continue;
     }
     const double value = std::strtod(text.substr(pos, end - pos).c_str(), nullptr);
-    numbers.push_back(std::isfinite(value) ? value : 0);
+    numbers.push_back(std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN());
     pos = end;
   }
   return numbers;
@@ -164,6 +165,13 @@ struct HpglReader {
 
   void Command(const std::string& mnemonic, const std::vector<double>& numbers) {
     if (mnemonic == "IN" || mnemonic == "SP") return;
+    if ((mnemonic == "PU" || mnemonic == "PD") &&
+        std::any_of(numbers.begin(), numbers.end(), [](double v) { return !std::isfinite(v / HpglUnitsPerInch); })) {
+      // A move out of range is left out; the outline it would have drawn ends where it was.
+      outline = nullptr;
+      Skip(mnemonic + " out of range");
+      return;
+    }
     if (mnemonic == "PU") {
       outline = nullptr;
       for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {

@@ -173,7 +173,7 @@ TEST_F(ExchangeTest, HpglTextsArePlottedAsLetters) {
 
 TEST_F(ExchangeTest, HpglImportReadsEveryCommandOfEveryLine) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* drawing;
     const char* notImported;
   } cases[] = {
@@ -183,6 +183,9 @@ TEST_F(ExchangeTest, HpglImportReadsEveryCommandOfEveryLine) {
       {"PD1016,0;PU;PD2032,0;CI5;PA1,1;CI2;", "[0,0,L 1,0,O][1,0,L 2,0,O]", "CI 2, PA 1"},
       {"PU0,0PD1016,0", "[0,0,L 1,0,O]", ""},
       {"LB text;PD;;PU1,2,3", "", "LB 1"},
+      // A move beyond the range of a number is left out and named, not taken as 0.
+      {"PU0,0;PD1016,0;PD1" + std::string(400, '0') + ",0;PD2032,0;PU-1" + std::string(400, '0') + ",0;PD2032,1016;",
+       "[0,0,L 1,0,O][1,0,L 2,0,O][2,0,L 2,1,O]", "PD out of range 1, PU out of range 1"},
   };
   for (const Case& c : cases) {
     CurrentDrawing()->DeleteAllObjects();
@@ -439,6 +442,41 @@ TEST_F(ExchangeTest, DxfImportColoursTextsAndWhatItLeavesOut) {
   EXPECT_DOUBLE_EQ(objects[3]->size, 0.5);
   EXPECT_NEAR(objects[3]->angle, std::acos(-1.0) / 2, 1e-15);
   EXPECT_EQ(Places(objects[3]), "1,0,O");
+}
+
+// Geometry whose numbers overflow once computed, placed or scaled is left out and named; the
+// drawing holds no infinity or NaN, and nothing joins onto such an end.
+TEST_F(ExchangeTest, DxfGeometryOutOfRangeIsLeftOutAndNamed) {
+  const std::string block = "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n" + Line(1e308, 0, 1, 0) +
+                            "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1e308\n1\nHem\n" + Line(0, 0, 0, 1) +
+                            "0\nENDBLK\n8\n0\n";
+  const struct {
+    const char* name;
+    std::string entities, blocks;
+    const char* drawing;
+    const char* notImported;
+  } cases[] = {
+      {"an arc and a circle about a far centre", std::string("0\nARC\n8\n0\n10\n1e308\n20\n1e308\n40\n1e308\n50\n0\n51\n90\n") +
+       "0\nCIRCLE\n8\n0\n10\n1e308\n20\n0\n40\n1e308\n" + Line(0, 0, 1, 0), "", "[0,0,L 1,0,O]",
+       "ARC out of range 1, CIRCLE out of range 1"},
+      {"a block placed ten times bigger", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n10\n42\n10\n", block,
+       "[0,0,L 0,10,O]", "LINE out of range 1, TEXT out of range 1"},
+      {"the same block as it stands", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n", block, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrentDrawing()->DeleteAllObjects();
+    DXFHolder holder;
+    ASSERT_TRUE(holder.ReadText(Dxf(c.entities, c.blocks), "far.dxf")) << holder.Error();
+    EXPECT_EQ(holder.NotImported(), c.notImported);
+    if (c.drawing) {
+      EXPECT_EQ(Drawing(), c.drawing);
+    }
+    for (ObjectClass* o : Objects()) {
+      EXPECT_TRUE(std::isfinite(o->size));
+      for (PointClass* p = o->firstPoint; p; p = p->next) EXPECT_TRUE(std::isfinite(p->x) && std::isfinite(p->y));
+    }
+  }
 }
 
 // The drawing's texts are UTF-8. Exported, they are written in the code page that the header
