@@ -329,7 +329,8 @@ TEST_F(StrokeFont, ShippedFontDrawsAccentedLettersAndSigns) {
   }
   // Every letter of the code page's upper half has strokes.
   for (char32_t c = 0xC0; c <= 0xFF; ++c) {
-    if (c != 0xD7 && c != 0xF7) EXPECT_GT(points(c).size(), 2u) << static_cast<int>(c);
+    if (c == 0xD7 || c == 0xF7) continue;  // × and ÷
+    EXPECT_GT(points(c).size(), 2u) << static_cast<int>(c);
   }
   // The text is as wide as its glyphs advance; each glyph takes room.
   FontSizeClass measure;
