@@ -30,27 +30,8 @@ std::int32_t HpglUnits(double inches) {
 
 void HPGLgraphic::DrawObjectText(ObjectClass* object, int) {
   if (!object || !object->firstPoint || object->text.IsEmpty() || object->size == 0 || object->width == 0) return;
-  const double x = object->firstPoint->x, y = object->firstPoint->y, angle = object->angle;
-  const std::string& text = object->text.str();
-  std::vector<PointXY> segments;
-  double advance = 0;
-  FontSizeClass* measurer = TheFontSize;
-  if (object->font.trueType && measurer && measurer->GlyphOutline(U'W', object->size, object->font, segments, advance)) {
-    const double c = std::cos(angle), s = std::sin(angle);
-    double pos = 0;
-    for (std::size_t i = 0; i < text.size();) {
-      if (!measurer->GlyphOutline(NextTextCharacter(text, i), object->size, object->font, segments, advance)) break;
-      const double ox = x + pos * c, oy = y + pos * s;
-      for (std::size_t k = 0; k + 1 < segments.size(); k += 2) {
-        const PointXY& a = segments[k];
-        const PointXY& b = segments[k + 1];
-        Line(ox + a.x * c - a.y * s, oy + a.x * s + a.y * c, ox + b.x * c - b.y * s, oy + b.x * s + b.y * c);
-      }
-      pos += advance;
-    }
-    return;
-  }
-  DrawText(x, y, angle, object->size, object->width, 0, object->font, object->text);
+  DrawText(object->firstPoint->x, object->firstPoint->y, object->angle, object->size, object->width, 0, object->font,
+           object->text);
 }
 
 void HPGLgraphic::Line(double x1, double y1, double x2, double y2) {

@@ -25,8 +25,7 @@ std::int32_t HpglUnits(double inches);
 
 class HPGLgraphic : public SaveGraphics {
  public:
-  // A text object as strokes: the outline glyphs of its TrueType font, else the stroked font
-  // (never the box that the XOR drawing gives).
+  // A text object as the glyphs the screen draws (never the box that the XOR drawing gives).
   void DrawObjectText(ObjectClass* object, int mode) override;
   void Line(double x1, double y1, double x2, double y2) override;
   // Every edge, the closing one last; one point gives one zero-length segment.

@@ -102,18 +102,27 @@ double FontSizeClass::CharWidth(char, double, const FontTypeClass&) { return 1.0
 double FontSizeClass::TextWidth(const AnsiString& text, double size, const FontTypeClass& font) {
   double sum = 0;
   const std::string& t = text.str();
-  for (std::size_t i = 0; i < t.size();)
-    sum += StrokeCharWidth(static_cast<char>(Cp1252ByteOf(NextTextCharacter(t, i))), size, font);
+  for (std::size_t i = 0; i < t.size();) sum += CharacterWidth(NextTextCharacter(t, i), size, font);
   return sum;
 }
 
 double FontSizeClass::StrokeCharWidth(char c, double size, const FontTypeClass&) {
   const BorlandFont* f = SvBorlandFont;
   if (!f || f->capHeight == 0) return 0;
-  // The glyph the text is drawn with, so that a text is measured as wide as it is drawn.
-  const BorlandFont::Glyph* g = f->GlyphOf(StrokeFontCode(static_cast<unsigned char>(c)));
+  const BorlandFont::Glyph* g = f->GlyphOf(static_cast<unsigned char>(c));
   if (!g) return 0;
   return g->width * size / f->capHeight;
+}
+
+double FontSizeClass::CharacterWidth(char32_t c, double size, const FontTypeClass& font) {
+  std::vector<PointXY> segments;
+  double advance = 0;
+  if (font.trueType && GlyphOutline(c, size, font, segments, advance)) return advance;
+  const int code = StrokeFontCode(c);
+  if (code >= 0 && SvBorlandFont && SvBorlandFont->StrokeGlyphOf(c))
+    return StrokeCharWidth(static_cast<char>(code), size, font);
+  if (FallbackOutline(c, size, segments, advance)) return advance;
+  return code >= 0 ? StrokeCharWidth(static_cast<char>(code), size, font) : 0;
 }
 
 double FontSizeClass::TextHeight(double size) { return size; }
@@ -121,28 +130,21 @@ void FontSizeClass::ResolveFont(FontTypeClass&, const AnsiString&) {}
 bool FontSizeClass::GlyphOutline(char32_t, double, const FontTypeClass&, std::vector<PointXY>&, double&) {
   return false;
 }
+bool FontSizeClass::FallbackOutline(char32_t, double, std::vector<PointXY>&, double&) { return false; }
 
 // ---- BorlandFont
 
-int StrokeFontCode(unsigned char c) {
-  switch (c) {
-    case 128: return 51;   case 130: return 36;   case 131: return 159;  case 147: return 28;
-    case 148: return 28;   case 149: return 249;  case 150: return 37;   case 151: return 37;
-    case 152: return 126;  case 161: return 173;  case 162: return 155;  case 163: return 156;
-    case 165: return 157;  case 166: return 124;  case 170: return 166;  case 171: return 174;
-    case 176: return 167;  case 177: return 241;  case 178: return 253;  case 183: return 250;
-    case 184: return 36;   case 186: return 167;  case 187: return 175;  case 188: return 172;
-    case 189: return 171;  case 191: return 168;  case 196: return 142;  case 197: return 143;
-    case 198: return 146;  case 199: return 128;  case 201: return 144;  case 209: return 165;
-    case 214: return 153;  case 220: return 154;  case 223: return 225;  case 224: return 133;
-    case 225: return 160;  case 226: return 131;  case 228: return 132;  case 229: return 134;
-    case 230: return 145;  case 231: return 135;  case 232: return 138;  case 233: return 130;
-    case 234: return 136;  case 235: return 137;  case 236: return 141;  case 237: return 161;
-    case 238: return 140;  case 239: return 139;  case 241: return 164;  case 242: return 149;
-    case 243: return 162;  case 244: return 147;  case 246: return 148;  case 249: return 151;
-    case 250: return 163;  case 251: return 150;  case 252: return 129;  case 255: return 152;
-    default: return c;
-  }
+int StrokeFontCode(char32_t c) {
+  if ((c >= 32 && c < 128) || (c >= 160 && c < 256)) return static_cast<int>(c);
+  const unsigned char high = Cp1252HighByte(c);
+  return high != 0 ? high : -1;
+}
+
+const BorlandFont::Glyph* BorlandFont::StrokeGlyphOf(char32_t c) const {
+  const Glyph* g = GlyphOf(StrokeFontCode(c));
+  if (!g) return nullptr;
+  const bool strokes = g->strokes.size() >= 2 && ((g->strokes[0] | g->strokes[1]) & 0x80) != 0;
+  return g->width != 0 || strokes ? g : nullptr;
 }
 
 BorlandFont::BorlandFont(const AnsiString& fileName) {

@@ -91,22 +91,31 @@ class FontSizeClass {
  public:
   virtual ~FontSizeClass() = default;
   virtual double CharWidth(char c, double size, const FontTypeClass& font);
-  // Sum of StrokeCharWidth over the characters.
+  // Sum of CharacterWidth over the characters of the UTF-8 text.
   virtual double TextWidth(const AnsiString& text, double size, const FontTypeClass& font);
-  // Advance of the character in the built-in stroked font (SvBorlandFont) scaled to size.
+  // Advance of a Windows-1252 character (a byte) in the built-in stroked font (SvBorlandFont)
+  // scaled to size; 0 when the font has no glyph for it.
   virtual double StrokeCharWidth(char c, double size, const FontTypeClass& font);
+  // Advance of a character as texts draw it (AbstractGraphics::DrawText): the glyph of the
+  // text's TrueType font; else the stroked font's (StrokeCharWidth); else the fallback outline's;
+  // 0 when none has it.
+  virtual double CharacterWidth(char32_t c, double size, const FontTypeClass& font);
   virtual double TextHeight(double size);
   virtual void ResolveFont(FontTypeClass& font, const AnsiString& fontName);
-  // The outline of a character of a TrueType font at a size, as segments (each two points in
-  // `segments`) from the character's origin, unturned, and its advance. False, and nothing
-  // given, when the font is no TrueType font the measurer has (the base has none).
+  // The outline of a character of a TrueType font at a size (capitals size high), as segments
+  // (each two points in `segments`) from the character's origin, unturned, and its advance.
+  // False, and nothing given, when the font is no TrueType font the measurer has (the base has
+  // none) or the font has no glyph for the character.
   virtual bool GlyphOutline(char32_t c, double size, const FontTypeClass& font, std::vector<PointXY>& segments,
                             double& advance);
+  // The same from the TrueType font that draws the characters the stroked font lacks. The base
+  // has none.
+  virtual bool FallbackOutline(char32_t c, double size, std::vector<PointXY>& segments, double& advance);
 };
 
-// The stroked font's code of a Windows-1252 character: its upper half mapped to the font's code
-// page (233 "é" gives 130), the lower half unchanged.
-int StrokeFontCode(unsigned char c);
+// The stroked font's code of a character: the font is laid out as Windows-1252 (codes 32..255,
+// "é" 233, the en dash 150); -1 for a character that code page does not have.
+int StrokeFontCode(char32_t c);
 
 // A stroked vector font read from a file in the BGI stroked-font (CHR) layout.
 class BorlandFont {
@@ -131,6 +140,9 @@ class BorlandFont {
   const Glyph* GlyphOf(int code) const {
     return HasGlyph(code) ? &glyphs[static_cast<std::size_t>(code - firstChar)] : nullptr;
   }
+  // The glyph that draws a character (StrokeFontCode): one with an advance or strokes. None when
+  // the font lacks the character (no such code, or an empty glyph of width 0).
+  const Glyph* StrokeGlyphOf(char32_t c) const;
 
   int glyphCount = 0;
   std::int8_t firstChar = 0;

@@ -652,16 +652,11 @@ void AbstractGraphics::DrawText(double x, double y, double angle, double height,
   if (mode == 0 || mode == 3) {
     SetXorMode(mode == 3 ? 1 : 0);
     SetLineStyle(0);
-    const BorlandFont* f = SvBorlandFont;
-    if (!f || f->capHeight == 0) return;
-    const double scale = 1.0 / f->capHeight;
+    const double c = std::cos(angle), s = std::sin(angle);
     double pos = 0;
-    // UTF-8; the font has the characters of Windows-1252 ("?" for the others).
     const std::string& t = text.str();
-    for (std::size_t i = 0; i < t.size();) {
-      pos += DrawStrokeChar(Cp1252ByteOf(NextTextCharacter(t, i)), x + pos * std::cos(angle),
-                            y + pos * std::sin(angle), angle, height, width, scale);
-    }
+    for (std::size_t i = 0; i < t.size();)
+      pos += DrawTextCharacter(NextTextCharacter(t, i), x + pos * c, y + pos * s, angle, height, width, font);
     return;
   }
   PointXY start, baseEnd, topEnd, topStart;
@@ -674,16 +669,14 @@ void AbstractGraphics::DrawText(double x, double y, double angle, double height,
   }
 }
 
-bool AbstractGraphics::TextBox(const AnsiString& text, double angle, double height, double,
+bool AbstractGraphics::TextBox(const AnsiString& text, double angle, double height, double width,
                                const FontTypeClass& font, PointXY& start, PointXY& baseEnd,
                                PointXY& topEnd, PointXY& topStart) {
   FontSizeClass* measurer = TheFontSize;
   if (!measurer) return false;
   const double h = measurer->TextHeight(height);
-  double w = 0;
-  const std::string& t = text.str();
-  for (std::size_t i = 0; i < t.size();)
-    w += measurer->StrokeCharWidth(static_cast<char>(Cp1252ByteOf(NextTextCharacter(t, i))), height, font);
+  // The glyphs' advances scale with the width, as they are drawn.
+  const double w = measurer->TextWidth(text, std::fabs(width), font);
   start = Rotated(0, 0, angle);
   baseEnd = Rotated(w, 0, angle);
   topEnd = Rotated(w, h, angle);
@@ -691,7 +684,34 @@ bool AbstractGraphics::TextBox(const AnsiString& text, double angle, double heig
   return true;
 }
 
-double AbstractGraphics::DrawStrokeChar(unsigned char c, double x, double y, double angle,
+double AbstractGraphics::DrawTextCharacter(char32_t c, double x, double y, double angle, double height,
+                                           double width, const FontTypeClass& font) {
+  FontSizeClass* measurer = TheFontSize;
+  const double size = std::fabs(height);
+  const double xScale = size != 0 ? std::fabs(width) / size : 0;
+  double advance = 0;
+  if (font.trueType && measurer && measurer->GlyphOutline(c, size, font, glyphBuffer, advance))
+    return DrawGlyphOutline(glyphBuffer, advance, x, y, angle, xScale);
+  const BorlandFont* f = SvBorlandFont;
+  if (f && f->capHeight != 0 && f->StrokeGlyphOf(c))
+    return DrawStrokeChar(c, x, y, angle, height, width, 1.0 / f->capHeight);
+  if (measurer && measurer->FallbackOutline(c, size, glyphBuffer, advance))
+    return DrawGlyphOutline(glyphBuffer, advance, x, y, angle, xScale);
+  return 0;
+}
+
+double AbstractGraphics::DrawGlyphOutline(const std::vector<PointXY>& segments, double advance, double x,
+                                          double y, double angle, double xScale) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (std::size_t k = 0; k + 1 < segments.size(); k += 2) {
+    const double ax = segments[k].x * xScale, ay = segments[k].y;
+    const double bx = segments[k + 1].x * xScale, by = segments[k + 1].y;
+    Line(x + ax * c - ay * s, y + ax * s + ay * c, x + bx * c - by * s, y + bx * s + by * c);
+  }
+  return advance * xScale;
+}
+
+double AbstractGraphics::DrawStrokeChar(char32_t c, double x, double y, double angle,
                                         double height, double width, double scale) {
   const BorlandFont* f = SvBorlandFont;
   if (!f) return 0;

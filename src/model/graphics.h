@@ -152,12 +152,13 @@ class AbstractGraphics : public DrawStyle {
   virtual int Units();           // 0..4
   virtual bool SnapIsOff();
   virtual bool OutputSuspended();
-  // Draws a finished text, never read as a format: mode 0 the glyphs of the stroked font,
-  // 3 the glyphs in XOR, any other mode the text's box in XOR.
+  // Draws a finished text (UTF-8), never read as a format: mode 0 the glyphs, 3 the glyphs in
+  // XOR, any other mode the text's box in XOR. Each character is drawn as DrawTextCharacter.
   virtual void DrawText(double x, double y, double angle, double height, double width, int mode,
                         const FontTypeClass& font, const AnsiString& text);
-  // Corners of the text's box relative to its anchor, turned by the angle: start, baseline end,
-  // top end, top start. False (corners untouched) without a text measurer.
+  // Corners of the text's box relative to its anchor, turned by the angle: start, baseline end
+  // (the advances of the characters as drawn), top end, top start. False (corners untouched)
+  // without a text measurer.
   virtual bool TextBox(const AnsiString& text, double angle, double height, double width,
                        const FontTypeClass& font, PointXY& start, PointXY& baseEnd,
                        PointXY& topEnd, PointXY& topStart);
@@ -249,9 +250,17 @@ class AbstractGraphics : public DrawStyle {
   AnsiString FormatArrowValue(double value);
   int FractionDenominator();
   double ParseLength(const AnsiString& text);
-  // One character of the stroked font; returns its advance.
-  double DrawStrokeChar(unsigned char c, double x, double y, double angle, double height,
-                        double width, double scale);
+  // One character of a text; returns its advance. A text in a TrueType font draws the outline
+  // of the font's glyph; other texts, and characters the TrueType font lacks, the stroked font's
+  // glyph; a character neither has the outline of the measurer's fallback TrueType font; else
+  // nothing. Outlines are size `height` (capitals that high) and stretched in x by
+  // |width| / |height|, as stroked glyphs are.
+  double DrawTextCharacter(char32_t c, double x, double y, double angle, double height, double width,
+                           const FontTypeClass& font);
+  // One character of the stroked font (StrokeFontCode); returns its advance, 0 for a character
+  // outside the font.
+  double DrawStrokeChar(char32_t c, double x, double y, double angle, double height, double width,
+                        double scale);
   void DrawDimensionLine(PointXY p1, PointXY p2, const AnsiString& text, int xorMode);
   AnsiString FormatLength(double length);
 
@@ -298,7 +307,13 @@ class AbstractGraphics : public DrawStyle {
   double dimArrowSize = 0.7;  // dimension text sizes
 
  private:
+  // The segments of a glyph outline at (x, y), x stretched by xScale, turned; returns the advance
+  // stretched.
+  double DrawGlyphOutline(const std::vector<PointXY>& segments, double advance, double x, double y,
+                          double angle, double xScale);
+
   std::vector<PointXY> outlineBuffer;  // reused by whole-outline drawing
+  std::vector<PointXY> glyphBuffer;    // reused by glyph outlines
 };
 
 // The drawing surface's paint order: yardage, page tiles, marker area, objects, grid, and the

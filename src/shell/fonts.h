@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "foundation/ansistring.h"
@@ -18,6 +22,16 @@ struct TrueTypeFontEntry {
   double scale = 0;
 };
 
+// The TrueType font that draws the characters the stroked font lacks.
+extern const char* const FallbackFontName;  // "DejaVu Sans"
+
+// One character's outline at the converter's outline size, as the converter gave it.
+struct CachedGlyph {
+  bool found = false;  // the font has the character
+  double advance = 0;  // cell advance in x
+  std::vector<QPoint> points;  // stroke ends, two a stroke
+};
+
 // The fonts in order, served by one outline converter.
 class TrueTypeFontList {
  public:
@@ -28,9 +42,24 @@ class TrueTypeFontList {
   void FillFromSystem();
   // The entry of a TrueType font reference with its font object made, or none.
   TrueTypeFontEntry* EntryOf(const FontTypeClass& font);
+  // The fallback font's entry, made on first use (the font database gives its nearest font
+  // when the system lacks it).
+  TrueTypeFontEntry& Fallback();
+  // Makes the entry's font object of its name and its scale, from the height of "W".
+  void MakeFont(TrueTypeFontEntry& entry);
+  // The outline of a character of the entry's font (made), kept for the next time: the fonts
+  // draw the same characters on every repaint. `key` tells the entry apart (its list index,
+  // -1 for the fallback). Macro runs measure texts from their own thread.
+  CachedGlyph Glyph(int key, TrueTypeFontEntry& entry, char32_t c);
 
   std::vector<TrueTypeFontEntry> entries;
   TTTFToVectorConverter converter;
+
+ private:
+  TrueTypeFontEntry fallback_;
+  std::mutex glyphsLock_;
+  std::map<std::pair<int, char32_t>, CachedGlyph> glyphs_;
+  int glyphsPrecision_ = 0;  // the converter's precision the kept outlines were made with
 };
 
 // The list of the run; none until the shell's services are installed. Not owned.
@@ -44,7 +73,10 @@ class FontSizeImp : public FontSizeClass {
   // Marks the font as TrueType at the list index of that name and makes its font object and
   // scale (from the height of "W"); a name not in the list leaves the font as it was.
   void ResolveFont(FontTypeClass& font, const AnsiString& fontName) override;
-  // The glyph's outline strokes from the converter, scaled as a screen text of that size.
+  // The glyph's outline strokes from the converter, scaled as a screen text of that size; false
+  // when the font lacks the character.
   bool GlyphOutline(char32_t c, double size, const FontTypeClass& font, std::vector<PointXY>& segments,
                     double& advance) override;
+  // The same in the fallback font.
+  bool FallbackOutline(char32_t c, double size, std::vector<PointXY>& segments, double& advance) override;
 };

@@ -128,6 +128,8 @@ std::unique_ptr<TStrokeCollection> TTTFToVectorConverter::GetCharacterGlyphs(int
   const QList<quint32> glyphs = raw.glyphIndexesForString(text);
   if (glyphs.size() != 1) return nullptr;
   const quint32 glyph = glyphs[0];
+  // Glyph 0 stands for a character the font does not have.
+  metrics_.found = glyph != 0;
   const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
   if (!advances.isEmpty()) {
     metrics_.cellIncX = advances[0].x();

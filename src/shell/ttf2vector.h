@@ -77,6 +77,7 @@ struct GlyphMetrics {
   double cellIncY = 0;
   double blackBoxX = 0;  // size of the inked box
   double blackBoxY = 0;
+  bool found = false;    // the font has a glyph for the character (a blank one too)
 };
 
 class TTTFToVectorConverter {

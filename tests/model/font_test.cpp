@@ -1,6 +1,7 @@
 // The stroked-font loader on synthetic CHR files, and the shipped font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -216,9 +217,8 @@ TEST_F(StrokeFont, StrokeWidthsThroughTheBaseMeasurer) {
   for (int code = 32; code < 128; ++code)
     EXPECT_DOUBLE_EQ(measure.StrokeCharWidth(static_cast<char>(code), 2.0, anyFont),
                      (1 + (code - 32) % 20) * 2.0 / 8) << code;
-  // The upper half is measured with the glyph it is drawn with (128 with code 51), or 0 when the
-  // font has none.
-  EXPECT_EQ(measure.StrokeCharWidth(static_cast<char>(128), 1.0, anyFont), (1 + (51 - 32) % 20) / 8.0);
+  // The upper half of Windows-1252 is beyond this font: 0.
+  EXPECT_EQ(measure.StrokeCharWidth(static_cast<char>(128), 1.0, anyFont), 0);
   EXPECT_EQ(measure.StrokeCharWidth(static_cast<char>(200), 1.0, anyFont), 0);
   EXPECT_EQ(measure.StrokeCharWidth(static_cast<char>(31), 1.0, anyFont), 0);
   const double wA = 1 + ('A' - 32) % 20, wB = 1 + ('B' - 32) % 20;
@@ -263,6 +263,86 @@ TEST_F(StrokeFont, ShippedFontMeasuresTexts) {
   EXPECT_LT(width, 7.0);
   EXPECT_GT(measure.StrokeCharWidth('W', 1.0, FontTypeClass()),
             measure.StrokeCharWidth('i', 1.0, FontTypeClass()));
+}
+
+// The shipped font draws the letters of Windows-1252 with their accents: each accented letter
+// is its base letter's strokes with strokes added above it (a cedilla below), "ß" has strokes of
+// its own, the dashes are level lines; and a text is measured as wide as its glyphs advance.
+TEST_F(StrokeFont, ShippedFontDrawsAccentedLettersAndSigns) {
+  const char* dir = std::getenv("SART_BINARY_DIR");
+  const std::string path = std::string(dir ? dir : SART_BINARY_DIR) + "/resources/sartova.chr";
+  BorlandFont font(AnsiString(path.c_str()));
+  SvBorlandFont = &font;
+  // The pen's points of a glyph: draws (1,1) and moves (1,0) alike.
+  auto points = [&](char32_t c) {
+    std::vector<std::pair<int, int>> out;
+    const BorlandFont::Glyph* g = font.StrokeGlyphOf(c);
+    if (!g) return out;
+    for (std::size_t i = 0; i + 1 < g->strokes.size(); i += 2) {
+      const int a = g->strokes[i], b = g->strokes[i + 1];
+      if (!(a & 0x80) && !(b & 0x80)) break;
+      auto s7 = [](int v) { return (v & 0x40) ? (v & 0x7F) - 128 : (v & 0x7F); };
+      if (a & 0x80) out.push_back({s7(a), s7(b)});
+    }
+    return out;
+  };
+  auto top = [](const std::vector<std::pair<int, int>>& p) {
+    int t = -100;
+    for (const auto& q : p) t = std::max(t, q.second);
+    return t;
+  };
+  struct Accented {
+    char32_t letter;
+    char base;
+    bool below;  // the added strokes lie under the baseline (a cedilla)
+  } accented[] = {{U'\u00E9', 'e', false}, {U'\u00F6', 'o', false}, {U'\u00FC', 'u', false},
+                  {U'\u00F1', 'n', false}, {U'\u00C5', 'A', false}, {U'\u00C9', 'E', false},
+                  {U'\u0160', 'S', false}, {U'\u00E7', 'c', true},  {U'\u00C7', 'C', true}};
+  for (const Accented& a : accented) {
+    SCOPED_TRACE(static_cast<int>(a.letter));
+    const auto letter = points(a.letter);
+    const auto base = points(static_cast<unsigned char>(a.base));
+    ASSERT_GT(letter.size(), base.size());
+    // The base letter's pen path first, moved by as much as the glyph widened on the left.
+    const int dx = letter[0].first - base[0].first;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+      EXPECT_EQ(letter[i].first, base[i].first + dx) << i;
+      EXPECT_EQ(letter[i].second, base[i].second) << i;
+    }
+    int added = a.below ? 100 : -100;
+    for (std::size_t i = base.size(); i < letter.size(); ++i)
+      added = a.below ? std::min(added, letter[i].second) : std::max(added, letter[i].second);
+    if (a.below) {
+      EXPECT_LT(added, 0);  // under the baseline
+    } else {
+      EXPECT_GT(added, top(base));
+    }
+  }
+  // "ß" is no "B"; the dashes are one level line, the en dash no "%".
+  ASSERT_FALSE(points(U'\u00DF').empty());
+  EXPECT_NE(points(U'\u00DF'), points('B'));
+  for (char32_t dash : {U'\u2013', U'\u2014'}) {
+    const auto p = points(dash);
+    ASSERT_EQ(p.size(), 2u) << static_cast<int>(dash);
+    EXPECT_EQ(p[0].second, p[1].second);
+    EXPECT_GT(p[1].first - p[0].first, 10);
+  }
+  // Every letter of the code page's upper half has strokes.
+  for (char32_t c = 0xC0; c <= 0xFF; ++c) {
+    if (c == 0xD7 || c == 0xF7) continue;  // × and ÷
+    EXPECT_GT(points(c).size(), 2u) << static_cast<int>(c);
+  }
+  // The text is as wide as its glyphs advance; each glyph takes room.
+  FontSizeClass measure;
+  const std::string text = "Gr\xC3\xB6\xC3\x9F" "e 38 \xE2\x80\x93 \xC3\xA9";  // Größe 38 – é
+  double sum = 0;
+  for (char32_t c : {U'G', U'r', U'\u00F6', U'\u00DF', U'e', U' ', U'3', U'8', U' ', U'\u2013', U' ', U'\u00E9'}) {
+    const BorlandFont::Glyph* g = font.StrokeGlyphOf(c);
+    ASSERT_NE(g, nullptr) << static_cast<int>(c);
+    EXPECT_GT(g->width, 0);
+    sum += g->width;
+  }
+  EXPECT_DOUBLE_EQ(measure.TextWidth(text, 1.0, FontTypeClass()), sum / font.capHeight);
 }
 
 }  // namespace

@@ -19,14 +19,16 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// A stroked font of codes 32..131, cap height 10: 'A' one stroke, 'B' a move, a skipped pair and
-// two strokes with a negative y, glyph 130 a stroke of its own; digits, '.' and '%' blank.
+// A stroked font of codes 32..255 (Windows-1252), cap height 10: 'A' one stroke, 'B' a move, a
+// skipped pair and two strokes with a negative y, 'é' (233) a stroke of its own, 200 ('È') an
+// empty glyph of width 0 (a character the font lacks); the others, digits, '.' and '%' among
+// them, blank.
 BorlandFont TestFont() {
   BorlandFont f;
   f.firstChar = 32;
-  f.glyphCount = 100;
+  f.glyphCount = 224;
   f.capHeight = 10;
-  f.glyphs.resize(100);
+  f.glyphs.resize(224);
   for (auto& g : f.glyphs) {
     g.width = 8;
     g.strokes = {0, 0};
@@ -37,7 +39,8 @@ BorlandFont TestFont() {
   at('A').strokes = {0x80, 0x00, 0x88, 0x8A, 0, 0};
   at('B').width = 5;
   at('B').strokes = {0x81, 0x7D, 0x82, 0x80, 0x00, 0x85, 0x83, 0x80, 0, 0};
-  at(130).strokes = {0x80, 0x00, 0x80, 0x85, 0, 0};
+  at(233).strokes = {0x80, 0x00, 0x80, 0x85, 0, 0};
+  at(200).width = 0;
   return f;
 }
 
@@ -456,25 +459,29 @@ TEST_F(ObjectDrawing, TextsAsGlyphsAndAsBox) {
   g.records.clear();
   g.DrawText(0, 0, Pi / 2, 2, 1, 3, f, "A");
   EXPECT_EQ(g.Lines(), Strings{"Line 0,0 -2,0.8 | USELAYERCOLOR s0 w1 x1 fNONE"});
-  // Mode 1: the box, W the stroked widths (8 * 2 / 10 each), H the height.
+  // Mode 1: the box, W the stroked widths as drawn (8 * 1 / 10 each: the width scales them),
+  // H the height.
   g.records.clear();
   AbstractGraphics::highlightWidth = 2;
   g.DrawText(1, 1, 0, 2, 1, 1, f, "AA");
-  EXPECT_EQ(g.Lines(), (Strings{"Line 4.2,1 4.2,3 | USELAYERCOLOR s0 w2 x1 fNONE",
-                                "Line 4.2,3 1,3 | USELAYERCOLOR s0 w2 x1 fNONE",
+  EXPECT_EQ(g.Lines(), (Strings{"Line 2.6,1 2.6,3 | USELAYERCOLOR s0 w2 x1 fNONE",
+                                "Line 2.6,3 1,3 | USELAYERCOLOR s0 w2 x1 fNONE",
                                 "Line 1,3 1,1 | USELAYERCOLOR s0 w2 x1 fNONE",
-                                "Line 1,1 4.2,1 | USELAYERCOLOR s0 w2 x1 fNONE"}));
-  // The ANSI map: 233 draws glyph 130; 200 is outside the font and draws nothing. The
-  // measurer gives each the width it is drawn with, so "AéA" is boxed three glyphs wide.
+                                "Line 1,1 2.6,1 | USELAYERCOLOR s0 w2 x1 fNONE"}));
+  // The font is laid out as Windows-1252: "é" draws glyph 233; a character beyond the code
+  // page is outside the font and draws nothing. The measurer gives each the width it is drawn
+  // with, so "AéA" (UTF-8 or a Windows-1252 byte) is boxed three glyphs wide.
   g.records.clear();
   EXPECT_DOUBLE_EQ(g.DrawStrokeChar(233, 0, 0, 0, 10, 10, 0.1), 8);
-  EXPECT_DOUBLE_EQ(g.DrawStrokeChar(200, 0, 0, 0, 10, 10, 0.1), 0);
+  EXPECT_DOUBLE_EQ(g.DrawStrokeChar(U'\u0416', 0, 0, 0, 10, 10, 0.1), 0);
   EXPECT_EQ(g.Lines(false), Strings{"Line 0,0 0,5"});
   EXPECT_DOUBLE_EQ(measurer.StrokeCharWidth('\xE9', 10, f), 8);
-  EXPECT_DOUBLE_EQ(measurer.StrokeCharWidth('\xC8', 10, f), 0);
-  g.records.clear();
-  g.DrawText(1, 1, 0, 2, 1, 1, f, "A\xE9" "A");
-  EXPECT_EQ(g.Lines(false)[0], "Line 5.8,1 5.8,3");
+  EXPECT_DOUBLE_EQ(measurer.CharacterWidth(U'\u00C8', 10, f), 0);
+  for (const char* text : {"A\xE9" "A", "A\xC3\xA9" "A"}) {
+    g.records.clear();
+    g.DrawText(1, 1, 0, 2, 1, 1, f, text);
+    EXPECT_EQ(g.Lines(false)[0], "Line 3.4,1 3.4,3") << text;
+  }
   // Without a measurer no box; an empty text nothing.
   g.records.clear();
   TheFontSize = nullptr;
@@ -490,11 +497,74 @@ TEST_F(ObjectDrawing, TextsAsGlyphsAndAsBox) {
   t->width = 1;
   Draw(t, 1);
   ASSERT_EQ(g.records.size(), 4u);
-  EXPECT_EQ(g.Lines(false)[0], "Line 16,0 16,2");  // 10 characters of width 1.6
+  EXPECT_EQ(g.Lines(false)[0], "Line 8,0 8,2");  // 10 characters of width 0.8
   // A formatted text has no length limit.
   g.records.clear();
   g.DrawTextF(0, 0, 0, 2, 1, 1, f, "%s", std::string(200, 'A').c_str());
-  EXPECT_EQ(g.Lines(false)[0], "Line 320,0 320,2");
+  EXPECT_EQ(g.Lines(false)[0], "Line 160,0 160,2");
+}
+
+// A measurer with outlines: a TrueType font with the capitals only, each one stroke (0, 0) to
+// (size / 2, size) and an advance of size; and a fallback font with "Д" only, two strokes and an
+// advance of 2 size.
+struct OutlineMeasurer : FontSizeClass {
+  bool GlyphOutline(char32_t c, double size, const FontTypeClass& font, std::vector<PointXY>& segments,
+                    double& advance) override {
+    if (!font.trueType || c < U'A' || c > U'Z') return false;
+    segments = {{0, 0}, {size / 2, size}};
+    advance = size;
+    return true;
+  }
+  bool FallbackOutline(char32_t c, double size, std::vector<PointXY>& segments, double& advance) override {
+    if (c != U'\u0414') return false;
+    segments = {{0, 0}, {size, 0}, {size, 0}, {size, size}};
+    advance = 2 * size;
+    return true;
+  }
+};
+
+// Every character is drawn and measured as it is drawn: the stroked font's glyphs, the fallback
+// outline for a character the stroked font lacks, and the TrueType font's outlines for a text
+// in that font (the stroked glyph where the font lacks the character). Outlines are stretched
+// in x by width / height as stroked glyphs are.
+TEST_F(ObjectDrawing, TextsDrawEveryCharacterAsMeasured) {
+  OutlineMeasurer outlines;
+  TheFontSize = &outlines;
+  const FontTypeClass stroked;
+  FontTypeClass trueType;
+  trueType.name = "Outline";
+  trueType.trueType = 1;
+  const std::string de = "\xD0\x94";  // Д
+  struct Case {
+    const char* name;
+    std::string text;
+    const FontTypeClass& font;
+    double angle, height, width;
+    Strings lines;
+    double advance;
+  } cases[] = {
+      {"stroked and fallback", "A" + de, stroked, 0, 2, 1,
+       {"Line 1,1 1.8,3", "Line 1.8,1 2.8,1", "Line 2.8,1 2.8,3"}, 0.8 + 2},
+      {"TrueType", "AB", trueType, 0, 2, 2, {"Line 1,1 2,3", "Line 3,1 4,3"}, 4},
+      {"TrueType lacking a character", "A\xC3\xA9", trueType, 0, 2, 2, {"Line 1,1 2,3", "Line 3,1 3,2"}, 2 + 1.6},
+      {"TrueType turned and narrowed", "A", trueType, Pi / 2, 2, 1, {"Line 1,1 -1,1.5"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.records.clear();
+    g.DrawText(1, 1, c.angle, c.height, c.width, 0, c.font, c.text);
+    EXPECT_EQ(g.Lines(false), c.lines);
+    EXPECT_NEAR(outlines.TextWidth(c.text, c.width, c.font), c.advance, 1e-12);
+    PointXY start, baseEnd, topEnd, topStart;
+    ASSERT_TRUE(g.TextBox(c.text, c.angle, c.height, c.width, c.font, start, baseEnd, topEnd, topStart));
+    EXPECT_NEAR(std::hypot(baseEnd.x, baseEnd.y), c.advance, 1e-12);
+  }
+  // Without a fallback font the character the stroked font lacks draws nothing and takes no room.
+  TheFontSize = &measurer;
+  g.records.clear();
+  g.DrawText(1, 1, 0, 2, 1, 0, FontTypeClass(), "A" + de);
+  EXPECT_EQ(g.Lines(false), Strings{"Line 1,1 1.8,3"});
+  EXPECT_DOUBLE_EQ(measurer.TextWidth("A" + de, 1, FontTypeClass()), 0.8);
 }
 
 TEST_F(ObjectDrawing, Dimensions) {

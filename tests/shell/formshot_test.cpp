@@ -45,6 +45,51 @@ TEST(FormshotTest, DrawFrameShowsTheDrawing) {
   EXPECT_EQ(shot.pixel(50, 110) & 0xFFFFFF, 0x000000u);
 }
 
+// The drawing frame draws every letter of a text in the text's font: "é" and "Д" in the stroked
+// font ("é" with its accent over the letter, "Д" from the fallback TrueType font) and in DejaVu
+// Sans, whose outlines give another "é" than the stroked one. Letters 1 inch high at 40
+// pixels per inch: a text at (x, y) inks the device box x 40 x .. 40 x + 40, rows 200 - 40 (y + 1)
+// .. 200 - 40 y.
+TEST(FormshotTest, DrawFrameDrawsEveryLetterInTheTextsFont) {
+  const std::string mac = Write("letters.mac",
+                                "main() { object o;\n"
+                                "o = newobject(\"text\", \"\xC3\xA9\", 0, 1, 1, \"Sartova\"); addpoint(1, 1, \"open\");\n"
+                                "o = newobject(\"text\", \"\xC3\xA9\", 0, 1, 1, \"DejaVu Sans\"); addpoint(1, 3, \"open\");\n"
+                                "o = newobject(\"text\", \"\xD0\x94\", 0, 1, 1, \"Sartova\"); addpoint(3, 1, \"open\");\n"
+                                "o = newobject(\"text\", \"\xD0\x94\", 0, 1, 1, \"DejaVu Sans\"); addpoint(3, 3, \"open\");\n}\n");
+  const std::string png = ShellTestFolder() + "/letters.png";
+  std::string out;
+  ASSERT_EQ(RunHere("DrawFrame " + png + " --drawing " + mac + " --size 200x200 --view 0,0,40", out), 0) << out;
+  const QImage shot(QString::fromStdString(png));
+  ASSERT_EQ(shot.size(), QSize(200, 200));
+  auto inked = [&](int x, int y) { return (shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+  // Inked pixels of the letter box at (x, y), from `fromTop` of its height down to `toTop`.
+  auto ink = [&](double x, double y, double fromTop = 0, double toTop = 1) {
+    int n = 0;
+    for (int dy = static_cast<int>(40 * fromTop); dy < static_cast<int>(40 * toTop); ++dy)
+      for (int dx = 0; dx < 40; ++dx)
+        if (inked(static_cast<int>(40 * x) + dx, static_cast<int>(200 - 40 * (y + 1)) + dy)) ++n;
+    return n;
+  };
+  auto differing = [&](double x, double y1, double y2) {
+    int n = 0;
+    for (int dy = 0; dy < 40; ++dy)
+      for (int dx = 0; dx < 40; ++dx) {
+        const int px = static_cast<int>(40 * x) + dx;
+        if (inked(px, static_cast<int>(200 - 40 * (y1 + 1)) + dy) != inked(px, static_cast<int>(200 - 40 * (y2 + 1)) + dy))
+          ++n;
+      }
+    return n;
+  };
+  for (double x : {1.0, 3.0})
+    for (double y : {1.0, 3.0}) EXPECT_GT(ink(x, y), 20) << x << "," << y;
+  // The stroked "é": its accent above the small letters (the top third of the capitals' height).
+  EXPECT_GT(ink(1, 1, 0, 0.3), 3);
+  EXPECT_GT(differing(1, 1, 3), 20);
+  // "Д" is the fallback font's outline in the stroked text: the picture of the DejaVu Sans text.
+  EXPECT_EQ(differing(3, 1, 3), 0);
+}
+
 TEST(FormshotTest, GlyphListing) {
   const std::string png = ShellTestFolder() + "/g.png";
   std::string out;

@@ -29,7 +29,7 @@ TEST(HpglTrueTypeText, PlottedAsTheOutlinesOfItsGlyphs) {
 
   ObjectClass* text = drawing.NewObject(ObjectText);
   text->SetText("H\xC3\xA9");  // UTF-8
-  text->size = 2;
+  text->size = text->width = 2;  // as the Text command makes it
   text->SetAngle(0);
   text->AddPoint(1, 3, PointOpen);
   measurer.ResolveFont(text->font, "DejaVu Sans");
