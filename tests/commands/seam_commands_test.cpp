@@ -239,7 +239,9 @@ TEST_F(SeamCommandsTest, QuickCutThroughAnArcFollowsTheCurve) {
         if (cut(q)) {
           ++cuts;
           EXPECT_LT(DistanceToRing(q, whole), 1e-3) << q.x << "," << q.y;  // on a chord of the arc
-          if (c.crossingX != 0) EXPECT_NEAR(q.x, c.crossingX, 1e-3);
+          if (c.crossingX != 0) {
+            EXPECT_NEAR(q.x, c.crossingX, 1e-3);
+          }
         } else if (q.x > 6 + 1e-9) {
           EXPECT_TRUE(onCurve(q)) << q.x << "," << q.y;
         }
