@@ -175,7 +175,7 @@ void SystemImp::UpdateStatusBar(bool clearFirst) {
     s.lineCombo.itemIndex = -1;
     s.layerCombo.itemIndex = -1;
   }
-  s.snapCombo.itemIndex = Snap ? Snap->Id() - 1 : 0;
+  ShowSnapMode();
   s.widthCombo.itemIndex = drawing->currentLineWidth - 1;
   ColorType c = drawing->currentColor;
   if (c.UseLayer()) {
@@ -206,6 +206,8 @@ void SystemImp::UpdateStatusBar(bool clearFirst) {
   window_.commandLineText = text;
   window_.commandLineHighlighted = CurrentCommand() != nullptr;
 }
+
+void SystemImp::ShowSnapMode() { window_.status.snapCombo.itemIndex = Snap ? Snap->Id() - 1 : 0; }
 
 void SystemImp::UpdateYardage() {
   DrawingData* drawing = CurrentDrawing();

@@ -121,6 +121,7 @@ class SystemImp : public SystemAbstract {
   TranslationTexts& Translations() { return translations_; }
   // Status bar and object panel (statusbar.cpp).
   void UpdateStatusBar(bool clearFirst) override;
+  void ShowSnapMode() override;
   void UpdateYardage() override;
   void ShowObjectInfo(ObjectClass* object, PointClass* point) override;
   void ShowObjectPanel(bool show) override;

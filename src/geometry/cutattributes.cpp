@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "foundation/curves.h"
 #include "foundation/mathcommon.h"
@@ -52,6 +53,9 @@ struct CutClass::Searches {
   double areaA = 0, areaB = 0;
   // The arc starts of the sources of RestoreArcs, in their order.
   std::vector<std::pair<const ObjectClass*, std::vector<PointClass*>>> arcStarts;
+  // Piece points that are curve steps of a source's arc that the piece follows only in part,
+  // with that source.
+  std::unordered_map<const PointClass*, const ObjectClass*> curveSteps;
   // The segments of the operand of AddCrossingArrows.
   const ObjectClass* snapSource = nullptr;
   std::unique_ptr<SegmentNearestIndex> snap;
@@ -77,6 +81,12 @@ CutIntersectType* CutClass::NewRecord() {
 
 bool CutClass::IsCrossingPoint(const PointClass& p) const {
   return context->IsCrossingPoint(p.x, p.y);
+}
+
+const ObjectClass* CutClass::CurveStepSource(const PointClass& p) const {
+  if (!searches) return nullptr;
+  const auto at = searches->curveSteps.find(&p);
+  return at == searches->curveSteps.end() ? nullptr : at->second;
 }
 
 namespace {
@@ -244,7 +254,7 @@ bool CutClass::NearestUsedIntersection(double x, double y, double& distance, int
 
 void CutClass::NamePoints(ObjectClass& piece) {
   for (PointClass* p = piece.firstPoint; p; p = p->next) {
-    if (p->kind == PointCorner) continue;
+    if (p->kind == PointCorner || CurveStepSource(*p)) continue;
     double d = 0;
     int which = 0;
     const int r = NearestRecord(p->x, p->y, d, which);
@@ -350,6 +360,9 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     }
     near.clear();
     if (!chosen) continue;
+    // A step of an arc followed in part is no point of the operands: it takes the attributes
+    // only of one at its place.
+    if (d > 1e-9 && CurveStepSource(*P)) continue;
     double di = 0;
     if (d > 0 && searches->crossings->Nearest(P->x, P->y, di) >= 0 && di < d) continue;
     const int kind = P->kind;
@@ -393,25 +406,21 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
       PointClass* L = nullptr;
       auto restore = [&] {
         if (!F || F == L) return;
-        // One run: take in a neighbour on the arc between the run's end and the next step.
-        PointClass* Pb = piece.PrevPoint(F);
-        if (Pb && Pb->kind == PointOpen) Pb = nullptr;
-        PointClass* Pa = L->kind == PointOpen ? nullptr : piece.NextPoint(L);
+        // Only a run from one end of the arc to the other is the arc. A part of it has no arc of
+        // this curve form that follows it: the piece keeps the curve steps there, the very points
+        // by which the arc is drawn and measured.
+        PointClass* atS = NearStep(piece, *S, *K, *E, 0);
+        PointClass* atE = NearStep(piece, *S, *K, *E, n - 1);
+        if (!((F == atS && L == atE) || (F == atE && L == atS))) {
+          for (PointClass* p = F;; p = piece.NextPoint(p)) {
+            if (p != atS && p != atE && !IsCrossingPoint(*p)) searches->curveSteps[p] = &source;
+            if (p == L) break;
+          }
+          F = L = nullptr;
+          return;
+        }
         PointClass* first = F;
         PointClass* last = L;
-        for (int i = 0; i < n; ++i) {
-          PointClass* found = NearStep(piece, *S, *K, *E, i);
-          auto takeIn = [&](PointClass*& end, PointClass* neighbour) {
-            for (const int j : {i - 1, i + 1}) {
-              if (j < 0 || j > n - 1) continue;
-              const PointXY q = StepPoint(*S, *K, *E, j);
-              if (PointWithinSegment(neighbour->x, neighbour->y, q.x, q.y, end->x, end->y, true))
-                end = neighbour;
-            }
-          };
-          if (found && found == first && Pb) takeIn(first, Pb);
-          if (found && found == last && Pa) takeIn(last, Pa);
-        }
         PointClass corner;
         corner.PlaceCorner(*S, *K, *E, *first, *last);
         for (PointClass* p = piece.NextPoint(first); p && p != last;) {
@@ -421,6 +430,7 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
             std::erase_if(*corners, [&](const std::unique_ptr<CutCorner>& c) {
               return c->piece == &piece && (c->first == p || c->corner == p || c->last == p);
             });
+          searches->curveSteps.erase(p);
           piece.DeletePoint(p);
           p = after;
         }
@@ -448,9 +458,16 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
       for (int step = 0; step < n; ++step) {
         const int i = forward ? step : n - 1 - step;
         PointClass* found = NearStep(piece, *S, *K, *E, i);
-        if (found && found->kind != PointXarc && found->kind != PointCorner) {
+        // An end of the arc may start the next arc already (restored on a piece that runs the
+        // other way): it ends the run there.
+        const bool startsArc = found && found->kind == PointXarc;
+        if (startsArc && F && (i == 0 || i == n - 1) && found == piece.NextPoint(L)) {
+          L = found;
+        } else if (found && !startsArc && found->kind != PointCorner) {
           if (!F) {
             F = L = found;
+          } else if (found == F || found == L) {
+            // A step too close to the one before to have a point of its own.
           } else if (found == piece.NextPoint(L)) {
             L = found;
           } else if (found == piece.PrevPoint(F)) {
@@ -482,7 +499,8 @@ void CutClass::AddCrossingArrows(ObjectClass& piece, const ObjectClass& a) {
     q.snap = Search().MakeSegmentNearest(a);
   }
   for (PointClass* P = piece.firstPoint; P; P = P->next) {
-    if (!IsCrossingPoint(*P)) continue;
+    // Points on A's outline that A did not have: crossings and the steps of A's arcs.
+    if (!IsCrossingPoint(*P) && CurveStepSource(*P) != &a) continue;
     PointClass snapped;
     PointClass* start = nullptr;
     q.snap->Nearest(*P, snapped.x, snapped.y, start);

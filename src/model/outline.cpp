@@ -380,22 +380,29 @@ void ObjectClass::BoxEdgeCrossings(ObjectClass& line) const {
 // ---- simple edits
 
 void ObjectClass::Decurve() {
+  for (PointClass* p = firstPoint; p; p = p->next)
+    if (p->kind == PointXarc) DecurveArc(*this, p);
+}
+
+void DecurveArc(ObjectClass& object, PointClass* start) {
+  if (!start || start->kind != PointXarc) return;
   const int n = CurveSteps();
-  for (PointClass* p = firstPoint; p; p = p->next) {
-    if (p->kind != PointXarc) continue;
-    PointClass* K = NextPoint(p);
-    const PointXY S0 = XYOf(*p), K0 = XYOf(*K), E0 = XYOf(*NextPoint(K));
-    PointClass* after = K;
-    for (int i = 2; i <= n - 2; ++i) {
-      const PointXY q = CurveStepPoint(S0, K0, E0, i);
-      after = AddPoint(q.x, q.y, PointLine, after);
-    }
-    const PointXY first = CurveStepPoint(S0, K0, E0, 1);
-    K->x = first.x;
-    K->y = first.y;
-    K->kind = PointLine;
-    p->kind = PointLine;
+  PointClass* K = object.NextPoint(start);
+  const PointXY S0 = XYOf(*start), K0 = XYOf(*K), E0 = XYOf(*object.NextPoint(K));
+  start->kind = PointLine;
+  if (n < 3) {
+    object.DeletePoint(K);
+    return;
   }
+  PointClass* after = K;
+  for (int i = 2; i <= n - 2; ++i) {
+    const PointXY q = CurveStepPoint(S0, K0, E0, i);
+    after = object.AddPoint(q.x, q.y, PointLine, after);
+  }
+  const PointXY first = CurveStepPoint(S0, K0, E0, 1);
+  K->x = first.x;
+  K->y = first.y;
+  K->kind = PointLine;
 }
 
 void ObjectClass::MoveFrom(const ObjectClass& source, double dx, double dy) {

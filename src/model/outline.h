@@ -24,6 +24,11 @@ double SegmentLength(const ObjectClass& object, const PointClass& point);
 // shorter than d (out untouched).
 bool PointAlongSegment(const ObjectClass& object, const PointClass& point, double d, PointClass& out);
 
+// The arc that starts at start becomes line points at its curve steps (as ObjectClass::Decurve
+// does to every arc): its corner point stays, as the first step after the start, and is removed
+// where no step lies between the ends.
+void DecurveArc(ObjectClass& object, PointClass* start);
+
 // Middle of the range of x and of y over the points (control points, not curve steps); (0, 0)
 // without points.
 void ObjectBoxCentre(const ObjectClass& object, double& x, double& y);

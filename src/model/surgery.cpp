@@ -144,79 +144,34 @@ void ObjectClass::FindClosestPoints(ObjectClass& other) {
 namespace {
 
 // The place in base nearest to the point: a point of base that is there, or a new one. none
-// when base offers no segment.
+// when base offers no segment. A place inside an arc splits it where the arc is drawn: the arc
+// becomes its curve steps, so that each side keeps the very points of the curve it had.
 PointClass* PlaceOnBase(ObjectClass& base, const PointClass& at) {
-  double x = 0, y = 0;
-  PointClass* start = nullptr;
-  NearestPointOnObject(at, base, x, y, start);
-  if (!start) return nullptr;
-  // A point that offered itself (no segment of its own) is the place.
-  if (start->kind != PointLine && start->kind != PointXarc) return start;
-  // At an end of the segment nothing is inserted or split (the other place may have split the
-  // same segment already: only the nearest point itself decides).
-  PointClass* end = base.NextPoint(start->kind == PointXarc ? base.NextPoint(start) : start);
-  if (SamePlaceXY(x, y, start->x, start->y)) return start;
-  if (SamePlaceXY(x, y, end->x, end->y)) return end;
-  if (start->kind == PointLine) return base.AddPoint(x, y, PointLine, start);
-  PointClass* corner = base.NextPoint(start);
-  // Split the arc: start, corner, split point (new arc start), new corner, end.
-  const PointClass S = *start, K = *corner, E = *end;
-  PointClass* split = base.AddPoint(x, y, PointXarc, corner);
-  PointClass* corner2 = base.AddPoint(x, y, PointCorner, split);
-  FitCurveCorner(S, K, E, *corner, *split, *corner2, x, y);
-  return split;
-}
-
-// Both places inside one arc of base: the arc is split at both at once, each part fitted to the
-// arc as it was (the second split on the first's part would fit a fit). False, and base as it
-// was, when they are not inside one arc.
-bool PlaceTwiceOnOneArc(ObjectClass& base, const PointClass& at1, const PointClass& at2, PointClass*& place1,
-                        PointClass*& place2) {
-  PointXY n1, n2;
-  PointClass* start = nullptr;
-  PointClass* start2 = nullptr;
-  NearestPointOnObject(at1, base, n1.x, n1.y, start);
-  NearestPointOnObject(at2, base, n2.x, n2.y, start2);
-  if (!start || start != start2 || start->kind != PointXarc || SamePlaceXY(n1.x, n1.y, n2.x, n2.y)) return false;
-  PointClass* corner = base.NextPoint(start);
-  PointClass* end = base.NextPoint(corner);
-  for (const PointXY& n : {n1, n2})
-    if (SamePlaceXY(n.x, n.y, start->x, start->y) || SamePlaceXY(n.x, n.y, end->x, end->y)) return false;
-  const PointXY S = XYOf(*start), K = XYOf(*corner), E = XYOf(*end);
-  // Along the arc from S (frame angle -pi/2) to E (-pi).
-  auto along = [&](PointXY n) {
-    if (!CurveFrameCoordinates(n.x, n.y, S, K, E)) return 0.0;
-    return -std::atan2(n.y, n.x);
-  };
-  const bool inOrder = along(n1) <= along(n2);
-  const PointXY first = inOrder ? n1 : n2, second = inOrder ? n2 : n1;
-  PointXY cornerA, splitA, unused, splitB, cornerB;
-  FitCurveCorner(S, K, E, first.x, first.y, cornerA, splitA, unused);
-  FitCurveCorner(S, K, E, second.x, second.y, unused, splitB, cornerB);
-  const PointXY middle = PlaceCorner(S, K, E, splitA, splitB);
-  corner->x = cornerA.x;
-  corner->y = cornerA.y;
-  PointClass* a = base.AddPoint(splitA.x, splitA.y, PointXarc, corner);
-  PointClass* k = base.AddPoint(middle.x, middle.y, PointCorner, a);
-  PointClass* b = base.AddPoint(splitB.x, splitB.y, PointXarc, k);
-  base.AddPoint(cornerB.x, cornerB.y, PointCorner, b);
-  place1 = inOrder ? a : b;
-  place2 = inOrder ? b : a;
-  return true;
+  for (;;) {
+    double x = 0, y = 0;
+    PointClass* start = nullptr;
+    NearestPointOnObject(at, base, x, y, start);
+    if (!start) return nullptr;
+    // A point that offered itself (no segment of its own) is the place.
+    if (start->kind != PointLine && start->kind != PointXarc) return start;
+    // At an end of the segment nothing is inserted or split (the other place may have split the
+    // same segment already: only the nearest point itself decides).
+    PointClass* end = base.NextPoint(start->kind == PointXarc ? base.NextPoint(start) : start);
+    if (SamePlaceXY(x, y, start->x, start->y)) return start;
+    if (SamePlaceXY(x, y, end->x, end->y)) return end;
+    if (start->kind == PointLine) return base.AddPoint(x, y, PointLine, start);
+    DecurveArc(base, start);
+  }
 }
 
 }  // namespace
 
 void ObjectClass::FitToNeighbour(ObjectClass& base, const ObjectClass& piece) {
   if (&base == this || &piece == this || &piece == &base || !piece.firstPoint) return;
-  PointClass* place1 = nullptr;
-  PointClass* place2 = nullptr;
-  if (!PlaceTwiceOnOneArc(base, *piece.lastPoint, *piece.firstPoint, place1, place2)) {
-    place1 = PlaceOnBase(base, *piece.lastPoint);
-    if (!place1) return;
-    place2 = PlaceOnBase(base, *piece.firstPoint);
-    if (!place2) return;
-  }
+  PointClass* place1 = PlaceOnBase(base, *piece.lastPoint);
+  if (!place1) return;
+  PointClass* place2 = PlaceOnBase(base, *piece.firstPoint);
+  if (!place2) return;
   // Both ends at one place: nothing lies between them to move (this stays empty).
   if (place1 == place2) return;
 

@@ -35,6 +35,7 @@ void SystemAbstract::SetSnap(SnapType* mode) {
   if (mode == Snap) return;
   delete Snap;
   Snap = mode;
+  ShowSnapMode();
 }
 
 void SystemAbstract::RunMacroFile(const AnsiString&) {}
@@ -47,6 +48,7 @@ void SystemAbstract::ShowAllMenuItems() {}
 void SystemAbstract::SetTitle(const AnsiString&) {}
 void SystemAbstract::SelectFont(const AnsiString&) {}
 void SystemAbstract::UpdateStatusBar(bool) {}
+void SystemAbstract::ShowSnapMode() {}
 void SystemAbstract::SetBusyCursor() {}
 void SystemAbstract::ShowObjectInfo(ObjectClass*, PointClass*) {}
 void SystemAbstract::ShowCursorText(const AnsiString&) {}

@@ -62,6 +62,9 @@ class SystemAbstract {
   virtual void SetTitle(const AnsiString& fileName);
   virtual void SelectFont(const AnsiString& name);
   virtual void UpdateStatusBar(bool clearFirst);
+  // The status bar's snap box shows the snap mode in force; every replacement of the mode
+  // calls it.
+  virtual void ShowSnapMode();
   virtual void SetBusyCursor();
   virtual void ShowObjectInfo(ObjectClass* object, PointClass* point);
   virtual void ShowCursorText(const AnsiString& text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/driven.h"
+#include "foundation/curves.h"
 #include "geometry/drafting.h"
 
 namespace {
@@ -178,48 +179,81 @@ double DistanceToRing(const PointXY& q, const std::vector<PointXY>& ring) {
   return best;
 }
 
-// A cut line whose ends both lie on one arc: the arc is split at both crossings, the piece
-// between them is bounded by that part of the arc and the chord, and the two pieces make up the
-// whole. An arc's part is an arc of its own fitted to the tangents at the crossings, which keeps
-// within about 1% of the arc's radius of the arc it was part of.
-TEST_F(SeamCommandsTest, QuickCutAcrossOneArcTwice) {
+// The outline as the editor draws and measures it: each arc by its curve steps.
+std::vector<PointXY> Drawn(const ObjectClass& o) {
+  ObjectClass copy(ObjectPoly);
+  copy.CopyFrom(o);
+  copy.Decurve();
+  std::vector<PointXY> ring;
+  for (const PointClass* p = copy.firstPoint; p; p = p->next) ring.push_back(PointXY{p->x, p->y});
+  return ring;
+}
+
+// QuickCut through the arc of a piece, its cut line crossing the arc twice or once: the pieces
+// follow the arc exactly where it was drawn. Every point of a piece lies on the outline as drawn
+// before (on the curve itself, bar the two places where the cut meets it), so does every side but
+// the cut, and the areas add up to the whole's.
+TEST_F(SeamCommandsTest, QuickCutThroughAnArcFollowsTheCurve) {
+  ASSERT_EQ(CurveSteps(), DefaultCurveSteps);  // the arc pieces of the settings the editor starts with
   struct Case {
     const char* first;
     const char* second;
+    double crossingX;  // where the pointer meets the arc, for both ends; 0: not checked
   };
-  const Case cases[] = {{"7.4 2.6", "7.4 0.4"}, {"7.4 0.4", "7.4 2.6"}};
+  const Case cases[] = {
+      {"7.4 2.6", "7.4 0.4", 6.6561},  {"7.4 0.4", "7.4 2.6", 6.6561},  // twice, the sliver small
+      {"6.5 2.492", "6.5 0.508", 0}, {"6.5 0.508", "6.5 2.492", 0},    // twice, near the ends
+      {"6.8 1.2", "2 0", 0},           {"3 3", "6.5 0.508", 0},           // once
+      {"6.1 2.921", "1 3", 0},                                            // once, close to the end
+  };
+  const PointXY S{6, 0}, K{8, 1.5}, E{6, 3};
+  auto onCurve = [&](PointXY q) {
+    double c = q.x, s = q.y;
+    return CurveFrameCoordinates(c, s, S, K, E) && std::fabs(std::hypot(c, s) - 1) < 1e-9 && c < 1e-9 && s < 1e-9;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " to " + c.second);
     CurrentDrawing()->DeleteAllObjects();
     ObjectClass* source = Poly({{0, 0, PointLine}, {6, 0, PointXarc}, {8, 1.5, PointCorner}, {6, 3, PointLine},
                                 {0, 3, PointLine}});
-    const std::vector<PointXY> whole = Sampled(*source);
+    const std::vector<PointXY> whole = Sampled(*source), drawn = Drawn(*source);
+    const double area = std::fabs(source->Area()), trueArea = std::fabs(RingArea(whole));
     Script(std::string("cmd QuickCut\nclick ") + c.first + "\nrclick 50 50\nclick " + c.first + "\nclick " +
            c.second);
     ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
-    double area = 0;
-    const ObjectClass* sliver = nullptr;
+    double pieces = 0, truePieces = 0;
     for (const ObjectClass* piece : Objects()) {
-      EXPECT_EQ(Malformed(*piece), "") << Places(piece);
-      area += std::fabs(RingArea(Sampled(*piece)));
-      if (!piece->FindPointAt(0, 0)) sliver = piece;
+      SCOPED_TRACE(Places(piece));
+      EXPECT_EQ(Malformed(*piece), "");
+      pieces += std::fabs(piece->Area());
+      truePieces += std::fabs(RingArea(Sampled(*piece)));
+      // The places where the cut meets the arc: the piece's points that the drawn outline had not.
+      const std::vector<PointXY> ring = Drawn(*piece);
+      auto cut = [&](PointXY q) {
+        return std::none_of(drawn.begin(), drawn.end(), [&](PointXY d) { return std::hypot(d.x - q.x, d.y - q.y) < 1e-9; });
+      };
+      int cuts = 0;
+      for (std::size_t i = 0; i < ring.size(); ++i) {
+        const PointXY q = ring[i], next = ring[(i + 1) % ring.size()];
+        EXPECT_LT(DistanceToRing(q, drawn), 1e-9) << q.x << "," << q.y;
+        if (cut(q)) {
+          ++cuts;
+          EXPECT_LT(DistanceToRing(q, whole), 1e-3) << q.x << "," << q.y;  // on a chord of the arc
+          if (c.crossingX != 0) {
+            EXPECT_NEAR(q.x, c.crossingX, 1e-3);
+          }
+        } else if (q.x > 6 + 1e-9) {
+          EXPECT_TRUE(onCurve(q)) << q.x << "," << q.y;
+        }
+        if (!(cut(q) && cut(next))) {
+          const PointXY middle{(q.x + next.x) / 2, (q.y + next.y) / 2};
+          EXPECT_LT(DistanceToRing(middle, drawn), 1e-9) << middle.x << "," << middle.y;
+        }
+      }
+      EXPECT_LE(cuts, 2);
     }
-    EXPECT_NEAR(area, std::fabs(RingArea(whole)), 0.002 * std::fabs(RingArea(whole))) << Drawing();
-    ASSERT_NE(sliver, nullptr) << Drawing();
-    // The sliver: an arc start and an end at the two crossings, on the arc where the cut line
-    // met it (as near as the pointer snaps to an arc), and the part of the arc between them.
-    ASSERT_EQ(sliver->PointCount(), 3) << Places(sliver);
-    const PointClass* start = sliver->firstPoint->kind == PointXarc ? sliver->firstPoint : sliver->lastPoint;
-    const PointClass* end = sliver->NextPoint(sliver->NextPoint(start));
-    for (const PointClass* crossing : {start, end}) {
-      EXPECT_LT(DistanceToRing(PointXY{crossing->x, crossing->y}, whole), 2e-3) << Places(sliver);
-      EXPECT_NEAR(crossing->x, 6.6561, 1e-3) << Places(sliver);
-    }
-    EXPECT_NEAR(std::fabs(start->y - end->y), 2.2278 - 0.7722, 1e-3) << Places(sliver);
-    double farthest = 0;
-    for (const PointXY& q : Sampled(*sliver)) farthest = std::max(farthest, DistanceToRing(q, whole));
-    EXPECT_LT(farthest, 0.03) << Places(sliver);
-    EXPECT_GT(std::fabs(RingArea(Sampled(*sliver))), 0.1) << Places(sliver);
+    EXPECT_NEAR(pieces, area, 1e-4 * area) << Drawing();
+    EXPECT_NEAR(truePieces, trueArea, 1e-4 * trueArea) << Drawing();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "commands/driven.h"
 #include "core/session.h"
 #include "model/graphics.h"
+#include "model/snap.h"
 
 namespace {
 
@@ -110,6 +111,40 @@ TEST_F(ViewCommandsTest, DisplaySwitchesToggle) {
     EXPECT_NE(c.flag(), before);
     Script(std::string("cmd ") + c.command);
     EXPECT_EQ(c.flag(), before);
+  }
+}
+
+// The status bar's snap box shows each new snap mode as soon as it is in force, whichever way
+// it was chosen: no pointer move (which refills the status bar) comes between. (A macro's
+// run_command reaches the same commands; the main window's test runs one.)
+TEST_F(ViewCommandsTest, SnapBoxFollowsEveryChangeOfTheSnapMode) {
+  SystemImp& s = run.System();
+  WindowModel& window = run.Session().Window();
+  struct Case {
+    const char* how;
+    std::function<void()> change;
+    int id;
+  };
+  // The snap dialog's answer "pick N" takes the entry at place N, from 0.
+  const Case cases[] = {
+      {"Ctrl+F2", [this] { Script("key Ctrl+F2"); }, 2},
+      {"Ctrl+F3", [this] { Script("key Ctrl+F3"); }, 3},
+      {"Ctrl+F6", [this] { Script("key Ctrl+F6"); }, 6},
+      {"Ctrl+F1", [this] { Script("key Ctrl+F1"); }, 1},
+      {"hot-key menu item", [&window] { window.menus.Find("SnapOrtho")->onClick(); }, 5},
+      {"snap dialog", [this] { Script("answer pick 6\ncmd SnapMode"); }, 7},
+      {"snap dialog by its key", [this] { Script("answer pick 3\nkey F6"); }, 4},
+      {"typed command line", [this] { Script("answer pick 1\ntype SnapMode\nkey Enter"); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    s.UpdateStatusBar(false);  // the box as a pointer move leaves it
+    const int before = window.status.snapCombo.itemIndex;
+    c.change();
+    ASSERT_NE(s.Snap, nullptr);
+    ASSERT_EQ(s.Snap->Id(), c.id) << out.str();
+    EXPECT_NE(before, c.id - 1);
+    EXPECT_EQ(window.status.snapCombo.itemIndex, c.id - 1);
   }
 }
 

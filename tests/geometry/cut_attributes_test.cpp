@@ -81,38 +81,115 @@ TEST_F(CutAttributesTest, ArcFollowedWholeComesBackWithItsCorner) {
   EXPECT_NE(text.find("SegmentTwoCorner:"), std::string::npos);
 }
 
-TEST_F(CutAttributesTest, ArcCutThroughTheMiddleLeavesShorterArcs) {
+// A circle of four quarter arcs cut by a line, crossing arcs once or one arc twice. An arc the
+// cut leaves whole comes back with its own corner; where a piece follows only a part of an arc it
+// keeps the curve steps the arc was drawn with: every point lies on the circle or where the line
+// crosses its chords, every side but the cut lies on the circle's drawn outline, and the pieces'
+// areas add up to the circle's.
+TEST_F(CutAttributesTest, CutArcsKeepTheirCurve) {
+  struct Case {
+    PointXY from, to;  // the cutting line
+    std::size_t pieces;
+    int wholeArcs;  // arcs restored, over all pieces
+  };
+  const Case cases[] = {
+      {{1, -3}, {1, 3}, 2, 2},       // two arcs crossed once each
+      {{1.9, -3}, {1.9, 3}, 2, 2},   // near the circle's edge
+      {{0, -3}, {0, 3}, 2, 4},       // through the arcs' ends: every arc whole
+      {{3, -0.4}, {-0.4, 3}, 2, 3},  // one arc crossed twice
+      {{-3, 1.7}, {3, 1.7}, 2, 2},   // across the top, near the arcs' ends
+  };
   for (const int n : {DefaultCurveSteps, 24}) {
-    SCOPED_TRACE(n);
     SetCurveSteps(n);
-    drawing.DeleteAllObjects();
-    ObjectClass* a = Circle(2);
-    ObjectClass* b = Add({{1, -3, PointLine}, {1, 3, PointOpen}});
-    CutOrJoinResult r;
-    ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
-    ASSERT_EQ(r.pieces.size(), 2u);
-    const double y = std::sqrt(3.0);
-    for (ObjectClass* p : r.pieces) {
-      // The cut points are close to the circle (flattened chords), and arcs start or end there.
-      const PointClass* top = p->FindPointNear(1, y, 0.01);
-      ASSERT_TRUE(top) << Describe(*p);
-      const std::string kinds = KindsOf(*p);
-      EXPECT_GE(std::count(kinds.begin(), kinds.end(), 'X'), 1) << Describe(*p);
-      EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'X'), std::count(kinds.begin(), kinds.end(), 'C'));
-      // A shorter arc of this curve form is not circular; it stays close to the circle.
-      EXPECT_LT(OffCircle(*p, 2), 0.05) << Describe(*p);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(n) + " steps, cut from " + std::to_string(c.from.x) + "," +
+                   std::to_string(c.from.y));
+      drawing.DeleteAllObjects();
+      ObjectClass* a = Circle(2);
+      const double area = std::fabs(a->Area());
+      ObjectClass circle(ObjectPoly);
+      circle.CopyFrom(*a);
+      circle.Decurve();
+      ObjectClass* b = Add({{c.from.x, c.from.y, PointLine}, {c.to.x, c.to.y, PointOpen}});
+      CutOrJoinResult r;
+      ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
+      ASSERT_EQ(r.pieces.size(), c.pieces);
+      // Distance from q to the cutting line, and to the circle as drawn.
+      auto offLine = [&](PointXY q) {
+        const double dx = c.to.x - c.from.x, dy = c.to.y - c.from.y;
+        return std::fabs((q.x - c.from.x) * dy - (q.y - c.from.y) * dx) / std::hypot(dx, dy);
+      };
+      auto offDrawn = [&](PointXY q) {
+        double best = 1e300;
+        for (const PointClass* p = circle.firstPoint; p; p = p->next) {
+          const PointClass* e = circle.NextPoint(p);
+          double x = 0, y = 0;
+          best = std::min(best, NearestOnSegment(q.x, q.y, p->x, p->y, e->x, e->y, x, y));
+        }
+        return best;
+      };
+      double pieces = 0;
+      int whole = 0;
+      for (ObjectClass* p : r.pieces) {
+        SCOPED_TRACE(Describe(*p));
+        pieces += std::fabs(p->Area());
+        for (const PointClass* q = p->firstPoint; q; q = q->next) {
+          const PointXY at{q->x, q->y};
+          if (q->kind == PointCorner) {
+            ++whole;
+            EXPECT_NEAR(std::fabs(q->x), 2, 1e-9);
+            EXPECT_NEAR(std::fabs(q->y), 2, 1e-9);
+            continue;
+          }
+          // On the circle, or a crossing: on the line and on a chord of the circle.
+          if (std::fabs(std::hypot(q->x, q->y) - 2) > 1e-9) {
+            EXPECT_LT(offLine(at), 1e-9) << q->x << "," << q->y;
+            EXPECT_LT(offDrawn(at), 1e-9) << q->x << "," << q->y;
+          }
+          const PointClass* next = p->NextPoint(q);
+          if (q->kind == PointLine) {
+            const PointXY middle{(q->x + next->x) / 2, (q->y + next->y) / 2};
+            EXPECT_TRUE(offDrawn(middle) < 1e-9 || offLine(middle) < 1e-9) << middle.x << "," << middle.y;
+          }
+        }
+      }
+      EXPECT_EQ(whole, c.wholeArcs);
+      EXPECT_NEAR(pieces, area, 1e-4 * area);
     }
-    // The small piece: two arcs meeting at (2, 0), each ending at a cut point, and the cut.
-    ObjectClass* small = PieceWith(r.pieces, 2, 0);
-    ASSERT_TRUE(small);
-    EXPECT_EQ(KindsOf(*small), "XCLXC") << Describe(*small);
-    EXPECT_EQ(small->FindPointNear(2, 0, 1e-9)->kind, PointXarc);
-    // The large one keeps the two quarter arcs on the left whole.
-    ObjectClass* large = PieceWith(r.pieces, -2, 0);
-    ASSERT_TRUE(large);
-    EXPECT_EQ(KindsOf(*large), "LXCXCXCXC") << Describe(*large);
-    EXPECT_EQ(large->FindPointNear(-2, 2, 1e-9)->kind, PointCorner);
   }
+}
+
+// The points a cut arc keeps are no points of the operands: they take no names or notches from
+// the points near them, and grading arrows as the crossings do, from the arrows around them.
+TEST_F(CutAttributesTest, StepsOfACutArcTakeArrowsButNoNames) {
+  ObjectClass* a = Circle(2);
+  for (PointClass* p = a->firstPoint; p; p = p->next)
+    if (p->kind == PointXarc) p->NewArrow("g", 1, 0);
+  a->firstPoint->SetName("right");
+  a->SetNotch(a->firstPoint, NotchSingle);
+  ObjectClass* b = Add({{1, -3, PointLine}, {1, 3, PointOpen}});
+  CutOrJoinResult r;
+  ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
+  ObjectClass* small = PieceWith(r.pieces, 2, 0);
+  ASSERT_TRUE(small);
+  int steps = 0, named = 0;
+  for (ObjectClass* p : r.pieces)
+    for (const PointClass* q = p->firstPoint; q; q = q->next) {
+      named += q->HasName();
+      if (p != small || std::fabs(std::hypot(q->x, q->y) - 2) > 1e-9 || (q->x == 2 && q->y == 0)) continue;
+      ++steps;
+      EXPECT_EQ(q->kind, PointLine);
+      EXPECT_EQ(q->GetNotchType(), NotchNone);
+      ASSERT_TRUE(q->HasArrow()) << q->x << "," << q->y;
+      EXPECT_NEAR(q->Arrow()->GetX(0), 1, 1e-9);  // every arrow moves by (1, 0)
+      EXPECT_NEAR(q->Arrow()->GetY(0), 0, 1e-9);
+    }
+  EXPECT_GE(steps, 2 * (CurveSteps() / 6)) << Describe(*small);
+  EXPECT_EQ(named, 1);
+  const PointClass* right = small->FindPointNear(2, 0, 1e-9);
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->GetName(), AnsiString("right"));
+  EXPECT_EQ(right->GetNotchType(), NotchSingle);
 }
 
 TEST_F(CutAttributesTest, EqualDistanceGoesToThePointWithAnArrow) {
@@ -219,41 +296,69 @@ TEST_F(CutAttributesTest, ReportWithoutCrossings) {
 
 namespace {
 
-// A self-crossing outline of arcs joined with an open line: a later arc restored on a piece
-// takes in the points of an arc restored before, whose corner is then no longer in the piece.
-TEST_F(CutAttributesTest, ArcTakingInAnEarlierArcDropsThatCorner) {
+// Every corner the report's Corners list names is a corner point of a piece, and the other way
+// round: on a self-crossing outline of arcs joined with an open line (a later arc restored on a
+// piece may take in the points of an arc restored before, whose corner is then gone), and on two
+// overlapping circles, whose arcs outside the other come back whole.
+TEST_F(CutAttributesTest, ReportedCornersAreTheCornersOfThePieces) {
   const char L = PointLine, X = PointXarc, C = PointCorner, O = PointOpen;
-  ObjectClass* a = Add({{3.5, 2.5, X}, {1, 0, C}, {2.5, 4, X}, {2, 0.5, C}, {2.5, 4, L}, {3.5, 0, X},
-                        {2, 2.5, C}, {0.5, 0, L}, {0.5, 0.5, L}, {1, 3.5, L}, {3, 1.5, L}, {1.5, 3.5, L},
-                        {2.5, 3.5, L}, {3.5, 0, L}, {4, 2, L}, {1.5, 4, X}, {2, 3, C}, {2, 1, L}});
-  ObjectClass* b = Add({{4, 0.5, L}, {0.5, 1, X}, {2.5, 0, C}, {3.5, 3, X}, {2.5, 4, C}, {1, 3, L},
-                        {2.5, 1.5, L}, {1.5, 0, L}, {4, 2.5, L}, {0, 1.5, L}, {2.5, 1.5, X}, {3, 0.5, C},
-                        {1.5, 4, X}, {3.5, 0, C}, {0.5, 3, O}});
-  CutOrJoinResult r;
-  ASSERT_TRUE(CutOrJoinObjects(a, b, false, &r));
-  // Every corner the report's Corners list names is a corner point of a piece.
-  const std::string report = log.ReportText();
-  const auto from = report.find("\nCorners: \n");
-  ASSERT_NE(from, std::string::npos) << report;
-  std::istringstream in(report.substr(from + 1));
-  int listed = 0;
-  bool inCorner = false;
-  double x = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("  Segment", 0) == 0 || line.rfind("- Segment", 0) == 0)
-      inCorner = line.find("SegmentTwoCorner:") != std::string::npos;
-    if (!inCorner) continue;
-    if (line.rfind("    X: ", 0) == 0) x = std::stod(line.substr(7));
-    if (line.rfind("    Y: ", 0) != 0) continue;
-    const double y = std::stod(line.substr(7));
-    ++listed;
-    const PointClass* found = nullptr;
+  struct Case {
+    const char* name;
+    std::vector<OutlinePoint> a, b;
+    int corners;  // restored, at least
+  };
+  const Case cases[] = {
+      {"self-crossing",
+       {{3.5, 2.5, X}, {1, 0, C}, {2.5, 4, X}, {2, 0.5, C}, {2.5, 4, L}, {3.5, 0, X}, {2, 2.5, C}, {0.5, 0, L},
+        {0.5, 0.5, L}, {1, 3.5, L}, {3, 1.5, L}, {1.5, 3.5, L}, {2.5, 3.5, L}, {3.5, 0, L}, {4, 2, L}, {1.5, 4, X},
+        {2, 3, C}, {2, 1, L}},
+       {{4, 0.5, L}, {0.5, 1, X}, {2.5, 0, C}, {3.5, 3, X}, {2.5, 4, C}, {1, 3, L}, {2.5, 1.5, L}, {1.5, 0, L},
+        {4, 2.5, L}, {0, 1.5, L}, {2.5, 1.5, X}, {3, 0.5, C}, {1.5, 4, X}, {3.5, 0, C}, {0.5, 3, O}},
+       0},
+      {"two circles",
+       {{2, 0, X}, {2, 2, C}, {0, 2, X}, {-2, 2, C}, {-2, 0, X}, {-2, -2, C}, {0, -2, X}, {2, -2, C}},
+       {{5, 0, X}, {5, 2, C}, {3, 2, X}, {1, 2, C}, {1, 0, X}, {1, -2, C}, {3, -2, X}, {5, -2, C}},
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawing.DeleteAllObjects();
+    auto add = [this](const std::vector<OutlinePoint>& points) {
+      ObjectClass* o = drawing.NewObject(ObjectPoly);
+      for (const OutlinePoint& p : points) o->AddPoint(p.x, p.y, p.kind);
+      return o;
+    };
+    ObjectClass* a = add(c.a);
+    ObjectClass* b = add(c.b);
+    CutOrJoinResult r;
+    ASSERT_TRUE(CutOrJoinObjects(a, b, false, &r));
+    const std::string report = log.ReportText();
+    const auto from = report.find("\nCorners: \n");
+    ASSERT_NE(from, std::string::npos) << report;
+    std::istringstream in(report.substr(from + 1));
+    int listed = 0;
+    bool inCorner = false;
+    double x = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("  Segment", 0) == 0 || line.rfind("- Segment", 0) == 0)
+        inCorner = line.find("SegmentTwoCorner:") != std::string::npos;
+      if (!inCorner) continue;
+      if (line.rfind("    X: ", 0) == 0) x = std::stod(line.substr(7));
+      if (line.rfind("    Y: ", 0) != 0) continue;
+      const double y = std::stod(line.substr(7));
+      ++listed;
+      const PointClass* found = nullptr;
+      for (const ObjectClass* piece : r.pieces)
+        for (const PointClass* p = piece->firstPoint; p && !found; p = p->next)
+          if (p->kind == PointCorner && std::fabs(p->x - x) < 1e-9 && std::fabs(p->y - y) < 1e-9) found = p;
+      EXPECT_TRUE(found) << x << "," << y;
+    }
+    int corners = 0;
     for (const ObjectClass* piece : r.pieces)
-      for (const PointClass* p = piece->firstPoint; p && !found; p = p->next)
-        if (p->kind == PointCorner && std::fabs(p->x - x) < 1e-9 && std::fabs(p->y - y) < 1e-9) found = p;
-    EXPECT_TRUE(found) << x << "," << y;
+      for (const PointClass* p = piece->firstPoint; p; p = p->next) corners += p->kind == PointCorner;
+    EXPECT_EQ(listed, corners);
+    EXPECT_GE(listed, c.corners);
   }
-  EXPECT_GT(listed, 0);
 }
 
 }  // namespace

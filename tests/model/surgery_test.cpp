@@ -103,23 +103,24 @@ TEST_F(OutlineSurgery, FitToNeighbourSplitsAnArc) {
   auto piece = MakeOutline({{0.5, 0, 'L'}, {0.5, 0.5, 'L'}, {r, r, 'O'}});
   ObjectClass result(ObjectPoly);
   result.FitToNeighbour(*base, *piece);
-  // The arc is split at its middle; the result runs from there over (0, 1) and (0, 0) to
-  // (0.5, 0), and the base's half arc now ends in a line point.
-  EXPECT_EQ(KindsOf(*base), "LXCL");
+  // The arc is split at its middle, where it is drawn (on the chord between two curve steps);
+  // the result runs from there over (0, 1) and (0, 0) to (0.5, 0). The arc is no longer one: each
+  // side keeps the curve steps it had, the very points of the quarter circle.
   EXPECT_EQ(PlacesOf(*base).substr(0, 10), "0.5,0 1,0 ");
-  EXPECT_EQ(KindsOf(result), "XCLLL");
-  EXPECT_NEAR(result.firstPoint->x, r, 0.02);
-  EXPECT_NEAR(result.firstPoint->y, r, 0.02);
   EXPECT_EQ(PlacesOf(result).substr(PlacesOf(result).size() - 13), "0,1 0,0 0.5,0");
-  // Both halves stay on the circle at their middles.
+  EXPECT_NEAR(result.firstPoint->x, r, 0.003);
+  EXPECT_NEAR(result.firstPoint->y, r, 0.003);
+  EXPECT_TRUE(base->lastPoint->SamePlace(*result.firstPoint));
+  int steps = 0;
   for (const ObjectClass* o : {static_cast<const ObjectClass*>(base), static_cast<const ObjectClass*>(&result)}) {
-    const PointClass* s = o->firstPoint->kind == 'X' ? o->firstPoint : o->PointAt(1);
-    const PointClass* k = o->NextPoint(s);
-    const PointClass* e = o->NextPoint(k);
-    const PointXY m = CurveStepPoint(PointXY{s->x, s->y}, PointXY{k->x, k->y}, PointXY{e->x, e->y},
-                                     CurveSteps() / 2);
-    EXPECT_NEAR(std::hypot(m.x, m.y), 1, 0.02);
+    EXPECT_EQ(KindsOf(*o), std::string(static_cast<std::size_t>(o->PointCount()), 'L')) << PlacesOf(*o);
+    for (const PointClass* p = o->firstPoint->next; p && p != o->lastPoint; p = p->next) {
+      if (p->SamePlace(PointClass(1, 0)) || p->SamePlace(PointClass(0, 1)) || p->SamePlace(PointClass(0, 0))) continue;
+      EXPECT_NEAR(std::hypot(p->x, p->y), 1, 1e-12) << PlacesOf(*o);
+      ++steps;
+    }
   }
+  EXPECT_EQ(steps, CurveSteps() - 2);
 }
 
 TEST_F(OutlineSurgery, MatchSharedCurveCorners) {

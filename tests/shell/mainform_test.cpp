@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -1517,6 +1518,65 @@ TEST_F(MainWindow, OptionsFormSetsTheSnapThroughTheStatusBarsSnapBox) {
   EXPECT_EQ(System().Snap->Id(), 4);
   // The box's handler ran: it shows the mode at once.
   EXPECT_EQ(box->currentIndex(), 3);
+}
+
+// The snap box shows a new snap mode at once, however it was chosen: hot keys, a menu item, the
+// snap dialog from the typed command line and from a macro. The pointer does not move.
+TEST_F(MainWindow, SnapBoxShowsEachNewSnapModeAtOnce) {
+  Open();
+  Tick(2);
+  WriteAll(folder_ + "/snap.mac", "main() {\n  run_command(\"SnapMode\");\n}\n");
+  QComboBox* box = window->Status().Combo("SnapCombo");
+  ASSERT_NE(box, nullptr);
+  int pick = 0;  // the snap dialog's choice, from 1
+  form = [&pick](QDialog& d) {
+    auto* list = dynamic_cast<TListDialog*>(&d);
+    if (!list || pick < 1) return d.reject();
+    list->List()->setCurrentRow(pick - 1);
+    d.accept();
+  };
+  auto ctrl = [this](int key) { Key(&window->Frame(), key, QString(), Qt::ControlModifier); };
+  MacroInterface& rec = TheMacroInterface();
+  struct Case {
+    const char* how;
+    std::function<void()> change;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Ctrl+F2", [&] { ctrl(Qt::Key_F2); }, "GRID"},
+      {"Ctrl+F3", [&] { ctrl(Qt::Key_F3); }, "END-POINT"},
+      {"Ctrl+F6", [&] { ctrl(Qt::Key_F6); }, "MID-POINT"},
+      {"Ctrl+F1", [&] { ctrl(Qt::Key_F1); }, "SNAP OFF"},
+      {"hot-key menu item", [this] { window->MenuAction("SnapNearest")->trigger(); }, "NEAREST"},
+      {"typed command line",
+       [&] {
+         pick = 7;
+         Type(&window->Frame(), "SnapMode");
+       },
+       "INTERSECTION"},
+      {"a macro",
+       [&] {
+         pick = 5;
+         SetPendingMacroFile(AnsiString(folder_ + "/snap.mac"));
+         System().RunCommand("Macro", false);
+         SetPendingMacroFile(AnsiString());
+         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         while (rec.RunActive() && std::chrono::steady_clock::now() < deadline) {
+           rec.WaitForRequest(std::chrono::milliseconds(20));
+           Tick();
+         }
+         EXPECT_FALSE(rec.RunActive());
+       },
+       "ORTHO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string before = box->currentText().toStdString();
+    c.change();
+    EXPECT_NE(before, c.shown);
+    EXPECT_EQ(box->currentText().toStdString(), c.shown);
+  }
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
 }
 
 // ---- saving as a user does: the save question, Save As and a failed save
