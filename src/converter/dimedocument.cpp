@@ -483,8 +483,8 @@ bool DimeWalker::Hand(DimeDocument::Impl& impl, dimeEntity* entity, const Placem
   DxfEntityView view;
   view.entity_ = entity;
   view.kind_ = KindOf(entity->getEntityName());
-  view.codePage_ = impl->codePage;
-  view.utf8_ = impl->utf8;
+  view.codePage_ = impl.codePage;
+  view.utf8_ = impl.utf8;
   view.placed_ = insert != nullptr;
   if (insert) view.referenceLayer_ = insert->getLayerName();
   double m[16];

@@ -459,9 +459,9 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
               f.FGivenInput = true;
               if (CommandLog* j = log()) j->LogSingleInput(n, x);
             }
-          } else if (kind == 5) {
+          } else if (kind == 5 && !f.FError) {
             // Typed text or a key that the command's letters did not take: no point at all, the
-            // step waits again.
+            // step waits again. An error that a letter of an earlier step raised ends the command.
             prompt("not a point");
             f.FStepIndex -= 1;
             understood = false;
@@ -582,8 +582,9 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
       record.Selection->OnInput(x, y, 0);
       return true;
     }
-    // A typed number (or refused text) never serves as the position of the following moving step.
-    if ((kind == 4 || kind == 5) && IsMoving(entered)) return true;
+    // A typed number (or refused text) never serves as the position of the following moving step;
+    // an error that a letter raised is handled there.
+    if ((kind == 4 || (kind == 5 && !f.FError)) && IsMoving(entered)) return true;
   }
 }
 
