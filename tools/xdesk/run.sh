@@ -13,7 +13,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT=$(realpath -m "${1:-${TMPDIR:-/tmp}/sartova-xdesk}")
-DESK=${2:-$ROOT/build/release/src/shell/sartdesk}
+DESK=$(realpath -m "${2:-$ROOT/build/release/src/shell/sartdesk}")
 
 need=()
 for p in xvfb openbox xdotool imagemagick poppler-utils hp2xx python3-ezdxf python3-yaml; do
@@ -112,12 +112,12 @@ run_at() {
 
   line Print 2
   shot 06-print-preview
-  # The preview's "Print" button: the first of its bottom row.
+  # The preview's "Print" button: the first of its bottom row, which keeps to the right edge.
   local preview
   preview=$(xdotool search --onlyvisible --name "Print Preview" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$preview")"
   echo "print preview: $WIDTH x $HEIGHT at $X,$Y" >>"$dir/steps.log"
-  xdotool mousemove --window "$preview" $((WIDTH * 24 / 100)) $((HEIGHT - 21)) click 1
+  xdotool mousemove --window "$preview" $((WIDTH - 342)) $((HEIGHT - 21)) click 1
   sleep 1.5
   # No printer here: the PDF printer asks for its file.
   shot 06b-print-to-pdf
