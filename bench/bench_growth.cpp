@@ -279,6 +279,7 @@ int main(int argc, char** argv) {
     NestRows();
     return 0;
   }
+  if (argc == 3 && std::string(argv[1]) == "--nest-import") return ImportNest(NestDxf(std::atoi(argv[2]))) ? 0 : 1;
   if (argc == 3 && std::string(argv[1]) == "--dxf") return ImportDxf(InsertsDxf(std::atoi(argv[2])), std::atoi(argv[2])) ? 0 : 1;
   if (argc == 3 && std::string(argv[1]) == "--write-groups") return GroupsPattern(std::atoi(argv[2])).empty() ? 1 : 0;
   if (argc == 4 && std::string(argv[1]) == "--write-groups") {
