@@ -53,8 +53,8 @@ QPrinter& ShellPrinter();
 void UsePdfPrinter(const QString& file);
 // Whether a printer is there (the PDF printer counts).
 bool ShellHasPrinter();
-// Whether the PDF printer's file was chosen (by UsePdfPrinter or Printer Setup); printing asks
-// for it otherwise.
+// Whether the PDF printer's file was set up (by UsePdfPrinter or Printer Setup); each print asks
+// for its file otherwise.
 bool PdfFileChosen();
 void SetPdfFileChosen(bool chosen);
 // Deletes the printer (before the application object goes).

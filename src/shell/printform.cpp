@@ -37,6 +37,7 @@
 #include "model/systemabs.h"
 #include "shell/baseform.h"
 #include "shell/dialogforms.h"
+#include "shell/dialogimp.h"
 
 namespace {
 
@@ -885,14 +886,34 @@ void TPrintForm::PrintPages(GraphicsImp& printer, bool& first, int layer, int& n
   }
 }
 
+namespace {
+
+// Asks for the PDF file to print to, proposing the one given; a name typed without an extension
+// gets ".pdf", and an existing file is replaced only when the user says so. Empty when cancelled.
+QString AskPdfFile(QWidget* parent, const QString& caption, const QString& proposed) {
+  QFileDialog dialog(parent, caption, QString(), QStringLiteral("PDF (*.pdf)"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+// A PDF file set up beforehand (Printer Setup, or the program's options) takes every print. Else
+// each print asks for its file, proposing the drawing's name with ".pdf", so that a print never
+// replaces an earlier one unasked.
 bool TPrintForm::ReadyToPrint() {
   QPrinter& printer = ShellPrinter();
   if (printer.outputFormat() != QPrinter::PdfFormat || PdfFileChosen()) return true;
-  const QString file = QFileDialog::getSaveFileName(this, Tr("Print"), QString(),
-                                                    QStringLiteral("PDF (*.pdf)"));
+  QString proposed = printer.outputFileName();
+  if (TheSystem && TheSystem->FileName.UpperCase() != "NONAME.PAT")
+    proposed = AnsiToQString(ReplaceExtension(TheSystem->FileName, "pdf").str());
+  const QString file = AskPdfFile(this, Tr("Print"), proposed);
   if (file.isEmpty()) return false;
   printer.setOutputFileName(file);
-  SetPdfFileChosen(true);
   return true;
 }
 
@@ -963,9 +984,7 @@ void TPrintForm::PrinterSetupButtonClick() {
   if (!preview_) return;
   QPrinter& printer = ShellPrinter();
   if (printer.outputFormat() == QPrinter::PdfFormat) {
-    const QString file = QFileDialog::getSaveFileName(this, Tr("Printer Setup..."),
-                                                      printer.outputFileName(),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString file = AskPdfFile(this, Tr("Printer Setup..."), printer.outputFileName());
     if (file.isEmpty()) return;
     printer.setOutputFileName(file);
     SetPdfFileChosen(true);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -373,6 +375,64 @@ TEST_F(PrintFormTest, OpenedByTheDialogService) {
   SetModalHook(nullptr);
   EXPECT_TRUE(shown);
   EXPECT_EQ(PdfPages(pdf), 4);
+}
+
+// Without a PDF file set up, each print asks for its file, proposing the drawing's name with
+// ".pdf": a second print goes where the user says and leaves the first; a name typed without an
+// extension gets one; a cancelled question prints nothing. A file set up by Printer Setup takes
+// every print.
+TEST_F(PrintFormTest, EachPrintAsksForItsPdfFile) {
+  Rectangle(0, 0, 5, 5);
+  SetPdfFileChosen(false);
+  const std::string folder = ShellTestFolder() + "/asked";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const AnsiString before = TheSystem->FileName;
+  TheSystem->FileName = AnsiString(folder + "/skirt.pat");
+  std::vector<std::string> proposed;
+  std::string answer;  // empty: cancel
+  SetModalHook([&](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    ASSERT_NE(files, nullptr);
+    proposed.push_back(files->selectedFiles().value(0).toStdString());
+    if (answer.empty()) return dialog.reject();
+    files->selectFile(QString::fromStdString(answer));
+    static_cast<QDialog*>(files)->accept();  // QFileDialog's own accept: it takes the name typed
+  });
+  const struct {
+    std::string answer, written;
+  } prints[] = {
+      {folder + "/first", folder + "/first.pdf"},
+      {folder + "/second.pdf", folder + "/second.pdf"},
+      {"", ""},
+  };
+  for (const auto& print : prints) {
+    SCOPED_TRACE(print.answer);
+    answer = print.answer;
+    TPrintForm form(nullptr, 2, 0, 5, 5, 0);
+    form.PrintButtonClick();
+    if (!print.written.empty()) {
+      EXPECT_EQ(PdfPages(print.written), 1);
+    }
+  }
+  EXPECT_EQ(PdfPages(folder + "/first.pdf"), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+  ASSERT_EQ(proposed.size(), 3u);
+  for (const std::string& p : proposed) EXPECT_EQ(p, folder + "/skirt.pdf");
+  EXPECT_FALSE(PdfFileChosen());
+
+  // Printer Setup: the file chosen there takes the next prints without a question.
+  answer = folder + "/setup.pdf";
+  {
+    TPrintForm form(nullptr, 2, 0, 5, 5, 0);
+    form.PrinterSetupButtonClick();
+    answer = "";
+    form.PrintButtonClick();
+  }
+  EXPECT_EQ(proposed.size(), 4u);
+  EXPECT_EQ(PdfPages(folder + "/setup.pdf"), 1);
+  SetModalHook(nullptr);
+  TheSystem->FileName = before;
 }
 
 TEST_F(PrintFormTest, FormForItsTextsOnly) {
