@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPaintEvent>
@@ -888,18 +890,30 @@ void TPrintForm::PrintPages(GraphicsImp& printer, bool& first, int layer, int& n
 
 namespace {
 
-// Asks for the PDF file to print to, proposing the one given; a name typed without an extension
-// gets ".pdf", and an existing file is replaced only when the user says so. Empty when cancelled.
-QString AskPdfFile(QWidget* parent, const QString& caption, const QString& proposed) {
-  QFileDialog dialog(parent, caption, QString(), QStringLiteral("PDF (*.pdf)"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  if (!proposed.isEmpty()) dialog.selectFile(proposed);
-  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().front();
+// Asks for the PDF file to print to, proposing the one given. A print is written to a ".pdf"
+// file: a name typed without that extension gets it (a drawing's own file, "piece.pat", is never
+// written over), and an existing file is replaced only when the user says so. Empty when
+// cancelled.
+QString AskPdfFile(QWidget* parent, const QString& caption, QString proposed) {
+  for (;;) {
+    QFileDialog dialog(parent, caption, QString(), QStringLiteral("PDF (*.pdf)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // asked below, of the name written
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!proposed.isEmpty()) dialog.selectFile(proposed);
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    QString file = dialog.selectedFiles().front();
+    if (QFileInfo(file).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0) file += ".pdf";
+    if (!QFileInfo::exists(file)) return file;
+    QMessageBox box(QMessageBox::Warning, caption,
+                    Tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(file).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    if (ExecModal(box) == QMessageBox::Yes) return file;
+    proposed = file;
+  }
 }
-
 }  // namespace
 
 // A PDF file set up beforehand (Printer Setup, or the program's options) takes every print. Else

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QPainter>
 #include <QRadioButton>
@@ -378,20 +379,31 @@ TEST_F(PrintFormTest, OpenedByTheDialogService) {
 }
 
 // Without a PDF file set up, each print asks for its file, proposing the drawing's name with
-// ".pdf": a second print goes where the user says and leaves the first; a name typed without an
-// extension gets one; a cancelled question prints nothing. A file set up by Printer Setup takes
-// every print.
+// ".pdf": a second print goes where the user says and leaves the first; a name typed without
+// ".pdf" gets it (the drawing's own file is never written over); replacing a file asks first, and
+// No asks for a name again; a cancelled question prints nothing. A file set up by Printer Setup
+// takes every print.
 TEST_F(PrintFormTest, EachPrintAsksForItsPdfFile) {
   Rectangle(0, 0, 5, 5);
   SetPdfFileChosen(false);
   const std::string folder = ShellTestFolder() + "/asked";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  const std::string pattern = "main() { }\n";
+  std::ofstream(folder + "/skirt.pat") << pattern;
   const AnsiString before = TheSystem->FileName;
   TheSystem->FileName = AnsiString(folder + "/skirt.pat");
-  std::vector<std::string> proposed;
-  std::string answer;  // empty: cancel
+  // The answers of the questions in turn: a file name (empty: cancel) for the file dialog, "yes"
+  // or "no" for the question whether to replace a file.
+  std::vector<std::string> answers, proposed, replaced;
   SetModalHook([&](QDialog& dialog) {
+    ASSERT_FALSE(answers.empty()) << "a question more than expected";
+    const std::string answer = answers.front();
+    answers.erase(answers.begin());
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+      replaced.push_back(box->text().toStdString());
+      return box->button(answer == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+    }
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     ASSERT_NE(files, nullptr);
     proposed.push_back(files->selectedFiles().value(0).toStdString());
@@ -400,36 +412,45 @@ TEST_F(PrintFormTest, EachPrintAsksForItsPdfFile) {
     static_cast<QDialog*>(files)->accept();  // QFileDialog's own accept: it takes the name typed
   });
   const struct {
-    std::string answer, written;
+    std::vector<std::string> answers;
+    std::string written;  // empty: nothing printed
+    std::vector<std::string> proposed;
   } prints[] = {
-      {folder + "/first", folder + "/first.pdf"},
-      {folder + "/second.pdf", folder + "/second.pdf"},
-      {"", ""},
+      {{folder + "/first"}, folder + "/first.pdf", {folder + "/skirt.pdf"}},
+      {{folder + "/second.pdf"}, folder + "/second.pdf", {folder + "/skirt.pdf"}},
+      {{folder + "/skirt.pat"}, folder + "/skirt.pat.pdf", {folder + "/skirt.pdf"}},
+      {{folder + "/first.pdf", "no", ""}, "", {folder + "/skirt.pdf", folder + "/first.pdf"}},
+      {{folder + "/second.pdf", "yes"}, folder + "/second.pdf", {folder + "/skirt.pdf"}},
+      {{""}, "", {folder + "/skirt.pdf"}},
   };
   for (const auto& print : prints) {
-    SCOPED_TRACE(print.answer);
-    answer = print.answer;
+    SCOPED_TRACE(print.answers.front());
+    answers = print.answers;
+    proposed.clear();
     TPrintForm form(nullptr, 2, 0, 5, 5, 0);
     form.PrintButtonClick();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(proposed, print.proposed);
     if (!print.written.empty()) {
       EXPECT_EQ(PdfPages(print.written), 1);
     }
   }
+  EXPECT_EQ(replaced, (std::vector<std::string>{"first.pdf already exists. Do you want to replace it?",
+                                                "second.pdf already exists. Do you want to replace it?"}));
   EXPECT_EQ(PdfPages(folder + "/first.pdf"), 1);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
-  ASSERT_EQ(proposed.size(), 3u);
-  for (const std::string& p : proposed) EXPECT_EQ(p, folder + "/skirt.pdf");
+  std::ifstream kept(folder + "/skirt.pat");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), pattern);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
   EXPECT_FALSE(PdfFileChosen());
 
   // Printer Setup: the file chosen there takes the next prints without a question.
-  answer = folder + "/setup.pdf";
+  answers = {folder + "/setup.pdf"};
   {
     TPrintForm form(nullptr, 2, 0, 5, 5, 0);
     form.PrinterSetupButtonClick();
-    answer = "";
     form.PrintButtonClick();
   }
-  EXPECT_EQ(proposed.size(), 4u);
+  EXPECT_TRUE(answers.empty());
   EXPECT_EQ(PdfPages(folder + "/setup.pdf"), 1);
   SetModalHook(nullptr);
   TheSystem->FileName = before;
