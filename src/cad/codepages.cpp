@@ -351,6 +351,9 @@ std::string DecodeDxfText(std::string_view s, int codePage, bool utf8) {
     if (c == '^' && i + 1 < s.size() && s[i + 1] >= '@' && s[i + 1] <= '_') {
       o += static_cast<char>(s[i + 1] - '@');
       ++i;
+    } else if (c == '^' && i + 1 < s.size() && s[i + 1] == ' ') {
+      o += '^';
+      ++i;
     } else if (c == '\\' && ((n = UnicodeEscape(s, i, ch)) > 0 || (n = MultiByteEscape(s, i, ch)) > 0)) {
       AppendUtf8(o, ch);
       i += n - 1;
@@ -371,25 +374,20 @@ std::string DecodeDxfText(std::string_view s, int codePage, bool utf8) {
 std::string EncodeDxfText(std::string_view s, bool utf8File) {
   std::string o;
   o.reserve(s.size());
+  bool caret = false;  // the last character written was a caret
   for (std::size_t i = 0; i < s.size();) {
+    const std::size_t at = o.size();
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x20) {
       o += '^';
       o += static_cast<char>(c + 0x40);
       ++i;
-      continue;
-    }
-    if (c < 0x80) {
+    } else if (c < 0x80) {
       o += static_cast<char>(c);
       ++i;
-      continue;
-    }
-    char32_t cp = NextTextCharacter(s, i);
-    if (utf8File) {
+    } else if (const char32_t cp = NextTextCharacter(s, i); utf8File) {
       AppendUtf8(o, cp);
-    } else if (cp >= 0xA0 && cp <= 0xFF) {
-      o += static_cast<char>(cp);
-    } else if (const unsigned char b = Cp1252HighByte(cp)) {
+    } else if (const unsigned char b = Cp1252ByteOf(cp); b != '?') {  // cp >= 0x80: '?' is none
       o += static_cast<char>(b);
     } else if (cp > 0xFFFF) {
       o += '?';
@@ -399,6 +397,11 @@ std::string EncodeDxfText(std::string_view s, bool utf8File) {
       std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(cp));
       o += buf;
     }
+    // A caret is "^ " when what follows begins with '@'..'_' (a letter, the caret of a control
+    // code, the backslash of an escape) or a space.
+    const auto first = static_cast<unsigned char>(o[at]);
+    if (caret && ((first >= '@' && first <= '_') || first == ' ')) o.insert(at, 1, ' ');
+    caret = c == '^';
   }
   return o;
 }

@@ -57,6 +57,8 @@ TEST(CadCodePages, TextsAreReadInTheCodePageTheFileNames) {
       {"AC1015", "ANSI_1252", "\\M+182A0\\M+2A4A4\\M+3B0A1\\M+48861\\M+5B0A1",
        "\xE3\x81\x82\xE4\xB8\xAD\xEA\xB0\x80\xEA\xB0\x80\xE5\x95\x8A"},
       {"AC1009", "ANSI_1252", "\\M+682A0 \\M+1FFFF \\M+182", "\\M+682A0 \\M+1FFFF \\M+182"},
+      // "^ " is a caret; one before a character outside '@'..'_' or at the end stands for itself.
+      {"AC1027", nullptr, "a^ b^ ^J^2^", "a^b^\n^2^"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.version ? c.version : "-") + " " + (c.codePage ? c.codePage : "-") + " " + c.text);
@@ -85,6 +87,11 @@ TEST(CadCodePages, TextsAreWrittenInTheCodePageTheHeaderNames) {
       {"caf\xE9", "caf\xE9", "caf\xC3\xA9", "caf\xC3\xA9"},
       // Beyond U+FFFF: no escape before 2007, counted.
       {"a\xF0\x9F\x98\x80", "a?", "a\xF0\x9F\x98\x80", nullptr},
+      // A caret that would begin a control code (or "^ ") is "^ ": before '@'..'_', a space, a
+      // control character or an escape.
+      {"x^A y^_^@ ^ z^", "x^ A y^ _^ @ ^  z^", "x^ A y^ _^ @ ^  z^", "x^A y^_^@ ^ z^"},
+      {"^^2\x01^\n", "^ ^2^A^ ^J", "^ ^2^A^ ^J", "^^2\x01^\n"},
+      {"^\xCE\xA9", "^ \\U+03A9", "^\xCE\xA9", "^\xCE\xA9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
