@@ -5,6 +5,7 @@
 
 #include "cad/database.h"
 #include "cad/dxffiler.h"
+#include "cad/uppername.h"
 #include "foundation/ansistring.h"
 #include "foundation/poison.h"
 
@@ -50,17 +51,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 double rad(double deg) { return deg * kPi / 180.0; }
 double deg(double r) { return r * 180.0 / kPi; }
-
-bool equalsNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -153,17 +143,6 @@ std::vector<OdDbObjectId> OdDbSymbolTable::newIterator(bool skipErased) const {
   return out;
 }
 
-namespace {
-
-std::string UpperKey(const std::string& name) {
-  std::string key = name;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return key;
-}
-
-}  // namespace
-
 void OdDbSymbolTableRecord::setName(const std::string& n) {
   name_ = n;
   if (auto* table = OdDbSymbolTable::cast(ownerId().object())) table->recordsChanged();
@@ -173,12 +152,12 @@ OdDbObjectId OdDbSymbolTable::getAt(const std::string& name) const {
   if (indexed_ > records_.size()) recordsChanged();
   for (; indexed_ < records_.size(); ++indexed_) {
     OdDbSymbolTableRecord* r = records_[indexed_];
-    index_[UpperKey(r->getName())].push_back(r);
+    index_[UpperName(r->getName())].push_back(r);
   }
-  auto it = index_.find(UpperKey(name));
+  auto it = index_.find(UpperName(name));
   if (it == index_.end()) return {};
   for (OdDbSymbolTableRecord* r : it->second)
-    if (!r->isErased() && equalsNoCase(r->getName(), name)) return r;
+    if (!r->isErased()) return r;
   return {};
 }
 

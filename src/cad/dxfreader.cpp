@@ -21,6 +21,7 @@
 
 #include "cad/database.h"
 #include "cad/dxffiler.h"
+#include "cad/uppername.h"
 #include "foundation/ansistring.h"
 #include "cad/codepages.h"
 #include "foundation/codepage.h"
@@ -727,21 +728,15 @@ void DxfReader::readTables() {
   }
 }
 
-static std::string upperName(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 OdDbBlockTableRecord* DxfReader::undefinedBlockNamed(const std::string& name) {
   if (!undefinedBlocksListed_) {
     undefinedBlocksListed_ = true;
     for (OdDbSymbolTableRecord* r : db_.blockTable_->records_) {
       auto* b = OdDbBlockTableRecord::cast(r);
-      if (b && !b->isLayout() && !definedBlocks_.count(b)) undefinedBlocks_[upperName(b->getName())].push_back(b);
+      if (b && !b->isLayout() && !definedBlocks_.count(b)) undefinedBlocks_[UpperName(b->getName())].push_back(b);
     }
   }
-  auto it = undefinedBlocks_.find(upperName(name));
+  auto it = undefinedBlocks_.find(UpperName(name));
   while (it != undefinedBlocks_.end() && !it->second.empty()) {
     OdDbBlockTableRecord* b = it->second.front();
     it->second.pop_front();
