@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "foundation/atomicfile.h"
-#include "foundation/codepage.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
 #include "model/object.h"
