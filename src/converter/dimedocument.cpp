@@ -387,41 +387,10 @@ struct DimeDocument::Impl {
 DimeDocument::DimeDocument() : impl_(std::make_unique<Impl>()) {}
 DimeDocument::~DimeDocument() = default;
 
-namespace {
-
-// The header's string value of a variable (group code 1 or 3); empty when it has none.
-std::string HeaderText(const dimeHeaderSection& header, const char* name) {
-  int codes[8];
-  dimeParam params[8];
-  const int n = header.getVariable(name, codes, params, 8);
-  for (int k = 0; k < n && k < 8; ++k)
-    if ((codes[k] == 1 || codes[k] == 3) && params[k].string_data) {
-      std::string v = params[k].string_data;
-      const auto first = v.find_first_not_of(" \t\r");
-      const auto last = v.find_last_not_of(" \t\r");
-      return first == std::string::npos ? std::string() : v.substr(first, last - first + 1);
-    }
-  return std::string();
-}
-
-// How the file keeps its texts: UTF-8 from 2007 on (AC1021) and in a file whose $DWGCODEPAGE
-// names it; before, 8-bit in the code page it names.
-void ReadTextForm(dimeModel& model, int& codePage, bool& utf8) {
-  const auto* header = static_cast<const dimeHeaderSection*>(model.findSection("HEADER"));
-  if (!header) return;
-  const std::string page = HeaderText(*header, "$DWGCODEPAGE");
-  codePage = DxfCodePage(page);
-  utf8 = IsUtf8CodePage(page);
-  const std::string version = HeaderText(*header, "$ACADVER");
-  if (version.size() == 6 && version.compare(0, 2, "AC") == 0 && version >= "AC1021") utf8 = true;
-}
-
-}  // namespace
-
 std::size_t DimeDocument::SelfInsertingReferences() const { return impl_->selfInsertingCount; }
 const std::vector<std::string>& DimeDocument::SelfInsertingBlocks() const { return impl_->selfInserting; }
 
-bool DimeDocument::Read(const std::string& path, std::string& error) {
+bool DimeDocument::Read(const std::string& path, const DxfTextForm& texts, std::string& error) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
     error = "cannot open the DXF file " + path;
@@ -437,7 +406,8 @@ bool DimeDocument::Read(const std::string& path, std::string& error) {
     error = "cannot read the DXF file " + path;
     return false;
   }
-  ReadTextForm(impl_->model, impl_->codePage, impl_->utf8);
+  impl_->codePage = texts.codePage;
+  impl_->utf8 = texts.utf8;
   if (auto* blocks = static_cast<dimeBlocksSection*>(impl_->model.findSection("BLOCKS")))
     for (int b = 0; b < blocks->getNumBlocks(); ++b)
       if (dimeBlock* block = blocks->getBlock(b))

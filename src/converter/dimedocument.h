@@ -79,6 +79,12 @@ class DxfEntityView {
   bool Mirrored() const;
 };
 
+// How a file keeps its texts (DecodeDxfText): 8-bit in a code page, or UTF-8.
+struct DxfTextForm {
+  int codePage = 1252;
+  bool utf8 = false;
+};
+
 class DimeDocument {
  public:
   DimeDocument();
@@ -86,8 +92,9 @@ class DimeDocument {
   DimeDocument(const DimeDocument&) = delete;
   DimeDocument& operator=(const DimeDocument&) = delete;
 
-  // Reads the file; false with a message when it cannot be opened or read.
-  bool Read(const std::string& path, std::string& error);
+  // Reads the file, whose texts are in the given form; false with a message when it cannot be
+  // opened or read.
+  bool Read(const std::string& path, const DxfTextForm& texts, std::string& error);
   // Hands every entity to the callback: the blocks' entities first, block by block (the
   // inserts they hold are not handed over there), then those of the ENTITIES section, inserts
   // exploded (for each row and column the BLOCK, the block's entities, nested inserts

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "cad/codepages.h"
 #include "cad/database.h"
 #include "converter/convstring.h"
 #include "converter/dimedocument.h"
@@ -44,12 +47,21 @@ bool WriteDocument(const std::string& path, const ModelDrawing& drawing) {
 
 // The library's readers trust the file's structure (one cut short inside a polyline makes
 // them read past what they hold): the library only gets a file that our own reader reads
-// whole; false with our reader's message otherwise.
-bool CheckedByOwnReader(const std::string& path, std::string& error) {
+// whole, with the form of its texts as our reader found it; false with our reader's message
+// otherwise.
+bool CheckedByOwnReader(const std::string& path, DxfTextForm& texts, std::string& error) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return true;  // Read says so
   try {
-    OdDbDatabase::readFile(path);
+    const std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readFile(path);
+    std::string_view page;
+    for (const auto& [name, tags] : db->headerVariables())
+      if (name == "$DWGCODEPAGE")
+        for (const DxfTag& t : tags)
+          if (t.code == 3) page = t.value;
+    while (!page.empty() && (page.front() == ' ' || page.front() == '\t')) page.remove_prefix(1);
+    while (!page.empty() && static_cast<unsigned char>(page.back()) <= ' ') page.remove_suffix(1);
+    texts = {DxfCodePage(page), db->originalFileVersion() >= CadVersion::kR2007 || IsUtf8CodePage(page)};
     return true;
   } catch (const OdError& e) {
     error = "cannot read the DXF file " + path + ": " + e.what();
@@ -105,7 +117,8 @@ int runDimePath(const DimeRunOptions& options) {
   if (!options.read) return WriteDxf(ctx, state, options);
 
   DimeDocument dxf;
-  if (!CheckedByOwnReader(options.dxf, error) || !dxf.Read(options.dxf, error)) {
+  DxfTextForm texts;
+  if (!CheckedByOwnReader(options.dxf, texts, error) || !dxf.Read(options.dxf, texts, error)) {
     Say("Error: " + error);
     return 1;
   }

@@ -111,6 +111,8 @@ TEST(ShippedScripts, TextsAndLayerNamesReachTheDocumentWhole) {
       {"AC1015", "ANSI_1252", "caf\xE9 Gr\xF6\xDF" "e \x80 \\U+03a9", "Au\xDF" "en", nullptr},
       {"AC1009", "ANSI_1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Au\\U+00DFen", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
       {"AC1015", "ANSI_1252", "\\M+182A0\\M+5B0A1", "Au\\U+00DFen", "\xE3\x81\x82\xE5\x95\x8A"},
+      // A version of no known release is read as the oldest: 8-bit texts, on both paths.
+      {"AC1025", "ANSI_1252", "caf\xC3\xA9", "Au\\U+00DFen", "caf\xC3\x83\xC2\xA9"},
   };
   const char* const kRead = R"PY(import sys, yaml
 doc = yaml.safe_load(open(sys.argv[1], 'rb').read().decode('utf-8'))
