@@ -490,6 +490,8 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
       if (Journal && !f.FNested) Journal->NumberObjectsAfter();
       if (CommandLog* j = log()) {
         if (Unrecorded(f)) {
+          // Answers it took go too: a cancel keeps the record of a command that holds some.
+          j->ClearRecord();
           j->LogCancel(f.Name);
         } else {
           j->LogEnd(CurrentDrawing());

@@ -231,8 +231,9 @@ int SystemAbstract::ParseCommandLine(const AnsiString& text, double& x, double& 
       if (!(ch >= '0' && ch <= '9') && ch != '.' && ch != '+' && ch != '-') ch = ' ';
     n = ScanNumbers(blanked, values);
     if ((relative || polar) && n != 2) numeric = false;
-    // Nothing read: no number to hand on, and no garbage for the last point.
-    if (n == 0) numeric = false;
+    // Nothing read, or more numbers than a point has: nothing to hand on, and no garbage for
+    // the last point.
+    if (n == 0 || n > 3) numeric = false;
   }
   if (!numeric) {
     // Text that is no point or number hands nothing on and leaves the last point.

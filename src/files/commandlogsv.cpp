@@ -149,12 +149,16 @@ void CommandLogSv::LogCommand(TFunction* command) {
   record_->AddKeyBlock("Flow", flow);
 }
 
-void CommandLogSv::CommitRecord(const AnsiString&) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!Recording()) return;
+void CommandLogSv::AppendRecordLocked() {
   record_->AddKeyBlock("StyleIndexes", flowList);
   journal_.AddListItem(record_);
   flowList = NewList();
+}
+
+void CommandLogSv::CommitRecord(const AnsiString&) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  AppendRecordLocked();
   CloseNestedLocked(false);
 }
 
@@ -162,12 +166,9 @@ void CommandLogSv::LogCancel(const AnsiString&) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return;
   if (dialogs_->Count() > 0) {
-    DrawingData* drawing = CurrentDrawing();
-    CloseRecordLocked(drawing);
+    CloseRecordLocked(CurrentDrawing());
     record_->AddKeyValue("Cancelled", "True");
-    record_->AddKeyBlock("StyleIndexes", flowList);
-    journal_.AddListItem(record_);
-    flowList = NewList();
+    AppendRecordLocked();
   }
   CloseNestedLocked(true);
 }

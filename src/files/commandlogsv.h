@@ -78,6 +78,8 @@ class CommandLogSv : public CommandLog {
   void ClearRecordLocked();
   // Adds the drawing as "End" and the entry blocks to the record, then empties them.
   void CloseRecordLocked(DrawingData* drawing);
+  // Ends the record with its "StyleIndexes" and adds it to the journal.
+  void AppendRecordLocked();
   void AddInput(const pYamlStringList& entry);
   // A command started while journaled ones run: the record of the one it interrupts is kept
   // and comes back when it ends (committed or cancelled), so that neither takes the other's

@@ -201,6 +201,8 @@ TEST_F(Driver, JournalHooksInOrder) {
   EXPECT_EQ(journal->log, (std::vector<std::string>{"before", "command M", "begin", "cancel M"}));
   journal->log.clear();
   System().RunCommand("M", false);
+  System().CommandLine = "1 2 3 4";  // no point: refused, the last point stays
+  System().KeyPress(13);
   System().CommandLine = "@1,0";  // relative to the click at (2, 3)
   System().KeyPress(13);
   EXPECT_EQ(journal->log, (std::vector<std::string>{"before", "command M", "begin", "mouse 1 3 3 r", "after",

@@ -140,7 +140,7 @@ TEST_F(InnerCommandsJournal, CommandPartWayKeepsItsWorkWhenAnotherIsStarted) {
 }
 
 // A command that ends after a view command used inside it is journaled: the replay makes its
-// change too.
+// change too, and the view command leaves no record.
 TEST_F(InnerCommandsJournal, CommandFinishedAfterAViewCommandInsideIsReplayed) {
   struct Case {
     std::string script;
@@ -153,6 +153,10 @@ TEST_F(InnerCommandsJournal, CommandFinishedAfterAViewCommandInsideIsReplayed) {
       {"cmd NamePoint\nclick 2 0\ncmd ZoomAll\nanswer entry A1\nrclick 30 30\n", 5},
       // Undo after it undoes that command, not the one before.
       {"cmd Rotate\nclick 0 0\nrclick 30 30\nclick 0 0\ncmd ZoomCenter\ntype 90\nkey Enter\ncmd Undo\n", 5},
+      // A view command that answers a list leaves no record either: the second Undo undoes the
+      // macro.
+      {"cmd Move\nclick 0 0\nrclick 30 30\nclick 0 0\nanswer pick 0\ncmd SnapMode\nclick 0 3\ncmd Undo\ncmd Undo\n",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -160,6 +164,10 @@ TEST_F(InnerCommandsJournal, CommandFinishedAfterAViewCommandInsideIsReplayed) {
     const std::string journal = ReadAll(folder.File("j.yaml"));
     const std::string outer = c.script.substr(4, c.script.find('\n') - 4);
     EXPECT_NE(journal.find("- Command: " + outer + "\n"), std::string::npos) << journal;
+    // The view command used inside has no record of its own.
+    const std::size_t inner = c.script.find("\ncmd ") + 5;
+    const std::string view = c.script.substr(inner, c.script.find('\n', inner) - inner);
+    EXPECT_EQ(journal.find("- Command: " + view + "\n"), std::string::npos) << journal;
   }
 }
 
