@@ -916,7 +916,9 @@ bool TPrintForm::ReadyToPrint() {
   QPrinter& printer = ShellPrinter();
   if (printer.outputFormat() != QPrinter::PdfFormat || PdfFileChosen()) return true;
   QString proposed = printer.outputFileName();
-  if (TheSystem && TheSystem->FileName.UpperCase() != "NONAME.PAT")
+  const AnsiString name = TheSystem ? TheSystem->FileName.UpperCase() : AnsiString();
+  // A new drawing has no name of its own: its default name, translated or not.
+  if (TheSystem && name != "NONAME.PAT" && name != DefaultFileName().UpperCase())
     proposed = AnsiToQString(ReplaceExtension(TheSystem->FileName, "pdf").str());
   const QString file = AskPdfFile(this, Tr("Print"), proposed);
   if (file.isEmpty()) return false;
