@@ -144,7 +144,8 @@ void MirrorInputTwo(TFunction* sender, double& x, double& y, SelBackup& selOne, 
     ObjectClass* c = p.copyObject;
     if (c->kind == ObjectText && c->firstPoint) {
       const double t = c->angle;
-      const double width = FontSizeIfc().TextWidth(c->text, c->size, c->font);
+      // Measured as drawn, at the width (the mirror made it negative).
+      const double width = FontSizeIfc().TextWidth(c->text, std::fabs(c->width), c->font);
       c->firstPoint->x += std::sin(t) * c->size * 0.75;
       c->firstPoint->y += std::sin(t) * width;
     }

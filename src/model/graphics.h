@@ -306,12 +306,13 @@ class AbstractGraphics : public DrawStyle {
   double dimTextSize = 0.5;
   double dimArrowSize = 0.7;  // dimension text sizes
 
- private:
+ protected:
   // The segments of a glyph outline at (x, y), x stretched by xScale, turned; returns the advance
   // stretched.
   double DrawGlyphOutline(const std::vector<PointXY>& segments, double advance, double x, double y,
                           double angle, double xScale);
 
+ private:
   std::vector<PointXY> outlineBuffer;  // reused by whole-outline drawing
   std::vector<PointXY> glyphBuffer;    // reused by glyph outlines
 };

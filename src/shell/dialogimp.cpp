@@ -85,8 +85,8 @@ class ClosableBox : public QMessageBox {
   }
 };
 
-// A message box of the given icon and buttons; the button pressed (QMessageBox::NoButton when
-// it was closed otherwise).
+}  // namespace
+
 int Box(QWidget* parent, QMessageBox::Icon icon, const AnsiString& caption, const AnsiString& text,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
   ClosableBox box(icon, Q(caption), Q(text), buttons, parent);
@@ -96,7 +96,6 @@ int Box(QWidget* parent, QMessageBox::Icon icon, const AnsiString& caption, cons
   if (box.closedByBox || !clicked) return static_cast<int>(QMessageBox::NoButton);
   return static_cast<int>(box.standardButton(clicked));
 }
-}  // namespace
 
 void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
 
@@ -172,19 +171,45 @@ QString DialogImp::FileFilter(PatDirType& folder) {
   return parts.join(";;");
 }
 
+QString AskSaveFile(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultSuffix,
+                    const QString& proposed, bool confirmOverwrite, QString* folder) {
+  QFileDialog dialog(parent, caption, folder ? *folder : QString());
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  if (folder) *folder = dialog.directory().absolutePath();
+  return dialog.selectedFiles().front();
+}
+
 namespace {
 AnsiString AskFile(QWidget* parent, PatDirType& folder, bool save, const AnsiString& cancelCaption) {
-  QFileDialog dialog(parent, Q(Translated(save ? folder.saveCaption : folder.openCaption)), Q(folder.folder));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilter(DialogImp::FileFilter(folder));
-  if (!folder.kinds.empty()) dialog.setDefaultSuffix(Q(folder.kinds.front().extension));
-  if (!save && !cancelCaption.IsEmpty()) dialog.setLabelText(QFileDialog::Reject, Q(cancelCaption));
-  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return AnsiString();
-  const AnsiString file = A(dialog.selectedFiles().front());
-  folder.folder = A(dialog.directory().absolutePath() + "/");
-  return file;
+  const QString caption = Q(Translated(save ? folder.saveCaption : folder.openCaption));
+  const QString suffix = folder.kinds.empty() ? QString() : Q(folder.kinds.front().extension);
+  QString directory = Q(folder.folder);
+  QString file;
+  if (save) {
+    file = AskSaveFile(parent, caption, DialogImp::FileFilter(folder), suffix, QString(), true, &directory);
+  } else {
+    QFileDialog dialog(parent, caption, directory);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(DialogImp::FileFilter(folder));
+    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    if (!cancelCaption.IsEmpty()) dialog.setLabelText(QFileDialog::Reject, Q(cancelCaption));
+    if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      file = dialog.selectedFiles().front();
+      directory = dialog.directory().absolutePath();
+    }
+  }
+  if (file.isEmpty()) return AnsiString();
+  folder.folder = A(directory + "/");
+  return A(file);
 }
 }  // namespace
 

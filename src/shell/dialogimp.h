@@ -6,6 +6,7 @@
 // errors, questions and list texts through the prompt table (PromptTableText).
 #pragma once
 
+#include <QMessageBox>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -40,6 +41,18 @@ int ExecModal(QDialog& dialog);
 void PlaceDialog(QWidget& dialog, QSize size);
 using ModalHook = std::function<void(QDialog& dialog)>;
 void SetModalHook(ModalHook hook);
+
+// A message box of the given icon and buttons, the default one marked, made wide enough for its
+// title; the button pressed (QMessageBox::NoButton when it was closed otherwise).
+int Box(QWidget* parent, QMessageBox::Icon icon, const AnsiString& caption, const AnsiString& text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton);
+// The file dialog (not the native one) that asks for a file to save: `filter` its name filters,
+// `defaultSuffix` added to a name typed without an extension, `proposed` (a name or a path)
+// chosen first. With confirmOverwrite the dialog asks before an existing file is taken. `folder`,
+// when given, is the folder it opens in and gets the folder it ended in. The file; empty when
+// cancelled.
+QString AskSaveFile(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultSuffix,
+                    const QString& proposed, bool confirmOverwrite, QString* folder = nullptr);
 
 // The help that Help › Contents opens from the version data folder: the Quick Start guide made
 // into one HTML page when the program is built.

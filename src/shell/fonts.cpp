@@ -19,16 +19,21 @@ void TrueTypeFontList::FillFromSystem() {
 TrueTypeFontEntry* TrueTypeFontList::EntryOf(const FontTypeClass& font) {
   if (!font.trueType || font.index < 0 || font.index >= static_cast<int>(entries.size())) return nullptr;
   TrueTypeFontEntry& entry = entries[static_cast<std::size_t>(font.index)];
+  const std::lock_guard<std::mutex> lock(glyphsLock_);
   return entry.font ? &entry : nullptr;
+}
+
+void TrueTypeFontList::Make(TrueTypeFontEntry& entry) {
+  const std::lock_guard<std::mutex> lock(glyphsLock_);
+  if (!entry.font) MakeFont(entry);
 }
 
 double FontSizeImp::CharWidth(char c, double size, const FontTypeClass& font) {
   TrueTypeFontEntry* entry = TheTrueTypeFonts ? TheTrueTypeFonts->EntryOf(font) : nullptr;
   if (!entry) return FontSizeClass::CharWidth(c, size, font);
-  TTTFToVectorConverter& converter = TheTrueTypeFonts->converter;
-  converter.SetFont(*entry->font);
-  converter.GetCharacterGlyphs(AnsiToUnicode(static_cast<unsigned char>(c)));  // metrics only
-  return entry->scale * size * converter.Metrics().cellIncX;
+  const CachedGlyph glyph =
+      TheTrueTypeFonts->Glyph(font.index, *entry, AnsiToUnicode(static_cast<unsigned char>(c)));
+  return entry->scale * size * glyph.advance;
 }
 
 TrueTypeFontEntry& TrueTypeFontList::Fallback() {
@@ -75,8 +80,7 @@ void FontSizeImp::ResolveFont(FontTypeClass& font, const AnsiString& fontName) {
   if (i < 0) return;
   font.trueType = 1;
   font.index = i;
-  TrueTypeFontEntry& entry = TheTrueTypeFonts->entries[static_cast<std::size_t>(i)];
-  if (!entry.font) TheTrueTypeFonts->MakeFont(entry);
+  TheTrueTypeFonts->Make(TheTrueTypeFonts->entries[static_cast<std::size_t>(i)]);
 }
 
 namespace {

@@ -32,7 +32,9 @@ struct CachedGlyph {
   std::vector<QPoint> points;  // stroke ends, two a stroke
 };
 
-// The fonts in order, served by one outline converter.
+// The fonts in order, served by one outline converter. The window and a macro run measure and
+// draw texts from their own threads: the converter, the kept outlines and the making of fonts
+// go one at a time.
 class TrueTypeFontList {
  public:
   // Index of the entry of that name (equal texts), or -1.
@@ -45,17 +47,22 @@ class TrueTypeFontList {
   // The fallback font's entry, made on first use (the font database gives its nearest font
   // when the system lacks it).
   TrueTypeFontEntry& Fallback();
-  // Makes the entry's font object of its name and its scale, from the height of "W".
-  void MakeFont(TrueTypeFontEntry& entry);
+  // Makes the entry's font object of its name and its scale, from the height of "W", unless made.
+  void Make(TrueTypeFontEntry& entry);
   // The outline of a character of the entry's font (made), kept for the next time: the fonts
   // draw the same characters on every repaint. `key` tells the entry apart (its list index,
-  // -1 for the fallback). Macro runs measure texts from their own thread.
+  // -1 for the fallback).
   CachedGlyph Glyph(int key, TrueTypeFontEntry& entry, char32_t c);
 
+  // Filled before use; an entry's font and scale, once made, stay.
   std::vector<TrueTypeFontEntry> entries;
+  // Shared by every thread that measures or draws: used under glyphsLock_ only.
   TTTFToVectorConverter converter;
 
  private:
+  // Make without the lock: the caller holds it.
+  void MakeFont(TrueTypeFontEntry& entry);
+
   TrueTypeFontEntry fallback_;
   std::mutex glyphsLock_;
   std::map<std::pair<int, char32_t>, CachedGlyph> glyphs_;

@@ -426,27 +426,11 @@ void GraphicsImp::Dot(const PointClass* point) {
 
 double GraphicsImp::TrueTypeText(char c, double x, double y, double angle, double size,
                                  const FontTypeClass& font) {
-  TrueTypeFontEntry* entry = TheTrueTypeFonts ? TheTrueTypeFonts->EntryOf(font) : nullptr;
-  if (!entry) return 0;
-  TTTFToVectorConverter& converter = TheTrueTypeFonts->converter;
-  converter.SetFont(*entry->font);
-  const std::unique_ptr<TStrokeCollection> strokes =
-      converter.GetCharacterGlyphs(AnsiToUnicode(static_cast<unsigned char>(c)));
-  const double f = entry->scale * size;
-  if (strokes) {
-    auto place = [&](QPoint p) {
-      const double px = p.x() * f, py = p.y() * f;
-      double radius = std::sqrt(px * px + py * py);
-      double direction = NearlyEqual(px, 0) && NearlyEqual(py, 0) ? 0 : std::atan2(py, px);
-      if (NearlyEqual(px, 0) && NearlyEqual(py, 0)) radius = 0;
-      return PointXY{x + radius * std::cos(direction + angle), y + radius * std::sin(direction + angle)};
-    };
-    for (int i = 0; i < strokes->Count(); ++i) {
-      const PointXY a = place(strokes->Stroke(i).Pt1), b = place(strokes->Stroke(i).Pt2);
-      Line(a.x, a.y, b.x, b.y);
-    }
-  }
-  return converter.Metrics().cellIncX * f;
+  std::vector<PointXY> segments;
+  double advance = 0;
+  if (!FontSizeImp().GlyphOutline(AnsiToUnicode(static_cast<unsigned char>(c)), size, font, segments, advance))
+    return 0;
+  return DrawGlyphOutline(segments, advance, x, y, angle, 1);
 }
 
 void GraphicsImp::CrossMark(double x, double y, int h) {

@@ -1,7 +1,6 @@
 #include "shell/printform.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -896,21 +895,15 @@ namespace {
 // cancelled.
 QString AskPdfFile(QWidget* parent, const QString& caption, QString proposed) {
   for (;;) {
-    QFileDialog dialog(parent, caption, QString(), QStringLiteral("PDF (*.pdf)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // asked below, of the name written
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (!proposed.isEmpty()) dialog.selectFile(proposed);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    QString file = dialog.selectedFiles().front();
+    // The existing file is asked about below, of the name written.
+    QString file = AskSaveFile(parent, caption, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), proposed, false);
+    if (file.isEmpty()) return QString();
     if (QFileInfo(file).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0) file += ".pdf";
     if (!QFileInfo::exists(file)) return file;
-    QMessageBox box(QMessageBox::Warning, caption,
-                    Tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(file).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    if (ExecModal(box) == QMessageBox::Yes) return file;
+    const QString question = Tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(file).fileName());
+    if (Box(parent, QMessageBox::Warning, AnsiString(QStringToAnsi(caption)), AnsiString(QStringToAnsi(question)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+      return file;
     proposed = file;
   }
 }
@@ -923,7 +916,9 @@ bool TPrintForm::ReadyToPrint() {
   QPrinter& printer = ShellPrinter();
   if (printer.outputFormat() != QPrinter::PdfFormat || PdfFileChosen()) return true;
   QString proposed = printer.outputFileName();
-  if (TheSystem && TheSystem->FileName.UpperCase() != "NONAME.PAT")
+  const AnsiString name = TheSystem ? TheSystem->FileName.UpperCase() : AnsiString();
+  // A new drawing has no name of its own: its default name, translated or not.
+  if (TheSystem && name != "NONAME.PAT" && name != DefaultFileName().UpperCase())
     proposed = AnsiToQString(ReplaceExtension(TheSystem->FileName, "pdf").str());
   const QString file = AskPdfFile(this, Tr("Print"), proposed);
   if (file.isEmpty()) return false;

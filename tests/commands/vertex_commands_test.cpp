@@ -1,6 +1,7 @@
 // The vertex and segment edits, copies, mirrors and flips driven through the headless editor
 // core.
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "commands/driven.h"
@@ -100,6 +101,49 @@ TEST_F(VertexCommandsTest, MirrorAddsTheReflectionAndReflectKeepsOnlyIt) {
   Poly({{4, 1, PointLine}, {6, 1, PointOpen}});
   Script("cmd Reflect\nclick 5 1\nrclick 50 50\nclick 1 0\nclick 3 2");
   EXPECT_EQ(Drawing(), "[2,3,L 2,5,O]");
+}
+
+// A mirrored text of width 3 times its size ("ABC", 4.5 long, its box [2,6.5] x [1,2]): its
+// length is measured at its width, as it is drawn. Mirrored across an upright or level line it
+// lies in its box mirrored (read the right way up, or turned half round); across a slanted line
+// a quarter turn puts its anchor at the anchor mirrored, moved 0.75 of the size back across.
+TEST_F(VertexCommandsTest, MirroredTextIsMeasuredAtItsWidth) {
+  class HalfWidthFont : public FontSizeClass {
+   public:
+    double TextWidth(const AnsiString& text, double size, const FontTypeClass&) override {
+      return 0.5 * size * static_cast<double>(text.str().size());
+    }
+  } font;
+  FontSizeClass* const saved = TheFontSize;
+  TheFontSize = &font;
+  const double pi = std::numbers::pi;
+  const struct {
+    const char* line;
+    double x, y, angle;
+  } cases[] = {
+      {"click 6 0\nclick 6 1", 5.5, 1, 0},
+      {"click 0 5\nclick 1 5", 6.5, 9, pi},
+      {"click 0 0\nclick 1 1", 0.25, 2, 1.5 * pi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CurrentDrawing()->DeleteAllObjects();
+    ObjectClass* text = CurrentDrawing()->NewObject(ObjectText);
+    text->AddPoint(2, 1, PointLine);
+    text->SetText("ABC");
+    text->size = 1;
+    text->width = 3;
+    text->SetAngle(0);
+    Script(std::string("cmd Mirror\nclick 2 1\nrclick 50 50\n") + c.line);
+    const ObjectClass* copy = Object(1);
+    ASSERT_NE(copy, nullptr) << out.str();
+    EXPECT_NEAR(copy->firstPoint->x, c.x, 1e-9);
+    EXPECT_NEAR(copy->firstPoint->y, c.y, 1e-9);
+    EXPECT_NEAR(std::remainder(copy->angle - c.angle, 2 * pi), 0, 1e-9);
+    EXPECT_EQ(copy->size, 1);
+    EXPECT_EQ(std::fabs(copy->width), 3);
+  }
+  TheFontSize = saved;
 }
 
 TEST_F(VertexCommandsTest, CopyAtTheDisplacementAndEscAtEveryStepRestores) {

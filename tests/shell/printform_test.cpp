@@ -25,6 +25,7 @@
 
 #include "core/session.h"
 #include "core/systemimp.h"
+#include "foundation/files.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/object.h"
@@ -454,6 +455,33 @@ TEST_F(PrintFormTest, EachPrintAsksForItsPdfFile) {
   EXPECT_EQ(PdfPages(folder + "/setup.pdf"), 1);
   SetModalHook(nullptr);
   TheSystem->FileName = before;
+}
+
+// A new drawing, named by the default name in any case, translated or not, proposes the printer's
+// file rather than a file of that name.
+TEST_F(PrintFormTest, NewDrawingProposesThePrintersFile) {
+  Rectangle(0, 0, 5, 5);
+  SetPdfFileChosen(false);
+  const AnsiString savedName = TheSystem->FileName, savedDefault = DefaultFileName();
+  SetDefaultFileName("OHNENAME.PAT");
+  std::vector<std::string> proposed;
+  SetModalHook([&](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    ASSERT_NE(files, nullptr);
+    proposed.push_back(files->selectedFiles().value(0).toStdString());
+    dialog.reject();
+  });
+  for (const char* name : {"NONAME.PAT", "noname.pat", "OHNENAME.PAT", "ohnename.pat"}) {
+    SCOPED_TRACE(name);
+    TheSystem->FileName = name;
+    proposed.clear();
+    TPrintForm form(nullptr, 2, 0, 5, 5, 0);
+    form.PrintButtonClick();
+    EXPECT_EQ(proposed, std::vector<std::string>{pdf});
+  }
+  SetModalHook(nullptr);
+  SetDefaultFileName(savedDefault);
+  TheSystem->FileName = savedName;
 }
 
 TEST_F(PrintFormTest, FormForItsTextsOnly) {
