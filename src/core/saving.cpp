@@ -195,7 +195,11 @@ namespace {
 // The name the drawing was last saved under.
 AnsiString g_savedName;
 
-bool Unnamed(const SystemAbstract& system) { return system.FileName.UpperCase() == "NONAME.PAT"; }
+// A new drawing's name: the default name (translated by start-up) or its untranslated form.
+bool Unnamed(const SystemAbstract& system) {
+  const AnsiString name = system.FileName.UpperCase();
+  return name == DefaultFileName().UpperCase() || name == "NONAME.PAT";
+}
 
 // Saves under the name, or keeps the name the drawing had.
 bool SaveUnder(SystemAbstract& system, const AnsiString& name) {
