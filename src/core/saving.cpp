@@ -78,7 +78,7 @@ bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView
   return true;
 }
 
-AnsiString BackupNameOf(const AnsiString& fileName) { return StripExtension(fileName, false) + ".bak"; }
+AnsiString BackupNameOf(const AnsiString& fileName) { return ReplaceExtension(fileName, "bak"); }
 
 bool YamlDocumentWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& out, std::string& error) {
   if (out.Write(DrawingToYaml(drawing, false)->ToText())) return true;
@@ -176,10 +176,6 @@ void SystemAbstract::UpdateDefaultFolder() {
 
 // ---- saving
 
-void SystemAbstract::MakeBackup(const AnsiString& name, const AnsiString& extension) {
-  CopyFileWithExtension(name, extension);
-}
-
 bool SystemAbstract::GetShowFilePath() { return ShowFilePath || (Journal && Journal->IsRecording()); }
 
 void SystemAbstract::SetShowFilePath(bool value) {
@@ -219,7 +215,7 @@ bool SaveAsksForName(const SystemAbstract& system) {
 
 AnsiString ProposedSaveName(const SystemAbstract& system) {
   if (Unnamed(system) || !SaveAsksForName(system)) return system.FileName;
-  return StripExtension(system.FileName, false) + ".pat";
+  return ReplaceExtension(system.FileName, "pat");
 }
 
 void ForgetSavedFileName() { g_savedName = AnsiString(); }

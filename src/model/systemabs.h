@@ -272,9 +272,6 @@ class SystemAbstract {
   // 1 go on, 0 not saved (no, or no name), -1 cancelled or the save failed.
   int QuerySaveChanges(bool ask);
   void SetFileName(const AnsiString& name) { FileName = name; }
-  // Copies the file to its name with the extension replaced; nothing when it does not exist.
-  // Raises EInOutError when an existing file cannot be copied.
-  void MakeBackup(const AnsiString& name, const AnsiString& extension);
   bool GetShowFilePath();
   void SetShowFilePath(bool value);
   AnsiString ProgramFilePath(const AnsiString& name);
