@@ -188,9 +188,6 @@ AnsiString SystemAbstract::ProgramFilePath(const AnsiString& name) {
 
 namespace {
 
-// The name the drawing was last saved under.
-AnsiString g_savedName;
-
 // A new drawing's name: the default name (translated by start-up) or its untranslated form.
 bool Unnamed(const SystemAbstract& system) {
   const AnsiString name = system.FileName.UpperCase();
@@ -210,15 +207,13 @@ bool SaveUnder(SystemAbstract& system, const AnsiString& name) {
 
 bool SaveAsksForName(const SystemAbstract& system) {
   if (Unnamed(system)) return true;
-  return SaveKindOfName(system.FileName) != DrawingFileKind::Pattern && system.FileName != g_savedName;
+  return SaveKindOfName(system.FileName) != DrawingFileKind::Pattern && system.FileName != system.SavedFileName;
 }
 
 AnsiString ProposedSaveName(const SystemAbstract& system) {
   if (Unnamed(system) || !SaveAsksForName(system)) return system.FileName;
   return ReplaceExtension(system.FileName, "pat");
 }
-
-void ForgetSavedFileName() { g_savedName = AnsiString(); }
 
 bool SystemAbstract::SaveFileAs() {
   const AnsiString name =
@@ -308,7 +303,7 @@ bool SystemImp::SaveDrawing() {
   }
   UndoData().ClearHistory();
   CurrentDrawing()->changed = 0;
-  g_savedName = FileName;
+  SavedFileName = FileName;
   SetTitle(FileName);
   return true;
 }

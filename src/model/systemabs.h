@@ -379,6 +379,10 @@ class SystemAbstract {
   // Set while a macro builds a drawing (also the output-suspended flag of the macro side).
   bool MacroLoading = false;
   AnsiString FileName = "NONAME.PAT";
+  // The name the drawing was last saved under by SaveDrawing; empty when none.
+  AnsiString SavedFileName;
+  // The drawing was read from its file (an import): Save asks for a name again.
+  void ForgetSavedFileName() { SavedFileName = AnsiString(); }
   AnsiString CommandTitle;
   bool ShowFilePath = false;
   std::vector<AnsiString> AllowedCommands;

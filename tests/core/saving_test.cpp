@@ -355,7 +355,7 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
     if (row.objects) CurrentDrawing()->NewObject(ObjectPoly);
     const std::string name = row.fileName;
     System().SetFileName(AnsiString(name == "NONAME.PAT" ? name : Path(name)));
-    ForgetSavedFileName();
+    System().ForgetSavedFileName();
     if (row.written) {
       ASSERT_TRUE(System().SaveDrawing());
     }
@@ -399,7 +399,7 @@ TEST_F(Saving, TheTranslatedDefaultNameIsNoName) {
   for (const char* name : {"OHNENAME.PAT", "OhneName.pat", "NONAME.PAT"}) {
     SCOPED_TRACE(name);
     System().SetFileName(name);
-    ForgetSavedFileName();
+    System().ForgetSavedFileName();
     Changed();
     EXPECT_TRUE(SaveAsksForName(System()));
     EXPECT_EQ(ProposedSaveName(System()), name);
