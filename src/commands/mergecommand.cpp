@@ -33,7 +33,7 @@ bool OpenExchangeFile(TFunction* sender, const AnsiString& file, bool dxf) {
   }
   system.SetTitle(file);
   system.SetFileName(file);
-  ForgetSavedFileName();
+  system.ForgetSavedFileName();
   sender->FStepIndex = 1;
   system.ZoomToAll();
   return true;

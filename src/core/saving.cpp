@@ -78,7 +78,7 @@ bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView
   return true;
 }
 
-AnsiString BackupNameOf(const AnsiString& fileName) { return StripExtension(fileName, false) + ".bak"; }
+AnsiString BackupNameOf(const AnsiString& fileName) { return ReplaceExtension(fileName, "bak"); }
 
 bool YamlDocumentWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& out, std::string& error) {
   if (out.Write(DrawingToYaml(drawing, false)->ToText())) return true;
@@ -176,10 +176,6 @@ void SystemAbstract::UpdateDefaultFolder() {
 
 // ---- saving
 
-void SystemAbstract::MakeBackup(const AnsiString& name, const AnsiString& extension) {
-  CopyFileWithExtension(name, extension);
-}
-
 bool SystemAbstract::GetShowFilePath() { return ShowFilePath || (Journal && Journal->IsRecording()); }
 
 void SystemAbstract::SetShowFilePath(bool value) {
@@ -192,10 +188,11 @@ AnsiString SystemAbstract::ProgramFilePath(const AnsiString& name) {
 
 namespace {
 
-// The name the drawing was last saved under.
-AnsiString g_savedName;
-
-bool Unnamed(const SystemAbstract& system) { return system.FileName.UpperCase() == "NONAME.PAT"; }
+// A new drawing's name: the default name (translated by start-up) or its untranslated form.
+bool Unnamed(const SystemAbstract& system) {
+  const AnsiString name = system.FileName.UpperCase();
+  return name == DefaultFileName().UpperCase() || name == "NONAME.PAT";
+}
 
 // Saves under the name, or keeps the name the drawing had.
 bool SaveUnder(SystemAbstract& system, const AnsiString& name) {
@@ -210,15 +207,13 @@ bool SaveUnder(SystemAbstract& system, const AnsiString& name) {
 
 bool SaveAsksForName(const SystemAbstract& system) {
   if (Unnamed(system)) return true;
-  return SaveKindOfName(system.FileName) != DrawingFileKind::Pattern && system.FileName != g_savedName;
+  return SaveKindOfName(system.FileName) != DrawingFileKind::Pattern && system.FileName != system.SavedFileName;
 }
 
 AnsiString ProposedSaveName(const SystemAbstract& system) {
   if (Unnamed(system) || !SaveAsksForName(system)) return system.FileName;
-  return StripExtension(system.FileName, false) + ".pat";
+  return ReplaceExtension(system.FileName, "pat");
 }
-
-void ForgetSavedFileName() { g_savedName = AnsiString(); }
 
 bool SystemAbstract::SaveFileAs() {
   const AnsiString name =
@@ -308,7 +303,7 @@ bool SystemImp::SaveDrawing() {
   }
   UndoData().ClearHistory();
   CurrentDrawing()->changed = 0;
-  g_savedName = FileName;
+  SavedFileName = FileName;
   SetTitle(FileName);
   return true;
 }

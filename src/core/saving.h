@@ -52,8 +52,6 @@ bool SaveAsksForName(const SystemAbstract& system);
 // The name the save dialog proposes: for such a DXF or HPGL name, the name with the extension
 // "pat"; else the file name.
 AnsiString ProposedSaveName(const SystemAbstract& system);
-// The drawing was read from its file (an import): Save asks for a name again.
-void ForgetSavedFileName();
 
 // A writer of the YAML drawing document (without drawn lines): the test driver's stand-in for
 // the pattern-program writer.

@@ -127,6 +127,26 @@ int HoldBeside(const std::string& path, const std::string& kept, std::string& he
   return err;
 }
 
+// Gives the held copy of the replaced file target a name beside it that the removal of stale
+// temporaries does not take: "NAME.previous", numbered when taken. The name it has after.
+std::string KeepAside(const std::string& held, const std::string& target) {
+  const std::string base = FolderOf(held) + "/" + NameOf(target) + ".previous";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = attempt == 0 ? base : base + std::to_string(attempt + 1);
+    if (::link(held.c_str(), name.c_str()) == 0) {
+      ::unlink(held.c_str());
+      return name;
+    }
+    if (errno == EEXIST) continue;
+    // No links here: a rename to a name not taken.
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (::rename(held.c_str(), name.c_str()) == 0) return name;
+    break;
+  }
+  return held;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const AnsiString& path, bool createFolder) { Open(path, createFolder); }
@@ -255,7 +275,10 @@ bool AtomicFile::Commit(const AnsiString& backup) {
   if (::rename(held.c_str(), kept.c_str()) != 0) {
     // The old file goes back in its place: the save fails as a whole.
     FailOn("Cannot replace file", kept, errno);
-    if (::rename(held.c_str(), target_.c_str()) != 0) ::unlink(held.c_str());
+    if (::rename(held.c_str(), target_.c_str()) != 0) {
+      // Nowhere to put it back: the held copy is the only one of the old file, and stays.
+      error_ += "; the replaced file is kept as " + KeepAside(held, target_);
+    }
     return false;
   }
   return true;

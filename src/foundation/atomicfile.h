@@ -29,7 +29,9 @@ class AtomicFile {
   bool Commit();
   // Commit that keeps the file it replaces as backup (an older backup is replaced): the new
   // file is written whole first, then the old one becomes the backup and the new one takes its
-  // name. False when anything failed; the target and the backup are then both as they were.
+  // name. False when anything failed; the target and the backup are then both as they were,
+  // except when the old file can be put back under neither name: the new file then stays and
+  // the old one is kept beside the backup under a name the error gives.
   // Without an earlier target it is Commit.
   bool Commit(const AnsiString& backup);
   // Drops the temporary file; the target stays as it was.

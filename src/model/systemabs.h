@@ -272,9 +272,6 @@ class SystemAbstract {
   // 1 go on, 0 not saved (no, or no name), -1 cancelled or the save failed.
   int QuerySaveChanges(bool ask);
   void SetFileName(const AnsiString& name) { FileName = name; }
-  // Copies the file to its name with the extension replaced; nothing when it does not exist.
-  // Raises EInOutError when an existing file cannot be copied.
-  void MakeBackup(const AnsiString& name, const AnsiString& extension);
   bool GetShowFilePath();
   void SetShowFilePath(bool value);
   AnsiString ProgramFilePath(const AnsiString& name);
@@ -382,6 +379,10 @@ class SystemAbstract {
   // Set while a macro builds a drawing (also the output-suspended flag of the macro side).
   bool MacroLoading = false;
   AnsiString FileName = "NONAME.PAT";
+  // The name the drawing was last saved under by SaveDrawing; empty when none.
+  AnsiString SavedFileName;
+  // The drawing was read from its file (an import): Save asks for a name again.
+  void ForgetSavedFileName() { SavedFileName = AnsiString(); }
   AnsiString CommandTitle;
   bool ShowFilePath = false;
   std::vector<AnsiString> AllowedCommands;

@@ -355,7 +355,7 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
     if (row.objects) CurrentDrawing()->NewObject(ObjectPoly);
     const std::string name = row.fileName;
     System().SetFileName(AnsiString(name == "NONAME.PAT" ? name : Path(name)));
-    ForgetSavedFileName();
+    System().ForgetSavedFileName();
     if (row.written) {
       ASSERT_TRUE(System().SaveDrawing());
     }
@@ -385,6 +385,36 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
   Answer("file " + Path("failed.pat"));
   EXPECT_EQ(System().QuerySaveChanges(true), -1);
   EXPECT_EQ(System().FileName, "NONAME.PAT");
+}
+
+// A new drawing is named DefaultFileName() (start-up sets its translation): Save asks for a
+// name for it in any case, and for the untranslated default name, instead of writing a file of
+// that name in the current folder.
+TEST_F(Saving, TheTranslatedDefaultNameIsNoName) {
+  struct RestoreDefaultName {
+    AnsiString name = DefaultFileName();
+    ~RestoreDefaultName() { SetDefaultFileName(name); }
+  } restore;
+  SetDefaultFileName("OHNENAME.PAT");
+  for (const char* name : {"OHNENAME.PAT", "OhneName.pat", "NONAME.PAT"}) {
+    SCOPED_TRACE(name);
+    System().SetFileName(name);
+    System().ForgetSavedFileName();
+    Changed();
+    EXPECT_TRUE(SaveAsksForName(System()));
+    EXPECT_EQ(ProposedSaveName(System()), name);
+    writes_.clear();
+    Answer("cancel");
+    EXPECT_EQ(System().QuerySaveChanges(false), -1);
+    EXPECT_TRUE(session_.Answers().Empty());
+    EXPECT_TRUE(writes_.empty());
+    EXPECT_EQ(System().FileName, name);
+  }
+  // Any other name is saved under.
+  System().SetFileName(AnsiString(Path("named.pat")));
+  EXPECT_FALSE(SaveAsksForName(System()));
+  EXPECT_EQ(System().QuerySaveChanges(false), 1);
+  EXPECT_EQ(writes_, std::vector<std::string>{"pattern"});
 }
 
 // Records the files the file history was given.

@@ -3,6 +3,7 @@
 #include "foundation/atomicfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -246,6 +247,35 @@ TEST_F(FilesTest, CommitKeepsTheReplacedFileAsTheBackup) {
     EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
     fs::remove_all(other);
   }
+}
+
+// The old file can become neither the backup (a folder takes its name) nor, from the other file
+// system, the file again: the commit fails and the old file stays beside the backup under a name
+// the error gives, one not removed as a stale temporary.
+TEST_F(FilesTest, CommitKeepsTheReplacedFileWhenItCannotBePutBack) {
+  char other[] = "/dev/shm/sartfilesXXXXXX";
+  struct stat here, there;
+  if (!fs::is_directory("/dev/shm") || !::mkdtemp(other)) GTEST_SKIP() << "no /dev/shm";
+  const std::string shm = other;
+  if (::stat(dir_.c_str(), &here) != 0 || ::stat(other, &there) != 0 || here.st_dev == there.st_dev) {
+    fs::remove_all(shm);
+    GTEST_SKIP() << "/dev/shm is on the test folder's file system";
+  }
+  fs::create_directories(shm + "/f.bak");
+  for (const char* previous : {"f.pat.previous", "f.pat.previous2"}) {
+    SCOPED_TRACE(previous);
+    Put(dir_ + "/f.pat", std::string("old ") + previous);
+    AtomicFile file{P("f.pat")};
+    ASSERT_TRUE(file.Write(AnsiString("new")));
+    EXPECT_FALSE(file.Commit(AnsiString(shm + "/f.bak")));
+    EXPECT_EQ(Bytes(dir_ + "/f.pat"), "new");
+    EXPECT_NE(file.Error().find(shm + "/f.bak"), std::string::npos) << file.Error();
+    EXPECT_NE(file.Error().find(shm + "/" + previous), std::string::npos) << file.Error();
+    EXPECT_EQ(Bytes(shm + "/" + previous), std::string("old ") + previous);
+    for (const auto& entry : fs::directory_iterator(shm))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+  fs::remove_all(shm);
 }
 
 TEST_F(FilesTest, Folders) {

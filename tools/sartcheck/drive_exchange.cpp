@@ -25,7 +25,7 @@ bool LoadExchangeDrawing(DriveRun& run, const AnsiString& path, bool dxf, std::s
     DialogIfc().ShowError(AnsiString(why));
   } else if (dxf) {
     system.SetFileName(path);
-    ForgetSavedFileName();
+    system.ForgetSavedFileName();
     system.SetTitle(path);
     system.ZoomToAll();
   }
