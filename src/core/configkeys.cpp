@@ -153,11 +153,7 @@ const std::vector<ConfigKey> kMain = {
        s.ShowObjectPanel(s.DisplayIdObjectPanel);
      },
      [](SystemAbstract& s) { return N(s.DisplayIdObjectPanel); }},
-    {"MaxFileHistory", K::Int, 9, "",
-     [](SystemAbstract& s, const ConfigValue& v) {
-       s.MaxFileHistory = Int(v);
-       UndoData().UndoLimit = s.MaxFileHistory;
-     },
+    {"MaxFileHistory", K::Int, 9, "", [](SystemAbstract& s, const ConfigValue& v) { s.MaxFileHistory = Int(v); },
      [](SystemAbstract& s) { return N(s.MaxFileHistory); }},
     {"DimSize", K::Number, 0.5, "",
      [](SystemAbstract&, const ConfigValue& v) {
@@ -188,6 +184,9 @@ const std::vector<ConfigKey> kMain = {
     {"UseWindowsBrowser", K::Flag, 0, "",
      [](SystemAbstract& s, const ConfigValue& v) { s.UseWindowsBrowser = On(v); },
      [](SystemAbstract& s) { return N(s.UseWindowsBrowser); }},
+    // The undo history's limit, its own key beside the file history's length.
+    {"MaxUndoHistory", K::Int, 9, "", [](SystemAbstract&, const ConfigValue& v) { UndoData().UndoLimit = Int(v); },
+     [](SystemAbstract&) { return N(UndoData().UndoLimit); }},
 };
 
 // Keys 1 to 29 of the secondary settings. The translation after keys 12 and 13 and the steps
@@ -264,7 +263,6 @@ const std::vector<ConfigKey> kSecondary = {
 const std::vector<ConfigKey> kOther = {
     {"Units", K::Int, -1, "", [](SystemAbstract& s, const ConfigValue& v) { s.Units = Int(v); },
      [](SystemAbstract& s) { return N(s.GetUnits()); }},
-    {"MaxUndoHistory", K::Int, 9, "", nullptr, [](SystemAbstract&) { return N(UndoData().UndoLimit); }},
 };
 
 const ConfigKey* FindIn(const std::vector<ConfigKey>& table, const AnsiString& key) {

@@ -43,7 +43,7 @@ const std::vector<const char*>& WriteConfigurationOrder();
 const std::vector<const char*>& SaveSettingsOrder();
 
 // A key of either table or one of the other keys the core keeps ("Units", "ShowVertices",
-// "PrintAreaOn", "DrawYard", "MaxUndoHistory", "PromptPaneOnTop"); none for any other key.
+// "PrintAreaOn", "DrawYard", "PromptPaneOnTop"); none for any other key.
 const ConfigKey* FindConfigKey(const AnsiString& key);
 
 // Reads one key from the store as its reader does (both readers for a key of both tables);

@@ -1141,7 +1141,17 @@ void TConfigureForm::OkButtonClick() {
   if (!defaults_) return;
   system_.SaveSettings();
   system_.WriteConfiguration(AnsiString());
-  system_.SetOptions(snapshot_);
+  // The editor writes the secondary settings again when it ends (SaveSettings): those of the
+  // restore point keep what was just stored, not what the editor had before.
+  OptionsType stored;
+  system_.GetOptions(stored);
+  OptionsType restored = snapshot_;
+  restored.DxfScale = stored.DxfScale;
+  restored.DxfMode = stored.DxfMode;
+  restored.ShowDxfOnLoad = stored.ShowDxfOnLoad;
+  restored.ShowStartForm = stored.ShowStartForm;
+  restored.StartFormOption = stored.StartFormOption;
+  system_.SetOptions(restored);
   system_.UpdateStatusBar(true);
   system_.Redraw();
 }

@@ -68,7 +68,7 @@ TEST_F(Settings, EveryKeyTakesItsDefault) {
       {"DisplayMarkerArea", "0"}, {"BackgroundBitmapName", ""}, {"DisplayIdObjectPanel", "0"},
       {"MaxFileHistory", "9"}, {"DimSize", "0.5"}, {"DimArrowSize", "0.7"}, {"DimAway", "0.5"},
       {"PatternStyle", "0"}, {"LineStyle", "0"}, {"Color", "-1"}, {"ShowFileGlobalTab", "0"},
-      {"ShowFilePath", "0"}, {"UseWindowsBrowser", "0"},
+      {"ShowFilePath", "0"}, {"UseWindowsBrowser", "0"}, {"MaxUndoHistory", "9"},
       // the secondary settings
       {"TipOfTheDay", "1"}, {"FileDisplayIconType", "-1"}, {"SnapOffset1", "1"}, {"SnapOffset2", "0"},
       {"OffsetDist", "1"}, {"TextAngle", "0"}, {"TextSize", "1"}, {"ArrowAboutLayer", "1"},
@@ -77,7 +77,7 @@ TEST_F(Settings, EveryKeyTakesItsDefault) {
       {"PrintLables", "1"}, {"PrintFileName", "1"}, {"PrintAligmentMarks", "1"}, {"PrintRowsFirst", "0"},
       {"DefaultLibrary", ""}, {"PromptPaneOnTop", "0"}};
   for (const auto& [key, expected] : defaults) EXPECT_EQ(Value(key), expected) << key;
-  EXPECT_EQ(MainConfigurationKeys().size(), 51u);
+  EXPECT_EQ(MainConfigurationKeys().size(), 52u);
   EXPECT_EQ(SecondarySettingKeys().size(), 29u);
   EXPECT_TRUE(Drawing().currentColor.UseLayer());
   EXPECT_EQ(UndoData().UndoLimit, 9);
@@ -133,8 +133,9 @@ TEST_F(Settings, StoredValuesAndTheirSteps) {
   EXPECT_FALSE(Drawing().currentColor.UseLayer());
   EXPECT_EQ(Drawing().currentColor.red, 255);
   EXPECT_EQ(Value("XarcPieces"), "20");
-  // "MaxFileHistory" also limits the undo history; "MaxUndoHistory" is never read.
-  EXPECT_EQ(UndoData().UndoLimit, 4);
+  // Each history takes its own key.
+  EXPECT_EQ(System().MaxFileHistory, 4);
+  EXPECT_EQ(UndoData().UndoLimit, 30);
   EXPECT_FALSE(AbstractGraphics::Screen()->whiteBackground);
   EXPECT_EQ(Drawing().currentLineWidth, 3);
   EXPECT_EQ(Drawing().currentLayer, -1);

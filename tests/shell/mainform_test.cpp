@@ -794,6 +794,68 @@ TEST_F(MainWindow, WindowLayoutReachesTheSettingsFile) {
   EXPECT_EQ(window->pos(), QPoint(30, 20));
 }
 
+// What the defaults form shows after OK is what the settings keep, in this session and after a
+// restart: the DXF units and each history's length under its own key.
+TEST_F(MainWindow, DefaultsChosenInTheOptionsFormComeBackAfterARestart) {
+  struct UndoLimitKept {
+    int limit = UndoData().UndoLimit;
+    ~UndoLimitKept() { UndoData().UndoLimit = limit; }
+  } kept;
+  struct Shown {
+    std::string undo, files, dxf;
+    double scale = 0;
+  } shown;
+  auto edit = [](QDialog& d, const char* name) { return d.findChild<QLineEdit*>(name); };
+  // Reads what the form shows, then sets the values when asked, and closes it with OK.
+  auto configure = [&](bool set) {
+    form = [&, set](QDialog& d) {
+      auto* options = dynamic_cast<TConfigureForm*>(&d);
+      ASSERT_NE(options, nullptr);
+      options->SetAdvanced(true);
+      shown.undo = edit(d, "UndoHistoryEdit")->text().toStdString();
+      shown.files = edit(d, "FileHistoryEdit")->text().toStdString();
+      shown.dxf.clear();
+      for (const char* name : {"DxfInches", "DxfCm", "DxfMm", "DxfOther"})
+        if (d.findChild<QRadioButton*>(name)->isChecked()) shown.dxf = name;
+      if (set) {
+        d.findChild<QRadioButton*>("DxfCm")->click();
+        for (const auto& [name, text] : {std::pair{"UndoHistoryEdit", "20"}, std::pair{"FileHistoryEdit", "4"}}) {
+          edit(d, name)->setText(text);
+          emit edit(d, name)->editingFinished();
+        }
+      }
+      options->OkButton()->click();
+    };
+    System().RunCommand("ConfigureDefault", false);
+    form = nullptr;
+    shown.scale = System().DxfScale;
+  };
+  Open();
+  configure(true);
+  EXPECT_EQ(shown.dxf, "DxfInches");
+  configure(false);
+  EXPECT_EQ(shown.undo, "20");
+  EXPECT_EQ(shown.files, "4");
+  EXPECT_EQ(shown.dxf, "DxfCm");
+  ASSERT_TRUE(window->close());
+  const std::string settings = ReadAll(folder_ + "/SV.cfg");
+  EXPECT_NE(settings.find("  DxfMode: 1\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("  DxfScale: 2.54\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("  MaxUndoHistory: 19\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("  MaxFileHistory: 4\n"), std::string::npos) << settings;
+  UndoData().UndoLimit = kept.limit;
+  Open();
+  EXPECT_EQ(UndoData().UndoLimit, 19);
+  EXPECT_EQ(System().MaxFileHistory, 4);
+  EXPECT_EQ(System().DxfMode, 1);
+  configure(false);
+  EXPECT_EQ(shown.undo, "20");
+  EXPECT_EQ(shown.files, "4");
+  EXPECT_EQ(shown.dxf, "DxfCm");
+  EXPECT_EQ(shown.scale, 2.54);
+  EXPECT_EQ(dialogs.size(), 3u);
+}
+
 // At 1024 pixels and wider every status panel shows its text whole; the command line keeps
 // room for a command's name also in a narrower window.
 TEST_F(MainWindow, StatusPanelsShowTheirTextsWhole) {
