@@ -37,8 +37,9 @@ struct OpenBefore {
   AnsiString fileName;
 };
 OpenBefore g_openBefore;
-// An Open that imported a DXF or HPGL file: its drawing is the file's, unchanged.
-bool g_openImported = false;
+// An Open that read a file whole (a DXF or HPGL import, a pattern file run): its drawing is the
+// file's, unchanged. A garment macro's drawing is new work.
+bool g_openUnchanged = false;
 
 void RestoreNameBeforeOpen() {
   if (!g_openBefore.pending) return;
@@ -50,7 +51,7 @@ void RestoreNameBeforeOpen() {
 
 void OpenStart(TFunction* sender, bool& error) {
   SystemAbstract& system = SystemIfc();
-  g_openImported = false;
+  g_openUnchanged = false;
   if (CurrentDrawing()->changed && system.QuerySaveChanges(true) == -1) {
     error = true;
     return;
@@ -74,7 +75,7 @@ void OpenStart(TFunction* sender, bool& error) {
   if (extension == ".HPGL" || extension == ".DXF") {
     if (OpenExchangeFile(sender, file, extension == ".DXF")) {
       g_openBefore.pending = false;
-      g_openImported = true;
+      g_openUnchanged = true;
     } else {
       RestoreNameBeforeOpen();
       error = true;
@@ -85,6 +86,7 @@ void OpenStart(TFunction* sender, bool& error) {
   if (extension != ".MAC") {
     system.SetTitle(file);
     system.SetFileName(file);
+    g_openUnchanged = true;
   }
   system.MacroLoading = true;
   if (!RunMacroFile(file)) {
@@ -103,13 +105,14 @@ void OpenInputOne(TFunction*, double&, double&, SelBackup&, SelBackup&, SelBacku
 // The file's run has ended: one that stopped on an error did not read the file, and the Open is
 // cancelled (its drawing put back) under the previous name.
 void OpenDone(TFunction*, SelBackup&, SelBackup&, SelBackup&, bool& error) {
-  // The driver marked the drawing changed at the done step; an import leaves the file's drawing.
-  if (g_openImported && !error) CurrentDrawing()->changed = 0;
-  g_openImported = false;
-  if (!g_openBefore.pending) return;
-  if (!TheMacroInterface().RunError().IsEmpty()) error = true;
-  if (error) RestoreNameBeforeOpen();
-  g_openBefore.pending = false;
+  if (g_openBefore.pending) {
+    if (!TheMacroInterface().RunError().IsEmpty()) error = true;
+    if (error) RestoreNameBeforeOpen();
+    g_openBefore.pending = false;
+  }
+  // The driver marked the drawing changed at the done step; a file read whole is left as read.
+  if (g_openUnchanged && !error) CurrentDrawing()->changed = 0;
+  g_openUnchanged = false;
 }
 
 void SaveAsStart(TFunction*, bool& error) {

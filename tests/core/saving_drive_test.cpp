@@ -213,6 +213,38 @@ TEST_F(DriveFiles, AFailedOpenKeepsTheDrawingAndItsName) {
   EXPECT_TRUE(Has(again, "@ objects 1")) << again.out;
 }
 
+// A pattern file opened and left untouched is an unchanged drawing: closing and New ask nothing
+// and write nothing (the older backup stays). A garment macro opened drafts new work, and an edit
+// after the Open changes the drawing.
+TEST_F(DriveFiles, AnOpenedPatternFileIsUnchangedUntilEdited) {
+  std::ofstream(dir_ / "S.bak") << "the older generation\n";
+  const std::string pattern = ReadAll(dir_ / "S.pat");
+  const struct {
+    const char* what;
+    const char* steps;
+    bool changed;
+  } rows[] = {
+      {"pattern file, then exit", "answer file S.pat\ncmd Open\ndump\nexit\n", false},
+      {"pattern file, then New", "answer file S.pat\ncmd Open\ncmd New\n", false},
+      {"pattern file from the history", "answer file S.pat\ncmd Open\nanswer file S.pat\ncmd Open\ndump\n", false},
+      {"garment macro", "answer file S.mac\ncmd Open\ndump\nanswer no\nexit\n", true},
+      {"pattern file edited", "answer file S.pat\ncmd Open\ncmd Line\nclick 5 5\nclick 6 6\nkey Esc\ndump\nanswer no\nexit\n",
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Result r = Drive(row.steps);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("question: Save File") != std::string::npos, row.changed) << r.out;
+    if (r.out.find("@ changed") != std::string::npos) {
+      EXPECT_TRUE(Has(r, row.changed ? "@ changed 1" : "@ changed 0")) << r.out;
+    }
+    EXPECT_EQ(ReadAll(dir_ / "S.pat"), pattern);
+    EXPECT_EQ(ReadAll(dir_ / "S.bak"), "the older generation\n");
+  }
+}
+
 // An imported DXF or HPGL file is an unchanged drawing. Save and Yes to the save question never
 // write the editor's export over the file it came from: they ask for a name, and only a DXF
 // name chosen there is written as DXF (the next Save writes it again).
