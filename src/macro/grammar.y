@@ -35,6 +35,7 @@ static void macro_error(ParseState& state, const char* message);
 %token BREAK 304 RETURN 305
 %token BODY_START 306  /* never scanned: starts the parse of one function body */
 %token SIMPLE_STATEMENT 307  /* never scanned: a simple statement of a body, read already */
+%token UNCLOSED_STRING 308  /* a quote that begins no complete string: no rule takes it */
 
 %type <node> decl func_decl param_list param func_id var_decl var array var_list type
 %type <node> stm stm_item then_stm normal_stm arg block stm_list expr op_assign op_or op_and
@@ -255,7 +256,10 @@ id
 static int macro_lex(MACRO_STYPE* value, ParseState& state) {
   try {
     value->node = nullptr;  // values are read from the lexer when their rules reduce
-    return state.NextToken();
+    const int code = state.NextToken();
+    // No rule takes it: the parse fails on it, with this message rather than the bare one.
+    if (code == TOKEN_UNCLOSED_STRING) state.Report("syntax error, unterminated string");
+    return code;
   } catch (const MacroScanError& e) {
     state.Report(e.what());
     return TK_MACRO_error;  // ends the parse without a "syntax error" of its own

@@ -64,6 +64,7 @@ enum MacroTokenCode : int {
   TOKEN_BREAK = 304,
   TOKEN_RETURN = 305,
   TOKEN_SIMPLE_STATEMENT = 307,  // never scanned: a simple statement read without the parser
+  TOKEN_UNCLOSED_STRING = 308,   // a double quote that begins no complete string literal
 };
 
 // The fatal scanner error of a lexeme of 8192 characters or more.
@@ -74,8 +75,8 @@ class MacroScanError : public std::runtime_error {
 
 // The three position counters of the scanner.
 struct MacroLexCounters {
-  int line = 1;       // newlines outside string literals and character constants
-  int column = 0;
+  int line = 1;       // every newline consumed so far
+  int column = 0;     // after the last lexeme on the line (skipped characters do not count)
   int nodeLine = 1;   // every newline consumed so far
 };
 

@@ -46,7 +46,10 @@ TEST(FrontLexer, TokenTable) {
       {"0x1F", "258:0 259:x1F"},
       {"L\"ab\" L \"c\"", "260:L\"ab\" 259:L 260:\"c\""},
       {"\"a\nb\"", "260:\"a\nb\""},
-      {"\"a\\\nb\"", "259:a 259:b"},
+      // A quote that begins no complete string literal is a token of its own.
+      {"\"a\\\nb\"", "308 259:a 259:b 308"},
+      {"s = \"open;", "259:s 61 308 259:open 59"},
+      {"L\"open", "259:L 308 259:open"},
       {"\"x\\\"y\"", "260:\"x\\\"y\""},
       {"/* a /* b */ c */", "259:c 42 47"},
       {"x // c\ny", "259:x 259:y"},
@@ -74,19 +77,24 @@ TEST(FrontLexer, TokenTable) {
 }
 
 TEST(FrontLexer, CountersFollowNewlinesBlanksAndComments) {
-  // Line and column after each token; the node line also counts newlines inside literals.
-  MacroLexer lexer{AnsiString("ab  c\r\n/* x\ny */ \"s\nt\" d\n// end\n'\n' e")};
+  // Line and column after each token; newlines inside literals count as any other, and the
+  // column then counts from the last of them.
+  MacroLexer lexer{AnsiString("ab  c\r\n/* x\ny */ \"s\nt\" d\n// end\n'\n' e \"u\nv\nw")};
   struct Expect {
     int code, line, column, nodeLine;
   };
   const Expect expected[] = {
       {TOKEN_IDENTIFIER, 1, 2, 1},      // ab
       {TOKEN_IDENTIFIER, 1, 5, 1},      // c
-      {TOKEN_STRING_LITERAL, 3, 8, 4},  // "*/", a blank, then the literal
-      {TOKEN_IDENTIFIER, 3, 10, 4},     // d
-      {TOKEN_NUMBER, 5, 3, 7},          // the character constant across a newline
-      {TOKEN_IDENTIFIER, 5, 5, 7},      // e
-      {0, 5, 5, 7},
+      {TOKEN_STRING_LITERAL, 4, 2, 4},  // "*/", a blank, then the literal across a newline
+      {TOKEN_IDENTIFIER, 4, 4, 4},      // d
+      {TOKEN_NUMBER, 7, 1, 7},          // the character constant across a newline
+      {TOKEN_IDENTIFIER, 7, 3, 7},      // e
+      {TOKEN_UNCLOSED_STRING, 7, 5, 7}, // a quote that no other closes
+      {TOKEN_IDENTIFIER, 7, 6, 7},      // u
+      {TOKEN_IDENTIFIER, 8, 1, 8},      // v
+      {TOKEN_IDENTIFIER, 9, 1, 9},      // w
+      {0, 9, 1, 9},
   };
   for (const Expect& e : expected) {
     EXPECT_EQ(lexer.Next(), e.code);

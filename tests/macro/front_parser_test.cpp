@@ -158,6 +158,15 @@ TEST(FrontParser, RejectedPrograms) {
        "Decls{Func Decl{Func ID{m} ( ) Block{{ Stm List{Normal Stm{Op Assign{Value{x} = Value{a}} ;} "
        "Stm List{}} }}} Decls{}}"},
       {"m(){ f(x,); }", "ERROR syntax error 1 10"},
+      // An error after a string over several lines is on its own line.
+      {"m(){ s = \"one\ntwo\nthree\";\n x = ; }", "ERROR syntax error 4 6"},
+      {"m(){ s = \"a\nb\" + ; }", "ERROR syntax error 2 6"},
+      // A quote that begins no complete string is an error where it stands, also when the name
+      // after it is declared, and when a backslash breaks the string at the end of its line.
+      {"m(){ s = \"open;\n}\n", "ERROR syntax error, unterminated string 1 10"},
+      {"double open;\nm(){\n  string s;\n  s = \"open;\n  f(s);\n}\n",
+       "ERROR syntax error, unterminated string 4 7"},
+      {"m(){ s = \"a\\\nb\"; }", "ERROR syntax error, unterminated string 1 10"},
       {"m(){ for (a) x; }", "ERROR syntax error 1 12"},
       {"double;", "ERROR syntax error 1 7"},
   };

@@ -129,6 +129,11 @@ TEST_P(HandoffFailureTest, ErrorIsShownOnceAndTheRunEnds) {
 const FailureCase kFailures[] = {
     {"SyntaxError", "main() {\n  prompt(\"never\");\n  y = ;\n}\n", {kWaitRunEnded},
      "syntax error\nLine: 3\nColumn: 7"},
+    {"SyntaxErrorAfterAStringOverLines",
+     "main() {\n  string s;\n  s = \"one\ntwo\nthree\";\n  prompt(s);\n  y = ;\n}\n", {kWaitRunEnded},
+     "syntax error\nLine: 7\nColumn: 7"},
+    {"UnterminatedString", "double unterminated;\nmain() {\n  string s;\n  s = \"unterminated;\n  prompt(s);\n}\n",
+     {kWaitRunEnded}, "syntax error, unterminated string\nLine: 4\nColumn: 7"},
     {"UnknownVariable", "main() { prompt(\"a\"); x = 1; prompt(\"b\"); }", {kWaitPrompt, kWaitRunEnded},
      "Error on code: x\nVariable x not found"},
     {"SelectionWithoutCommand", "main() { result_selection(); }", {kWaitRunEnded},
