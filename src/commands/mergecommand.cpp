@@ -49,6 +49,11 @@ void MergeStart(TFunction* sender, bool& error) {
     return;
   }
   if (ExtractExtension(ExtractNamePart(file)).UpperCase() == ".DXF") {
+    // The file's units, as Open asks them: the drawing is merged at the size chosen.
+    if (!AskDxfUnitsIfSet()) {
+      error = true;
+      return;
+    }
     std::string why;
     if (!ImportDrawingFile(DrawingFileKind::Dxf, file, why)) {
       DialogIfc().ShowError(AnsiString(why));

@@ -625,6 +625,34 @@ TEST_F(ExchangeTest, OpenAsksTheUnitsAndNamesTheDrawing) {
   EXPECT_EQ(run.System().DxfScale, 25.4);
 }
 
+// Merge asks the units as Open does: a 100 mm square merges 100 mm wide beside the drawing's own
+// piece; cancelled, nothing is merged; without the question the stored scale is used.
+TEST_F(ExchangeTest, MergeAsksTheUnitsAsOpenDoes) {
+  const fs::path file = Write("square.DXF", Dxf(Line(0, 0, 100, 0) + Line(100, 0, 100, 100)));
+  const struct {
+    const char* answers;
+    bool ask;
+    const char* merged;  // after the drawing's own piece; empty: nothing merged
+  } rows[] = {
+      {"answer dxf mm\n", true, "[0,0,L 3.937007874,0,L 3.937007874,3.937007874,O]"},
+      {"answer dxf cm\n", true, "[0,0,L 39.37007874,0,L 39.37007874,39.37007874,O]"},
+      {"answer cancel\n", true, ""},
+      {"", false, "[0,0,L 100,0,L 100,100,O]"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.answers);
+    CurrentDrawing()->DeleteAllObjects();
+    Poly({{-1, 0}, {0, 0}}, true);
+    SetScale(1);
+    run.System().ShowDxfOnLoad = row.ask;
+    out.str("");
+    Script("answer file " + file.string() + "\n" + row.answers + "cmd Merge");
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+    EXPECT_EQ(OutputCount("unanswered"), 0) << out.str();
+    EXPECT_EQ(Drawing(), std::string("[-1,0,L 0,0,O]") + row.merged);
+  }
+}
+
 TEST_F(ExchangeTest, SaveOfAnUnwritableDxfFails) {
   Poly({{0, 0}, {1, 0}}, true);
   CurrentDrawing()->changed = 1;
