@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kCancelPrefix = "Macro Parsing Error: \n";
+const char* const kCancelPrefix = "Macro Parsing Error: ";
 
 }  // namespace
 

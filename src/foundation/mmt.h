@@ -18,11 +18,22 @@ struct MmtData {
   int Count() const { return static_cast<int>(names.size()); }
 };
 
+// A row of a table file that could not be read: its first line (the header is line 1) and
+// what is wrong with it.
+struct MmtProblem {
+  int line = 0;
+  AnsiString what;
+};
+
 // Reads the file (a missing file reads as empty text) into the table with ReadTableText.
-bool LoadTableFile(MmtData& table, const AnsiString& path);
-// Empties the rows, then reads the header and the rows of text. False for text without a
-// header, or at the first row that is incomplete (no line feed after its three tabs) or holds
-// a value that is not a number; the rows before it stay. Never raises.
-bool ReadTableText(MmtData& table, const AnsiString& text);
+bool LoadTableFile(MmtData& table, const AnsiString& path, std::vector<MmtProblem>* problems = nullptr);
+// Empties the rows, then reads the header and the rows of text, one row a line (a last line
+// without its line feed too; a blank line is no row). A line with fewer than four fields or a
+// value that is no number is left out and the lines after it are read. False for text without
+// a header, and when a line was left out (each one then in problems). Never raises.
+bool ReadTableText(MmtData& table, const AnsiString& text, std::vector<MmtProblem>* problems = nullptr);
+// The lines left out of a table file, one line of text each: the file, the line, what is wrong
+// and that the other lines are used.
+AnsiString TableProblemsText(const AnsiString& path, const std::vector<MmtProblem>& problems);
 // The whole file text of the table.
 AnsiString FormatTableRow(const MmtData& table);

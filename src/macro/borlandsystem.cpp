@@ -77,7 +77,7 @@ void BorlandRunCommand::RunCommand(const AnsiString& commandName) {
   rec.commandCancelled = false;
   rec.Suspend(kWaitRunCommand);
   // The cancel rolled the drawing back under the macro: no value of the run may go on.
-  if (rec.commandCancelled) throw ParserException("Macro Parsing Error: \nUser Cancel");
+  if (rec.commandCancelled) throw ParserException("Macro Parsing Error: User Cancel");
 }
 
 void BorlandRunCommand::PushUserInput() {
@@ -137,14 +137,20 @@ int BorlandSystemInterface::MeasureTable(ParseMacro& program, const AnsiString& 
 
   if (!IsExistingFile(file)) return 0;
   MmtData table;
-  LoadTableFile(table, file);
-  if (table.setName != tableName) {
-    rec.title = "Measurement table doesn't match macros measurement table";
+  std::vector<MmtProblem> problems;
+  LoadTableFile(table, file, &problems);
+  auto message = [&rec](const AnsiString& text) {
+    rec.title = text;
     rec.caption = "Sartova";
     rec.Suspend(kWaitMessage);
     rec.caption = AnsiString();
+  };
+  if (table.setName != tableName) {
+    message("Measurement table doesn't match macros measurement table");
     return 0;
   }
+  // The lines that cannot be read are named; every other line is used.
+  if (!problems.empty()) message(TableProblemsText(file, problems));
 
   DrawingData* drawing = CurrentDrawing();
   drawing->notes += "\n" + core.TranslateText("Measurement Table") + ": " + StripExtension(file, true) + "\n\n";

@@ -502,9 +502,10 @@ void ParseMacro::PopStep(bool) {
 
 void ParseMacro::Error(Symbol* node, const AnsiString& message) {
   errorFlag_ = true;
-  AnsiString text = node ? AnsiString("Error on code: ") + SymbolToSource(node, kMaxQuotedSource)
+  // Without a node (the user's cancel) the message follows on the same line: the line is never
+  // left without it.
+  AnsiString text = node ? AnsiString("Error on code: ") + SymbolToSource(node, kMaxQuotedSource) + "\n"
                          : AnsiString("Macro Parsing Error: ");
-  text += "\n";
   text += message.IsEmpty() ? AnsiString("Unknown error") : message;
   errorText_ = text;
 }

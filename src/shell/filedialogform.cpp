@@ -523,8 +523,11 @@ void TFileDialogForm::FillList() {
       const AnsiString extension = ExtractExtension(e.name);
       if (!r.ExtensionAllowed(type, extension)) continue;
       if (!r.tableFilter.IsEmpty()) {
+        // A table of the set is listed also when some of its lines cannot be read: taking it
+        // names them.
         MmtData table;
-        if (!LoadTableFile(table, e.path) || table.setName != r.tableFilter) continue;
+        LoadTableFile(table, e.path);
+        if (table.setName != r.tableFilter) continue;
       }
       e.icon = IconIndex(extension);
       if (known && st.st_size > 0) e.size = AnsiString(std::to_string(static_cast<long long>(st.st_size)));

@@ -70,7 +70,7 @@ class FakeCommands : public BorlandRunCommand {
     calls.Add("run " + name.str());
     TheMacroInterface().snapshot = CurrentDrawing()->Clone();
     if (name == "MAKE") CurrentDrawing()->NewObject(ObjectPoly)->AddPoint(5, static_cast<double>(++made), 0);
-    if (name == "CANCEL") throw ParserException("Macro Parsing Error: \nUser Cancel");
+    if (name == "CANCEL") throw ParserException("Macro Parsing Error: User Cancel");
   }
   Calls& calls;
   int made = 0;
@@ -182,7 +182,7 @@ class EditorBuiltins : public bt::BuiltinsTest {
   std::shared_ptr<FakeCommands> fakeCommands;
 };
 
-const char* const kCancel = "Macro Parsing Error: \nUser Cancel";
+const char* const kCancel = "Macro Parsing Error: User Cancel";
 
 TEST_F(EditorBuiltins, LayersAndStyle) {
   const Case cases[] = {
@@ -293,7 +293,7 @@ TEST_F(EditorBuiltins, Dialogs) {
       {"main() { double r; r = pop_up(\"Sleeve\", \"Short\", \"Long\"); debug(r); }", "r = 1",
        "list Sleeve: Sleeve Short Long", "", {1}},
       {"main() { double r; r = pop_up(\"Sleeve\", \"Short\"); debug(r); }", "", "list Sleeve: Sleeve Short",
-       "Macro Parsing Error: \nUser Cancelled", {-1}},
+       "Macro Parsing Error: User Cancelled", {-1}},
       {"main() { pop_up(); }", "", "", "Error on code: pop_up()\nWrong number of parameters"},
       {"main() { string s; double w; colortype c; double a[3]; s = \"old\"; w = 1; c = \"RED\"; "
        "dialog_box(\"Sizes\", \"Name\", s, \"Width\", w, \"C\", c, \"A\", a[2]); debug(s); debug(w); "

@@ -64,14 +64,14 @@ TEST_F(MacroThroughCore, SartcheckMacroRunsTheFileThroughMacro) {
        "", "s = Back\nc = GREEN\ns = Zero\ns = Denim\nn = 0\n", 0},
       // The command's selection is never answered: it ends empty and the cancel stops the run.
       {"main() { double n; n = 3.25; run_command(\"PSEL\"); debug(n); }", "",
-       "unanswered: selection\n> PSEL Error\nerror: Macro Parsing Error: \nUser Cancel\n", 1},
+       "unanswered: selection\n> PSEL Error\nerror: Macro Parsing Error: User Cancel\n", 1},
       {"main() { double r; string s; double w; r = pop_up(\"Sleeve\", \"Short\", \"Long\"); debug(r); "
        "dialog_box(\"Sizes\", \"Name\", s, \"Width\", w); debug(s); debug(w); }",
        "pick 1\nentry Front 12.5\n", "r = 1\ns = Front\nw = 12.5\n", 0},
       {"main() { double x; prompt_point(\"Where\"); x = getresultx(); debug(x); x = getresulty(); debug(x); }",
        "point 2 3\n", "Where\nx = 2\nx = 3\n", 0},
       {"main() { double r; r = pop_up(\"Sleeve\", \"Short\"); debug(r); }", "",
-       "unanswered: list\nerror: Macro Parsing Error: \nUser Cancelled\n", 1},
+       "unanswered: list\nerror: Macro Parsing Error: User Cancelled\n", 1},
   };
   for (const Case& c : cases) {
     Write("in.mac", c.text);
@@ -96,9 +96,9 @@ TEST_F(MacroThroughCore, PictureListIsEmptiedAfterEveryForm) {
       "add_pict_item(\"Peter\", \"peter.bmp\"); r = run_pict(\"OK\"); debug(r); }";
   const Case cases[] = {
       {"pick 1 2\npick 0\n", "r = 1\nr = 0\n", 0},
-      {"pick 1 2\npick 1\n", "r = 1\nerror: Macro Parsing Error: \nUser Cancel\n", 1},
+      {"pick 1 2\npick 1\n", "r = 1\nerror: Macro Parsing Error: User Cancel\n", 1},
       // A single text's second button is its "Cancel".
-      {"pick 0 2\npick 0 2\n", "r = 1\nerror: Macro Parsing Error: \nUser Cancel\n", 1},
+      {"pick 0 2\npick 0 2\n", "r = 1\nerror: Macro Parsing Error: User Cancel\n", 1},
   };
   Write("in.mac", choice);
   for (const Case& c : cases) {
@@ -163,6 +163,48 @@ TEST_F(MacroThroughCore, MeasureTableLoadsAChosenTableFile) {
     int code = -1;
     EXPECT_EQ(Sartcheck("macro in.mac --settings metric.ini --answers answers.txt", code), c.output) << c.answers;
     EXPECT_EQ(code, 0) << c.answers;
+  }
+}
+
+// A table with lines that cannot be read: each is named (file, line, what is wrong) before the
+// macro goes on, and every other line is used. A table whose header cannot be read is another
+// set's; the measurement form that follows it, cancelled, ends the run with the cancel named.
+TEST_F(MacroThroughCore, MeasureTableNamesTheLinesItCannotRead) {
+  const std::string header = "Sartova Body\tMisses 12\t0\n";
+  Write("in.mac",
+        "double waist; double hip; double depth; double length;\n"
+        "main() { waist = 1; hip = 2; depth = 3; length = 4;\n"
+        "  if (measure_table(\"Sartova Body\") == 0) {\n"
+        "    start_picture_input(\"Skirt\"); add_picture_input(\"Waist\", waist, \"waist\"); run_picture_input();\n"
+        "  }\n"
+        "  debug(waist); debug(hip); debug(depth); debug(length); }");
+  const std::string used = "waist = 30\nhip = 2\ndepth = -8\nlength = 26\n";
+  struct Case {
+    const char* what;
+    std::string table;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"a value that is no number",
+       header + "Waist\t30\twaist\tw\nHip\tabc\thip\th\nWaist to hip\t-8\tdepth\td\nSkirt length\t26\tlength\tl\n",
+       "message: Measurement table t.mtb, line 3: 'abc' is not a valid floating point value; the line is left out, "
+       "the other lines are used\n" + used},
+      {"a line without its tabs and a table cut short",
+       header + "Waist\t30\twaist\tw\nHip 37\nWaist to hip\t-8\tdepth\td\nSkirt length\t26\tlength\tl\nBust\t3",
+       "message: Measurement table t.mtb, line 3: the line has fewer than four fields; the line is left out, the "
+       "other lines are used\nMeasurement table t.mtb, line 6: the line has fewer than four fields; the line is left "
+       "out, the other lines are used\n" + used},
+      {"the last line without its line feed",
+       header + "Waist\t30\twaist\tw\nWaist to hip\t-8\tdepth\td\nSkirt length\t26\tlength\tl", used},
+      {"a header that cannot be read", "Sartova Body Misses 12\nWaist\t30\twaist\tw\n",
+       "message: Measurement table doesn't match macros measurement table\n"
+       "error: Macro Parsing Error: User Cancel\n"},
+  };
+  for (const Case& c : cases) {
+    Write("t.mtb", c.table);
+    Write("answers.txt", "file t.mtb\ncancel\n");
+    int code = -1;
+    EXPECT_EQ(Sartcheck("macro in.mac --answers answers.txt", code), c.output) << c.what;
   }
 }
 

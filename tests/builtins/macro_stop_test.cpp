@@ -69,7 +69,7 @@ TEST_F(MacroStop, EscapeStopsTheRunAtItsNextStep) {
   rec.JoinThread();
   EXPECT_FALSE(rec.RunActive());
   EXPECT_TRUE(run_.System().CommandStack.empty());
-  EXPECT_NE(Output().find("error: Macro Parsing Error: \nUser Cancel\n"), std::string::npos);
+  EXPECT_NE(Output().find("error: Macro Parsing Error: User Cancel\n"), std::string::npos);
   // What the macro drew before the loop stays, as after any cancelled macro.
   EXPECT_EQ(CurrentDrawing()->ObjectCount(), 1);
   EXPECT_FALSE(run_.System().MacroLoading);
@@ -85,7 +85,7 @@ TEST_F(MacroStop, ClosingTheWindowStopsTheRunThenAsksToSave) {
   EXPECT_TRUE(run_.Closed());
   EXPECT_FALSE(TheMacroInterface().RunActive());
   const std::string out = Output();
-  const std::size_t stopped = out.find("error: Macro Parsing Error: \nUser Cancel\n");
+  const std::size_t stopped = out.find("error: Macro Parsing Error: User Cancel\n");
   const std::size_t asked = out.find("question: Save File");
   ASSERT_NE(stopped, std::string::npos) << out;
   ASSERT_NE(asked, std::string::npos) << out;

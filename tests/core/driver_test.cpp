@@ -422,7 +422,7 @@ TEST_F(Driver, CancelledMacroCommandEndsTheRunAndTheQueueIsEmptied) {
   }
   side.join();
   ASSERT_TRUE(done.load());
-  EXPECT_EQ(error, "Macro Parsing Error: \nUser Cancel");
+  EXPECT_EQ(error, "Macro Parsing Error: User Cancel");
   EXPECT_EQ(Objects(), 0);  // rolled back to before the enclosing command
   EXPECT_EQ(UndoData().Pending(), nullptr);
   EXPECT_EQ(System().CurrentCommand(), &outer);

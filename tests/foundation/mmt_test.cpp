@@ -39,24 +39,33 @@ TEST(MeasurementTable, Reader) {
     const char* set;
     const char* table;
     std::vector<Row> rows;
+    std::vector<std::pair<int, std::string>> problems;  // the lines left out and why
   } cases[] = {
       {"two rows", "Women\tAnna\t0\nBust\t36.5\tbust\tBust\nWaist\t28\tw[2]\tWaist\n", true, "Women", "Anna",
-       {{"Bust", 36.5, "bust", "Bust"}, {"Waist", 28, "w[2]", "Waist"}}},
-      {"header only", "Women\tAnna\t0\n", true, "Women", "Anna", {}},
-      {"empty", "", false, "keep", "keep", {}},
-      {"header without line feed", "Women\tAnna\t0", false, "keep", "keep", {}},
-      {"last row without line feed", "S\tT\t0\nBust\t36\tb\tB\nWaist\t28\tw\tW", false, "S", "T",
-       {{"Bust", 36, "b", "B"}}},
+       {{"Bust", 36.5, "bust", "Bust"}, {"Waist", 28, "w[2]", "Waist"}}, {}},
+      {"header only", "Women\tAnna\t0\n", true, "Women", "Anna", {}, {}},
+      {"empty", "", false, "keep", "keep", {}, {}},
+      {"header without line feed", "Women\tAnna\t0", false, "keep", "keep", {}, {}},
+      {"last row without line feed", "S\tT\t0\nBust\t36\tb\tB\nWaist\t28\tw\tW", true, "S", "T",
+       {{"Bust", 36, "b", "B"}, {"Waist", 28, "w", "W"}}, {}},
       {"extra tab stays in the picture", "S\tT\t0\nBust\t36\tb\tB\textra\n", true, "S", "T",
-       {{"Bust", 36, "b", "B\textra"}}},
-      {"bad value stops the reading", "S\tT\t0\nBust\t36\tb\tB\nWaist\t1,5\tw\tW\nHip\t40\th\tH\n", false, "S",
-       "T", {{"Bust", 36, "b", "B"}}},
+       {{"Bust", 36, "b", "B\textra"}}, {}},
+      {"a bad value leaves out its line alone",
+       "S\tT\t0\nBust\t36\tb\tB\nWaist\t1,5\tw\tW\nHip\tabc\th\tH\nLength\t26\tl\tL\n", false, "S", "T",
+       {{"Bust", 36, "b", "B"}, {"Length", 26, "l", "L"}},
+       {{3, "'1,5' is not a valid floating point value"}, {4, "'abc' is not a valid floating point value"}}},
       {"fields are trimmed, names are not", " S \t T\t0\n  Bust \t 36 \t b \t B \r\n", true, " S ", " T",
-       {{"Bust", 36, "b", "B"}}},
-      {"short line joins the next", "S\tT\t0\nBust\t36\nb\tB\n", false, "S", "T", {}},
-      {"short line joins the next", "S\tT\t0\nBust\t36\tb\nc\tB\n", true, "S", "T", {{"Bust", 36, "b\nc", "B"}}},
-      {"empty value", "S\tT\t0\nBust\t\tb\tB\n", false, "S", "T", {}},
-      {"exponent", "S\tT\t0\nX\t1E2\tx\t\n", true, "S", "T", {{"X", 100, "x", ""}}},
+       {{"Bust", 36, "b", "B"}}, {}},
+      {"short lines are left out", "S\tT\t0\nBust\t36\nb\tB\nHip\t40\th\tH\n", false, "S", "T",
+       {{"Hip", 40, "h", "H"}},
+       {{2, "the line has fewer than four fields"}, {3, "the line has fewer than four fields"}}},
+      {"a line cut short at the end", "S\tT\t0\nBust\t36\tb\tB\nWaist\t2", false, "S", "T",
+       {{"Bust", 36, "b", "B"}}, {{3, "the line has fewer than four fields"}}},
+      {"blank lines hold nothing", "S\tT\t0\n\nBust\t36\tb\tB\r\n \n\n", true, "S", "T", {{"Bust", 36, "b", "B"}}, {}},
+      {"empty value", "S\tT\t0\nBust\t\tb\tB\n", false, "S", "T", {}, {{2, "'' is not a valid floating point value"}}},
+      {"infinite value", "S\tT\t0\nBust\tinf\tb\tB\n", false, "S", "T", {},
+       {{2, "'inf' is not a valid floating point value"}}},
+      {"exponent", "S\tT\t0\nX\t1E2\tx\t\n", true, "S", "T", {{"X", 100, "x", ""}}, {}},
   };
   for (const auto& c : cases) {
     MmtData t;
@@ -66,14 +75,22 @@ TEST(MeasurementTable, Reader) {
     t.values = {1};
     t.variables = {"old"};
     t.pictures = {"old"};
-    EXPECT_EQ(ReadTableText(t, c.text), c.result) << c.label;
+    std::vector<MmtProblem> problems{{9, "old"}};
+    EXPECT_EQ(ReadTableText(t, c.text, &problems), c.result) << c.label;
     EXPECT_EQ(t.setName, c.set) << c.label;
     EXPECT_EQ(t.tableName, c.table) << c.label;
     EXPECT_EQ(RowsOf(t), c.rows) << c.label;
     EXPECT_EQ(t.values.size(), t.names.size());
     EXPECT_EQ(t.variables.size(), t.names.size());
     EXPECT_EQ(t.pictures.size(), t.names.size());
+    std::vector<std::pair<int, std::string>> seen;
+    for (const MmtProblem& p : problems) seen.emplace_back(p.line, p.what.str());
+    EXPECT_EQ(seen, c.problems) << c.label;
   }
+  EXPECT_EQ(TableProblemsText("/t/a.mtb", {{3, "'abc' is not a valid floating point value"}, {5, "why"}}),
+            "Measurement table /t/a.mtb, line 3: 'abc' is not a valid floating point value; the line is left out, "
+            "the other lines are used\n"
+            "Measurement table /t/a.mtb, line 5: why; the line is left out, the other lines are used");
 }
 
 TEST(MeasurementTable, WriteThenRead) {

@@ -329,9 +329,11 @@ TEST_F(FileDialogFormTest, TableNameFilter) {
   Touch(T("/mine.mtb"), "Set1\tTable\t0\nWaist\t30\ta\tw\n");
   Touch(T("/other.mtb"), "Other\tTable\t0\n");
   Touch(T("/broken.mtb"), "");
+  // A table of the set with a line that cannot be read is listed: taking it names the line.
+  Touch(T("/damaged.mtb"), "Set1\tTable\t0\nWaist\tabc\ta\tw\n");
   record.tableFilter = "Set1";
   Make(true);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"mine.mtb"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"damaged.mtb", "mine.mtb"}));
   EXPECT_TRUE(form->TypeList()->isHidden());  // one kind only
   form->done(QDialog::Rejected);
   EXPECT_EQ(record.tableFilter, "");
