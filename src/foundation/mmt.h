@@ -18,8 +18,8 @@ struct MmtData {
   int Count() const { return static_cast<int>(names.size()); }
 };
 
-// A row of a table file that could not be read: its first line (the header is line 1) and
-// what is wrong with it.
+// A line of a table file that could not be read: its number (the header is line 1) and what is
+// wrong with it.
 struct MmtProblem {
   int line = 0;
   AnsiString what;
