@@ -158,9 +158,23 @@ void FinishEnds(FuncSeamData& state, Stretch& st, PointClass* H, PointClass* las
   }
 }
 
+// A facing is a band along a stretch with two ends: a stretch from a point to itself (the whole
+// outline) has none, and is refused with a message.
+bool RefusedStretch(const FuncSeamData& state) {
+  SelectSegment* selection = state.Command ? state.Command->FirstSegment() : nullptr;
+  PointClass* S = selection ? WalkStart(*selection) : nullptr;
+  if (!S || S != WalkEnd(*selection)) return false;
+  DialogIfc().ShowError("A facing cannot end where it starts");
+  return true;
+}
+
 }  // namespace
 
 void MakeFacing(FuncSeamData& state, bool& Error) {
+  if (RefusedStretch(state)) {
+    Error = true;
+    return;
+  }
   DraftingMemory& memory = Drafting().memory;
   double width = memory.facingWidth;
   if (!AskWidths("Width", width, nullptr, nullptr, memory.facingWidth == 0)) {
@@ -202,6 +216,10 @@ void MakeFacing(FuncSeamData& state, bool& Error) {
 }
 
 void MakeCurvedFacing(FuncSeamData& state, bool& Error) {
+  if (RefusedStretch(state)) {
+    Error = true;
+    return;
+  }
   DraftingMemory& memory = Drafting().memory;
   double w1 = memory.facingEndOneWidth, w2 = memory.facingEndTwoWidth;
   if (!AskWidths("End One", w1, "End Two", &w2, memory.facingEndOneWidth == 0)) {

@@ -82,6 +82,57 @@ TEST_F(SeamCommandsTest, DoneClosedAllowanceFromEitherEnd) {
   }
 }
 
+// The same point picked as the start and the end of the first stretch selects the whole outline
+// (so the selection shows it): the allowance runs round it from that point. "Done/Closed" closes
+// it, "Done/Open" ends it open where it began, "Continue" asks whether to close it (nothing is
+// left to continue with). On an open outline no stretch runs round: the command says so and
+// leaves the drawing as it was.
+TEST_F(SeamCommandsTest, AllowanceFromAPointToItselfRunsRoundTheOutline) {
+  struct Case {
+    const char* answers;
+    const char* outline;
+  };
+  const Case cases[] = {
+      {"answer seam 0.5 closed\nanswer entry 0.5\n", "6.5,-0.5,L 6.5,3.5,L -0.5,3.5,L -0.5,-0.5,L"},
+      {"answer seam 0.5 open\n", "-0.5,-0.5,L 6.5,-0.5,L 6.5,3.5,L -0.5,3.5,L -0.5,-0.5,O"},
+      {"answer seam 0.5 continue\nanswer yes\nanswer entry 0.5\n", "6.5,-0.5,L 6.5,3.5,L -0.5,3.5,L -0.5,-0.5,L"},
+      {"answer seam 0.5 continue\nanswer no\n", "-0.5,-0.5,L 6.5,-0.5,L 6.5,3.5,L -0.5,3.5,L -0.5,-0.5,O"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    CurrentDrawing()->DeleteAllObjects();
+    Rectangle();
+    Script(std::string("answer yes\n") + c.answers + "cmd SeamAllowance\nclick 0 0\nrclick 50 50\nclick 0 0\nrclick 50 50");
+    ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
+    EXPECT_EQ(Places(Object(1)), c.outline);
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  }
+  CurrentDrawing()->DeleteAllObjects();
+  Poly({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, true);
+  const std::string before = Drawing();
+  Script("answer yes\nanswer seam 0.5 closed\nanswer entry 0.5\n"
+         "cmd SeamAllowance\nclick 6 0\nrclick 50 50\nclick 6 0\nrclick 50 50");
+  EXPECT_EQ(Drawing(), before) << out.str();
+  EXPECT_EQ(OutputCount("error: A stretch of an open outline cannot end where it starts"), 1) << out.str();
+  EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+}
+
+// A facing runs along a stretch with two ends: one from a point to itself is refused with a
+// message, and the drawing stays as it was (it was a sliver of one or two places).
+TEST_F(SeamCommandsTest, FacingFromAPointToItselfIsRefused) {
+  for (const char* command : {"Facing", "CurvedFacing"}) {
+    SCOPED_TRACE(command);
+    CurrentDrawing()->DeleteAllObjects();
+    Rectangle();
+    const std::string before = Drawing();
+    const int refusals = OutputCount("error: A facing cannot end where it starts");
+    Script(std::string("answer yes\ncmd ") + command + "\nclick 6 3\nrclick 50 50\nclick 6 3\nrclick 50 50");
+    EXPECT_EQ(Drawing(), before) << out.str();
+    EXPECT_EQ(OutputCount("error: A facing cannot end where it starts"), refusals + 1) << out.str();
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  }
+}
+
 TEST_F(SeamCommandsTest, CancelledAllowanceLeavesTheDrawing) {
   Rectangle();
   Script("answer yes\nanswer seam 0.5 continue\nanswer cancel\n"
