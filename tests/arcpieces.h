@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "arcdistance.h"
 #include "foundation/mathcommon.h"
 #include "model/object.h"
 
 namespace arcpieces {
-
-// The arc S, K, E at frame angle t: M + (S - K) cos t + (E - K) sin t, M = S + E - K, t from
-// -pi/2 at S to -pi at E.
-inline PointXY ArcAt(const PointXY& S, const PointXY& K, const PointXY& E, double t) {
-  return PointXY{S.x + E.x - K.x + (S.x - K.x) * std::cos(t) + (E.x - K.x) * std::sin(t),
-                 S.y + E.y - K.y + (S.y - K.y) * std::cos(t) + (E.y - K.y) * std::sin(t)};
-}
 
 // The outline sampled finely, each arc with its points in order.
 inline std::vector<PointXY> Sampled(const ObjectClass& o) {
@@ -45,28 +39,6 @@ inline double RingArea(const std::vector<PointXY>& ring) {
     twice += a.x * b.y - b.x * a.y;
   }
   return twice / 2;
-}
-
-// Distance from q to the arc S, K, E: the nearest of a fine row of angles, narrowed between its
-// neighbours.
-inline double OffArc(const PointXY& S, const PointXY& K, const PointXY& E, const PointXY& q) {
-  auto d = [&](double t) {
-    const PointXY a = ArcAt(S, K, E, t);
-    return std::hypot(a.x - q.x, a.y - q.y);
-  };
-  const int n = 2000;
-  int best = 0;
-  for (int i = 1; i <= n; ++i)
-    if (d(-Pi / 2 - Pi / 2 * i / n) < d(-Pi / 2 - Pi / 2 * best / n)) best = i;
-  double lo = -Pi / 2 - Pi / 2 * std::min(best + 1, n) / n, hi = -Pi / 2 - Pi / 2 * std::max(best - 1, 0) / n;
-  for (int k = 0; k < 100; ++k) {
-    const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-    if (d(a) < d(b))
-      hi = b;
-    else
-      lo = a;
-  }
-  return d((lo + hi) / 2);
 }
 
 // What the arcs of a piece cut from an outline with arcs are like; off gives the distance of a

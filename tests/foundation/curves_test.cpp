@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "arcdistance.h"
+
 namespace {
 
 const PointXY S{1, 0}, K{1, 1}, E{0, 1};  // quarter of the unit circle round the origin
@@ -289,27 +291,7 @@ TEST_F(CurvesTest, FitCurvePartFollowsThePart) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].x, k.x);
   EXPECT_EQ(out[0].y, k.y);
-  // Distance of q from the curve: the nearest of a row of its places, narrowed between its
-  // neighbours.
-  auto offCurve = [&](const PointXY& q) {
-    auto d = [&](double t) {
-      const PointXY c = CurvePointAt(s, k, e, t);
-      return std::hypot(c.x - q.x, c.y - q.y);
-    };
-    const int n = 2000;
-    int best = 0;
-    for (int i = 1; i <= n; ++i)
-      if (d(-Pi / 2 - Pi / 2 * i / n) < d(-Pi / 2 - Pi / 2 * best / n)) best = i;
-    double lo = -Pi / 2 - Pi / 2 * std::min(best + 1, n) / n, hi = -Pi / 2 - Pi / 2 * std::max(best - 1, 0) / n;
-    for (int j = 0; j < 100; ++j) {
-      const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-      if (d(a) < d(b))
-        hi = b;
-      else
-        lo = a;
-    }
-    return d((lo + hi) / 2);
-  };
+  auto offCurve = [&](const PointXY& q) { return arcpieces::OffArc(s, k, e, q); };
   struct Part {
     double t0, t1;
     std::size_t most;  // arcs at most
