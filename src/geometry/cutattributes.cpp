@@ -2,8 +2,10 @@
 // grading arrows of the pieces.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/curves.h"
 #include "foundation/mathcommon.h"
@@ -379,10 +381,58 @@ PointXY StepPoint(const PointClass& S, const PointClass& K, const PointClass& E,
   return CurveStepPointOf(XYOf(S), XYOf(K), XYOf(E), i, n);
 }
 
-PointClass* NearStep(const ObjectClass& piece, const PointClass& S, const PointClass& K,
+// The piece's points by place, for the searches near the arcs' steps: the nearest point within
+// 0.001 in x and in y, as ObjectClass::FindPointNear finds it (of points equally near, the one
+// of least x, then y), without a walk of the whole piece for each step.
+class PiecePoints {
+ public:
+  explicit PiecePoints(const ObjectClass& piece) {
+    for (PointClass* p = piece.firstPoint; p; p = p->next) Add(p);
+  }
+  void Add(PointClass* p) { cells[KeyOf(p->x, p->y)].push_back(p); }
+  void Remove(PointClass* p) {
+    const auto at = cells.find(KeyOf(p->x, p->y));
+    if (at != cells.end()) std::erase(at->second, p);
+  }
+  PointClass* Near(double x, double y) const {
+    constexpr double reach = 0.001;
+    PointClass* best = nullptr;
+    double bestDistance = 0;
+    const std::int64_t cx = Cell(x), cy = Cell(y);
+    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
+      for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
+        const auto at = cells.find(Key(i, j));
+        if (at == cells.end()) continue;
+        for (PointClass* p : at->second) {
+          if (!IsBetween(x - reach, x + reach, p->x) || !IsBetween(y - reach, y + reach, p->y)) continue;
+          const double d = Distance(x, y, p->x, p->y);
+          if (!best || d < bestDistance ||
+              (d == bestDistance && (p->x < best->x || (p->x == best->x && p->y < best->y)))) {
+            best = p;
+            bestDistance = d;
+          }
+        }
+      }
+    return best;
+  }
+
+ private:
+  static constexpr double kCell = 0.002;  // wider than the reach: a search looks at 3 x 3 cells
+  static std::int64_t Cell(double v) {
+    const double c = std::floor(v / kCell);
+    return c < -4e18 ? std::int64_t{-4000000000000000000} : c > 4e18 ? std::int64_t{4000000000000000000} : static_cast<std::int64_t>(c);
+  }
+  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
+    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
+  }
+  static std::uint64_t KeyOf(double x, double y) { return Key(Cell(x), Cell(y)); }
+  std::unordered_map<std::uint64_t, std::vector<PointClass*>> cells;
+};
+
+PointClass* NearStep(const PiecePoints& points, const PointClass& S, const PointClass& K,
                      const PointClass& E, int i, int n) {
   const PointXY q = StepPoint(S, K, E, i, n);
-  return piece.FindPointNear(q.x, q.y, 0.001);
+  return points.Near(q.x, q.y);
 }
 
 // The frame angle of the arc's place nearest to p.
@@ -406,7 +456,9 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
     cached.emplace_back(&source, std::move(starts));
     known = cached.end() - 1;
   }
+  if (known->second.empty()) return;
   std::vector<PointXY> part;
+  PiecePoints points(piece);
   for (PointClass* S : known->second) {
     PointClass* K = source.NextPoint(S);
     PointClass* E = source.NextPoint(K);
@@ -419,8 +471,8 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
         PointClass* first = F;
         PointClass* last = L;
         F = L = nullptr;
-        const bool whole = (first == NearStep(piece, *S, *K, *E, 0, n) && last == NearStep(piece, *S, *K, *E, n - 1, n)) ||
-                           (first == NearStep(piece, *S, *K, *E, n - 1, n) && last == NearStep(piece, *S, *K, *E, 0, n));
+        const bool whole = (first == NearStep(points, *S, *K, *E, 0, n) && last == NearStep(points, *S, *K, *E, n - 1, n)) ||
+                           (first == NearStep(points, *S, *K, *E, n - 1, n) && last == NearStep(points, *S, *K, *E, 0, n));
         if (!whole) {
           // A part of the arc: the run takes in a neighbour on the arc between its end and the
           // next step, such as a point where the arc was cut.
@@ -428,7 +480,7 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
           if (Pb && Pb->kind == PointOpen) Pb = nullptr;
           PointClass* Pa = last->kind == PointOpen ? nullptr : piece.NextPoint(last);
           for (int i = 0; i < n; ++i) {
-            PointClass* found = NearStep(piece, *S, *K, *E, i, n);
+            PointClass* found = NearStep(points, *S, *K, *E, i, n);
             auto takeIn = [&](PointClass*& end, PointClass* neighbour) {
               for (const int j : {i - 1, i + 1}) {
                 if (j < 0 || j > n - 1) continue;
@@ -458,16 +510,19 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
               return c->piece == &piece && (c->first == p || c->corner == p || c->last == p);
             });
           searches->curveSteps.erase(p);
+          points.Remove(p);
           piece.DeletePoint(p);
           p = after;
         }
         PointClass* at = first;
         for (std::size_t k = 0; k < part.size(); k += 2) {
           PointClass* made = piece.AddPoint(part[k].x, part[k].y, PointCorner, at);
+          points.Add(made);
           PointClass* end = last;
           if (k + 1 < part.size()) {
             // The next arc's start: a point on the source's curve that the source did not have.
             end = piece.AddPoint(part[k + 1].x, part[k + 1].y, PointXarc, made);
+            points.Add(end);
             searches->curveSteps[end] = &source;
           }
           if (corners) {
@@ -493,7 +548,7 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
       };
       for (int step = 0; step < n; ++step) {
         const int i = forward ? step : n - 1 - step;
-        PointClass* found = NearStep(piece, *S, *K, *E, i, n);
+        PointClass* found = NearStep(points, *S, *K, *E, i, n);
         // An end of the arc may start the next arc already (restored on a piece that runs the
         // other way): it ends the run there.
         const bool startsArc = found && found->kind == PointXarc;
