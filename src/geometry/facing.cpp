@@ -87,11 +87,7 @@ bool WalkStretch(FuncSeamData& state, Stretch& st, double first, double rest) {
   };
   WalkRing ring(state, *st.source, st.selection);
   if (!startPicked) append(st.S);
-  int guard = ring.PointCount();
-  for (PointClass* p = st.S; p && guard-- >= 0; p = ring.Ahead(p)) {
-    if (ring.Picked(p)) append(p);
-    if (p == st.E) break;
-  }
+  WalkStretchPoints(ring, st.S, st.E, append);
   if (startPicked) append(st.E);
   state.Command->SkipNextStep();
   return st.R->firstPoint != nullptr;

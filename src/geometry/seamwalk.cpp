@@ -197,7 +197,7 @@ void WalkStretchPoints(const WalkRing& ring, PointClass* S, PointClass* E,
   const bool round = S == E;
   int guard = ring.PointCount();
   for (PointClass* p = S; p && guard-- >= 0; p = ring.Ahead(p)) {
-    if (round && p == S && guard < ring.PointCount() - 1) break;  // round again at the start
+    if (round && p == S && guard < ring.PointCount() - 1) break;  // back at the start
     if (ring.Picked(p)) append(p);
     if (p == E && !round) break;
   }
@@ -245,6 +245,14 @@ bool CloseAllowance(FuncSeamData& state, const ObjectClass& source, PointClass* 
   return true;
 }
 
+// A stretch of an open outline cannot run round from a point to itself: an error says so and
+// the answer is true.
+bool RefusedRound(const ObjectClass& source, const PointClass* S, const PointClass* E) {
+  if (S != E || !source.lastPoint || source.lastPoint->kind != PointOpen) return false;
+  DialogIfc().ShowError("A stretch of an open outline cannot end where it starts");
+  return true;
+}
+
 // The point after E is the stop point, or an arc corner followed by it.
 bool ReachesStop(const FuncSeamData& state, const ObjectClass& source, const PointClass* E) {
   PointClass* next = state.Step(source, E);
@@ -253,12 +261,6 @@ bool ReachesStop(const FuncSeamData& state, const ObjectClass& source, const Poi
 }
 
 }  // namespace
-
-bool RefusedRound(const ObjectClass& source, const PointClass* S, const PointClass* E) {
-  if (S != E || !source.lastPoint || source.lastPoint->kind != PointOpen) return false;
-  DialogIfc().ShowError("A stretch of an open outline cannot end where it starts");
-  return true;
-}
 
 void BeginSeamAllowance(FuncSeamData& state, bool& Error) {
   SelectSegment* F = state.Command ? state.Command->FirstSegment() : nullptr;

@@ -104,9 +104,6 @@ void AppendWalkedPoint(FuncSeamData& state, const ObjectClass& source, const Poi
 // that ends where it starts (S is E) runs round the whole outline, S once.
 void WalkStretchPoints(const WalkRing& ring, PointClass* S, PointClass* E,
                        const std::function<void(PointClass*)>& append);
-// A stretch of an open outline cannot run round from a point to itself: an error says so and the
-// answer is true.
-bool RefusedRound(const ObjectClass& source, const PointClass* S, const PointClass* E);
 // Prepares the second segment selection to continue from point in the first one's direction:
 // only its end is asked, on the same object.
 void StartSegmentWalk(FuncSeamData& state, PointClass* point);
