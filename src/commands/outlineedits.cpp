@@ -39,7 +39,8 @@ void StartCutLine(TFunction* sender) {
   XorDraw(line);
 }
 
-// The line's first point follows the pointer along the picked object's outline.
+// The line's first point follows the pointer along the picked object's outline (its arcs by
+// their curves, whatever steps draw them).
 void MoveCutLine(TFunction* sender, SelBackup& selOne, double x, double y) {
   ObjectClass* line = sender->FTempObject;
   ObjectClass* object = nullptr;
@@ -49,7 +50,7 @@ void MoveCutLine(TFunction* sender, SelBackup& selOne, double x, double y) {
   XorDraw(line);
   PointClass* start = nullptr;
   double nx = x, ny = y;
-  NearestPointOnObject(PointClass(x, y, PointLine), *object, nx, ny, start);
+  NearestPointOnObject(PointClass(x, y, PointLine), *object, nx, ny, start, true);
   line->firstPoint->x = nx;
   line->firstPoint->y = ny;
   XorDraw(line);

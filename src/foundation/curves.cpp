@@ -1,5 +1,6 @@
 #include "foundation/curves.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -189,15 +190,18 @@ double NearestPointOnCurve(const PointXY& S, const PointXY& K, const PointXY& E,
 }
 
 int LineCurveIntersectXY(const PointXY& S, const PointXY& K, const PointXY& E, const PointXY& L1,
-                         const PointXY& L2, PointXY& out1, PointXY& out2, bool touching) {
-  const int n = Tables().n;
+                         const PointXY& L2, PointXY& out1, PointXY& out2, bool touching, int steps) {
+  const int n = steps > 0 ? steps : Tables().n;
   const double delta = (-Pi / 2) / (n - 1);
+  auto at = [&](int i) {
+    return steps > 0 ? CurveStepPointOf(S, K, E, i, n) : CurveAt(-Pi / 2 + i * delta, S, K, E);
+  };
   int count = 0;
   bool lastValid = false;  // the previous chord's crossing lay on its end
   PointXY last;
-  PointXY from = CurveAt(-Pi / 2, S, K, E);
+  PointXY from = at(0);
   for (int i = 1; i < n; ++i) {
-    const PointXY to = CurveAt(-Pi / 2 + i * delta, S, K, E);
+    const PointXY to = at(i);
     double x = 0, y = 0;
     if (SegmentIntersection(from.x, from.y, to.x, to.y, L1.x, L1.y, L2.x, L2.y, x, y, touching) &&
         LineIntersection(from.x, from.y, to.x, to.y, L1.x, L1.y, L2.x, L2.y, touching ? 1 : 0, x,
@@ -220,18 +224,22 @@ int LineCurveIntersectXY(const PointXY& S, const PointXY& K, const PointXY& E, c
 
 int CurveCurveIntersectXY(const PointXY& S1, const PointXY& K1, const PointXY& E1,
                           const PointXY& S2, const PointXY& K2, const PointXY& E2, PointXY& out1,
-                          PointXY& out2, PointXY& out3, PointXY& out4, bool touching) {
+                          PointXY& out2, PointXY& out3, PointXY& out4, bool touching,
+                          int steps1, int steps2) {
   PointXY* outs[4] = {&out1, &out2, &out3, &out4};
-  const int n = Tables().n;
+  const int n = steps2 > 0 ? steps2 : Tables().n;
   const double delta = (-Pi / 2) / (n - 1);
+  auto at = [&](int i) {
+    return steps2 > 0 ? CurveStepPointOf(S2, K2, E2, i, n) : CurveAt(-Pi / 2 + i * delta, S2, K2, E2);
+  };
   int count = 0;
   bool lastValid = false;
   PointXY last;
-  PointXY from = CurveAt(-Pi / 2, S2, K2, E2);
+  PointXY from = at(0);
   for (int i = 1; i < n; ++i) {
-    const PointXY to = CurveAt(-Pi / 2 + i * delta, S2, K2, E2);
+    const PointXY to = at(i);
     PointXY c[2];
-    const int found = LineCurveIntersectXY(S1, K1, E1, from, to, c[0], c[1], touching);
+    const int found = LineCurveIntersectXY(S1, K1, E1, from, to, c[0], c[1], touching, steps1);
     const int stored = found < 2 ? found : 2;
     bool nextValid = false;
     PointXY next;
@@ -335,4 +343,165 @@ void FitCurveCorner(const PointXY& S, const PointXY& K, const PointXY& E, double
   corner1 = c1;
   corner2 = c2;
   splitPoint = {u, v};
+}
+
+// ---- curves as cuts take them
+
+PointXY CurvePointAt(const PointXY& S, const PointXY& K, const PointXY& E, double t) {
+  return CurveAt(t, S, K, E);
+}
+
+PointXY CurveStepPointOf(const PointXY& S, const PointXY& K, const PointXY& E, int i, int n) {
+  if (i <= 0) return S;
+  if (i >= n - 1) return E;
+  return CurveAt(-Pi / 2 + i * ((-Pi / 2) / (n - 1)), S, K, E);
+}
+
+int CutCurveSteps(const PointXY& S, const PointXY& K, const PointXY& E) {
+  // A chord over the frame angle d lies within 1 - cos(d / 2) of the unit circle in the frame,
+  // which the curve's axes S - K and E - K stretch by at most the sum of their lengths.
+  const double size = Distance(S.x, S.y, K.x, K.y) + Distance(E.x, E.y, K.x, K.y);
+  if (!(size > CutChordTolerance) || !std::isfinite(size)) return DefaultCurveSteps;
+  const double d = 2 * std::acos(1 - CutChordTolerance / size);
+  const double n = std::ceil((Pi / 2) / d) + 1;
+  if (!(n > DefaultCurveSteps)) return DefaultCurveSteps;
+  return n < MaxCurveSteps ? static_cast<int>(n) : MaxCurveSteps;
+}
+
+double NearestPointOnTrueCurve(const PointXY& S, const PointXY& K, const PointXY& E,
+                               const PointXY& P, PointXY& out, double& t) {
+  auto distance2 = [&](double a) {
+    const PointXY q = CurveAt(a, S, K, E);
+    return (q.x - P.x) * (q.x - P.x) + (q.y - P.y) * (q.y - P.y);
+  };
+  // The nearest of a fine row of angles, then a golden-section search between its neighbours.
+  constexpr int rows = 64;
+  const double step = (-Pi / 2) / rows;
+  int best = 0;
+  double bestD = distance2(-Pi / 2);
+  for (int i = 1; i <= rows; ++i) {
+    const double d = distance2(-Pi / 2 + i * step);
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  }
+  double lo = -Pi / 2 + std::min(best + 1, rows) * step;  // the lower angle
+  double hi = -Pi / 2 + std::max(best - 1, 0) * step;
+  const double g = (std::sqrt(5.0) - 1) / 2;
+  double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+  double fa = distance2(a), fb = distance2(b);
+  for (int k = 0; k < 80 && hi - lo > 1e-15; ++k) {
+    if (fa < fb) {
+      hi = b;
+      b = a;
+      fb = fa;
+      a = hi - g * (hi - lo);
+      fa = distance2(a);
+    } else {
+      lo = a;
+      a = b;
+      fa = fb;
+      b = lo + g * (hi - lo);
+      fb = distance2(b);
+    }
+  }
+  t = (lo + hi) / 2;
+  if (!(distance2(t) < bestD)) t = -Pi / 2 + best * step;
+  out = t == -Pi / 2 ? S : t <= -Pi ? E : CurveAt(t, S, K, E);
+  return Distance(out.x, out.y, P.x, P.y);
+}
+
+namespace {
+
+// The corner, in the frame, of the arc over the unit circle from angle a to b: where the
+// circle's tangents there meet.
+PointXY FrameCorner(double a, double b) {
+  const double m = (a + b) / 2, h = std::cos((b - a) / 2);
+  return {std::cos(m) / h, std::sin(m) / h};
+}
+
+// How far, at most, the arc of this curve form over the frame angles a to b (tangent to the
+// curve at both ends) lies off the curve: the distance along the frame's rays of points along
+// it, the ray's own point of the curve being at least as far as the nearest.
+double PartArcDistance(const PointXY& axisA, const PointXY& axisB, double a, double b) {
+  const PointXY s{std::cos(a), std::sin(a)}, e{std::cos(b), std::sin(b)};
+  const PointXY k = FrameCorner(a, b);
+  const PointXY m{s.x + e.x - k.x, s.y + e.y - k.y};
+  double worst = 0;
+  constexpr int samples = 16;
+  for (int i = 1; i < samples; ++i) {
+    const double u = -Pi / 2 - (Pi / 2) * i / samples;
+    const double c = std::cos(u), sn = std::sin(u);
+    const double qx = m.x + (s.x - k.x) * c + (e.x - k.x) * sn;
+    const double qy = m.y + (s.y - k.y) * c + (e.y - k.y) * sn;
+    const double r = std::hypot(qx, qy);
+    if (!(r > 0)) continue;
+    const double dx = qx - qx / r, dy = qy - qy / r;
+    worst = std::max(worst, std::hypot(axisA.x * dx + axisB.x * dy, axisA.y * dx + axisB.y * dy));
+  }
+  return worst;
+}
+
+// The ends of arcs from a towards b, each as long as keeps within tolerance; at most limit.
+std::vector<double> GreedyParts(const PointXY& axisA, const PointXY& axisB, double a, double b,
+                                double tolerance, std::size_t limit) {
+  std::vector<double> ends;
+  double from = a;
+  while (ends.size() < limit) {
+    if (PartArcDistance(axisA, axisB, from, b) <= tolerance) {
+      ends.push_back(b);
+      break;
+    }
+    double inside = 0, outside = 1;  // fractions of the rest
+    for (int k = 0; k < 40; ++k) {
+      const double mid = (inside + outside) / 2;
+      if (PartArcDistance(axisA, axisB, from, from + (b - from) * mid) <= tolerance)
+        inside = mid;
+      else
+        outside = mid;
+    }
+    if (!(inside > 0)) inside = outside;  // a part too short to measure
+    from = from + (b - from) * inside;
+    ends.push_back(from);
+  }
+  if (ends.empty() || ends.back() != b) ends.push_back(b);
+  return ends;
+}
+
+}  // namespace
+
+void FitCurvePart(const PointXY& S, const PointXY& K, const PointXY& E, double t0, double t1,
+                  std::vector<PointXY>& out) {
+  out.clear();
+  const double lo = std::min(t0, t1), hi = std::max(t0, t1);
+  if (std::fabs(hi + Pi / 2) < 1e-12 && std::fabs(lo + Pi) < 1e-12) {
+    out.push_back(K);
+    return;
+  }
+  const PointXY axisA{S.x - K.x, S.y - K.y}, axisB{E.x - K.x, E.y - K.y};
+  constexpr std::size_t most = 256;
+  std::vector<double> ends = GreedyParts(axisA, axisB, t0, t1, CurvePartTolerance, most);
+  // As many arcs, each as far off as the farthest need be.
+  if (ends.size() > 1) {
+    const std::size_t count = ends.size();
+    double low = 0, high = CurvePartTolerance;
+    for (int k = 0; k < 24; ++k) {
+      const double mid = (low + high) / 2;
+      if (GreedyParts(axisA, axisB, t0, t1, mid, count + 1).size() <= count)
+        high = mid;
+      else
+        low = mid;
+    }
+    std::vector<double> even = GreedyParts(axisA, axisB, t0, t1, high, count + 1);
+    if (even.size() <= count) ends = std::move(even);
+  }
+  double from = t0;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    if (i > 0) out.push_back(CurvePointAt(S, K, E, from));
+    PointXY k = FrameCorner(from, ends[i]);
+    EvaluateCurve(k.x, k.y, S, K, E);
+    out.push_back(k);
+    from = ends[i];
+  }
 }

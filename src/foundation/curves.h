@@ -6,6 +6,8 @@
 // count changes) and its own evaluator cache, so the functions may run on several threads.
 #pragma once
 
+#include <vector>
+
 #include "foundation/mathcommon.h"
 
 constexpr int InitialCurveSteps = 12;   // count at start-up
@@ -46,14 +48,41 @@ double NearestOnCurveSampled(const PointXY& S, const PointXY& K, const PointXY& 
                              const PointXY& P, PointXY& out);
 
 // Crossings of segment L1L2 with the curve's chords: first in out1, later ones in out2; returns
-// the count.
+// the count. steps: the chords' step count, 0 for the curve step count (CurveSteps).
 int LineCurveIntersectXY(const PointXY& S, const PointXY& K, const PointXY& E, const PointXY& L1,
-                         const PointXY& L2, PointXY& out1, PointXY& out2, bool touching);
+                         const PointXY& L2, PointXY& out1, PointXY& out2, bool touching,
+                         int steps = 0);
 // Crossings of two curves, in the order of the second curve's chords; outputs beyond the fourth
-// are dropped but counted.
+// are dropped but counted. steps1, steps2: the curves' step counts, 0 for CurveSteps.
 int CurveCurveIntersectXY(const PointXY& S1, const PointXY& K1, const PointXY& E1,
                           const PointXY& S2, const PointXY& K2, const PointXY& E2, PointXY& out1,
-                          PointXY& out2, PointXY& out3, PointXY& out4, bool touching);
+                          PointXY& out2, PointXY& out3, PointXY& out4, bool touching,
+                          int steps1 = 0, int steps2 = 0);
+
+// ---- curves as cuts take them: independent of the curve step count, which only draws
+
+// How far a cut's chords and the arcs that follow a part of a curve may lie off the curve.
+constexpr double CutChordTolerance = 2e-4;
+constexpr double CurvePartTolerance = 0.003;
+
+// The curve at frame angle t (-pi/2 at S, -pi at E).
+PointXY CurvePointAt(const PointXY& S, const PointXY& K, const PointXY& E, double t);
+// Step i of n at equal frame angles: S for i <= 0, E for i >= n - 1.
+PointXY CurveStepPointOf(const PointXY& S, const PointXY& K, const PointXY& E, int i, int n);
+// The step count whose chords lie within CutChordTolerance of the curve (at least
+// DefaultCurveSteps, at most MaxCurveSteps).
+int CutCurveSteps(const PointXY& S, const PointXY& K, const PointXY& E);
+// Nearest point of the curve itself to P (not of its chords) into out and its frame angle into
+// t; returns the distance.
+double NearestPointOnTrueCurve(const PointXY& S, const PointXY& K, const PointXY& E,
+                               const PointXY& P, PointXY& out, double& t);
+// The arcs of this curve form that follow the curve from frame angle t0 to t1 (either way)
+// within CurvePartTolerance, each tangent to the curve at both ends, so that one runs on from
+// the other without a kink: as few as do, their ends placed for the least largest distance.
+// out receives the first arc's corner, then for each further arc its start (on the curve) and
+// its corner. From one end of the curve to the other it is the curve's own corner K.
+void FitCurvePart(const PointXY& S, const PointXY& K, const PointXY& E, double t0, double t1,
+                  std::vector<PointXY>& out);
 
 // Corner for which the curve from S to E passes through Q at its middle (t = -3pi/4).
 PointXY QuarterCurveCorner(const PointXY& S, const PointXY& E, const PointXY& Q);

@@ -2,8 +2,10 @@
 // grading arrows of the pieces.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/curves.h"
 #include "foundation/mathcommon.h"
@@ -53,8 +55,8 @@ struct CutClass::Searches {
   double areaA = 0, areaB = 0;
   // The arc starts of the sources of RestoreArcs, in their order.
   std::vector<std::pair<const ObjectClass*, std::vector<PointClass*>>> arcStarts;
-  // Piece points that are curve steps of a source's arc that the piece follows only in part,
-  // with that source.
+  // Piece points that start arcs following a part of a source's arc (points on its curve that
+  // the source did not have), with that source.
   std::unordered_map<const PointClass*, const ObjectClass*> curveSteps;
   // The segments of the operand of AddCrossingArrows.
   const ObjectClass* snapSource = nullptr;
@@ -142,7 +144,7 @@ void CutClass::FindIntersections(const ObjectClass& a, const ObjectClass& b) {
     PointClass* p = pa[static_cast<std::size_t>(i)];
     PointClass* q = pb[static_cast<std::size_t>(j)];
     PointClass o[4];
-    const int count = IntersectSegments(a, *p, b, *q, o[0], o[1], o[2], o[3], true);
+    const int count = IntersectSegments(a, *p, b, *q, o[0], o[1], o[2], o[3], true, true);
     const int kept = std::min(count, 4);
     bool crossing = false;
     for (int k = 0; k < kept && !crossing; ++k) crossing = IsCrossingPoint(o[k]);
@@ -360,8 +362,8 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
     }
     near.clear();
     if (!chosen) continue;
-    // A step of an arc followed in part is no point of the operands: it takes the attributes
-    // only of one at its place.
+    // A point put on an arc followed in part is no point of the operands: it takes the
+    // attributes only of one at its place.
     if (d > 1e-9 && CurveStepSource(*P)) continue;
     double di = 0;
     if (d > 0 && searches->crossings->Nearest(P->x, P->y, di) >= 0 && di < d) continue;
@@ -374,20 +376,76 @@ void CutClass::CopyPointAttributes(ObjectClass& piece, const ObjectClass& a, con
 
 namespace {
 
-PointXY StepPoint(const PointClass& S, const PointClass& K, const PointClass& E, int i) {
-  return CurveStepPoint(XYOf(S), XYOf(K), XYOf(E), i);
+// Step i of the arc's cut steps (the steps the engine flattened it at).
+PointXY StepPoint(const PointClass& S, const PointClass& K, const PointClass& E, int i, int n) {
+  return CurveStepPointOf(XYOf(S), XYOf(K), XYOf(E), i, n);
 }
 
-PointClass* NearStep(const ObjectClass& piece, const PointClass& S, const PointClass& K,
-                     const PointClass& E, int i) {
-  const PointXY q = StepPoint(S, K, E, i);
-  return piece.FindPointNear(q.x, q.y, 0.001);
+// The piece's points by place, for the searches near the arcs' steps: the nearest point within
+// 0.001 in x and in y, as ObjectClass::FindPointNear finds it (of points equally near, the one
+// of least x, then y), without a walk of the whole piece for each step.
+class PiecePoints {
+ public:
+  explicit PiecePoints(const ObjectClass& piece) {
+    for (PointClass* p = piece.firstPoint; p; p = p->next) Add(p);
+  }
+  void Add(PointClass* p) { cells[KeyOf(p->x, p->y)].push_back(p); }
+  void Remove(PointClass* p) {
+    const auto at = cells.find(KeyOf(p->x, p->y));
+    if (at != cells.end()) std::erase(at->second, p);
+  }
+  PointClass* Near(double x, double y) const {
+    constexpr double reach = 0.001;
+    PointClass* best = nullptr;
+    double bestDistance = 0;
+    const std::int64_t cx = Cell(x), cy = Cell(y);
+    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
+      for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
+        const auto at = cells.find(Key(i, j));
+        if (at == cells.end()) continue;
+        for (PointClass* p : at->second) {
+          if (!IsBetween(x - reach, x + reach, p->x) || !IsBetween(y - reach, y + reach, p->y)) continue;
+          const double d = Distance(x, y, p->x, p->y);
+          if (!best || d < bestDistance ||
+              (d == bestDistance && (p->x < best->x || (p->x == best->x && p->y < best->y)))) {
+            best = p;
+            bestDistance = d;
+          }
+        }
+      }
+    return best;
+  }
+
+ private:
+  static constexpr double kCell = 0.002;  // wider than the reach: a search looks at 3 x 3 cells
+  static std::int64_t Cell(double v) {
+    const double c = std::floor(v / kCell);
+    return c < -4e18 ? std::int64_t{-4000000000000000000} : c > 4e18 ? std::int64_t{4000000000000000000} : static_cast<std::int64_t>(c);
+  }
+  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
+    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
+  }
+  static std::uint64_t KeyOf(double x, double y) { return Key(Cell(x), Cell(y)); }
+  std::unordered_map<std::uint64_t, std::vector<PointClass*>> cells;
+};
+
+PointClass* NearStep(const PiecePoints& points, const PointClass& S, const PointClass& K,
+                     const PointClass& E, int i, int n) {
+  const PointXY q = StepPoint(S, K, E, i, n);
+  return points.Near(q.x, q.y);
+}
+
+// The frame angle of the arc's place nearest to p.
+double AngleOn(const PointClass& S, const PointClass& K, const PointClass& E, const PointClass& p) {
+  PointXY q;
+  double t = 0;
+  NearestPointOnTrueCurve(XYOf(S), XYOf(K), XYOf(E), XYOf(p), q, t);
+  return t;
 }
 
 }  // namespace
 
 void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCornerList* corners) {
-  const int n = CurveSteps();
   PrepareSearches();
   auto& cached = searches->arcStarts;
   auto known = std::find_if(cached.begin(), cached.end(), [&](const auto& c) { return c.first == &source; });
@@ -398,31 +456,52 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
     cached.emplace_back(&source, std::move(starts));
     known = cached.end() - 1;
   }
+  if (known->second.empty()) return;
+  std::vector<PointXY> part;
+  PiecePoints points(piece);
   for (PointClass* S : known->second) {
     PointClass* K = source.NextPoint(S);
     PointClass* E = source.NextPoint(K);
+    const int n = CutCurveSteps(XYOf(*S), XYOf(*K), XYOf(*E));
     for (const bool forward : {true, false}) {
       PointClass* F = nullptr;
       PointClass* L = nullptr;
       auto restore = [&] {
-        if (!F || F == L) return;
-        // Only a run from one end of the arc to the other is the arc. A part of it has no arc of
-        // this curve form that follows it: the piece keeps the curve steps there, the very points
-        // by which the arc is drawn and measured.
-        PointClass* atS = NearStep(piece, *S, *K, *E, 0);
-        PointClass* atE = NearStep(piece, *S, *K, *E, n - 1);
-        if (!((F == atS && L == atE) || (F == atE && L == atS))) {
-          for (PointClass* p = F;; p = piece.NextPoint(p)) {
-            if (p != atS && p != atE && !IsCrossingPoint(*p)) searches->curveSteps[p] = &source;
-            if (p == L) break;
-          }
-          F = L = nullptr;
-          return;
-        }
+        if (!F) return;
         PointClass* first = F;
         PointClass* last = L;
-        PointClass corner;
-        corner.PlaceCorner(*S, *K, *E, *first, *last);
+        F = L = nullptr;
+        const bool whole = (first == NearStep(points, *S, *K, *E, 0, n) && last == NearStep(points, *S, *K, *E, n - 1, n)) ||
+                           (first == NearStep(points, *S, *K, *E, n - 1, n) && last == NearStep(points, *S, *K, *E, 0, n));
+        if (!whole) {
+          // A part of the arc: the run takes in a neighbour on the arc between its end and the
+          // next step, such as a point where the arc was cut.
+          PointClass* Pb = piece.PrevPoint(first);
+          if (Pb && Pb->kind == PointOpen) Pb = nullptr;
+          PointClass* Pa = last->kind == PointOpen ? nullptr : piece.NextPoint(last);
+          for (int i = 0; i < n; ++i) {
+            PointClass* found = NearStep(points, *S, *K, *E, i, n);
+            auto takeIn = [&](PointClass*& end, PointClass* neighbour) {
+              for (const int j : {i - 1, i + 1}) {
+                if (j < 0 || j > n - 1) continue;
+                const PointXY q = StepPoint(*S, *K, *E, j, n);
+                if (PointWithinSegment(neighbour->x, neighbour->y, q.x, q.y, end->x, end->y, true)) end = neighbour;
+              }
+            };
+            if (found && found == first && Pb && Pb != last) takeIn(first, Pb);
+            if (found && found == last && Pa && Pa != first) takeIn(last, Pa);
+          }
+          if (first == last) return;
+        }
+        // The run's points give way to arcs: the source arc's own corner for the whole arc, else
+        // the arcs that follow its part from one end of the run to the other.
+        if (whole) {
+          PointClass corner;
+          corner.PlaceCorner(*S, *K, *E, *first, *last);
+          part.assign(1, XYOf(corner));
+        } else {
+          FitCurvePart(XYOf(*S), XYOf(*K), XYOf(*E), AngleOn(*S, *K, *E, *first), AngleOn(*S, *K, *E, *last), part);
+        }
         for (PointClass* p = piece.NextPoint(first); p && p != last;) {
           PointClass* after = piece.NextPoint(p);
           // An arc restored before whose points this one takes over is gone from the piece.
@@ -431,33 +510,45 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
               return c->piece == &piece && (c->first == p || c->corner == p || c->last == p);
             });
           searches->curveSteps.erase(p);
+          points.Remove(p);
           piece.DeletePoint(p);
           p = after;
         }
-        PointClass* made = piece.AddPoint(corner.x, corner.y, PointCorner, first);
-        if (corners) {
-          auto c = std::make_unique<CutCorner>();
-          c->source = &source;
-          c->piece = &piece;
-          c->S = S;
-          c->K = K;
-          c->E = E;
-          c->first = first;
-          c->corner = made;
-          c->last = last;
-          c->lines = std::make_shared<YamlStringList>();
-          c->lines->AddKeyBlock("SegmentOneStart", S->ToYamlRef(&source));
-          c->lines->AddKeyBlock("SegmentOneCorner", K->ToYamlRef(&source));
-          c->lines->AddKeyBlock("SegmentOneEnd", E->ToYamlRef(&source));
-          corners->push_back(std::move(c));
+        PointClass* at = first;
+        for (std::size_t k = 0; k < part.size(); k += 2) {
+          PointClass* made = piece.AddPoint(part[k].x, part[k].y, PointCorner, at);
+          points.Add(made);
+          PointClass* end = last;
+          if (k + 1 < part.size()) {
+            // The next arc's start: a point on the source's curve that the source did not have.
+            end = piece.AddPoint(part[k + 1].x, part[k + 1].y, PointXarc, made);
+            points.Add(end);
+            searches->curveSteps[end] = &source;
+          }
+          if (corners) {
+            auto c = std::make_unique<CutCorner>();
+            c->source = &source;
+            c->piece = &piece;
+            c->S = S;
+            c->K = K;
+            c->E = E;
+            c->first = at;
+            c->corner = made;
+            c->last = end;
+            c->lines = std::make_shared<YamlStringList>();
+            c->lines->AddKeyBlock("SegmentOneStart", S->ToYamlRef(&source));
+            c->lines->AddKeyBlock("SegmentOneCorner", K->ToYamlRef(&source));
+            c->lines->AddKeyBlock("SegmentOneEnd", E->ToYamlRef(&source));
+            corners->push_back(std::move(c));
+          }
+          if (!NearlyEqual(made->x, K->x) && !NearlyEqual(made->y, K->y)) made->CopyAttributes(*K);
+          at->kind = PointXarc;
+          at = end;
         }
-        if (!NearlyEqual(made->x, K->x) && !NearlyEqual(made->y, K->y)) made->CopyAttributes(*K);
-        first->kind = PointXarc;
-        F = L = nullptr;
       };
       for (int step = 0; step < n; ++step) {
         const int i = forward ? step : n - 1 - step;
-        PointClass* found = NearStep(piece, *S, *K, *E, i);
+        PointClass* found = NearStep(points, *S, *K, *E, i, n);
         // An end of the arc may start the next arc already (restored on a piece that runs the
         // other way): it ends the run there.
         const bool startsArc = found && found->kind == PointXarc;
@@ -475,7 +566,7 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
           } else if (F != L) {
             restore();
           }
-        } else if (F && F != L) {
+        } else if (F) {
           restore();
         }
       }
@@ -499,7 +590,7 @@ void CutClass::AddCrossingArrows(ObjectClass& piece, const ObjectClass& a) {
     q.snap = Search().MakeSegmentNearest(a);
   }
   for (PointClass* P = piece.firstPoint; P; P = P->next) {
-    // Points on A's outline that A did not have: crossings and the steps of A's arcs.
+    // Points on A's outline that A did not have: crossings and the points put on A's arcs.
     if (!IsCrossingPoint(*P) && CurveStepSource(*P) != &a) continue;
     PointClass snapped;
     PointClass* start = nullptr;

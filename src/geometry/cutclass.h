@@ -252,8 +252,8 @@ class CutClass {
 
   // ---- finishing pieces
   bool IsCrossingPoint(const PointClass& p) const;
-  // The source whose arc RestoreArcs left in its curve steps at piece point p (the piece follows
-  // only a part of that arc); none for any other point.
+  // The source on whose arc RestoreArcs put piece point p, the start of one of the arcs that
+  // follow a part of that arc; none for any other point.
   const ObjectClass* CurveStepSource(const PointClass& p) const;
   void NamePoints(ObjectClass& piece);
   void CopyPointAttributes(ObjectClass& piece, const ObjectClass& sourceA,

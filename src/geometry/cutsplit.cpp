@@ -10,6 +10,7 @@
 #include "geometry/cutclass.h"
 #include "geometry/cutsearch.h"
 #include "model/object.h"
+#include "model/outline.h"
 
 bool CutPointsEqual(const CutPoint& a, const CutPoint& b) {
   return NearlyEqual(a.x, b.x) && NearlyEqual(a.y, b.y);
@@ -188,13 +189,15 @@ void CutPointList::MoveAllFrom(CutPointList& other) {
 // ---- CutObject
 
 CutObject::CutObject(const ObjectClass& source) {
-  // Arcs are flattened on a copy; an outline without arcs is read as it is.
+  // Arcs are flattened on a copy, at their cut steps whatever steps draw them; an outline
+  // without arcs is read as it is.
   std::unique_ptr<ObjectClass> decurved;
   for (const PointClass* p = source.firstPoint; p && !decurved; p = p->next) {
     if (p->kind != PointXarc) continue;
     decurved = std::make_unique<ObjectClass>(source.kind);
     decurved->CopyFrom(source);
-    decurved->Decurve();
+    for (PointClass* q = decurved->firstPoint; q; q = q->next)
+      if (q->kind == PointXarc) DecurveArc(*decurved, q, true);
   }
   const ObjectClass* from = decurved ? decurved.get() : &source;
   const PointClass* prev = nullptr;

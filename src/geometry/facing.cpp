@@ -87,11 +87,7 @@ bool WalkStretch(FuncSeamData& state, Stretch& st, double first, double rest) {
   };
   WalkRing ring(state, *st.source, st.selection);
   if (!startPicked) append(st.S);
-  int guard = ring.PointCount();
-  for (PointClass* p = st.S; p && guard-- >= 0; p = ring.Ahead(p)) {
-    if (ring.Picked(p)) append(p);
-    if (p == st.E) break;
-  }
+  WalkStretchPoints(ring, st.S, st.E, append);
   if (startPicked) append(st.E);
   state.Command->SkipNextStep();
   return st.R->firstPoint != nullptr;
@@ -158,9 +154,23 @@ void FinishEnds(FuncSeamData& state, Stretch& st, PointClass* H, PointClass* las
   }
 }
 
+// A facing is a band along a stretch with two ends: a stretch from a point to itself (the whole
+// outline) has none, and is refused with a message.
+bool RefusedStretch(const FuncSeamData& state) {
+  SelectSegment* selection = state.Command ? state.Command->FirstSegment() : nullptr;
+  PointClass* S = selection ? WalkStart(*selection) : nullptr;
+  if (!S || S != WalkEnd(*selection)) return false;
+  DialogIfc().ShowError("A facing cannot end where it starts");
+  return true;
+}
+
 }  // namespace
 
 void MakeFacing(FuncSeamData& state, bool& Error) {
+  if (RefusedStretch(state)) {
+    Error = true;
+    return;
+  }
   DraftingMemory& memory = Drafting().memory;
   double width = memory.facingWidth;
   if (!AskWidths("Width", width, nullptr, nullptr, memory.facingWidth == 0)) {
@@ -202,6 +212,10 @@ void MakeFacing(FuncSeamData& state, bool& Error) {
 }
 
 void MakeCurvedFacing(FuncSeamData& state, bool& Error) {
+  if (RefusedStretch(state)) {
+    Error = true;
+    return;
+  }
   DraftingMemory& memory = Drafting().memory;
   double w1 = memory.facingEndOneWidth, w2 = memory.facingEndTwoWidth;
   if (!AskWidths("End One", w1, "End Two", &w2, memory.facingEndOneWidth == 0)) {

@@ -1,6 +1,6 @@
 #include "geometry/gradingtable.h"
 
-#include <cstdio>
+#include <charconv>
 #include <fstream>
 #include <string>
 
@@ -68,18 +68,31 @@ bool ReadGradingTable(GradingTableType& table, const AnsiString& fileName) {
   return true;
 }
 
+namespace {
+
+// The shortest text that reads back to the same value ("0.3125", "12.625", "1e-05"); "." as
+// separator whatever the locale.
+void AppendNumber(std::string& text, double v) {
+  if (v == 0) v = 0;  // no "-0"
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  text.append(buffer, end);
+}
+
+}  // namespace
+
 std::string GradingTableText(const std::vector<const ArrowPointClass*>& arrows) {
   std::string text = std::string(kGradingTableHeader) + "\nTitle\n";
-  char buffer[128];
   for (const ArrowPointClass* arrow : arrows) {
     text += arrow->GetName().str() + "\n";
     for (int layer = 0; layer < ArrowPointClass::SizeLayers; ++layer) {
       if (!arrow->HasBreak(layer)) continue;
-      std::snprintf(buffer, sizeof buffer, "%.3g %.3g %d\n", arrow->GetX(layer), arrow->GetY(layer), layer);
-      // "." whatever the numeric locale (the reader takes no other separator).
-      for (char* c = buffer; *c; ++c)
-        if (*c == ',') *c = '.';
-      text += buffer;
+      AppendNumber(text, arrow->GetX(layer));
+      text += ' ';
+      AppendNumber(text, arrow->GetY(layer));
+      text += ' ';
+      text += std::to_string(layer);
+      text += '\n';
     }
   }
   return text;

@@ -32,5 +32,6 @@ inline constexpr const char* kGradingTableHeader = "Sartova Grading Table";
 bool ReadGradingTable(GradingTableType& table, const AnsiString& fileName);
 
 // The file text of arrows as the writer lays it out: the header, "Title", then per arrow its
-// name and one "%.3g %.3g %d" line per layer 0..23 that has a break. Lines end in LF.
+// name and one line per layer 0..23 that has a break: x, y (each in the shortest text that reads
+// back to the same value) and the layer, separated by blanks. Lines end in LF.
 std::string GradingTableText(const std::vector<const ArrowPointClass*>& arrows);

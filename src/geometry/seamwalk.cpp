@@ -192,6 +192,17 @@ void AppendWalkedPoint(FuncSeamData& state, const ObjectClass& source, const Poi
   SetKind(R->lastPoint, PointLine, PointOpen);
 }
 
+void WalkStretchPoints(const WalkRing& ring, PointClass* S, PointClass* E,
+                       const std::function<void(PointClass*)>& append) {
+  const bool round = S == E;
+  int guard = ring.PointCount();
+  for (PointClass* p = S; p && guard-- >= 0; p = ring.Ahead(p)) {
+    if (round && p == S && guard < ring.PointCount() - 1) break;  // back at the start
+    if (ring.Picked(p)) append(p);
+    if (p == E && !round) break;
+  }
+}
+
 void StartSegmentWalk(FuncSeamData& state, PointClass* point) {
   if (!state.Command) return;
   SelectSegment* F = state.Command->FirstSegment();
@@ -234,6 +245,14 @@ bool CloseAllowance(FuncSeamData& state, const ObjectClass& source, PointClass* 
   return true;
 }
 
+// A stretch of an open outline cannot run round from a point to itself: an error says so and
+// the answer is true.
+bool RefusedRound(const ObjectClass& source, const PointClass* S, const PointClass* E) {
+  if (S != E || !source.lastPoint || source.lastPoint->kind != PointOpen) return false;
+  DialogIfc().ShowError("A stretch of an open outline cannot end where it starts");
+  return true;
+}
+
 // The point after E is the stop point, or an arc corner followed by it.
 bool ReachesStop(const FuncSeamData& state, const ObjectClass& source, const PointClass* E) {
   PointClass* next = state.Step(source, E);
@@ -248,7 +267,7 @@ void BeginSeamAllowance(FuncSeamData& state, bool& Error) {
   ObjectClass* source = F ? WalkSource(*F) : nullptr;
   PointClass* S = F ? WalkStart(*F) : nullptr;
   PointClass* E = F ? WalkEnd(*F) : nullptr;
-  if (!source || !S || !E) {
+  if (!source || !S || !E || RefusedRound(*source, S, E)) {
     Error = true;
     return;
   }
@@ -272,17 +291,15 @@ void BeginSeamAllowance(FuncSeamData& state, bool& Error) {
   {
     WalkRing ring(state, *source, F);
     if (!startPicked) AppendWalkedPoint(state, *source, S, w, w);
-    int guard = ring.PointCount();
-    for (PointClass* p = S; p && guard-- >= 0; p = ring.Ahead(p)) {
-      if (ring.Picked(p)) AppendWalkedPoint(state, *source, p, w, w);
-      if (p == E) break;
-    }
+    WalkStretchPoints(ring, S, E, [&](PointClass* p) { AppendWalkedPoint(state, *source, p, w, w); });
     if (startPicked) AppendWalkedPoint(state, *source, E, w, w);
   }
   if (R->lastPoint && R->lastPoint->kind == PointCorner) {
     R->DeletePoint(R->lastPoint);
     if (R->lastPoint) R->lastPoint->kind = PointOpen;
   }
+  // Round the whole outline: nothing is left to continue with; the allowance ends closed or open.
+  if (answer == 1 && S == E) answer = DialogIfc().AskYesNo("Close the object?") ? 2 : 3;
 
   if (answer == 2 && !CloseAllowance(state, *source, E, state.Width)) {
     Error = true;

@@ -4,6 +4,7 @@
 // facings share the walk state.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,10 @@ bool IsWalkPicked(const SelectSegment& selection, const PointClass* point);
 // end tangents. While the walk goes on the result's last point is open.
 void AppendWalkedPoint(FuncSeamData& state, const ObjectClass& source, const PointClass* P,
                        double d1, double d2);
+// Calls append for each picked point of the stretch from S to E, walking ahead from S; a stretch
+// that ends where it starts (S is E) runs round the whole outline, S once.
+void WalkStretchPoints(const WalkRing& ring, PointClass* S, PointClass* E,
+                       const std::function<void(PointClass*)>& append);
 // Prepares the second segment selection to continue from point in the first one's direction:
 // only its end is asked, on the same object.
 void StartSegmentWalk(FuncSeamData& state, PointClass* point);

@@ -196,7 +196,9 @@ class ObjectClass : public NameType, public DrawFlags {
   // Splices other's points into this outline where the two meet (other loses them).
   void FindClosestPoints(ObjectClass& other);
   // This object receives the stretch of base between the places nearest to piece's last and
-  // first points; the points strictly inside it leave base. Places at one point give nothing.
+  // first points; the points strictly inside it leave base. Places at one point give nothing
+  // (base stays as it was). A place inside an arc (found on the curve itself) splits it into
+  // arcs that follow its parts (SplitCurveAt).
   void FitToNeighbour(ObjectClass& base, const ObjectClass& piece);
 
   // Records of the YAML drawing document (yamldoc.cpp).

@@ -1,5 +1,7 @@
 #include "model/objectcurves.h"
 
+#include <algorithm>
+
 #include "model/object.h"
 
 namespace {
@@ -117,4 +119,47 @@ void PointClass::SetFromThreePoints(const PointClass& S, const PointClass& K, co
 void PointClass::PlaceCorner(const PointClass& S, const PointClass& K, const PointClass& E,
                              const PointClass& G, const PointClass& H) {
   Put(*this, ::PlaceCorner(XYOf(S), XYOf(K), XYOf(E), XYOf(G), XYOf(H)));
+}
+
+std::vector<PointClass*> SplitCurveAt(ObjectClass& object, PointClass* start,
+                                      const std::vector<double>& angles) {
+  std::vector<PointClass*> made(angles.size(), nullptr);
+  PointClass* K = object.NextPoint(start);
+  PointClass* E = K ? object.NextPoint(K) : nullptr;
+  if (!start || start->kind != PointXarc || !K || K->kind != PointCorner || !E) return made;
+  const PointXY S0 = XYOf(*start), K0 = XYOf(*K), E0 = XYOf(*E);
+  // Along the arc from its start: frame angles from -pi/2 down to -pi.
+  std::vector<std::size_t> order(angles.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return angles[a] > angles[b]; });
+  PointClass* after = start;
+  double from = -Pi / 2;
+  std::vector<PointXY> part;
+  auto addPart = [&](double to) {
+    FitCurvePart(S0, K0, E0, from, to, part);
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      const bool corner = i % 2 == 0;
+      if (corner && after == start) {
+        K->x = part[i].x;
+        K->y = part[i].y;
+        after = K;
+      } else {
+        after = object.AddPoint(part[i].x, part[i].y, corner ? PointCorner : PointXarc, after);
+      }
+    }
+    from = to;
+  };
+  PointClass* previous = nullptr;
+  for (const std::size_t i : order) {
+    const double t = std::clamp(angles[i], -Pi, -Pi / 2);
+    if (previous && t == from) {
+      made[i] = previous;
+      continue;
+    }
+    addPart(t);
+    const PointXY q = CurvePointAt(S0, K0, E0, t);
+    previous = made[i] = after = object.AddPoint(q.x, q.y, PointXarc, after);
+  }
+  addPart(-Pi);
+  return made;
 }

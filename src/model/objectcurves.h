@@ -2,6 +2,8 @@
 // follow its start in the object.
 #pragma once
 
+#include <vector>
+
 #include "foundation/curves.h"
 #include "model/point.h"
 
@@ -43,3 +45,10 @@ bool ProjectOnCurve(const ObjectClass& object, const PointClass& S, const PointC
 void FitCurveCorner(const PointClass& S, const PointClass& K, const PointClass& E,
                     PointClass& corner1, PointClass& splitPoint, PointClass& corner2, double x,
                     double y);
+
+// Splits the arc that starts at start (its corner the next point, its end the one after) at the
+// frame angles given (any order, strictly between the ends): each part becomes the arcs that
+// follow it (FitCurvePart), the arc's corner point the first of their corners. Returns the new
+// arc start at each angle, in the order given.
+std::vector<PointClass*> SplitCurveAt(ObjectClass& object, PointClass* start,
+                                      const std::vector<double>& angles);

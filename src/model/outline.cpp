@@ -1,5 +1,6 @@
 #include "model/outline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -203,11 +204,32 @@ bool ObjectClass::ContainsPoint(double px, double py) const {
 
 int IntersectSegments(const ObjectClass& object1, const PointClass& point1,
                       const ObjectClass& object2, const PointClass& point2, PointClass& out1,
-                      PointClass& out2, PointClass& out3, PointClass& out4, bool touching) {
+                      PointClass& out2, PointClass& out3, PointClass& out4, bool touching,
+                      bool cutSteps) {
   const bool line1 = point1.kind == PointLine, arc1 = point1.kind == PointXarc;
   const bool line2 = point2.kind == PointLine, arc2 = point2.kind == PointXarc;
   if (line1 && line2)
     return out1.SegmentCrossing(point1, Succ(object1, point1), point2, Succ(object2, point2), touching) ? 1 : 0;
+  if (cutSteps && (arc1 || arc2) && (line1 || arc1) && (line2 || arc2)) {
+    // Each curve by the chords of its cut steps.
+    const PointXY S1 = XYOf(point1), K1 = XYOf(Succ(object1, point1)), E1 = arc1 ? XYOf(Succ(object1, Succ(object1, point1))) : K1;
+    const PointXY S2 = XYOf(point2), K2 = XYOf(Succ(object2, point2)), E2 = arc2 ? XYOf(Succ(object2, Succ(object2, point2))) : K2;
+    PointXY o[4];
+    int n = 0;
+    if (arc1 && arc2)
+      n = CurveCurveIntersectXY(S1, K1, E1, S2, K2, E2, o[0], o[1], o[2], o[3], touching, CutCurveSteps(S1, K1, E1),
+                                CutCurveSteps(S2, K2, E2));
+    else if (arc1)
+      n = LineCurveIntersectXY(S1, K1, E1, S2, K2, o[0], o[1], touching, CutCurveSteps(S1, K1, E1));
+    else
+      n = LineCurveIntersectXY(S2, K2, E2, S1, K1, o[0], o[1], touching, CutCurveSteps(S2, K2, E2));
+    PointClass* outs[4] = {&out1, &out2, &out3, &out4};
+    for (int i = 0; i < std::min(n, arc1 && arc2 ? 4 : 2); ++i) {
+      outs[i]->x = o[i].x;
+      outs[i]->y = o[i].y;
+    }
+    return n;
+  }
   if (line1 && arc2) return LineCurveIntersection(object2, point2, object1, point1, out1, out2, touching);
   if (arc1 && line2) return LineCurveIntersection(object1, point1, object2, point2, out1, out2, touching);
   if (arc1 && arc2)
@@ -227,12 +249,21 @@ int CountCrossings(const ObjectClass& object, double x1, double y1, double x2, d
 }
 
 bool NearestPointOnSegment(const PointClass& P, const ObjectClass& object, const PointClass& p,
-                           double& d, double& x, double& y) {
+                           double& d, double& x, double& y, bool trueCurves) {
   if (p.kind == PointLine) {
     const PointClass& n = Succ(object, p);
     NearestPointOnLine(d, P.x, P.y, p.x, p.y, n.x, n.y, x, y);
   } else if (p.kind == PointXarc) {
     if (object.BaseKind() != ObjectPoly) return false;
+    if (trueCurves) {
+      const PointClass& K = Succ(object, p);
+      PointXY q;
+      double t = 0;
+      d = NearestPointOnTrueCurve(XYOf(p), XYOf(K), XYOf(Succ(object, K)), XYOf(P), q, t);
+      x = q.x;
+      y = q.y;
+      return true;
+    }
     PointClass q;
     d = NearestPointOnCurve(object, p, P, q);
     x = q.x;
@@ -248,13 +279,13 @@ bool NearestPointOnSegment(const PointClass& P, const ObjectClass& object, const
 }
 
 double NearestPointOnObject(const PointClass& P, const ObjectClass& object, double& x, double& y,
-                            PointClass*& segmentStart) {
+                            PointClass*& segmentStart, bool trueCurves) {
   double best = 1e13;
   x = y = 0;
   segmentStart = nullptr;
   for (PointClass* p = object.firstPoint; p; p = p->next) {
     double d = 0, qx = 0, qy = 0;
-    if (!NearestPointOnSegment(P, object, *p, d, qx, qy)) continue;
+    if (!NearestPointOnSegment(P, object, *p, d, qx, qy, trueCurves)) continue;
     if (d < best) {
       best = d;
       x = qx;
@@ -354,8 +385,25 @@ void ObjectClass::BoxEdgeCrossings(ObjectClass& line) const {
   PointClass* a = line.firstPoint;
   PointClass* b = a ? a->next : nullptr;
   if (!b) return;
+  // The box and the crossings of the curves by their cut steps, whatever steps draw them.
+  Range r;
+  for (const PointClass* p = firstPoint; p; p = p->next) {
+    if (p->kind == PointLine || p->kind == PointOpen) {
+      r.Add(p->x, p->y);
+    } else if (p->kind == PointXarc) {
+      const PointXY S = XYOf(*p), K = XYOf(Succ(*this, *p)), E = XYOf(Succ(*this, Succ(*this, *p)));
+      for (int i = 0, n = CutCurveSteps(S, K, E); i < n; ++i) {
+        const PointXY q = CurveStepPointOf(S, K, E, i, n);
+        r.Add(q.x, q.y);
+      }
+    }
+  }
+  if (!r.any) return;
   OutlineBox box;
-  if (!OutlineBoxOf(*this, box)) return;
+  box.top = r.maxY;
+  box.bottom = r.minY;
+  box.right = r.maxX;
+  box.left = r.minX;
   double tx, ty, bx, by;
   if (IntersectLinesXY(a->x, a->y, b->x, b->y, box.left, box.top, box.left + 1, box.top, tx, ty) &&
       IntersectLinesXY(a->x, a->y, b->x, b->y, box.left, box.bottom, box.left + 1, box.bottom, bx, by)) {
@@ -370,7 +418,7 @@ void ObjectClass::BoxEdgeCrossings(ObjectClass& line) const {
   std::vector<PointXY> hits;
   PointClass o1, o2, o3, o4;
   for (const PointClass* p = firstPoint; p && hits.size() < 2; p = p->next) {
-    if (IntersectSegments(*this, *p, segment, *start, o1, o2, o3, o4, true) > 0) hits.push_back(XYOf(o1));
+    if (IntersectSegments(*this, *p, segment, *start, o1, o2, o3, o4, true, true) > 0) hits.push_back(XYOf(o1));
   }
   if (hits.size() < 2) return;
   a->x = hits[0].x, a->y = hits[0].y;
@@ -384,11 +432,12 @@ void ObjectClass::Decurve() {
     if (p->kind == PointXarc) DecurveArc(*this, p);
 }
 
-void DecurveArc(ObjectClass& object, PointClass* start) {
+void DecurveArc(ObjectClass& object, PointClass* start, bool cutSteps) {
   if (!start || start->kind != PointXarc) return;
-  const int n = CurveSteps();
   PointClass* K = object.NextPoint(start);
   const PointXY S0 = XYOf(*start), K0 = XYOf(*K), E0 = XYOf(*object.NextPoint(K));
+  const int n = cutSteps ? CutCurveSteps(S0, K0, E0) : CurveSteps();
+  auto step = [&](int i) { return cutSteps ? CurveStepPointOf(S0, K0, E0, i, n) : CurveStepPoint(S0, K0, E0, i); };
   start->kind = PointLine;
   if (n < 3) {
     object.DeletePoint(K);
@@ -396,10 +445,10 @@ void DecurveArc(ObjectClass& object, PointClass* start) {
   }
   PointClass* after = K;
   for (int i = 2; i <= n - 2; ++i) {
-    const PointXY q = CurveStepPoint(S0, K0, E0, i);
+    const PointXY q = step(i);
     after = object.AddPoint(q.x, q.y, PointLine, after);
   }
-  const PointXY first = CurveStepPoint(S0, K0, E0, 1);
+  const PointXY first = step(1);
   K->x = first.x;
   K->y = first.y;
   K->kind = PointLine;

@@ -143,50 +143,84 @@ void ObjectClass::FindClosestPoints(ObjectClass& other) {
 
 namespace {
 
-// The place in base nearest to the point: a point of base that is there, or a new one. none
-// when base offers no segment. A place inside an arc splits it where the arc is drawn: the arc
-// becomes its curve steps, so that each side keeps the very points of the curve it had.
-PointClass* PlaceOnBase(ObjectClass& base, const PointClass& at) {
-  for (;;) {
-    double x = 0, y = 0;
-    PointClass* start = nullptr;
-    NearestPointOnObject(at, base, x, y, start);
-    if (!start) return nullptr;
-    // A point that offered itself (no segment of its own) is the place.
-    if (start->kind != PointLine && start->kind != PointXarc) return start;
-    // At an end of the segment nothing is inserted or split (the other place may have split the
-    // same segment already: only the nearest point itself decides).
-    PointClass* end = base.NextPoint(start->kind == PointXarc ? base.NextPoint(start) : start);
-    if (SamePlaceXY(x, y, start->x, start->y)) return start;
-    if (SamePlaceXY(x, y, end->x, end->y)) return end;
-    if (start->kind == PointLine) return base.AddPoint(x, y, PointLine, start);
-    DecurveArc(base, start);
+// Where a point meets base: the nearest place of base's outline (arcs by their curves, whatever
+// steps draw them) and the segment there.
+struct Place {
+  PointClass* start = nullptr;  // the segment's start; none when base offers no segment
+  double x = 0, y = 0;
+  double angle = 0;  // the place's frame angle on an arc
+  bool insideArc = false;
+  bool insideLine = false;
+  PointClass* at = nullptr;  // a point of base that is the place
+};
+
+Place Locate(ObjectClass& base, const PointClass& at) {
+  Place place;
+  NearestPointOnObject(at, base, place.x, place.y, place.start, true);
+  PointClass* start = place.start;
+  if (!start) return place;
+  // A point that offered itself (no segment of its own) is the place.
+  if (start->kind != PointLine && start->kind != PointXarc) {
+    place.at = start;
+    return place;
   }
+  // At an end of the segment nothing is inserted or split.
+  PointClass* end = base.NextPoint(start->kind == PointXarc ? base.NextPoint(start) : start);
+  if (SamePlaceXY(place.x, place.y, start->x, start->y)) {
+    place.at = start;
+  } else if (SamePlaceXY(place.x, place.y, end->x, end->y)) {
+    place.at = end;
+  } else if (start->kind == PointLine) {
+    place.insideLine = true;
+  } else {
+    PointClass* K = base.NextPoint(start);
+    PointXY q;
+    NearestPointOnTrueCurve(XYOf(*start), XYOf(*K), XYOf(*end), XYOf(at), q, place.angle);
+    place.insideArc = true;
+  }
+  return place;
+}
+
+// The place made a point of base: a line is split there, an arc is split there into arcs that
+// follow its parts.
+PointClass* Realize(ObjectClass& base, const Place& place) {
+  if (place.at || !place.start) return place.at;
+  if (place.insideLine) return base.AddPoint(place.x, place.y, PointLine, place.start);
+  return SplitCurveAt(base, place.start, {place.angle}).front();
 }
 
 }  // namespace
 
 void ObjectClass::FitToNeighbour(ObjectClass& base, const ObjectClass& piece) {
   if (&base == this || &piece == this || &piece == &base || !piece.firstPoint) return;
-  PointClass* place1 = PlaceOnBase(base, *piece.lastPoint);
-  if (!place1) return;
-  PointClass* place2 = PlaceOnBase(base, *piece.firstPoint);
-  if (!place2) return;
-  // Both ends at one place: nothing lies between them to move (this stays empty).
-  if (place1 == place2) return;
+  const Place first = Locate(base, *piece.lastPoint), second = Locate(base, *piece.firstPoint);
+  if (!first.start || !second.start) return;
+  // Both ends at one place: nothing lies between them to move (this stays empty, base as it was).
+  if (SamePlaceXY(first.x, first.y, second.x, second.y)) return;
+  PointClass* place1 = nullptr;
+  PointClass* place2 = nullptr;
+  if (first.insideArc && second.insideArc && first.start == second.start) {
+    // Both inside one arc: it is split at both at once, each part following the arc as it was.
+    const std::vector<PointClass*> made = SplitCurveAt(base, first.start, {first.angle, second.angle});
+    place1 = made[0];
+    place2 = made[1];
+  } else {
+    place1 = Realize(base, first);
+    // The second place is looked for again: the first may have split its segment.
+    place2 = Realize(base, Locate(base, *piece.firstPoint));
+  }
+  if (!place1 || !place2 || place1 == place2) return;
 
   CopyAttributes(base);
   PointClass* r = InsertNewPoint(lastPoint);
   *r = *place1;
-  if (place1 != place2) {
-    const int count = base.PointCount();
-    for (int i = 0; i < count; ++i) {
-      PointClass* n = base.NextPoint(place1);
-      if (n == place2 || n == place1) break;
-      r = InsertNewPoint(r);
-      *r = *n;
-      base.DeletePoint(n);
-    }
+  const int count = base.PointCount();
+  for (int i = 0; i < count; ++i) {
+    PointClass* n = base.NextPoint(place1);
+    if (n == place2 || n == place1) break;
+    r = InsertNewPoint(r);
+    *r = *n;
+    base.DeletePoint(n);
   }
   r = InsertNewPoint(r);
   *r = *place2;

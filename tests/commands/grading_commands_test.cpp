@@ -250,7 +250,7 @@ TEST_F(GradingCommandsTest, SaveGradingTableWritesTheArrowsInTheChosenOrder) {
   const std::string path = File("table.GRD");
   Script("answer order -\nanswer file " + path + "\ncmd SaveGradingTable\nclick 2 0\nrclick 50 50");
   EXPECT_EQ(ReadFile(path),
-            "Sartova Grading Table\nTitle\nWaist\n0.0625 0.5 0\n100 -3.14 5\n0.0001 2e+03 23\nHem\n-0.25 0 0\n");
+            "Sartova Grading Table\nTitle\nWaist\n0.0625 0.5 0\n100.25 -3.14159 5\n1e-04 2000 23\nHem\n-0.25 0 0\n");
   EXPECT_NE(out.str().find("\nData saved in file " + path + " \n"), std::string::npos) << out.str();
 
   Script("answer order 1 0\nanswer file " + path + "\ncmd SaveGradingTable\nclick 2 0\nrclick 50 50");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/driven.h"
+#include "foundation/curves.h"
 #include "geometry/drafting.h"
 
 namespace {
@@ -67,6 +68,37 @@ TEST_F(PleatCommandsTest, PleatSpreadsThePieceAndMarksThreeFoldLines) {
     EXPECT_EQ(objects[i]->groupId, spread->groupId);
   }
   EXPECT_EQ(OutputCount("question: Is this the right object to fold?"), 1);
+}
+
+// A pleat whose fold line crosses an arc twice: the spread piece keeps the arc as arcs (no line
+// points along the curve), and the pleat is the same whatever the curve step count that draws arcs.
+TEST_F(PleatCommandsTest, PleatThroughAnArcKeepsArcs) {
+  const int kept = CurveSteps();
+  std::string atDefault;
+  for (const int steps : {DefaultCurveSteps, 2}) {
+    SCOPED_TRACE(steps);
+    SetCurveSteps(steps);
+    CurrentDrawing()->DeleteAllObjects();
+    Poly({{0, 0, PointLine}, {6, 0, PointXarc}, {8, 1.5, PointCorner}, {6, 3, PointLine}, {0, 3, PointLine}});
+    Script("answer entry 0.25\nanswer yes\ncmd Pleat\nclick 1 0\nrclick 50 50\n"
+           "type 6.45,2.676776695\nkey Enter\ntype 6.45,0.323223305\nkey Enter");
+    const auto objects = Objects();
+    ASSERT_EQ(objects.size(), 4u) << Drawing() << out.str();
+    // The spread piece: the rectangle's corners, the two ends of the fold and where the underlay
+    // meets the fold are its line points; all else is arcs.
+    int lines = 0, arcs = 0;
+    for (const PointClass* p = objects[0]->firstPoint; p; p = p->next) {
+      lines += p->kind == PointLine || p->kind == PointOpen;
+      arcs += p->kind == PointXarc;
+    }
+    EXPECT_GE(arcs, 4) << Places(objects[0]);
+    EXPECT_LE(lines, 6) << Places(objects[0]);
+    if (steps == DefaultCurveSteps)
+      atDefault = Drawing();
+    else
+      EXPECT_EQ(Drawing(), atDefault);
+  }
+  SetCurveSteps(kept);
 }
 
 TEST_F(PleatCommandsTest, PleatAsksUntilYesAndAClosedQuestionCancels) {

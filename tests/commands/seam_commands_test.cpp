@@ -2,9 +2,12 @@
 // core on a 6 x 3 rectangle.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "arcpieces.h"
 #include "commands/driven.h"
 #include "foundation/curves.h"
 #include "geometry/drafting.h"
@@ -79,6 +82,57 @@ TEST_F(SeamCommandsTest, DoneClosedAllowanceFromEitherEnd) {
   }
 }
 
+// The same point picked as the start and the end of the first stretch selects the whole outline
+// (so the selection shows it): the allowance runs round it from that point. "Done/Closed" closes
+// it, "Done/Open" ends it open where it began, "Continue" asks whether to close it (nothing is
+// left to continue with). On an open outline no stretch runs round: the command says so and
+// leaves the drawing as it was.
+TEST_F(SeamCommandsTest, AllowanceFromAPointToItselfRunsRoundTheOutline) {
+  struct Case {
+    const char* answers;
+    const char* outline;
+  };
+  const Case cases[] = {
+      {"answer seam 0.5 closed\nanswer entry 0.5\n", "6.5,-0.5,L 6.5,3.5,L -0.5,3.5,L -0.5,-0.5,L"},
+      {"answer seam 0.5 open\n", "-0.5,-0.5,L 6.5,-0.5,L 6.5,3.5,L -0.5,3.5,L -0.5,-0.5,O"},
+      {"answer seam 0.5 continue\nanswer yes\nanswer entry 0.5\n", "6.5,-0.5,L 6.5,3.5,L -0.5,3.5,L -0.5,-0.5,L"},
+      {"answer seam 0.5 continue\nanswer no\n", "-0.5,-0.5,L 6.5,-0.5,L 6.5,3.5,L -0.5,3.5,L -0.5,-0.5,O"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    CurrentDrawing()->DeleteAllObjects();
+    Rectangle();
+    Script(std::string("answer yes\n") + c.answers + "cmd SeamAllowance\nclick 0 0\nrclick 50 50\nclick 0 0\nrclick 50 50");
+    ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
+    EXPECT_EQ(Places(Object(1)), c.outline);
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  }
+  CurrentDrawing()->DeleteAllObjects();
+  Poly({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, true);
+  const std::string before = Drawing();
+  Script("answer yes\nanswer seam 0.5 closed\nanswer entry 0.5\n"
+         "cmd SeamAllowance\nclick 6 0\nrclick 50 50\nclick 6 0\nrclick 50 50");
+  EXPECT_EQ(Drawing(), before) << out.str();
+  EXPECT_EQ(OutputCount("error: A stretch of an open outline cannot end where it starts"), 1) << out.str();
+  EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+}
+
+// A facing runs along a stretch with two ends: one from a point to itself is refused with a
+// message, and the drawing stays as it was (it was a sliver of one or two places).
+TEST_F(SeamCommandsTest, FacingFromAPointToItselfIsRefused) {
+  for (const char* command : {"Facing", "CurvedFacing"}) {
+    SCOPED_TRACE(command);
+    CurrentDrawing()->DeleteAllObjects();
+    Rectangle();
+    const std::string before = Drawing();
+    const int refusals = OutputCount("error: A facing cannot end where it starts");
+    Script(std::string("answer yes\ncmd ") + command + "\nclick 6 3\nrclick 50 50\nclick 6 3\nrclick 50 50");
+    EXPECT_EQ(Drawing(), before) << out.str();
+    EXPECT_EQ(OutputCount("error: A facing cannot end where it starts"), refusals + 1) << out.str();
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  }
+}
+
 TEST_F(SeamCommandsTest, CancelledAllowanceLeavesTheDrawing) {
   Rectangle();
   Script("answer yes\nanswer seam 0.5 continue\nanswer cancel\n"
@@ -105,53 +159,6 @@ TEST_F(SeamCommandsTest, QuickCutGivesTheNewObjectTheOutlineFromTheFirstClick) {
   EXPECT_EQ(Places(Object(1)), "4,3,L 0,3,L 0,0,L 4,0,L");
 }
 
-// The outline sampled finely from the arc's own definition (M + (S - K) cos t + (E - K) sin t,
-// M = S + E - K, t from -pi/2 at S to -pi at E), each arc with its points in order.
-std::vector<PointXY> Sampled(const ObjectClass& o) {
-  std::vector<PointXY> ring;
-  for (const PointClass* p = o.firstPoint; p; p = p->next) {
-    if (p->kind == PointCorner) continue;
-    ring.push_back(PointXY{p->x, p->y});
-    if (p->kind != PointXarc) continue;
-    const PointClass& k = *o.NextPoint(p);
-    const PointClass& e = *o.NextPoint(&k);
-    const double mx = p->x + e.x - k.x, my = p->y + e.y - k.y;
-    const int n = 2000;
-    for (int i = 1; i < n; ++i) {
-      const double t = -Pi / 2 - Pi / 2 * i / n;
-      ring.push_back(PointXY{mx + (p->x - k.x) * std::cos(t) + (e.x - k.x) * std::sin(t),
-                             my + (p->y - k.y) * std::cos(t) + (e.y - k.y) * std::sin(t)});
-    }
-  }
-  return ring;
-}
-
-double RingArea(const std::vector<PointXY>& ring) {
-  double twice = 0;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const PointXY& a = ring[i];
-    const PointXY& b = ring[(i + 1) % ring.size()];
-    twice += a.x * b.y - b.x * a.y;
-  }
-  return twice / 2;
-}
-
-// A closed outline of three points or more: each arc start followed by its corner and a point
-// that ends the arc, each corner after an arc start, no point doubled.
-std::string Malformed(const ObjectClass& o) {
-  const int count = o.PointCount();
-  if (count < 3) return "fewer than three points";
-  for (const PointClass* p = o.firstPoint; p; p = p->next) {
-    const PointClass& next = *o.NextPoint(p);
-    if (p->kind == PointOpen) return "an open point";
-    if (p->kind == PointXarc && (next.kind != PointCorner || o.NextPoint(&next)->kind == PointCorner))
-      return "an arc start without its corner and end";
-    if (p->kind == PointCorner && o.PrevPoint(p)->kind != PointXarc) return "a corner after no arc start";
-    if (p->SamePlace(next)) return "a point doubled";
-  }
-  return "";
-}
-
 // A cut line whose ends meet the outline at one place cuts nothing off: the command is
 // cancelled and the piece stays as it was, on a line and on an arc.
 TEST_F(SeamCommandsTest, QuickCutBetweenOnePlaceAndItselfCutsNothing) {
@@ -166,95 +173,74 @@ TEST_F(SeamCommandsTest, QuickCutBetweenOnePlaceAndItselfCutsNothing) {
   }
 }
 
-// Distance from q to the closed ring's outline.
-double DistanceToRing(const PointXY& q, const std::vector<PointXY>& ring) {
-  double best = 1e300;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const PointXY& a = ring[i];
-    const PointXY& b = ring[(i + 1) % ring.size()];
-    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
-    best = std::min(best, std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy)));
+// The piece of the drawing: a rectangle whose right side is the arc S (6, 0), K (8, 1.5),
+// E (6, 3).
+const PointXY kS{6, 0}, kK{8, 1.5}, kE{6, 3};
+
+// The places where the vertical line at x meets that arc, the upper first.
+std::pair<PointXY, PointXY> ArcAtX(double x) {
+  // x = 4 - 2 (cos t + sin t), so sin(t + pi/4) = (4 - x) / (2 sqrt 2), t from -pi/2 to -pi.
+  const double a = std::asin((4 - x) / (2 * std::sqrt(2.0)));
+  PointXY p = arcpieces::ArcAt(kS, kK, kE, a - Pi / 4);
+  PointXY q = arcpieces::ArcAt(kS, kK, kE, -Pi - a - Pi / 4);
+  if (p.y < q.y) std::swap(p, q);
+  return {p, q};
+}
+
+// A point typed as the user would: "x,y".
+std::string At(const PointXY& p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.12f,%.12f", p.x, p.y);
+  return text;
+}
+
+// QuickCut through the arc, the cut line crossing it twice (x = 6.2 to 6.7) or once: each part
+// of the arc a piece keeps is a few arcs (start, corner, end), each running on from the one
+// before without a kink, all within 0.005 in of the arc as it was; no line point stands on the
+// curve but where the cut meets it; the pieces' areas on their curves add up to the whole's; and
+// the pieces are the same whatever the curve step count that draws arcs ("XarcPieces").
+TEST_F(SeamCommandsTest, QuickCutThroughAnArcKeepsArcsOnTheCurve) {
+  std::vector<std::pair<std::string, std::string>> cuts;
+  for (const double x : {6.2, 6.3, 6.45, 6.6, 6.7}) {
+    const auto [upper, lower] = ArcAtX(x);
+    cuts.emplace_back(At(upper), At(lower));
   }
-  return best;
-}
-
-// The outline as the editor draws and measures it: each arc by its curve steps.
-std::vector<PointXY> Drawn(const ObjectClass& o) {
-  ObjectClass copy(ObjectPoly);
-  copy.CopyFrom(o);
-  copy.Decurve();
-  std::vector<PointXY> ring;
-  for (const PointClass* p = copy.firstPoint; p; p = p->next) ring.push_back(PointXY{p->x, p->y});
-  return ring;
-}
-
-// QuickCut through the arc of a piece, its cut line crossing the arc twice or once: the pieces
-// follow the arc exactly where it was drawn. Every point of a piece lies on the outline as drawn
-// before (on the curve itself, bar the two places where the cut meets it), so does every side but
-// the cut, and the areas add up to the whole's.
-TEST_F(SeamCommandsTest, QuickCutThroughAnArcFollowsTheCurve) {
-  ASSERT_EQ(CurveSteps(), DefaultCurveSteps);  // the arc pieces of the settings the editor starts with
-  struct Case {
-    const char* first;
-    const char* second;
-    double crossingX;  // where the pointer meets the arc, for both ends; 0: not checked
-  };
-  const Case cases[] = {
-      {"7.4 2.6", "7.4 0.4", 6.6561},  {"7.4 0.4", "7.4 2.6", 6.6561},  // twice, the sliver small
-      {"6.5 2.492", "6.5 0.508", 0}, {"6.5 0.508", "6.5 2.492", 0},    // twice, near the ends
-      {"6.8 1.2", "2 0", 0},           {"3 3", "6.5 0.508", 0},           // once
-      {"6.1 2.921", "1 3", 0},                                            // once, close to the end
-  };
-  const PointXY S{6, 0}, K{8, 1.5}, E{6, 3};
-  auto onCurve = [&](PointXY q) {
-    double c = q.x, s = q.y;
-    return CurveFrameCoordinates(c, s, S, K, E) && std::fabs(std::hypot(c, s) - 1) < 1e-9 && c < 1e-9 && s < 1e-9;
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.first) + " to " + c.second);
-    CurrentDrawing()->DeleteAllObjects();
-    ObjectClass* source = Poly({{0, 0, PointLine}, {6, 0, PointXarc}, {8, 1.5, PointCorner}, {6, 3, PointLine},
-                                {0, 3, PointLine}});
-    const std::vector<PointXY> whole = Sampled(*source), drawn = Drawn(*source);
-    const double area = std::fabs(source->Area()), trueArea = std::fabs(RingArea(whole));
-    Script(std::string("cmd QuickCut\nclick ") + c.first + "\nrclick 50 50\nclick " + c.first + "\nclick " +
-           c.second);
-    ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
-    double pieces = 0, truePieces = 0;
-    for (const ObjectClass* piece : Objects()) {
-      SCOPED_TRACE(Places(piece));
-      EXPECT_EQ(Malformed(*piece), "");
-      pieces += std::fabs(piece->Area());
-      truePieces += std::fabs(RingArea(Sampled(*piece)));
-      // The places where the cut meets the arc: the piece's points that the drawn outline had not.
-      const std::vector<PointXY> ring = Drawn(*piece);
-      auto cut = [&](PointXY q) {
-        return std::none_of(drawn.begin(), drawn.end(), [&](PointXY d) { return std::hypot(d.x - q.x, d.y - q.y) < 1e-9; });
-      };
-      int cuts = 0;
-      for (std::size_t i = 0; i < ring.size(); ++i) {
-        const PointXY q = ring[i], next = ring[(i + 1) % ring.size()];
-        EXPECT_LT(DistanceToRing(q, drawn), 1e-9) << q.x << "," << q.y;
-        if (cut(q)) {
-          ++cuts;
-          EXPECT_LT(DistanceToRing(q, whole), 1e-3) << q.x << "," << q.y;  // on a chord of the arc
-          if (c.crossingX != 0) {
-            EXPECT_NEAR(q.x, c.crossingX, 1e-3);
-          }
-        } else if (q.x > 6 + 1e-9) {
-          EXPECT_TRUE(onCurve(q)) << q.x << "," << q.y;
-        }
-        if (!(cut(q) && cut(next))) {
-          const PointXY middle{(q.x + next.x) / 2, (q.y + next.y) / 2};
-          EXPECT_LT(DistanceToRing(middle, drawn), 1e-9) << middle.x << "," << middle.y;
-        }
+  cuts.emplace_back(At(ArcAtX(6.45).second), At(ArcAtX(6.45).first));  // the other way
+  cuts.emplace_back(At(arcpieces::ArcAt(kS, kK, kE, -2.2)), "2,0");      // once
+  cuts.emplace_back("3,3", At(ArcAtX(6.5).second));
+  const int keptSteps = CurveSteps();
+  for (const auto& [first, second] : cuts) {
+    SCOPED_TRACE(first + " to " + second);
+    std::string atDefault;
+    for (const int steps : {DefaultCurveSteps, 2}) {
+      SCOPED_TRACE(steps);
+      SetCurveSteps(steps);
+      CurrentDrawing()->DeleteAllObjects();
+      ObjectClass* source = Poly({{0, 0, PointLine}, {6, 0, PointXarc}, {8, 1.5, PointCorner}, {6, 3, PointLine},
+                                  {0, 3, PointLine}});
+      const double whole = std::fabs(arcpieces::RingArea(arcpieces::Sampled(*source)));
+      Script("cmd QuickCut\nclick 1 0\nrclick 50 50\ntype " + first + "\nkey Enter\ntype " + second + "\nkey Enter");
+      ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
+      double pieces = 0;
+      for (const ObjectClass* piece : Objects()) {
+        SCOPED_TRACE(Places(piece));
+        EXPECT_EQ(arcpieces::Malformed(*piece), "");
+        pieces += std::fabs(arcpieces::RingArea(arcpieces::Sampled(*piece)));
+        const arcpieces::PieceArcs arcs = arcpieces::ArcsOf(*piece, kS, kK, kE);
+        EXPECT_GE(arcs.longestRun, 1);
+        EXPECT_LE(arcs.longestRun, 6);
+        EXPECT_LT(arcs.farthest, 0.005);
+        EXPECT_TRUE(arcs.tangent);
+        EXPECT_LE(arcs.lineOnCurve.size(), 1u);  // where the cut meets the arc, at most
       }
-      EXPECT_LE(cuts, 2);
+      EXPECT_NEAR(pieces, whole, 0.0005 * whole) << Drawing();
+      if (steps == DefaultCurveSteps)
+        atDefault = Drawing();
+      else
+        EXPECT_EQ(Drawing(), atDefault);
     }
-    EXPECT_NEAR(pieces, area, 1e-4 * area) << Drawing();
-    EXPECT_NEAR(truePieces, trueArea, 1e-4 * trueArea) << Drawing();
   }
+  SetCurveSteps(keptSteps);
 }
 
 // Enter ends a point selection as the right button does (menus off): it never picks the point

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "arcdistance.h"
 
 namespace {
 
@@ -248,6 +253,89 @@ TEST_F(CurvesTest, FitCurveCornerSplitsTheArc) {
   EXPECT_EQ(split.y, 1);
   EXPECT_NEAR(c1.x, S.x, 1e-12);
   EXPECT_NEAR(c2.y, E.y, 1e-12);
+}
+
+// The nearest place of the curve itself, whatever the step count: a place of the curve is its
+// own nearest, one off it along the normal is as far as it was put.
+TEST_F(CurvesTest, NearestPointOnTheTrueCurve) {
+  const PointXY s{6, 0}, k{8, 1.5}, e{6, 3};
+  for (const int n : {2, 36}) {
+    SetCurveSteps(n);
+    for (const double t : {-Pi / 2, -1.7, -2.2, -2.9, -Pi}) {
+      SCOPED_TRACE(std::to_string(n) + " steps, t " + std::to_string(t));
+      const PointXY on = CurvePointAt(s, k, e, t);
+      PointXY found;
+      double at = 0;
+      EXPECT_LT(NearestPointOnTrueCurve(s, k, e, on, found, at), 1e-9);
+      EXPECT_NEAR(at, t, 1e-6);
+      // Outward along the normal (the tangent turned): 0.1 off.
+      const double tx = -(s.x - k.x) * std::sin(t) + (e.x - k.x) * std::cos(t);
+      const double ty = -(s.y - k.y) * std::sin(t) + (e.y - k.y) * std::cos(t);
+      const double length = std::hypot(tx, ty);
+      const PointXY off{on.x - 0.1 * ty / length, on.y + 0.1 * tx / length};
+      if (t != -Pi / 2 && t != -Pi) {
+        EXPECT_NEAR(NearestPointOnTrueCurve(s, k, e, off, found, at), 0.1, 1e-9);
+        EXPECT_NEAR(at, t, 1e-6);
+      }
+    }
+  }
+}
+
+// Arcs fitted to a part of the curve: the curve's own corner for all of it; else as few arcs as
+// keep within the tolerance, the first starting and the last ending at the part's ends, each on
+// from the one before without a kink, all whatever the step count.
+TEST_F(CurvesTest, FitCurvePartFollowsThePart) {
+  const PointXY s{6, 0}, k{8, 1.5}, e{6, 3};
+  std::vector<PointXY> out;
+  FitCurvePart(s, k, e, -Pi / 2, -Pi, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].x, k.x);
+  EXPECT_EQ(out[0].y, k.y);
+  auto offCurve = [&](const PointXY& q) { return arcpieces::OffArc(s, k, e, q); };
+  struct Part {
+    double t0, t1;
+    std::size_t most;  // arcs at most
+  };
+  // The middles and ends that the line x = 6.2 (6.45) leaves of the curve, either way.
+  const Part parts[] = {{-1.6764, -3.0360, 6}, {-3.0360, -1.6764, 6}, {-1.8330, -2.8794, 5},
+                        {-Pi / 2, -1.8330, 2},  {-2.8794, -Pi, 2},     {-2.0, -2.001, 1}};
+  for (const Part& part : parts) {
+    SCOPED_TRACE(std::to_string(part.t0) + " to " + std::to_string(part.t1));
+    std::vector<PointXY> at[2];
+    for (const int n : {36, 2}) {
+      SetCurveSteps(n);
+      FitCurvePart(s, k, e, part.t0, part.t1, at[n == 2]);
+    }
+    ASSERT_EQ(at[0].size(), at[1].size());
+    for (std::size_t i = 0; i < at[0].size(); ++i) {
+      EXPECT_EQ(at[0][i].x, at[1][i].x);
+      EXPECT_EQ(at[0][i].y, at[1][i].y);
+    }
+    const std::vector<PointXY>& fit = at[0];
+    ASSERT_EQ(fit.size() % 2, 1u);
+    const std::size_t arcs = (fit.size() + 1) / 2;
+    EXPECT_LE(arcs, part.most);
+    double farthest = 0;
+    PointXY start = CurvePointAt(s, k, e, part.t0);
+    for (std::size_t i = 0; i < fit.size(); i += 2) {
+      const PointXY corner = fit[i];
+      const PointXY end = i + 1 < fit.size() ? fit[i + 1] : CurvePointAt(s, k, e, part.t1);
+      EXPECT_LT(offCurve(end), 1e-9);
+      if (i + 2 < fit.size()) {  // the next arc leaves in the direction this one ends
+        const PointXY next = fit[i + 2];
+        const double ux = end.x - corner.x, uy = end.y - corner.y, vx = next.x - end.x, vy = next.y - end.y;
+        EXPECT_NEAR((ux * vy - uy * vx) / (std::hypot(ux, uy) * std::hypot(vx, vy)), 0, 1e-9);
+        EXPECT_GT(ux * vx + uy * vy, 0);
+      }
+      for (int j = 0; j <= 40; ++j) {
+        double c = std::cos(-Pi / 2 - Pi / 2 * j / 40), sn = std::sin(-Pi / 2 - Pi / 2 * j / 40);
+        EvaluateCurve(c, sn, start, corner, end);
+        farthest = std::max(farthest, offCurve(PointXY{c, sn}));
+      }
+      start = end;
+    }
+    EXPECT_LE(farthest, CurvePartTolerance * 1.01);
+  }
 }
 
 TEST_F(CurvesTest, TwoThreads) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "arcpieces.h"
 #include "foundation/curves.h"
 #include "geometry/cutclass.h"
 #include "geometry/cutorjoin.h"
@@ -35,20 +36,6 @@ class CutAttributesTest : public CurrentDrawingTest {
     for (ObjectClass* p : pieces)
       if (p->FindPointNear(x, y, 1e-9)) return p;
     return nullptr;
-  }
-  // The largest distance from the circle of radius r of the restored arcs' curve steps.
-  static double OffCircle(const ObjectClass& piece, double r) {
-    double worst = 0;
-    for (const PointClass* s = piece.firstPoint; s; s = s->next) {
-      if (s->kind != PointXarc) continue;
-      const PointClass* k = piece.NextPoint(s);
-      const PointClass* e = piece.NextPoint(k);
-      for (int i = 0; i < CurveSteps(); ++i) {
-        const PointXY q = CurveStepPoint(PointXY{s->x, s->y}, PointXY{k->x, k->y}, PointXY{e->x, e->y}, i);
-        worst = std::max(worst, std::fabs(std::hypot(q.x, q.y) - r));
-      }
-    }
-    return worst;
   }
 
   TestCutLog log;
@@ -81,87 +68,98 @@ TEST_F(CutAttributesTest, ArcFollowedWholeComesBackWithItsCorner) {
   EXPECT_NE(text.find("SegmentTwoCorner:"), std::string::npos);
 }
 
-// A circle of four quarter arcs cut by a line, crossing arcs once or one arc twice. An arc the
-// cut leaves whole comes back with its own corner; where a piece follows only a part of an arc it
-// keeps the curve steps the arc was drawn with: every point lies on the circle or where the line
-// crosses its chords, every side but the cut lies on the circle's drawn outline, and the pieces'
-// areas add up to the circle's.
-TEST_F(CutAttributesTest, CutArcsKeepTheirCurve) {
+// An outline with arcs cut by a line: a circle of four quarter arcs, crossing arcs once or one
+// arc twice, and a rectangle whose right side is an arc, cut across the arc (x = 6.2 to 6.7). An
+// arc the cut leaves whole comes back with its own corner; each part of an arc a piece keeps is a
+// few arcs (start, corner, end) running on from each other without a kink, within 0.005 in of
+// the curve it was cut from; line points stand only where the line crosses; the pieces' areas on
+// their curves add up to the whole's; and the pieces are the same at any curve step count.
+TEST_F(CutAttributesTest, CutArcsStayArcsOnTheirCurve) {
   struct Case {
+    const char* name;
     PointXY from, to;  // the cutting line
     std::size_t pieces;
-    int wholeArcs;  // arcs restored, over all pieces
+    int wholeArcs;  // arcs restored whole, over all pieces
+    bool circle;    // else the rectangle with an arc
   };
   const Case cases[] = {
-      {{1, -3}, {1, 3}, 2, 2},       // two arcs crossed once each
-      {{1.9, -3}, {1.9, 3}, 2, 2},   // near the circle's edge
-      {{0, -3}, {0, 3}, 2, 4},       // through the arcs' ends: every arc whole
-      {{3, -0.4}, {-0.4, 3}, 2, 3},  // one arc crossed twice
-      {{-3, 1.7}, {3, 1.7}, 2, 2},   // across the top, near the arcs' ends
+      {"two arcs crossed once each", {1, -3}, {1, 3}, 2, 2, true},
+      {"near the circle's edge", {1.9, -3}, {1.9, 3}, 2, 2, true},
+      {"through the arcs' ends", {0, -3}, {0, 3}, 2, 4, true},
+      {"one arc crossed twice", {3, -0.4}, {-0.4, 3}, 2, 3, true},
+      {"across the top, near the arcs' ends", {-3, 1.7}, {3, 1.7}, 2, 2, true},
+      {"x = 6.2", {6.2, -1}, {6.2, 4}, 2, 0, false},
+      {"x = 6.45", {6.45, -1}, {6.45, 4}, 2, 0, false},
+      {"x = 6.7", {6.7, 4}, {6.7, -1}, 2, 0, false},
   };
-  for (const int n : {DefaultCurveSteps, 24}) {
-    SetCurveSteps(n);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::to_string(n) + " steps, cut from " + std::to_string(c.from.x) + "," +
-                   std::to_string(c.from.y));
+  const PointXY S{6, 0}, K{8, 1.5}, E{6, 3};
+  for (const Case& c : cases) {
+    std::string atDefault;
+    for (const int n : {DefaultCurveSteps, 2}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " steps");
+      SetCurveSteps(n);
       drawing.DeleteAllObjects();
-      ObjectClass* a = Circle(2);
-      const double area = std::fabs(a->Area());
-      ObjectClass circle(ObjectPoly);
-      circle.CopyFrom(*a);
-      circle.Decurve();
+      ObjectClass* a = c.circle ? Circle(2)
+                                : Add({{0, 0, PointLine}, {6, 0, PointXarc}, {8, 1.5, PointCorner}, {6, 3, PointLine},
+                                       {0, 3, PointLine}});
+      const double area = std::fabs(arcpieces::RingArea(arcpieces::Sampled(*a)));
       ObjectClass* b = Add({{c.from.x, c.from.y, PointLine}, {c.to.x, c.to.y, PointOpen}});
       CutOrJoinResult r;
       ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
       ASSERT_EQ(r.pieces.size(), c.pieces);
-      // Distance from q to the cutting line, and to the circle as drawn.
       auto offLine = [&](PointXY q) {
         const double dx = c.to.x - c.from.x, dy = c.to.y - c.from.y;
         return std::fabs((q.x - c.from.x) * dy - (q.y - c.from.y) * dx) / std::hypot(dx, dy);
       };
-      auto offDrawn = [&](PointXY q) {
-        double best = 1e300;
-        for (const PointClass* p = circle.firstPoint; p; p = p->next) {
-          const PointClass* e = circle.NextPoint(p);
-          double x = 0, y = 0;
-          best = std::min(best, NearestOnSegment(q.x, q.y, p->x, p->y, e->x, e->y, x, y));
-        }
-        return best;
+      auto offCurve = [&](const PointXY& q) {
+        return c.circle ? std::fabs(std::hypot(q.x, q.y) - 2) : arcpieces::OffArc(S, K, E, q);
       };
+      const std::vector<PointXY> ends =
+          c.circle ? std::vector<PointXY>{{2, 0}, {0, 2}, {-2, 0}, {0, -2}} : std::vector<PointXY>{S, E};
       double pieces = 0;
       int whole = 0;
+      std::string described;
       for (ObjectClass* p : r.pieces) {
         SCOPED_TRACE(Describe(*p));
-        pieces += std::fabs(p->Area());
+        described += Describe(*p) + "|";
+        EXPECT_EQ(arcpieces::Malformed(*p), "");
+        pieces += std::fabs(arcpieces::RingArea(arcpieces::Sampled(*p)));
+        const arcpieces::PieceArcs arcs = arcpieces::ArcsOf(*p, offCurve, ends);
+        EXPECT_LT(arcs.farthest, 0.005);
+        EXPECT_TRUE(arcs.tangent);
+        if (!c.circle) {  // on the circle a part runs on into whole arcs
+          EXPECT_LE(arcs.longestRun, 6);
+        }
+        EXPECT_TRUE(arcs.lineOnCurve.empty());
         for (const PointClass* q = p->firstPoint; q; q = q->next) {
           const PointXY at{q->x, q->y};
           if (q->kind == PointCorner) {
-            ++whole;
-            EXPECT_NEAR(std::fabs(q->x), 2, 1e-9);
-            EXPECT_NEAR(std::fabs(q->y), 2, 1e-9);
-            continue;
-          }
-          // On the circle, or a crossing: on the line and on a chord of the circle.
-          if (std::fabs(std::hypot(q->x, q->y) - 2) > 1e-9) {
+            if (c.circle && std::fabs(std::fabs(q->x) - 2) < 1e-9 && std::fabs(std::fabs(q->y) - 2) < 1e-9) ++whole;
+          } else if (q->kind == PointLine && !std::any_of(ends.begin(), ends.end(), [&](const PointXY& e) {
+                       return std::hypot(e.x - at.x, e.y - at.y) < 1e-9;
+                     }) && std::fabs(q->y) > 1e-9 && std::fabs(q->y - 3) > 1e-9) {
+            // A line point is a crossing: on the cutting line, near the curve.
             EXPECT_LT(offLine(at), 1e-9) << q->x << "," << q->y;
-            EXPECT_LT(offDrawn(at), 1e-9) << q->x << "," << q->y;
-          }
-          const PointClass* next = p->NextPoint(q);
-          if (q->kind == PointLine) {
-            const PointXY middle{(q->x + next->x) / 2, (q->y + next->y) / 2};
-            EXPECT_TRUE(offDrawn(middle) < 1e-9 || offLine(middle) < 1e-9) << middle.x << "," << middle.y;
+            EXPECT_LT(offCurve(at), 1e-3) << q->x << "," << q->y;
           }
         }
       }
       EXPECT_EQ(whole, c.wholeArcs);
-      EXPECT_NEAR(pieces, area, 1e-4 * area);
+      // The arcs of a part lie inside the curve, by at most the tolerance: on the radius 2 circle
+      // that is 0.1% of the area, on the rectangle 0.05%.
+      EXPECT_NEAR(pieces, area, (c.circle ? 0.001 : 0.0005) * area);
+      if (n == DefaultCurveSteps)
+        atDefault = described;
+      else
+        EXPECT_EQ(described, atDefault);
     }
   }
 }
 
-// The points a cut arc keeps are no points of the operands: they take no names or notches from
-// the points near them, and grading arrows as the crossings do, from the arrows around them.
-TEST_F(CutAttributesTest, StepsOfACutArcTakeArrowsButNoNames) {
+// The points a cut arc gets where it is split into arcs are no points of the operands: they take
+// no names or notches from the points near them, and grading arrows as the crossings do, from the
+// arrows around them.
+TEST_F(CutAttributesTest, PointsPutOnACutArcTakeArrowsButNoNames) {
   ObjectClass* a = Circle(2);
   for (PointClass* p = a->firstPoint; p; p = p->next)
     if (p->kind == PointXarc) p->NewArrow("g", 1, 0);
@@ -172,19 +170,19 @@ TEST_F(CutAttributesTest, StepsOfACutArcTakeArrowsButNoNames) {
   ASSERT_TRUE(CutOrJoinObjects(a, b, true, &r));
   ObjectClass* small = PieceWith(r.pieces, 2, 0);
   ASSERT_TRUE(small);
-  int steps = 0, named = 0;
+  int put = 0, named = 0;
   for (ObjectClass* p : r.pieces)
     for (const PointClass* q = p->firstPoint; q; q = q->next) {
       named += q->HasName();
-      if (p != small || std::fabs(std::hypot(q->x, q->y) - 2) > 1e-9 || (q->x == 2 && q->y == 0)) continue;
-      ++steps;
-      EXPECT_EQ(q->kind, PointLine);
+      if (p != small || q->kind != PointXarc || std::fabs(std::hypot(q->x, q->y) - 2) > 1e-9 || (q->x == 2 && q->y == 0))
+        continue;
+      ++put;
       EXPECT_EQ(q->GetNotchType(), NotchNone);
       ASSERT_TRUE(q->HasArrow()) << q->x << "," << q->y;
       EXPECT_NEAR(q->Arrow()->GetX(0), 1, 1e-9);  // every arrow moves by (1, 0)
       EXPECT_NEAR(q->Arrow()->GetY(0), 0, 1e-9);
     }
-  EXPECT_GE(steps, 2 * (CurveSteps() / 6)) << Describe(*small);
+  EXPECT_GE(put, 2) << Describe(*small);
   EXPECT_EQ(named, 1);
   const PointClass* right = small->FindPointNear(2, 0, 1e-9);
   ASSERT_TRUE(right);

@@ -323,7 +323,7 @@ TEST_F(CutOrJoinTest, ReportTextIsKeptByteForByte) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"cut of a circle by a slanted line", true, 627, 6549192098492269655ull},
+      {"cut of a circle by a slanted line", true, 1437, 6775395127222189817ull},
       {"join of a square and a square with a named point", false, 152, 1591736474778172121ull},
   };
   for (const Case& c : cases) {

@@ -88,16 +88,34 @@ TEST_F(GradingTableReaderTest, RefusesWhatIsNoGradingTable) {
   EXPECT_TRUE(table.Arrows.empty());
 }
 
-TEST_F(GradingTableReaderTest, WrittenTablesReadBackRounded) {
+// Every value is written with the digits it needs to read back the same: sixteenths of an inch
+// whole, long fractions, magnitudes far from 1.
+TEST_F(GradingTableReaderTest, WrittenTablesReadBackExactly) {
   ArrowPointClass a(AnsiString("Side Seam"));
-  a.SetBreak(0, 12.345, 0.125);
+  a.SetBreak(0, 0.3125, 1.0625);
+  a.SetBreak(5, 12.625, 0.1875);
   a.SetBreak(7, 1234.5, -0.00005);
+  a.SetBreak(9, 1.0 / 3, 0.1 + 0.2);
+  a.SetBreak(23, 12.345, -0.0);
   ArrowPointClass b(AnsiString("Hem"));
   const std::string text = GradingTableText({&a, &b});
-  EXPECT_EQ(text, "Sartova Grading Table\nTitle\nSide Seam\n12.3 0.125 0\n1.23e+03 -5e-05 7\nHem\n0 0 0\n");
+  EXPECT_EQ(text,
+            "Sartova Grading Table\nTitle\nSide Seam\n0.3125 1.0625 0\n12.625 0.1875 5\n1234.5 -5e-05 7\n"
+            "0.3333333333333333 0.30000000000000004 9\n12.345 0 23\nHem\n0 0 0\n");
   ASSERT_TRUE(Read(text));
-  EXPECT_EQ(Entries(), "Side Seam: 0(12.3,0.125) 7(1230,-0.00005) | Hem: 0(0,0)");
+  ASSERT_EQ(table.Arrows.size(), 2u);
   EXPECT_EQ(table.Title.str(), "Title");
+  for (std::size_t i = 0; i < 2; ++i) {
+    const ArrowPointClass& written = i == 0 ? a : b;
+    const ArrowPointClass& read = table.Arrows[i];
+    EXPECT_EQ(read.GetName(), written.GetName());
+    for (int layer = 0; layer < ArrowPointClass::SizeLayers; ++layer) {
+      SCOPED_TRACE(layer);
+      ASSERT_EQ(read.HasBreak(layer), written.HasBreak(layer));
+      EXPECT_EQ(read.GetX(layer), written.GetX(layer));
+      EXPECT_EQ(read.GetY(layer), written.GetY(layer));
+    }
+  }
 }
 
 TEST_F(GradingTableReaderTest, TheWriterPrintsPointsUnderACommaLocale) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "arcpieces.h"
 #include "foundation/curves.h"
 
 #include "currentdrawing.h"
@@ -101,26 +102,36 @@ TEST_F(OutlineSurgery, FitToNeighbourSplitsAnArc) {
   ObjectClass* base = Add({{0, 0, 'L'}, {1, 0, 'X'}, {1, 1, 'C'}, {0, 1, 'L'}});
   const double r = std::sqrt(0.5);
   auto piece = MakeOutline({{0.5, 0, 'L'}, {0.5, 0.5, 'L'}, {r, r, 'O'}});
-  ObjectClass result(ObjectPoly);
-  result.FitToNeighbour(*base, *piece);
-  // The arc is split at its middle, where it is drawn (on the chord between two curve steps);
-  // the result runs from there over (0, 1) and (0, 0) to (0.5, 0). The arc is no longer one: each
-  // side keeps the curve steps it had, the very points of the quarter circle.
-  EXPECT_EQ(PlacesOf(*base).substr(0, 10), "0.5,0 1,0 ");
-  EXPECT_EQ(PlacesOf(result).substr(PlacesOf(result).size() - 13), "0,1 0,0 0.5,0");
-  EXPECT_NEAR(result.firstPoint->x, r, 0.003);
-  EXPECT_NEAR(result.firstPoint->y, r, 0.003);
-  EXPECT_TRUE(base->lastPoint->SamePlace(*result.firstPoint));
-  int steps = 0;
-  for (const ObjectClass* o : {static_cast<const ObjectClass*>(base), static_cast<const ObjectClass*>(&result)}) {
-    EXPECT_EQ(KindsOf(*o), std::string(static_cast<std::size_t>(o->PointCount()), 'L')) << PlacesOf(*o);
-    for (const PointClass* p = o->firstPoint->next; p && p != o->lastPoint; p = p->next) {
-      if (p->SamePlace(PointClass(1, 0)) || p->SamePlace(PointClass(0, 1)) || p->SamePlace(PointClass(0, 0))) continue;
-      EXPECT_NEAR(std::hypot(p->x, p->y), 1, 1e-12) << PlacesOf(*o);
-      ++steps;
+  const int steps = CurveSteps();
+  for (const int n : {steps, 2}) {
+    SCOPED_TRACE(n);
+    SetCurveSteps(n);
+    base->DeleteAllPoints();
+    for (const OutlinePoint& p : {OutlinePoint{0, 0, 'L'}, OutlinePoint{1, 0, 'X'}, OutlinePoint{1, 1, 'C'}, OutlinePoint{0, 1, 'L'}})
+      base->AddPoint(p.x, p.y, p.kind);
+    ObjectClass result(ObjectPoly);
+    result.FitToNeighbour(*base, *piece);
+    // The arc is split at its middle, on the curve itself whatever steps draw it; the result runs
+    // from there over (0, 1) and (0, 0) to (0.5, 0). Each side keeps its part of the arc as arcs
+    // that follow the quarter circle, running on from each other without a kink.
+    EXPECT_EQ(PlacesOf(*base).substr(0, 10), "0.5,0 1,0 ");
+    EXPECT_EQ(PlacesOf(result).substr(PlacesOf(result).size() - 13), "0,1 0,0 0.5,0");
+    EXPECT_NEAR(result.firstPoint->x, r, 1e-12);
+    EXPECT_NEAR(result.firstPoint->y, r, 1e-12);
+    EXPECT_EQ(result.firstPoint->kind, 'X');
+    EXPECT_TRUE(base->lastPoint->SamePlace(*result.firstPoint));
+    EXPECT_EQ(base->lastPoint->kind, 'L');
+    for (const ObjectClass* o : {static_cast<const ObjectClass*>(base), static_cast<const ObjectClass*>(&result)}) {
+      SCOPED_TRACE(PlacesOf(*o) + " " + KindsOf(*o));
+      EXPECT_NE(KindsOf(*o).find("XC"), std::string::npos);
+      const arcpieces::PieceArcs arcs = arcpieces::ArcsOf(
+          *o, [](const PointXY& q) { return std::fabs(std::hypot(q.x, q.y) - 1); }, {{1, 0}, {0, 1}, {r, r}});
+      EXPECT_LT(arcs.farthest, 0.005);
+      EXPECT_TRUE(arcs.tangent);
+      EXPECT_TRUE(arcs.lineOnCurve.empty());
     }
   }
-  EXPECT_EQ(steps, CurveSteps() - 2);
+  SetCurveSteps(steps);
 }
 
 TEST_F(OutlineSurgery, MatchSharedCurveCorners) {
