@@ -564,13 +564,25 @@ void Planner::Interject() {
 void Planner::AddInnerCommands() {
   for (auto& [name, recipe] : recipes_) {
     recipe = [this, name = name, plain = recipe] {
-      const int roll = Pick(46);
+      const int roll = Pick(50);
       if (roll < 2) {
         // Cancelled before any input.
         if (Cmd(name)) Do("key Esc");
         return;
       }
-      if (roll < 14) {
+      if (roll >= 46) {
+        // A command that changes no object, run inside: the current colour and the units change
+        // what the command makes after it.
+        interjectAfter_ = Chance(0.3) ? 1 : 2 + Pick(3);
+        const std::string setting = OneOf<std::string>(
+            {"SetColor", "SetColor", "Units", "Units", "ToggleArrowDisplay", "ToggleArrowValue", "ToggleArrowText",
+             "ArrowOn", "ArrowOff", "ShowArrowName", "TogglePlaidPoint", "ToggleMarkerArea", "ToggleBackground",
+             "Calculator"});
+        interjection_ = [this, setting] {
+          script_ += "# inside, setting\n";
+          return Do("cmd " + setting);
+        };
+      } else if (roll < 14) {
         // After the command's start line, or after one to three lines of its input.
         interjectAfter_ = Chance(0.3) ? 1 : 2 + Pick(3);
         if (roll < 6) {
