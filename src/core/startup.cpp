@@ -116,6 +116,12 @@ void SystemAbstract::OpenFromHistory(const AnsiString& file) {
 // ---- shut-down
 
 void SystemAbstract::EndCommandsForExit() {
+  struct NoMenus {
+    bool& quickMenu;
+    const bool was = quickMenu;
+    explicit NoMenus(bool& flag) : quickMenu(flag) { quickMenu = false; }
+    ~NoMenus() { quickMenu = was; }
+  } noMenus(QuickMenu);
   // Innermost first; each round ends the current command (a Quit running is left to end).
   for (std::size_t rounds = CommandStack.size(); rounds > 0; --rounds) {
     TFunction* command = CurrentCommand();
@@ -131,13 +137,9 @@ void SystemAbstract::EndCommandsForExit() {
       AbstractGraphics* screen = AbstractGraphics::Screen();
       ProcessInput(0, screen ? screen->mouseX : 0, screen ? screen->mouseY : 0);
     }
-    if (CurrentCommand() != command) continue;
-    // Cancelled without its error handler: picks not confirmed do nothing, and no menu comes up.
-    command->CleanUp();
-    command->FResult = 0;
-    CancelCommand();
-    if (!command->FNoLog && Journal) Journal->LogCancel(command->Name);
-    PopCommand();
+    // Any other ends as Esc ends it, without menus: picks not confirmed are dropped, and what
+    // its error step keeps (a command that Esc finishes) stays.
+    if (CurrentCommand() == command) AbortCommand();
   }
 }
 

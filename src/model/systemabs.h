@@ -209,8 +209,9 @@ class SystemAbstract {
   // Whether a command the user runs waits holding what the user gave it (points, picks, values,
   // a menu choice, a symbol or text chosen).
   bool CommandsHoldUserWork() const;
-  // Ends the running commands as closing the editor does: Poly keeps the outline drawn so far
-  // (open, at its last fixed point), every other command is cancelled.
+  // Ends the running commands as closing the editor does, innermost first: Poly keeps the
+  // outline drawn so far (open, at its last fixed point); any other ends as Esc ends it, without
+  // menus (its selection's picks not confirmed).
   void EndCommandsForExit();
   TFunction* CurrentCommand() const { return CommandStack.empty() ? nullptr : CommandStack.back(); }
   void PushCommand(TFunction* command) { CommandStack.push_back(command); }
