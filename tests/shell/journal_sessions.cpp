@@ -387,6 +387,7 @@ bool Planner::Do(const std::string& line) {
   for (const std::string& answer : pending_) script_ += answer + "\n";
   script_ += line + "\n";
   pending_.clear();
+
   if (line.rfind("click ", 0) == 0 || line.rfind("rclick ", 0) == 0) {
     std::istringstream in(line.substr(line.find(' ') + 1));
     in >> last_.x >> last_.y;
@@ -668,6 +669,9 @@ void Planner::AddFileAndFormRecipes() {
 }
 
 PlannedSession Planner::Plan(int count) {
+  // The session is recorded under the journal, which keeps lengths in inches whatever units are
+  // chosen (a Units command among them): the planner's core reads them as the recording's does.
+  run_.run.System().InchOverride = true;
   // Each recipe drives its command from its start; the planner ends what is left running.
   auto two = [this](const char* name) {
     return [this, name] {
