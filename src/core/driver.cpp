@@ -451,9 +451,9 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     const int state = f.FState;
     if (state == StateStart) {
       if (!f.FNoLog) {
-        // A command other than a view command, started by the user while others wait (no step
-        // of theirs runs, and none holds the user's work), lets them go first: its work stays
-        // when they would have been cancelled, as its journal record does.
+        // A command that does not nest, started by the user while others wait (no step of
+        // theirs runs, and none holds the user's work), lets them go first: its work stays when
+        // they would have been cancelled, as its journal record does.
         if (StepDepth == 1 && UnderLiveCommand(CommandStack, f) && !Nests(f) && !TheMacroInterface().RunActive())
           ReleaseRunningCommands(&f, false);
         f.FNested = UnderLiveCommand(CommandStack, f);
