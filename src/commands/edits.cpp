@@ -60,7 +60,8 @@ void OffsetSelOne(TFunction*, SelBackup& selOne, bool& error) {
   MakeBackup(selOne);
   DrawingData* drawing = CurrentDrawing();
   SystemAbstract& system = SystemIfc();
-  double distance = system.ToDisplayUnits(drawing->offsetDistance, 0);
+  const double shown = system.ToDisplayUnits(drawing->offsetDistance, 0);
+  double distance = shown;
   DialogAbs& dialog = DialogIfc();
   dialog.BeginEntryDialog("Offset");
   dialog.AddNumberField("Offset distance", &distance);
@@ -68,7 +69,7 @@ void OffsetSelOne(TFunction*, SelBackup& selOne, bool& error) {
     error = true;
     return;
   }
-  drawing->offsetDistance = system.ToInternalUnits(distance, 0);
+  drawing->offsetDistance = system.LengthFromForm(drawing->offsetDistance, shown, distance);
   SelectType* selection = selOne.Selection;
   if (selection == nullptr) return;
   if (drawing->GetOffsetLines()) selection->BuildDecurvedObjects();

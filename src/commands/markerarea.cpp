@@ -15,8 +15,9 @@ void SetMarkerAreaStart(TFunction* sender, bool& error) {
   SystemAbstract& system = SystemIfc();
   DrawingData* drawing = CurrentDrawing();
   MarkerAreaClass& area = drawing->markerArea;
-  double values[5] = {area.height, area.stepX, area.stepY, area.baseX, area.baseY};
-  for (double& v : values) v = system.ToDisplayUnits(v, 0);
+  const double kept[5] = {area.height, area.stepX, area.stepY, area.baseX, area.baseY};
+  double shown[5], values[5];
+  for (int i = 0; i < 5; ++i) values[i] = shown[i] = system.ToDisplayUnits(kept[i], 0);
   DialogAbs& dialog = DialogIfc();
   dialog.BeginEntryDialog("Marker Area");
   const char* labels[5] = {"Width", "Horiz. stripe:", "Vert. stripe:", "Horiz base:", "Vert. base:"};
@@ -25,7 +26,7 @@ void SetMarkerAreaStart(TFunction* sender, bool& error) {
     error = true;
     return;
   }
-  for (double& v : values) v = system.ToInternalUnits(v, 0);
+  for (int i = 0; i < 5; ++i) values[i] = system.LengthFromForm(kept[i], shown[i], values[i]);
   AbstractGraphics* screen = AbstractGraphics::Screen();
   if (screen && drawing->GetMarkerArea()) screen->DrawMarkerArea();
   if (values[0] > 0)

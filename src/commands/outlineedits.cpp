@@ -251,22 +251,24 @@ void DistSelOne(TFunction*, SelBackup& selOne, bool& error) {
   SystemAbstract& system = SystemIfc();
   DialogAbs& dialog = DialogIfc();
   const double L = section.Length();
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", system.ToDisplayUnits(L, 0));
-  double shown = std::atof(text);
+  // The form shows the length rounded and keeps it exact: accepted as shown, it changes nothing.
+  const double exact = system.ToDisplayUnits(L, 0);
   if (section.starts.size() == 1 && !section.hasArc) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", exact);
     dialog.ShowMessage(FormatTranslated(system.TranslateText("Section Length=%f"),
-                                        "Section Length=%f", shown),
+                                        "Section Length=%f", std::atof(text)),
                        "Sartova");
     return;
   }
+  double shown = exact;
   dialog.BeginEntryDialog("Section Length");
   dialog.AddNumberField("Length", &shown);
   if (!dialog.ShowEntryDialog()) {
     error = true;
     return;
   }
-  const double T = system.ToInternalUnits(shown, 0);
+  const double T = system.LengthFromForm(L, exact, shown);
   if (!(std::fabs(L - T) > 0.001)) {
     error = true;
     return;

@@ -183,10 +183,12 @@ void PleatInputTwo(TFunction* sender, double& x, double& y, SelBackup& selOne, S
   // The depth: the first dialog shows it unconverted; kept in inches, cancelled or not.
   DraftingMemory& memory = Drafting().memory;
   SystemAbstract& system = SystemIfc();
-  double shown = memory.pleatDepthSet ? system.ToDisplayUnits(memory.pleatDepth, 0) : memory.pleatDepth;
+  const double offered = memory.pleatDepthSet ? system.ToDisplayUnits(memory.pleatDepth, 0) : memory.pleatDepth;
+  double shown = offered;
+  const bool set = memory.pleatDepthSet;
   memory.pleatDepthSet = true;
   const bool ok = DialogIfc().AskPleatDepth(shown);
-  memory.pleatDepth = system.ToInternalUnits(shown, 0);
+  memory.pleatDepth = set ? system.LengthFromForm(memory.pleatDepth, offered, shown) : system.ToInternalUnits(shown, 0);
   if (!ok) {
     error = true;
     return;
@@ -301,12 +303,14 @@ void HalfPleatSelOne(TFunction*, SelBackup& selOne, bool& error) {
 
   DraftingMemory& memory = Drafting().memory;
   SystemAbstract& system = SystemIfc();
-  double shown = memory.halfPleatWidth == 0 ? 1 : system.ToDisplayUnits(memory.halfPleatWidth, 0);
+  const double offered = memory.halfPleatWidth == 0 ? 1 : system.ToDisplayUnits(memory.halfPleatWidth, 0);
+  double shown = offered;
   DialogAbs& dialog = DialogIfc();
   dialog.BeginEntryDialog("Pleat depth");
   dialog.AddNumberField("Width", &shown);
   const bool ok = dialog.ShowEntryDialog();
-  memory.halfPleatWidth = system.ToInternalUnits(shown, 0);
+  memory.halfPleatWidth = memory.halfPleatWidth == 0 ? system.ToInternalUnits(shown, 0)
+                                                     : system.LengthFromForm(memory.halfPleatWidth, offered, shown);
   if (!ok) {
     error = true;
     return;

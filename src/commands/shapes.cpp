@@ -362,14 +362,16 @@ void ContinueMovingOne(TFunction* sender, double& x, double& y, SelBackup& selOn
 void ButtonLineInputOne(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&,
                         SelBackup&, bool& error) {
   SystemAbstract& system = SystemIfc();
-  double distance = buttonDistance == 0 ? 1 : system.ToDisplayUnits(buttonDistance, 0);
+  const double offered = buttonDistance == 0 ? 1 : system.ToDisplayUnits(buttonDistance, 0);
+  double distance = offered;
   double number = buttonNumber;
   DialogAbs& dialog = DialogIfc();
   dialog.BeginEntryDialog("Button Line");
   dialog.AddNumberField("Number", &number);
   dialog.AddNumberField("Distance", &distance);
   const bool ok = dialog.ShowEntryDialog();
-  buttonDistance = system.ToInternalUnits(distance, 0);
+  buttonDistance = buttonDistance == 0 ? system.ToInternalUnits(distance, 0)
+                                       : system.LengthFromForm(buttonDistance, offered, distance);
   if (!ok) {
     error = true;
     return;

@@ -196,7 +196,8 @@ void TextInputOne(TFunction* sender, double& x, double& y, SelBackup&, SelBackup
                   bool& error) {
   SystemAbstract& system = SystemIfc();
   ObjectClass* o = AddResultPoints(sender, 1, ObjectText, x, y);
-  double size = system.ToDisplayUnits(system.TextSize, 0);
+  const double shownSize = system.ToDisplayUnits(system.TextSize, 0);
+  double size = shownSize;
   double angle = std::floor(system.TextAngle * 180 / kPi + 0.5);
   o->SetFont(CurrentDrawing()->textFont.name);
   o->SetText("-");
@@ -205,7 +206,7 @@ void TextInputOne(TFunction* sender, double& x, double& y, SelBackup&, SelBackup
     error = true;
     return;
   }
-  size = system.ToInternalUnits(size, 0);
+  size = system.LengthFromForm(system.TextSize, shownSize, size);
   if (!SizeAccepted(size)) {
     error = true;
     return;
@@ -227,21 +228,24 @@ void ChangeTextSelOne(TFunction*, SelBackup& selOne, bool& error) {
   ObjectClass* o = picked.front();
   SystemAbstract& system = SystemIfc();
   AnsiString text = o->text;
-  double size = system.ToDisplayUnits(o->size, 0);
-  double angle = o->angle * 180 / kPi;
+  // Size and angle given back as shown keep the text's own, exactly.
+  const double shownSize = system.ToDisplayUnits(o->size, 0);
+  const double shownAngle = o->angle * 180 / kPi;
+  double size = shownSize;
+  double angle = shownAngle;
   if (!AskTextInfo(text, size, angle)) {
     error = true;
     return;
   }
-  size = system.ToInternalUnits(size, 0);
+  size = system.LengthFromForm(o->size, shownSize, size);
   // The same check as a new text: a size of zero or less would make the text vanish.
   if (!SizeAccepted(size)) {
     error = true;
     return;
   }
   o->SetText(text);
-  o->size = o->width = size;
-  o->SetAngle(angle * kPi / 180);
+  if (size != o->size) o->size = o->width = size;
+  if (angle != shownAngle) o->SetAngle(angle * kPi / 180);
 }
 
 void IdObjectStart(TFunction*, bool&) { SystemIfc().ToggleObjectPanel(); }

@@ -114,7 +114,7 @@ bool DriveRun::Exit(std::string& error, bool ask) {
   StopMacroRun(system.QuitByMacro);
   system.QuitByMacro = false;
   const bool recording = system.Journal && system.Journal->IsRecording();
-  if (ask && system.SaveOnExit && !recording && system.QuerySaveChanges(true) == -1) return true;
+  if (ask && system.SaveOnExit && !recording && system.QuerySaveChanges(true, true) == -1) return true;
   system.PrepareExit();
   system.ShutDown();
   closed_ = true;

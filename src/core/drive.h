@@ -9,7 +9,8 @@
 // nothing; call runs one operation of the system object (core/drivecalls.h) and prints a
 // result as "@ result VALUE".
 // KEY of key: Enter, Esc (or Escape), Backspace, Space, or one character, else a shortcut text
-// (Ctrl+S, F4) that clicks the visible, enabled menu item carrying it. set stores the key
+// (Ctrl+S, F4) that clicks the visible menu item carrying it as the window does (an item
+// disabled now starts its command all the same, which then says why it cannot run). set stores the key
 // in the run's settings and applies it as the settings readers do; get prints "@ KEY VALUE",
 // the core's value (lengths in inches). dump prints "@ KEY VALUE" lines.
 // save sets the file name and saves the drawing as the editor does; yaml writes the drawing

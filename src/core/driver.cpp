@@ -15,11 +15,18 @@
 //   first); a run that did not ask for the change is stopped, since its values point into the
 //   drawing.
 //
-// A command the user starts while others wait nests only when it changes nothing but what the
-// window shows (a view command). Any other command ends the waiting ones first, as cancelled,
-// and is refused while one of them holds what the user gave it (points, picks, values, a menu
-// choice) or a macro run goes on: ending them then would lose that work, and a command run
-// inside them and kept would have to be undone apart from theirs.
+// A command the user starts while others wait nests only when it changes no object of the
+// drawing (a view command, a display switch, the calculator, the units, the current colour).
+// Any other command ends the waiting ones first, as cancelled, and is refused, saying why,
+// while one of them holds what the user gave it (points, picks, values, a menu choice) or a
+// macro run goes on: ending them then would lose that work, and a command run inside them and
+// kept would have to be undone apart from theirs.
+// A nested command takes no undo step: a setting it changes (the current colour, what is shown)
+// goes into the pending snapshot too, so that neither a cancel nor an undo of the waiting command
+// takes it back. The journal keeps no record of a nested view command or display switch (the
+// drawing does not depend on them); the current colour and the units, which later steps of the
+// waiting command depend on, are recorded as an entry of the waiting command's record, so that a
+// replay runs them at the same place.
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -180,9 +187,50 @@ bool IsViewCommand(const TFunction& f) {
   return std::find(std::begin(kViews), std::end(kViews), name) != std::end(kViews);
 }
 
-// A view command used inside another leaves no record: run on its own by a replay, it would
-// take an undo step that it did not take inside the other.
-bool Unrecorded(const TFunction& f) { return f.FNested && IsViewCommand(f); }
+// Commands that change no object of the drawing: display switches, the calculator, the units
+// and the current colour. They run inside a waiting command as the view commands do.
+bool ChangesNoObject(const TFunction& f) {
+  static constexpr std::string_view kSettings[] = {
+      "TOGGLEARROWDISPLAY", "TOGGLEARROWVALUE", "TOGGLEARROWTEXT",  "ARROWON",    "ARROWOFF", "SHOWARROWNAME",
+      "TOGGLEPLAIDPOINT",   "TOGGLEMARKERAREA", "TOGGLEBACKGROUND", "CALCULATOR", "UNITS",    "SETCOLOR"};
+  const std::string name = f.Name.UpperCase().str();
+  return std::find(std::begin(kSettings), std::end(kSettings), name) != std::end(kSettings);
+}
+
+bool Nests(const TFunction& f) { return IsViewCommand(f) || ChangesNoObject(f); }
+
+// The current colour and the units change what the waiting command's later steps make: inside
+// another command such a command is journaled as an entry of that command's record.
+bool JournaledInside(const TFunction& f) {
+  const AnsiString name = f.Name.UpperCase();
+  return name == "SETCOLOR" || name == "UNITS";
+}
+
+// Inside another command it leaves no record of its own.
+bool InsideRecord(const TFunction& f) { return f.FNested && JournaledInside(f); }
+
+// A command used inside another that leaves no record at all: run on its own by a replay, it
+// would take an undo step that it did not take inside the other.
+bool Unrecorded(const TFunction& f) { return f.FNested && Nests(f) && !JournaledInside(f); }
+
+// The settings as a nested command found them, to carry what it changed into the snapshot.
+std::vector<std::pair<const TFunction*, DrawingData::Settings>> nestedSettings;
+
+void NoteSettingsBefore(const TFunction& f) {
+  std::erase_if(nestedSettings, [&f](const auto& entry) { return entry.first == &f; });
+  nestedSettings.emplace_back(&f, CurrentDrawing()->CurrentSettings());
+}
+
+// A nested command done: the settings it changed go into the pending snapshot as well.
+void CarrySettings(const TFunction& f) {
+  for (auto it = nestedSettings.begin(); it != nestedSettings.end(); ++it) {
+    if (it->first != &f) continue;
+    if (DrawingData* pending = UndoData().Pending())
+      pending->TakeChangedSettings(it->second, CurrentDrawing()->CurrentSettings());
+    nestedSettings.erase(it);
+    return;
+  }
+}
 
 // Whether a waiting command holds what the user gave it: an input it took, picks of a selection
 // step not ended yet, or a preview or temporary object (a symbol or a text chosen at its start).
@@ -285,33 +333,56 @@ void SystemAbstract::EndReleasedCommand() {
   if (!f.FQuiet) ShowPrompt("Command :");
 }
 
+bool SystemAbstract::RunsInsideCommands(const TFunction& command) {
+  return Nests(command) || command.Name.UpperCase() == "QUIT";
+}
+
+bool SystemAbstract::CommandsHoldUserWork() const {
+  for (const TFunction* f : CommandStack)
+    if (!f->FNoLog && !f->FReleased && HoldsUserWork(*f)) return true;
+  return false;
+}
+
 void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   const AnsiString upper = name.UpperCase();
   if (!IsCommand(upper)) return;
   TFunction* command = FindCommand(upper);
   if (!command) return;
-  // One component cannot run twice at once: its run-time fields hold one run.
-  if (IsCommandHidden(command) ||
-      std::find(CommandStack.begin(), CommandStack.end(), command) != CommandStack.end()) {
-    ShowPrompt("Can not run command now");
-    return;
-  }
-  // Started by the user while others wait and no step of theirs runs: a command that would end
-  // them waits until the one holding the user's work is finished or cancelled.
-  if (!fromMacro && StepDepth == 0 && !CommandStack.empty() && !IsViewCommand(*command)) {
+  const bool onStack = std::find(CommandStack.begin(), CommandStack.end(), command) != CommandStack.end();
+  // Started by the user while others wait and no step of theirs runs.
+  if (!fromMacro && StepDepth == 0 && !CommandStack.empty()) {
+    // Exit closes the window as its close box does: the save question weighs what they hold.
+    if (command->CapName() == "QUIT" && !onStack && !IsCommandHidden(command)) {
+      CloseMainWindow();
+      return;
+    }
+    // The waiting command that keeps this one from running now, named on the prompt line: a
+    // command that would end the waiting ones waits until the one holding the user's work (or
+    // the macro run) is finished or cancelled; the current colour and the units go into the
+    // waiting command's record, which a macro run or a nested command (whose record is not kept)
+    // does not have; one command cannot run twice at once.
     const TFunction* busy = nullptr;
-    if (TheMacroInterface().RunActive()) {
+    const bool runActive = TheMacroInterface().RunActive();
+    if (runActive && (!Nests(*command) || JournaledInside(*command))) {
       busy = MacroHost && std::find(CommandStack.begin(), CommandStack.end(), MacroHost) != CommandStack.end()
                  ? MacroHost
                  : CommandStack.front();
-    } else {
+    } else if (!Nests(*command)) {
       for (auto it = CommandStack.rbegin(); it != CommandStack.rend() && !busy; ++it)
         if (!(*it)->FNoLog && !(*it)->FReleased && HoldsUserWork(**it)) busy = *it;
+    } else if (JournaledInside(*command) && (CurrentCommand()->FNested || CurrentCommand()->FNoLog)) {
+      busy = CurrentCommand();
     }
+    if (!busy && onStack) busy = command;
     if (busy) {
       ShowPrompt("Can not run command now: finish or cancel " + busy->DisplayName() + " first");
       return;
     }
+  }
+  // One component cannot run twice at once: its run-time fields hold one run.
+  if (IsCommandHidden(command) || onStack) {
+    ShowPrompt("Can not run command now");
+    return;
   }
   command->FNoLog = fromMacro;
   command->FQuiet = true;
@@ -369,7 +440,7 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     explicit Depth(int& depth) : n(depth) { ++n; }
     ~Depth() { --n; }
   } depth(StepDepth);
-  auto log = [&]() -> CommandLog* { return f.FNoLog || !Journal ? nullptr : Journal; };
+  auto log = [&]() -> CommandLog* { return f.FNoLog || !Journal || InsideRecord(f) ? nullptr : Journal; };
   auto prompt = [&](const AnsiString& text) {
     if (!f.FQuiet) ShowPrompt(text);
   };
@@ -380,17 +451,19 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     const int state = f.FState;
     if (state == StateStart) {
       if (!f.FNoLog) {
-        // A command other than a view command, started by the user while others wait (no step
-        // of theirs runs, and none holds the user's work), lets them go first: its work stays
-        // when they would have been cancelled, as its journal record does.
-        if (StepDepth == 1 && UnderLiveCommand(CommandStack, f) && !IsViewCommand(f) &&
-            !TheMacroInterface().RunActive())
+        // A command that does not nest, started by the user while others wait (no step of
+        // theirs runs, and none holds the user's work), lets them go first: its work stays when
+        // they would have been cancelled, as its journal record does.
+        if (StepDepth == 1 && UnderLiveCommand(CommandStack, f) && !Nests(f) && !TheMacroInterface().RunActive())
           ReleaseRunningCommands(&f, false);
         f.FNested = UnderLiveCommand(CommandStack, f);
         f.FOwnsSnapshot = !f.FNested;
         // The snapshot is taken before the numbering, so that a cancel leaves the numbers too.
         if (f.FOwnsSnapshot) TakeSnapshot(f.Name);
-        if (Journal) {
+        else if (Nests(f)) NoteSettingsBefore(f);
+        if (InsideRecord(f)) {
+          if (Journal) Journal->LogCommandInside(f.Name);
+        } else if (Journal) {
           if (!f.FNested) Journal->NumberObjectsBefore();
           Journal->LogCommand(&f);
           Journal->LogBegin(CurrentDrawing());
@@ -485,6 +558,7 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
         return false;
       }
       if (!f.FQuiet) ShowPromptOrDefault(f.DonePrompt, "Done");
+      if (f.FNested) CarrySettings(f);
       CommitCommand();
       f.CleanUp();
       if (Journal && !f.FNested) Journal->NumberObjectsAfter();
@@ -522,6 +596,7 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
           if (Journal && !f.FNested) Journal->NumberObjectsAfter();
           if (!f.FQuiet) ShowPromptOrDefault(f.DonePrompt, "Done");
           f.Done();
+          if (f.FNested) CarrySettings(f);
           CommitCommand();
           f.CleanUp();
           if (CommandLog* j = log()) {

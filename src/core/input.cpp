@@ -176,6 +176,13 @@ void SystemAbstract::KeyPress(char key) {
   }
   if (Snap) Snap->found = false;
   if (CurrentCommand()) {
+    // A command's name typed while commands wait starts it as its menu item does (it runs
+    // inside them, or the prompt line says why it cannot run now); it is no input of theirs.
+    if (const AnsiString typed = CommandLine.Trim(); typed.Length() > 1 && IsCommand(typed.UpperCase())) {
+      CommandLine = AnsiString();
+      RunCommand(typed, false);
+      return;
+    }
     if (ActiveSelection) {
       // Enter picks nothing: it ends the selection (or drops a selection window) as the right
       // button does without menus; the command then goes on as after that button.

@@ -88,11 +88,11 @@ void CollectNamed(MenuItem& item, const std::string& name, std::vector<MenuItem*
   for (MenuItem& child : item.items) CollectNamed(child, name, out);
 }
 
-MenuItem* FindShortCutIn(std::vector<MenuItem>& items, int shortCut) {
+MenuItem* FindShortCutIn(std::vector<MenuItem>& items, int shortCut, bool disabled) {
   for (MenuItem& item : items) {
     if (item.IsLeaf()) {
-      if (item.shortCut == shortCut && item.visible && item.enabled) return &item;
-    } else if (MenuItem* found = FindShortCutIn(item.items, shortCut)) {
+      if (item.shortCut == shortCut && item.visible && (item.enabled || disabled)) return &item;
+    } else if (MenuItem* found = FindShortCutIn(item.items, shortCut, disabled)) {
       return found;
     }
   }
@@ -278,9 +278,9 @@ std::vector<MenuItem*> MenuBar::FindAll(const std::string& name) {
   return out;
 }
 
-MenuItem* MenuBar::FindShortCut(int shortCut) {
+MenuItem* MenuBar::FindShortCut(int shortCut, bool disabled) {
   if (shortCut == 0) return nullptr;
   for (MenuItem& menu : main)
-    if (MenuItem* found = FindShortCutIn(menu.items, shortCut)) return found;
+    if (MenuItem* found = FindShortCutIn(menu.items, shortCut, disabled)) return found;
   return nullptr;
 }

@@ -52,8 +52,9 @@ class MenuBar {
   MenuItem* Find(const std::string& name);
   // Every item of that name in every menu, in that order.
   std::vector<MenuItem*> FindAll(const std::string& name);
-  // The visible, enabled leaf of the main menu that carries the shortcut; none when none does.
-  MenuItem* FindShortCut(int shortCut);
+  // The visible, enabled leaf of the main menu that carries the shortcut (with disabled, a
+  // disabled one too); none when none does.
+  MenuItem* FindShortCut(int shortCut, bool disabled = false);
 };
 
 // The caption without its "&" characters, cut before the first "(".

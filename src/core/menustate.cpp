@@ -103,6 +103,11 @@ void SystemImp::UpdateCommandStates() {
       it = available.emplace(command, !CommandHiddenBy(*this, *command, facts)).first;
     return it->second;
   };
+  // While a command runs, the items of commands that run inside it stay enabled.
+  auto nests = [&](const std::string& name) {
+    const TFunction* command = index.Find(Upper(name));
+    return command && RunsInsideCommands(*command);
+  };
   const bool idle = CommandStack.empty();
   std::function<void(MenuItem&)> update = [&](MenuItem& item) {
     if (!item.IsLeaf()) {
@@ -114,7 +119,7 @@ void SystemImp::UpdateCommandStates() {
       item.enabled = any;
       return;
     }
-    item.enabled = item.tag != 0 || (idle && runnable(item.name));
+    item.enabled = item.tag != 0 || ((idle || nests(item.name)) && runnable(item.name));
   };
   for (MenuItem& menu : window_.menus.main)
     for (MenuItem& child : menu.items) update(child);
@@ -179,7 +184,10 @@ void SystemImp::ClickHotKeyItem(const AnsiString& caption) {
 
 bool SystemImp::ClickShortCut(int shortCut) {
   MenuItem* item = window_.menus.FindShortCut(shortCut);
-  if (!item) return false;
+  // The shortcut of an item disabled now (a command waits, or the command is not available):
+  // its command is started all the same, so that the refusal says why.
+  if (!item) item = window_.menus.FindShortCut(shortCut, true);
+  if (!item || (!item->enabled && !IsCommand(AnsiString(item->name)))) return false;
   if (item->onClick) item->onClick();
   return true;
 }

@@ -78,7 +78,13 @@ bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView
   return true;
 }
 
-AnsiString BackupNameOf(const AnsiString& fileName) { return ReplaceExtension(fileName, "bak"); }
+AnsiString BackupNameOf(const AnsiString& fileName) {
+  // A pattern file's backup takes the place of its extension; any other file keeps its own
+  // extension before "bak", so that an export of the same name never replaces the pattern's.
+  const AnsiString extension = ExtractExtension(ExtractNamePart(fileName));
+  if (extension.IsEmpty() || extension.UpperCase() == ".PAT") return ReplaceExtension(fileName, "bak");
+  return ReplaceExtension(fileName, extension.SubString(2, extension.Length() - 1) + ".bak");
+}
 
 bool YamlDocumentWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& out, std::string& error) {
   if (out.Write(DrawingToYaml(drawing, false)->ToText())) return true;
@@ -222,9 +228,11 @@ bool SystemAbstract::SaveFileAs() {
   return SaveUnder(*this, name);
 }
 
-int SystemAbstract::QuerySaveChanges(bool ask) {
+int SystemAbstract::QuerySaveChanges(bool ask, bool closing) {
   DrawingData* drawing = CurrentDrawing();
-  if ((drawing->ObjectCount() == 0 && drawing->symbols.IsEmpty()) || (!drawing->changed && ask)) return 1;
+  // Closing, what a waiting command holds is work not saved yet, whatever the drawing says.
+  const bool held = closing && CommandsHoldUserWork();
+  if (!held && ((drawing->ObjectCount() == 0 && drawing->symbols.IsEmpty()) || (!drawing->changed && ask))) return 1;
   // A replay asks only when the record holds the recorded answer (the question asked while
   // recording): the answer comes from there.
   if (ReplayRunning && (!TheRecordedDialogs() || !TheRecordedDialogs()->NextDialogIs("Answer"))) return 1;
@@ -237,6 +245,9 @@ int SystemAbstract::QuerySaveChanges(bool ask) {
     }
     if (answer == 0) return 0;
   }
+  // Saved is what the user gave: the waiting commands end as closing ends them (Poly keeps its
+  // outline without the point that follows the pointer; the others are cancelled).
+  if (held) EndCommandsForExit();
   if (SaveAsksForName(*this)) {
     const AnsiString proposed = Unnamed(*this) ? AnsiString() : ProposedSaveName(*this);
     const AnsiString name =

@@ -41,7 +41,9 @@ DrawingFileKind SaveKindOfName(const AnsiString& fileName);
 bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView& view, const AnsiString& path,
                       std::string& error, const AnsiString& backup = AnsiString());
 
-// The backup name of a saved file: the name with the extension "bak".
+// The backup name of a saved file: a pattern file's (".pat", any case, or no extension) is the
+// name with the extension "bak"; any other file keeps its extension before it (P.dxf.bak,
+// P.hpgl.bak), so that a pattern and its exports keep backups of their own.
 AnsiString BackupNameOf(const AnsiString& fileName);
 
 class SystemAbstract;

@@ -280,12 +280,13 @@ void SystemAbstract::ToggleMarkerMode() { SetMarkerMode(!MarkerMode, false); }
 
 bool SystemAbstract::SetFabricWidth() {
   DrawingData* drawing = CurrentDrawing();
-  double value = ToDisplayUnits(drawing->boltWidth, false);
+  const double shown = ToDisplayUnits(drawing->boltWidth, false);
+  double value = shown;
   DialogAbs& dialog = DialogIfc();
   dialog.BeginEntryDialog("Set Fabric Width");
   dialog.AddNumberField("Fabric Width", &value);
   if (!dialog.ShowEntryDialog()) return false;
-  drawing->boltWidth = ToInternalUnits(value, false);
+  drawing->boltWidth = LengthFromForm(drawing->boltWidth, shown, value, false);
   UpdateYardage();
   Redraw();
   return true;
@@ -294,22 +295,22 @@ bool SystemAbstract::SetFabricWidth() {
 bool SystemAbstract::DimensionSettings() {
   AbstractGraphics* screen = AbstractGraphics::Screen();
   if (!screen) return false;
-  double size = ToDisplayUnits(screen->dimTextSize, false);
-  double offset = ToDisplayUnits(screen->dimLineOffset, false);
-  double arrow = ToDisplayUnits(screen->dimArrowSize, false);
+  const double shown[3] = {ToDisplayUnits(screen->dimTextSize, false), ToDisplayUnits(screen->dimLineOffset, false),
+                           ToDisplayUnits(screen->dimArrowSize, false)};
+  double size = shown[0], offset = shown[1], arrow = shown[2];
   DialogAbs& dialog = DialogIfc();
   dialog.BeginEntryDialog("Dimension line settings");
   dialog.AddNumberField("Text Size:", &size);
   dialog.AddNumberField("Line Offset:", &offset);
   dialog.AddNumberField("Arrow Size:", &arrow);
   if (!dialog.ShowEntryDialog()) return false;
-  auto store = [this](double shown, double& field) {
-    const double value = ToInternalUnits(shown, false);
+  auto store = [this](double shownValue, double given, double& field) {
+    const double value = LengthFromForm(field, shownValue, given, false);
     if (value > 0) field = value;
   };
-  store(size, screen->dimTextSize);
-  store(offset, screen->dimLineOffset);
-  store(arrow, screen->dimArrowSize);
+  store(shown[0], size, screen->dimTextSize);
+  store(shown[1], offset, screen->dimLineOffset);
+  store(shown[2], arrow, screen->dimArrowSize);
   ShowPromptF("Text size %g Line Offset %g Arrow Size %g", screen->dimTextSize, screen->dimLineOffset,
               screen->dimArrowSize);
   return true;

@@ -10,6 +10,7 @@
 #include "foundation/datafolders.h"
 #include "foundation/files.h"
 #include "foundation/regularexp.h"
+#include "macro/commandlog.h"
 #include "macro/macrointerface.h"
 #include "model/abstractroot.h"
 #include "model/dialogabs.h"
@@ -114,25 +115,41 @@ void SystemAbstract::OpenFromHistory(const AnsiString& file) {
 
 // ---- shut-down
 
-void SystemAbstract::PrepareExit() {
-  if (!SaveDrawingPath.IsEmpty()) {
-    std::string error;
-    if (!WriteFileAtomically(SaveDrawingPath, DrawingToYaml(*CurrentDrawing(), false)->ToText(), true, &error))
-      DialogIfc().ShowError(TranslateText("Could not save ") + SaveDrawingPath + "\n" + AnsiString(error));
-  }
-  if (TFunction* command = CurrentCommand(); command && command->CapName() != "QUIT") {
+void SystemAbstract::EndCommandsForExit() {
+  struct NoMenus {
+    bool& quickMenu;
+    const bool was = quickMenu;
+    explicit NoMenus(bool& flag) : quickMenu(flag) { quickMenu = false; }
+    ~NoMenus() { quickMenu = was; }
+  } noMenus(QuickMenu);
+  // Innermost first; each round ends the current command (a Quit running is left to end).
+  for (std::size_t rounds = CommandStack.size(); rounds > 0; --rounds) {
+    TFunction* command = CurrentCommand();
+    if (!command || command->CapName() == "QUIT") return;
+    if (command->FReleased || command->FHeldGone) {
+      EndReleasedCommand();
+      continue;
+    }
+    ActiveSelection = nullptr;
     if (command->CapName() == "POLY") {
       if (PolyEndOption()) PolyEndOption()();
       else command->FState = StateDone;
       AbstractGraphics* screen = AbstractGraphics::Screen();
       ProcessInput(0, screen ? screen->mouseX : 0, screen ? screen->mouseY : 0);
-    } else {
-      const bool quickMenu = QuickMenu;
-      QuickMenu = false;
-      Escape();
-      Escape();
-      QuickMenu = quickMenu;
     }
+    // Any other ends as Esc ends it, without menus: picks not confirmed are dropped, and what
+    // its error step keeps (a command that Esc finishes) stays.
+    if (CurrentCommand() == command) AbortCommand();
+  }
+}
+
+void SystemAbstract::PrepareExit() {
+  EndCommandsForExit();
+  // The drawing the editor ends with (what the waiting commands left of the user's work).
+  if (!SaveDrawingPath.IsEmpty()) {
+    std::string error;
+    if (!WriteFileAtomically(SaveDrawingPath, DrawingToYaml(*CurrentDrawing(), false)->ToText(), true, &error))
+      DialogIfc().ShowError(TranslateText("Could not save ") + SaveDrawingPath + "\n" + AnsiString(error));
   }
   SaveSettings();
   SaveDigitizerButtons();

@@ -149,6 +149,19 @@ void CommandLogSv::LogCommand(TFunction* command) {
   record_->AddKeyBlock("Flow", flow);
 }
 
+void CommandLogSv::LogCommandInside(const AnsiString& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording()) return;
+  pYamlStringList e = NewList();
+  e->AddKeyValue("Type", "Command");
+  e->AddKeyText("Command", name);
+  // The record's selection entries so far (each entry's first line is its list item's).
+  int selections = 0;
+  for (const AnsiString& line : *selections_) selections += !line.IsEmpty() && line.str()[0] == '-';
+  e->AddKeyValue("Selections", JournalInteger(selections));
+  AddInput(e);
+}
+
 void CommandLogSv::AppendRecordLocked() {
   record_->AddKeyBlock("StyleIndexes", flowList);
   journal_.AddListItem(record_);

@@ -40,6 +40,7 @@ class CommandLogSv : public CommandLog {
   int StateCode(const AnsiString& name) const override;
   void LogCutData(const pYamlStringList& report) override;
   void LogCommand(TFunction* command) override;
+  void LogCommandInside(const AnsiString& name) override;
   void CommitRecord(const AnsiString& commandName) override;
   void LogCancel(const AnsiString& commandName) override;
   void LogDrawing(DrawingData* drawing) override;

@@ -185,6 +185,11 @@ bool CheckInput(const YamlNode* entry, AnsiString& why) {
     return false;
   }
   if (type == "ResizeData") return true;
+  if (type == "Command") {
+    if (!TextOf(Get(entry, "Command")).IsEmpty()) return HasInteger(entry, "Selections", why);
+    why = "it names no command";
+    return false;
+  }
   why = type.IsEmpty() ? AnsiString("it has no type") : "its type " + Quoted(type) + " is unknown";
   return false;
 }
@@ -411,6 +416,7 @@ bool runYaml::ReplayNextCommand() {
       system->ReplayRunning = false;
       return true;
     }
+    if (FeedCommandInside(counter)) continue;
     TFunction* f = system->CurrentCommand();
     const int state = f->FState;
     bool fed = false;
@@ -506,6 +512,21 @@ bool runYaml::FeedInput(const AnsiString&, int& counter) {
     if (option.IsEmpty()) return true;
     ReplayPolyOption(*system, option);
   }
+  return true;
+}
+
+bool runYaml::FeedCommandInside(int& counter) {
+  SystemAbstract* system = TheSystem;
+  const YamlNode* entry = ItemOf(Get(Record(recordIndex_ - 1), "Inputs"), counter);
+  if (!system || TextOf(Get(entry, "Type")) != "Command") return false;
+  int selections = 0;
+  IntegerOf(Get(entry, "Selections"), selections);
+  if (selectionsFed_[0] + selectionsFed_[1] + selectionsFed_[2] < selections) return false;
+  ++counter;
+  const std::size_t depth = system->CommandStack.size();
+  system->RunCommand(TextOf(Get(entry, "Command")), false);
+  // It ends at its start; one that waits for more is not what was recorded.
+  if (system->CommandStack.size() > depth) CancelRunning(*system);
   return true;
 }
 

@@ -65,6 +65,10 @@ class runYaml : public RecordedDialogs {
   // Feeds the recorded input at counter to the running command (counter then grows by one);
   // false when the record has no input left.
   bool FeedInput(const AnsiString& position, int& counter);
+  // When the recorded input at counter is a command run inside the running one (its entry of
+  // type "Command") and the selections it followed have been fed: runs it there, inside the
+  // running command as it ran when recorded, and counter grows by one. False otherwise.
+  bool FeedCommandInside(int& counter);
   // Picks the recorded selection of one visit of a selection step (the next entry of that
   // position) and ends the step; false when the record holds none left for it.
   bool FeedSelections(const AnsiString& position);

@@ -34,6 +34,11 @@ class CommandLog {
   virtual void SetFileName(const AnsiString& path) { (void)path; }
   // The command driver's records of one command run, in the order it makes them.
   virtual void LogCommand(TFunction* command) { (void)command; }
+  // A command run inside the running one that keeps no record of its own (it changes what the
+  // running one's later steps make: the current colour, the units): an input entry of the running
+  // one's record naming it, after that record's selections so far; its answers follow among the
+  // running one's.
+  virtual void LogCommandInside(const AnsiString& name) { (void)name; }
   virtual void LogBegin(DrawingData* drawing) { (void)drawing; }
   // Selection step n (1..3) with its selection and selection kind.
   virtual void LogSelection(int n, SelectType* selection, int kind) { (void)n, (void)selection, (void)kind; }

@@ -378,6 +378,24 @@ void DrawingData::ToggleOffsetLines() {
   DrawingIfc().OffsetLines(offsetLines != 0);
 }
 
+DrawingData::Settings DrawingData::CurrentSettings() const {
+  return {currentColor, showGrid, showPointNames, showPlaid, showMarkerArea, showVertices, showPrintArea, showYardage};
+}
+
+void DrawingData::TakeChangedSettings(const Settings& before, const Settings& after) {
+  if (!(before.color == after.color)) currentColor = after.color;
+  auto take = [](std::uint8_t was, std::uint8_t now, std::uint8_t& field) {
+    if (was != now) field = now;
+  };
+  take(before.grid, after.grid, showGrid);
+  take(before.pointNames, after.pointNames, showPointNames);
+  take(before.plaid, after.plaid, showPlaid);
+  take(before.markerArea, after.markerArea, showMarkerArea);
+  take(before.vertices, after.vertices, showVertices);
+  take(before.printArea, after.printArea, showPrintArea);
+  take(before.yardage, after.yardage, showYardage);
+}
+
 void DrawingData::ToggleMarkerArea() {
   showMarkerArea = showMarkerArea ? 0 : 1;
   DrawingIfc().DisplayMarkerArea(showMarkerArea != 0);

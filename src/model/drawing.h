@@ -145,6 +145,14 @@ class DrawingData {
   bool GetGrid() const { return showGrid != 0; }
   void ToggleGrid();
   void ToggleYardage();
+  // The current colour and what is shown: all that a command changing no object may change.
+  struct Settings {
+    ColorType color;
+    std::uint8_t grid, pointNames, plaid, markerArea, vertices, printArea, yardage;
+  };
+  Settings CurrentSettings() const;
+  // Takes each setting that differs between before and after as it is after.
+  void TakeChangedSettings(const Settings& before, const Settings& after);
 
   std::uint8_t changed = 0;
   std::array<layerlist, LayerCount> layers;

@@ -134,6 +134,10 @@ double SystemAbstract::ToInternalUnits(double value, int useSetting) {
                 : value;
 }
 
+double SystemAbstract::LengthFromForm(double internal, double shown, double given, int useSetting) {
+  return given == shown ? internal : ToInternalUnits(given, useSetting);
+}
+
 void SystemAbstract::SetLastCommand(const AnsiString& name) {
   InsertRepeated = name.UpperCase() == "INSERT" && LastCommand.UpperCase() == "INSERT";
   LastCommand = name;

@@ -159,6 +159,10 @@ class SystemAbstract {
   virtual double ToDisplayUnits(double value, int useSetting);
   // A length as shown into drawing units.
   virtual double ToInternalUnits(double value, int useSetting);
+  // The drawing length a form gave back: a form showed `shown` for the length `internal`, and
+  // gave `given`. Given back as shown, the length is `internal` itself (a shown value converts
+  // back only to within a rounding); else `given` in drawing units.
+  double LengthFromForm(double internal, double shown, double given, int useSetting = 0);
 
   // ---- small helpers
   // InsertRepeated when Insert follows Insert; then LastCommand := name.
@@ -195,8 +199,20 @@ class SystemAbstract {
   void SaveIconLists();
 
   // ---- command driver (src/core)
-  // Runs the registered command of that name; fromMacro for a run a macro asks for.
+  // Runs the registered command of that name; fromMacro for a run a macro asks for. Started by
+  // the user while others wait, a command that may not run now says why on the prompt line.
   void RunCommand(const AnsiString& name, bool fromMacro);
+  // Whether the command runs inside a waiting command when the user starts it there: a view
+  // command, or one that changes no object of the drawing (display switches, the calculator, the
+  // units, the current colour). Exit closes the window then, as its close box does.
+  static bool RunsInsideCommands(const TFunction& command);
+  // Whether a command the user runs waits holding what the user gave it (points, picks, values,
+  // a menu choice, a symbol or text chosen).
+  bool CommandsHoldUserWork() const;
+  // Ends the running commands as closing the editor does, innermost first: Poly keeps the
+  // outline drawn so far (open, at its last fixed point); any other ends as Esc ends it, without
+  // menus (its selection's picks not confirmed).
+  void EndCommandsForExit();
   TFunction* CurrentCommand() const { return CommandStack.empty() ? nullptr : CommandStack.back(); }
   void PushCommand(TFunction* command) { CommandStack.push_back(command); }
   void PopCommand();
@@ -269,8 +285,10 @@ class SystemAbstract {
   void UpdateDefaultFolder();
   // Save As: false when no name is given or the save fails (the file name then stays).
   bool SaveFileAs();
-  // 1 go on, 0 not saved (no, or no name), -1 cancelled or the save failed.
-  int QuerySaveChanges(bool ask);
+  // 1 go on, 0 not saved (no, or no name), -1 cancelled or the save failed. Closing: what the
+  // waiting commands hold counts as a change too, and a Yes ends them as closing does before
+  // the drawing is saved (a cancel leaves them waiting).
+  int QuerySaveChanges(bool ask, bool closing = false);
   void SetFileName(const AnsiString& name) { FileName = name; }
   bool GetShowFilePath();
   void SetShowFilePath(bool value);
@@ -291,8 +309,8 @@ class SystemAbstract {
   void LoadAllowedCommands();
   // Opens a file of the recent-file list with the command Open; "File not found" when gone.
   void OpenFromHistory(const AnsiString& file);
-  // When the main window closes: the "-SaveDrawing=" document, the running command ended,
-  // settings and layout saved.
+  // When the main window closes: the running commands ended (EndCommandsForExit), the
+  // "-SaveDrawing=" document, settings and layout saved.
   void PrepareExit();
   // After the message loop: command table, icon lists and main window set-up undone.
   void ShutDown();

@@ -372,6 +372,39 @@ TEST_F(SeamCommandsTest, DistStretchesASectionBetweenFixedEnds) {
   }
 }
 
+// The form shows the length 4.4721 rounded (4.47, or 11.36 in centimetres); accepted as shown
+// it changes nothing and leaves no undo step; a length typed, even the one shown, is taken.
+TEST_F(SeamCommandsTest, DistAcceptedAsShownChangesNothing) {
+  const struct {
+    int units;
+    const char* answer;
+    double length;
+  } cases[] = {
+      {1, "-", std::sqrt(20.0)}, {4, "-", std::sqrt(20.0)}, {1, "4.47", 4.47}, {4, "12", 12 / 2.54}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.units) + " " + c.answer);
+    CurrentDrawing()->DeleteAllObjects();
+    UndoData().ClearHistory();
+    Poly({{0, 0}, {1, 2}, {3, 3}}, true);
+    run.System().Units = c.units;
+    Script(std::string("answer entry ") + c.answer + "\ncmd Dist\nclick 0 0\nrclick 50 50\nclick 3 3\nrclick 50 50");
+    run.System().Units = 1;
+    ASSERT_EQ(Objects().size(), 1u);
+    const ObjectClass* line = Object(0);
+    ASSERT_EQ(line->PointCount(), 3);
+    const PointClass* m = line->PointAt(1);
+    EXPECT_NEAR(line->PointAt(0)->DistanceTo(*m) + m->DistanceTo(*line->PointAt(2)), c.length, 1e-6);
+    if (std::string(c.answer) == "-") {
+      EXPECT_EQ(m->x, 1);
+      EXPECT_EQ(m->y, 2);
+      EXPECT_FALSE(UndoData().CanUndo());
+    } else {
+      EXPECT_TRUE(UndoData().CanUndo());
+    }
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+  }
+}
+
 TEST_F(SeamCommandsTest, DistOnOneStraightSegmentOnlyReportsItsLength) {
   Rectangle();
   // An unanswered way-round question is asked once, not again and again.

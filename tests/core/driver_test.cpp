@@ -569,7 +569,7 @@ TEST_F(Driver, ACommandRunsOnceAtATime) {
   System().RunCommand("M", false);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(System().CommandStack.size(), 1u);
-  EXPECT_EQ(Printed().back(), "Can not run command now");
+  EXPECT_EQ(Printed().back(), "Can not run command now: finish or cancel M first");
 }
 
 // While a run goes on, what it queues is for the commands it starts: the command it runs under

@@ -115,7 +115,7 @@ class MenuStates : public ::testing::Test {
  protected:
   void SetUp() override {
     session.Install();
-    for (const char* name : {"Save", "Open", "ToggleGrid", "Undo"}) modules.home.Add(name);
+    for (const char* name : {"Save", "Open", "ToggleGrid", "Undo", "Calculator", "Quit"}) modules.home.Add(name);
     SetCommandModules(&modules);
     System().SetUpCommands();
     System().CreateIconLists();
@@ -168,8 +168,9 @@ TEST_F(MenuStates, EnabledByCommandAndByRunning) {
 
   System().PushCommand(modules.home.Components().front().get());
   System().UpdateCommandStates();
+  // Besides, the commands that run inside a waiting command (Calculator), and Exit.
   std::set<std::string> expected = {"HistoryBar", "History1", "PrintSetup", "ToggleGrid", "ShowVertex",
-                                    "PromptAtTop"};
+                                    "PromptAtTop", "Calculator", "Quit"};
   for (MenuItem& item : Menus().main.back().items) expected.insert(item.name);
   EXPECT_EQ(EnabledLeaves(), expected);
   EXPECT_TRUE(Menus().Find("Points1")->enabled);
@@ -181,20 +182,29 @@ TEST_F(MenuStates, EnabledByCommandAndByRunning) {
   System().PopCommand();
 }
 
-TEST_F(MenuStates, ShortCutClicksTheVisibleEnabledItem) {
+// A shortcut clicks the visible item carrying it; an item disabled now (while a command runs)
+// is clicked too when it runs a command, whose start then says why it cannot run; a hidden item
+// or a disabled one that runs no command is not.
+TEST_F(MenuStates, ShortCutClicksTheVisibleItem) {
   std::vector<std::string> ran;
   Menus().Find("Save")->onClick = [&] { ran.push_back("Save"); };
   Menus().Find("ToggleGrid")->onClick = [&] { ran.push_back("ToggleGrid"); };
+  MenuItem* prompt = Menus().Find("PromptAtTop");
+  prompt->onClick = [&] { ran.push_back("PromptAtTop"); };
+  prompt->shortCut = TextToShortCut("Ctrl+F11");
   EXPECT_TRUE(System().ClickShortCut(TextToShortCut("Ctrl+S")));
   System().PushCommand(modules.home.Components().front().get());
   System().UpdateCommandStates();
-  EXPECT_FALSE(System().ClickShortCut(TextToShortCut("Ctrl+S")));  // disabled while running
-  EXPECT_TRUE(System().ClickShortCut(TextToShortCut("F4")));       // tagged
+  ASSERT_FALSE(Menus().Find("Save")->enabled);
+  EXPECT_TRUE(System().ClickShortCut(TextToShortCut("Ctrl+S")));  // disabled while running
+  EXPECT_TRUE(System().ClickShortCut(TextToShortCut("F4")));      // tagged
+  prompt->enabled = false;
+  EXPECT_FALSE(System().ClickShortCut(TextToShortCut("Ctrl+F11")));  // no command
   System().PopCommand();
   System().HideCommand("toggleGRID");
   EXPECT_FALSE(System().ClickShortCut(TextToShortCut("F4")));
   EXPECT_EQ(Menus().Find("ToggleGrid")->shortCut, 0);
-  EXPECT_EQ(ran, (std::vector<std::string>{"Save", "ToggleGrid"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"Save", "Save", "ToggleGrid"}));
 }
 
 class PolyRecorder : public DialogAbs {

@@ -87,6 +87,36 @@ TEST_F(DriveFiles, SaveWritesTheFileClearsUndoAndKeepsABackupOfAnEarlierOne) {
   EXPECT_TRUE(Has(r, "@ changed 1"));
 }
 
+// A pattern saved twice, then exported under the same name twice as DXF, HPGL and plot file:
+// each file's backup is its own, and the pattern's backup still holds the earlier pattern.
+TEST_F(DriveFiles, AnExportKeepsItsBackupApartFromThePatterns) {
+  Result r = Drive("load S.pat\nsave T/P.pat\ncmd PDONE\nsave T/P.pat\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string pattern = ReadAll(dir_ / "T/P.bak");
+  ASSERT_NE(pattern.find("main"), std::string::npos) << pattern;
+  for (const char* name : {"P.dxf", "P.hpgl", "P.plt", "P.DXF"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string("T/") + name;
+    r = Drive("set ShowDxfOnLoad 0\nload S.pat\nsave " + file + "\ncmd PDONE\nsave " + file + "\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string first = ReadAll(dir_ / file);
+    ASSERT_NE(first, "") << r.out;
+    r = Drive("set ShowDxfOnLoad 0\nload S.pat\nsave " + file + "\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadAll(dir_ / (file + ".bak")), first);
+    EXPECT_EQ(ReadAll(dir_ / "T/P.bak"), pattern);
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "T/P.dxf.bak"));
+  EXPECT_TRUE(fs::exists(dir_ / "T/P.hpgl.bak"));
+  // A pattern file under another extension keeps its own too; one without an extension takes
+  // the pattern's name.
+  r = Drive("load S.pat\nsave T/Q.mac\nsave T/Q.mac\nsave T/R\nsave T/R\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "T/Q.mac.bak"));
+  EXPECT_FALSE(fs::exists(dir_ / "T/Q.bak"));
+  EXPECT_TRUE(fs::exists(dir_ / "T/R.bak"));
+}
+
 TEST_F(DriveFiles, CancelAtTheSaveQuestionKeepsTheEditorOpen) {
   const std::string before = ReadAll(dir_ / "S.pat");
   const Result r = Drive("load S.pat\ncmd PDONE\nanswer cancel\nexit\ncmd PDONE\n");
@@ -291,7 +321,8 @@ TEST_F(DriveFiles, AnImportedFileIsUnchangedAndNotWrittenOverUnasked) {
   EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
   EXPECT_TRUE(Has(r, "@ changed 0")) << r.out;
   EXPECT_NE(ReadAll(dir_ / "t.dxf"), dxf);
-  EXPECT_NE(ReadAll(dir_ / "t.bak"), "");
+  EXPECT_NE(ReadAll(dir_ / "t.dxf.bak"), "");
+  EXPECT_FALSE(fs::exists(dir_ / "t.bak"));
 }
 
 TEST_F(DriveFiles, UserButtonsSurviveAMacsmithRun) {

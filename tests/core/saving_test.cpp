@@ -300,7 +300,7 @@ TEST_F(Saving, CancelledUnitsDialogTouchesNothing) {
   Answer("cancel");
   EXPECT_FALSE(System().SaveDrawing());
   EXPECT_TRUE(writes_.empty());
-  EXPECT_FALSE(fs::exists(Path("d.bak")));
+  EXPECT_FALSE(fs::exists(Path("d.dxf.bak")));
   EXPECT_EQ(ReadAll(Path("d.dxf")), "old");
   EXPECT_TRUE(UndoData().CanUndo());
   EXPECT_EQ(CurrentDrawing()->changed, 1);
@@ -308,7 +308,7 @@ TEST_F(Saving, CancelledUnitsDialogTouchesNothing) {
   Answer("entry 1 1 0");
   EXPECT_TRUE(System().SaveDrawing());
   EXPECT_EQ(writes_, std::vector<std::string>{"dxf"});
-  EXPECT_EQ(ReadAll(Path("d.bak")), "old");
+  EXPECT_EQ(ReadAll(Path("d.dxf.bak")), "old");
 }
 
 TEST_F(Saving, SaveQuestionOnEveryPath) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "files/journaled.h"
 
@@ -168,6 +169,61 @@ TEST_F(InnerCommandsJournal, CommandFinishedAfterAViewCommandInsideIsReplayed) {
     const std::size_t inner = c.script.find("\ncmd ") + 5;
     const std::string view = c.script.substr(inner, c.script.find('\n', inner) - inner);
     EXPECT_EQ(journal.find("- Command: " + view + "\n"), std::string::npos) << journal;
+  }
+}
+
+// Commands that change no object, used inside a waiting command: the current colour chosen
+// inside Poly (then finished, cancelled or undone) or inside Erase's picks, and the units chosen
+// inside Compass, are journaled as entries of the waiting command's record and replayed there;
+// the display switches and the calculator leave no record. The replay gives the recorded drawing,
+// and the colour chosen is the one the objects drawn afterwards take.
+TEST_F(InnerCommandsJournal, SettingsChangedInsideACommandReplayInPlace) {
+  const std::string poly = "cmd Poly\nclick 20 0\nclick 24 0\n";
+  const std::string rect = "cmd Rect\nclick 30 0\nclick 32 2\n";
+  const struct {
+    const char* what;
+    std::string script;
+    int coloured;  // objects of the colour chosen
+    const char* inside;
+  } cases[] = {
+      {"Poly finished", poly + "answer color RED\ncmd SetColor\nclick 24 4\nanswer poly Done\nrclick 24 4\n" + rect, 1,
+       "SetColor"},
+      {"Poly cancelled", poly + "answer color RED\ncmd SetColor\nanswer poly Cancel\nrclick 24 0\n" + rect, 1,
+       "SetColor"},
+      {"Poly undone",
+       poly + "answer color RED\ncmd SetColor\nclick 24 4\nanswer poly Done\nrclick 24 4\ncmd Undo\n" + rect, 1,
+       "SetColor"},
+      {"Poly empty", "cmd Poly\nanswer color RED\ncmd SetColor\nclick 20 0\nclick 24 0\nclick 24 4\n"
+                     "answer poly Done\nrclick 24 4\n", 1, "SetColor"},
+      {"Erase's picks", "cmd Erase\nclick 0 0\nanswer color BLUE\ncmd SetColor\nrclick 30 30\n" + rect, 1,
+       "SetColor"},
+      {"Compass", "cmd Compass\nclick 14 10\nanswer pick 4\ncmd Units\ntype 3\nkey Enter\nclick 17 10\nclick 14 13\n",
+       0, "Units"},
+      {"display switches", poly + "cmd ToggleArrowDisplay\ncmd TogglePlaidPoint\ncmd Calculator\ncmd ToggleMarkerArea\n"
+                                  "cmd ShowArrowName\nclick 24 4\nanswer poly Done\nrclick 24 4\ncmd Undo\ncmd Redo\n",
+       0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordAndReplay("macro d.mac\n" + c.script);
+    const std::string journal = ReadAll(folder.File("j.yaml"));
+    for (const char* name : {"SetColor", "Units", "ToggleArrowDisplay", "TogglePlaidPoint", "Calculator",
+                             "ToggleMarkerArea", "ShowArrowName"})
+      EXPECT_EQ(journal.find(std::string("- Command: ") + name + "\n"), std::string::npos) << name << journal;
+    if (c.inside) {
+      EXPECT_NE(journal.find(std::string("Type: Command\n    Command: ") + c.inside), std::string::npos) << journal;
+    }
+    EXPECT_EQ(ReadAll(folder.File("out.txt")).find("Can not run"), std::string::npos);
+    // The objects in the colour chosen (the squares and what is drawn before take the default).
+    Yaml doc;
+    ASSERT_TRUE(doc.LoadFile(AnsiString(folder.File("recorded.yaml"))));
+    pYamlNode& objects = doc.Root()->Child("Objects");
+    std::map<std::string, int> colours;
+    for (int i = 0; i < objects->ItemCount(); ++i) ++colours[objects->Item(i)->Child("Color")->Text().str()];
+    const std::string first = objects->Item(0)->Child("Color")->Text().str();
+    int others = 0;
+    for (const auto& [colour, count] : colours) others += colour == first ? 0 : count;
+    EXPECT_EQ(others, c.coloured) << ReadAll(folder.File("recorded.yaml"));
   }
 }
 

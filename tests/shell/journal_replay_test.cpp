@@ -489,7 +489,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     used.insert(session.commands.begin(), session.commands.end());
     for (const char* inner : {"macro ", "cmd ZoomAll\n", "cmd ZoomPrevious\n", "cmd ZoomCenter\n", "cmd ZoomIn\n",
                               "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n", "# inside, ran\n",
-                              "# inside, refused\n"})
+                              "# inside, refused\n", "# inside, setting\n"})
       for (std::size_t at = session.script.find(inner); at != std::string::npos;
            at = session.script.find(inner, at + 1))
         ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : inner[0] == '#' ? inner : "view"];
@@ -500,7 +500,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     // What the journal answered: points and measurement forms of macro runs, given or cancelled,
     // the save question's Yes, and commands kept for their answers though cancelled.
     const std::string journal = trio.File("j.yaml");
-    for (const char* entry : {"Type: Macro Point\n    X: ", "Type: Macro Point\n    Cancelled: ",
+    for (const char* entry : {"Type: Command\n", "Type: Macro Point\n    X: ", "Type: Macro Point\n    Cancelled: ",
                               "Type: Macro Measure\n    Value: ", "Type: Macro Measure\n    Cancelled: ",
                               "Dialog: Question\n    Value: \"Yes\"", "/journal-session-saves/",
                               "  Cancelled: \"True\"\n  StyleIndexes: "})
@@ -525,7 +525,8 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   std::cout << "sessions " << sessions << ", failures " << failures << " (never ending " << neverEnding
             << "), longest " << longest << " commands, macro runs " << inners["macro"] << ", view commands "
             << inners["view"] << ", other commands inside commands " << inners["# inside, ran\n"] << " run and "
-            << inners["# inside, refused\n"] << " refused, Esc " << inners["Esc"] << ", points given "
+            << inners["# inside, refused\n"] << " refused, settings inside commands " << inners["# inside, setting\n"]
+            << " (journaled inside " << inners["Type: Command\n"] << "), Esc " << inners["Esc"] << ", points given "
             << inners["Type: Macro Point\n    X: "] << " and cancelled " << inners["Type: Macro Point\n    Cancelled: "]
             << ", measurement forms answered " << inners["Type: Macro Measure\n    Value: "] << " and cancelled "
             << inners["Type: Macro Measure\n    Cancelled: "] << ", questions answered yes "

@@ -387,6 +387,7 @@ bool Planner::Do(const std::string& line) {
   for (const std::string& answer : pending_) script_ += answer + "\n";
   script_ += line + "\n";
   pending_.clear();
+
   if (line.rfind("click ", 0) == 0 || line.rfind("rclick ", 0) == 0) {
     std::istringstream in(line.substr(line.find(' ') + 1));
     in >> last_.x >> last_.y;
@@ -564,13 +565,25 @@ void Planner::Interject() {
 void Planner::AddInnerCommands() {
   for (auto& [name, recipe] : recipes_) {
     recipe = [this, name = name, plain = recipe] {
-      const int roll = Pick(46);
+      const int roll = Pick(50);
       if (roll < 2) {
         // Cancelled before any input.
         if (Cmd(name)) Do("key Esc");
         return;
       }
-      if (roll < 14) {
+      if (roll >= 46) {
+        // A command that changes no object, run inside: the current colour and the units change
+        // what the command makes after it.
+        interjectAfter_ = Chance(0.3) ? 1 : 2 + Pick(3);
+        const std::string setting = OneOf<std::string>(
+            {"SetColor", "SetColor", "Units", "Units", "ToggleArrowDisplay", "ToggleArrowValue", "ToggleArrowText",
+             "ArrowOn", "ArrowOff", "ShowArrowName", "TogglePlaidPoint", "ToggleMarkerArea", "ToggleBackground",
+             "Calculator"});
+        interjection_ = [this, setting] {
+          script_ += "# inside, setting\n";
+          return Do("cmd " + setting);
+        };
+      } else if (roll < 14) {
         // After the command's start line, or after one to three lines of its input.
         interjectAfter_ = Chance(0.3) ? 1 : 2 + Pick(3);
         if (roll < 6) {
@@ -656,6 +669,9 @@ void Planner::AddFileAndFormRecipes() {
 }
 
 PlannedSession Planner::Plan(int count) {
+  // The session is recorded under the journal, which keeps lengths in inches whatever units are
+  // chosen (a Units command among them): the planner's core reads them as the recording's does.
+  run_.run.System().InchOverride = true;
   // Each recipe drives its command from its start; the planner ends what is left running.
   auto two = [this](const char* name) {
     return [this, name] {

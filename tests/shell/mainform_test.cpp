@@ -54,6 +54,7 @@
 #include "model/snap.h"
 #include "program_run.h"
 #include "qt_environment.h"
+#include "shell/colorform.h"
 #include "shell/configureform.h"
 #include "shell/dialogforms.h"
 #include "shell/dialogimp.h"
@@ -969,9 +970,10 @@ TEST_F(MainWindow, PanInPolyLeavesNoStaleRubberBand) {
 // Poly, Dart, Compass and SeamAllowance part-way, and every way the window offers to start
 // another command: the buttons and menu items of commands that would end the waiting one, which
 // the window does not offer during a command (their clicks, made all the same, are refused with a
-// message), a user's macro button, hot keys (the layer form's among them), the view commands the
-// window leaves live, and a command name typed on the command line. The waiting command keeps
-// its work through all of them, ends as it would have, and one Undo takes its work back.
+// message), a user's macro button, hot keys (the layer form's, and one the user gave Circle, among
+// them: each refused start names the waiting command), the view commands the window leaves live,
+// and a command name typed on the command line. The waiting command keeps its work through all
+// of them, ends as it would have, and one Undo takes its work back.
 TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
   Open();
   SystemImp& s = System();
@@ -1049,6 +1051,8 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
   ToolButton& eraseButton = *window->Run().Session().Window().layout.FindButton("EraseButton");
   ToolButton& openButton = *window->Run().Session().Window().layout.FindButton("OpenButton");
   ToolButton& zoomAllButton = *window->Run().Session().Window().layout.FindButton("ZoomAllButton");
+  s.SetShortCut("Circle", "F8");
+  window->Sync();
   struct Way {
     const char* name;
     std::function<void()> start;
@@ -1059,10 +1063,13 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
       {"user macro button", [&] { window->StartFunction(macroButton); }, true},
       {"Edit menu's Erase", [&] { window->MenuAction("Erase")->trigger(); }, false},
       {"Erase item's click", [&] { window->Run().Session().Window().menus.Find("Erase")->onClick(); }, true},
-      {"Ctrl+N", [&] { Key(&window->Frame(), Qt::Key_N, QString(), Qt::ControlModifier); }, false},
-      {"Ctrl+Z", [&] { Key(&window->Frame(), Qt::Key_Z, QString(), Qt::ControlModifier); }, false},
-      {"Ctrl+M", [&] { Key(&window->Frame(), Qt::Key_M, QString(), Qt::ControlModifier); }, false},
-      {"F11, the layer form", [&] { Key(&window->Frame(), Qt::Key_F11); }, false},
+      {"Ctrl+N", [&] { Key(&window->Frame(), Qt::Key_N, QString(), Qt::ControlModifier); }, true},
+      {"Ctrl+Z", [&] { Key(&window->Frame(), Qt::Key_Z, QString(), Qt::ControlModifier); }, true},
+      {"Ctrl+M", [&] { Key(&window->Frame(), Qt::Key_M, QString(), Qt::ControlModifier); }, true},
+      {"Ctrl+S", [&] { Key(&window->Frame(), Qt::Key_S, QString(), Qt::ControlModifier); }, true},
+      {"F8, Circle's hot key", [&] { Key(&window->Frame(), Qt::Key_F8); }, true},
+      {"Circle typed", [&] { Type(&window->Frame(), "Circle"); }, true},
+      {"F11, the layer form", [&] { Key(&window->Frame(), Qt::Key_F11); }, true},
       {"Layers item's click", [&] { window->Run().Session().Window().menus.Find("Layer")->onClick(); }, true},
       {"Zoom All button", [&] { window->ToolButtonClick(zoomAllButton); }, false},
       {"F4, the grid", [&] { Key(&window->Frame(), Qt::Key_F4); Key(&window->Frame(), Qt::Key_F4); }, false},
@@ -1105,8 +1112,8 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
     int points = 0;
     for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) points += o->PointCount();
     EXPECT_EQ(points, 8);
-    // A command name typed on the command line goes to the waiting command as its input (what
-    // the command makes of it is its own affair): no command starts, and no piece is erased.
+    // A command name typed on the command line (its "A" the Zoom All button's key meanwhile): no
+    // command starts, and no piece is erased.
     outer.partWay();
     Type(&window->Frame(), "Erase");
     for (TFunction* f : s.CommandStack) EXPECT_EQ(f->Name.str(), outer.name);
@@ -1117,6 +1124,76 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
     EndCommands();
     EXPECT_GE(ObjectCount(), pieces);
   }
+}
+
+// Commands that change no object of the drawing run inside Poly, empty or holding points, from
+// their menu items (enabled while Poly waits), buttons and typed names, as the view commands do:
+// Poly keeps its points and waits on. The colour chosen meanwhile is the current colour, and
+// stays so when Poly is cancelled or undone.
+TEST_F(MainWindow, CommandsThatChangeNoObjectRunInsideAWaitingCommand) {
+  Open();
+  SystemImp& s = System();
+  ToolButton& colourButton = *window->Run().Session().Window().layout.FindButton("SetColorButton");
+  form = [](QDialog& d) { d.reject(); };
+  const struct Way {
+    const char* name;
+    std::function<void()> start;
+  } ways[] = {
+      {"Arrows On item", [&] { window->MenuAction("ToggleArrowDisplay")->trigger(); }},
+      {"Arrow Value item", [&] { window->MenuAction("ToggleArrowValue")->trigger(); }},
+      {"Arrows Name item", [&] { window->MenuAction("ToggleArrowText")->trigger(); }},
+      {"Marker Area item", [&] { window->MenuAction("ToggleMarkerArea")->trigger(); }},
+      {"Calculator item", [&] { window->MenuAction("Calculator")->trigger(); }},
+      // (A typed "A" or "W" is a button's key while a command runs: these start as a digitizer
+      // button starts them.)
+      {"ArrowOn", [&] { s.RunCommand("ArrowOn", false); }},
+      {"ArrowOff", [&] { s.RunCommand("ArrowOff", false); }},
+      {"ShowArrowName", [&] { s.RunCommand("ShowArrowName", false); }},
+      {"ToggleBackground", [&] { s.RunCommand("ToggleBackground", false); }},
+      {"Units typed", [&] { Type(&window->Frame(), "Units"); }},
+      {"Set Color button", [&] { window->ToolButtonClick(colourButton); }},
+  };
+  for (int points : {0, 2}) {
+    SCOPED_TRACE(points);
+    s.RunCommand("Poly", false);
+    for (int i = 0; i < points; ++i) {
+      s.MouseMove(3 + 4 * i, 1);
+      s.LeftButtonDown();
+    }
+    s.MouseMove(9, 9);
+    TFunction* poly = s.CurrentCommand();
+    ASSERT_NE(poly, nullptr);
+    const int held = poly->FPreviewObject ? poly->FPreviewObject->PointCount() : 0;
+    window->Sync();
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.name);
+      way.start();
+      ASSERT_EQ(s.CommandStack.size(), 1u);
+      EXPECT_EQ(s.CurrentCommand(), poly);
+      EXPECT_EQ(poly->FPreviewObject ? poly->FPreviewObject->PointCount() : 0, held);
+      EXPECT_EQ(LastPrompt().find("Can not run command now"), std::string::npos) << LastPrompt();
+    }
+    // A colour chosen inside Poly outlives its cancel.
+    const ColorType chosen = TColorForm::SwatchColour(3, 3 - points / 2);
+    ASSERT_NE(CurrentDrawing()->currentColor.ToInt(), chosen.ToInt());
+    form = [&chosen](QDialog& d) {
+      auto* colours = dynamic_cast<TColorForm*>(&d);
+      if (!colours) return d.reject();
+      colours->SetColour(chosen);
+      colours->OkButton()->click();
+    };
+    window->ToolButtonClick(colourButton);
+    EXPECT_EQ(CurrentDrawing()->currentColor.ToInt(), chosen.ToInt());
+    form = [](QDialog& d) { d.reject(); };
+    EXPECT_EQ(s.CurrentCommand(), poly);
+    window->MenuAction("PolyCancel")->trigger();
+    s.MouseMove(9, 9);
+    EXPECT_EQ(s.CurrentCommand(), nullptr);
+    EndCommands();
+    EXPECT_EQ(CurrentDrawing()->currentColor.ToInt(), chosen.ToInt());
+    EXPECT_EQ(s.Units, 1);
+  }
+  EXPECT_EQ(ObjectCount(), 0);
 }
 
 TEST_F(MainWindow, IntervalIsOneMillisecondWhileWorkingAndHalfASecondIdle) {
@@ -1751,6 +1828,70 @@ TEST_F(MainWindowSaving, AnImportedDxfIsSavedUnderThePatternNameTheBrowserPropos
   EXPECT_NE(ReadAll(folder_ + "/second.pat"), "");
   EXPECT_EQ(ReadAll(folder_ + "/piece.dxf"), dxf);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/piece.bak"));
+}
+
+// Closing while Poly waits with three clicked points, the pointer elsewhere: the points are work
+// the save question weighs on a saved drawing too (the close box and File > Exit alike). Cancel
+// goes back to Poly with its points; Yes saves the outline as drawn, without the point that
+// follows the pointer.
+TEST_F(MainWindowSaving, ClosingWhilePolyWaitsAsksAndSavesThePointsGiven) {
+  struct Case {
+    const char* name;
+    bool changed;  // another change not saved yet
+    bool menu;     // File > Exit rather than the close box
+  } cases[] = {{"saved drawing, close box", false, false},
+               {"changed drawing, close box", true, false},
+               {"saved drawing, File > Exit", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    Tick(3);
+    SystemImp& s = System();
+    const std::string file = folder_ + "/poly" + std::to_string(&c - cases) + ".pat";
+    DrawLine();
+    SaveAs(file);
+    s.RunCommand("SaveAs", false);
+    ASSERT_EQ(s.FileName.str(), file);
+    if (c.changed) DrawLine();
+    ASSERT_EQ(CurrentDrawing()->changed != 0, c.changed);
+    const std::string saved = ReadAll(file);
+    int points = 0;
+    for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) points += o->PointCount();
+    s.RunCommand("Poly", false);
+    for (auto [x, y] : {std::pair{12.0, 1.0}, {16.0, 1.0}, {16.0, 5.0}}) {
+      s.MouseMove(x, y);
+      s.LeftButtonDown();
+    }
+    s.MouseMove(7.25, 9.75);
+    ASSERT_NE(s.CurrentCommand(), nullptr);
+    auto close = [&] {
+      if (!c.menu) return window->close();
+      EXPECT_TRUE(window->MenuAction("Quit")->isEnabled());
+      window->MenuAction("Quit")->trigger();
+      QApplication::processEvents();
+      return window->Run().Closed();
+    };
+    boxes.clear();
+    boxButton = QMessageBox::Cancel;
+    EXPECT_FALSE(close());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("poly"), std::string::npos) << boxes[0];
+    EXPECT_FALSE(window->Run().Closed());
+    ASSERT_NE(s.CurrentCommand(), nullptr);
+    EXPECT_EQ(s.CurrentCommand()->Name.str(), "Poly");
+    ASSERT_NE(s.CurrentCommand()->FPreviewObject, nullptr);
+    EXPECT_EQ(s.CurrentCommand()->FPreviewObject->PointCount(), 4);  // three given, one following
+    EXPECT_EQ(ReadAll(file), saved);
+    boxButton = QMessageBox::Yes;
+    EXPECT_TRUE(close());
+    EXPECT_TRUE(window->Run().Closed());
+    EXPECT_EQ(boxes.size(), 2u);
+    const std::string pattern = ReadAll(file);
+    for (const char* given : {"addpoint(12,1,", "addpoint(16,1,", "addpoint(16,5,"})
+      EXPECT_EQ(CountOf(pattern, given), 1) << given << "\n" << pattern;
+    EXPECT_EQ(CountOf(pattern, "7.25"), 0) << pattern;
+    EXPECT_EQ(CountOf(pattern, "addpoint("), points + 3) << pattern;
+  }
 }
 
 TEST_F(MainWindowSaving, SaveAsByTheTypedExtensionAndOneMessageForAFailedSave) {

@@ -224,9 +224,10 @@ class Sequence {
   }
 
   std::string Typed() {
-    // Now and then text that is no point: a command name, letters, a relative point with one value.
+    // Now and then text that is no point: a command name (one that runs inside a waiting command
+    // among them), letters, a relative point with one value.
     if (Chance(10)) {
-      static const char* const texts[] = {"Erase", "xyz", "@5", "+", "1 2 3 4"};
+      static const char* const texts[] = {"Erase", "SetColor", "Units", "xyz", "@5", "+", "1 2 3 4"};
       return std::string("type ") + OneOf(texts);
     }
     switch (Below(4)) {
