@@ -588,6 +588,10 @@ bool runYaml::TakeMacroAnswers(const YamlNode& record, bool macroCommand) {
   ClearRecordedValueSets();
   ClearRecordedPoints();
   SetReplayAnswers(true);
+  // The command Macro asked for its file (the record's first answer names the file run): it asks
+  // again, and the record answers.
+  const YamlNode* first = ItemOf(Get(&record, "Dialogs"), 0);
+  const bool fileAsked = TextOf(Get(first, "Type")) == "Answer" && TextOf(Get(first, "Dialog")) == "File";
   for (int i = 0; i < CountOf(inputs); ++i) {
     const YamlNode* entry = ItemOf(inputs, i);
     const AnsiString type = TextOf(Get(entry, "Type"));
@@ -595,7 +599,8 @@ bool runYaml::TakeMacroAnswers(const YamlNode& record, bool macroCommand) {
       // The command Macro runs the recorded file; Open and Merge take theirs from the record's
       // file answer.
       const AnsiString file = TextOf(Get(entry, "FileName"));
-      if (macroCommand && !file.IsEmpty()) SetPendingMacroFile(file);
+      if (macroCommand && !file.IsEmpty() && !(fileAsked && TextOf(Get(first, "Value")) == file))
+        SetPendingMacroFile(file);
     } else if (type == "Macro Style") {
       int index = 0;
       if (IntegerOf(Get(entry, "Value"), index)) AddRecordedPictureIndex(index);
