@@ -18,11 +18,13 @@ namespace {
 
 DialogAbs& Service() { return DialogService(); }
 
-// The journal when an answer is to be recorded: it records and a command runs. An answer given
-// outside a command would wait for the next command's record and answer its dialog on replay.
+// The journal when an answer is to be recorded: it records, and a command runs or a snap change
+// is made. An answer given outside them would wait for the next command's record and answer its
+// dialog on replay.
 CommandLog* Recorder() {
   CommandLog* log = TheCommandLog();
-  if (!log || !log->IsRecording() || !TheSystem || !TheSystem->CurrentCommand()) return nullptr;
+  if (!log || !log->IsRecording() || !TheSystem || (!TheSystem->CurrentCommand() && !log->SnapChangeOpen()))
+    return nullptr;
   return log;
 }
 

@@ -1,5 +1,8 @@
 #include "files/runyaml.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "commands/polydata.h"
 #include "core/function.h"
 #include "core/macrocommands.h"
@@ -50,8 +53,8 @@ bool IsPointKind(const AnsiString& type) { return type == "Point" || type == "On
 
 // Picks the object (point -1) or its point by their numbers at the command's start, unless the
 // selection holds it already: a group's members are all listed, and the first pick of one of
-// them took in the whole group.
-void PickOnce(SelectType& selection, int objectPosition, int pointPosition) {
+// them took in the whole group. What it is to pick goes into picks.
+void PickOnce(SelectType& selection, int objectPosition, int pointPosition, std::vector<SelectEntry>& picks) {
   for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) {
     if (o->startPos != objectPosition) continue;
     PointClass* point = nullptr;
@@ -59,9 +62,22 @@ void PickOnce(SelectType& selection, int objectPosition, int pointPosition) {
       for (point = o->firstPoint; point && point->startPos != pointPosition;) point = point->next;
       if (!point) return;
     }
+    picks.push_back({o, point});
     if (!selection.Holds(o, point)) selection.PickByPosition(objectPosition, pointPosition);
     return;
   }
+}
+
+// A selection that the picks made again do not fill as recorded (the A key picked every object
+// into a selection of one, whose every further pick replaces the last) takes each recorded pick
+// as it is, oldest first.
+void KeepAllPicks(SelectType& selection, const std::vector<SelectEntry>& picks) {
+  const bool held = std::all_of(picks.begin(), picks.end(),
+                                [&](const SelectEntry& e) { return selection.Holds(e.object, e.point); });
+  if (held) return;
+  selection.Clear(true, false);
+  for (const SelectEntry& e : picks)
+    if (!selection.Holds(e.object, e.point)) selection.TogglePick(e.object, true, e.point, GroupAlone, false);
 }
 
 bool IsInputState(int state) {
@@ -145,6 +161,13 @@ bool HasInteger(const YamlNode* entry, const char* key, AnsiString& why) {
 
 bool IsCancelled(const YamlNode* entry) { return TextOf(Get(entry, "Cancelled")) == "True"; }
 
+// The snap changes that ask a value, by the name of their hot key's item (any letter case), as
+// the journal records them: a record of their own, or a "Snap" input of a command.
+bool IsSnapChange(const AnsiString& name) {
+  const AnsiString upper = name.UpperCase();
+  return upper == "SNAPOFFSET" || upper == "SNAPNEARESTDIST";
+}
+
 // Whether an input entry is whole: a type the journal writes, with the values the player reads.
 bool CheckInput(const YamlNode* entry, AnsiString& why) {
   if (!entry || !entry->IsMap()) {
@@ -185,6 +208,15 @@ bool CheckInput(const YamlNode* entry, AnsiString& why) {
     return false;
   }
   if (type == "ResizeData") return true;
+  if (type == "Snap") {
+    if (!IsSnapChange(TextOf(Get(entry, "Change")))) {
+      why = "its snap change is unknown";
+      return false;
+    }
+    if (IsBlock(Get(entry, "Dialogs"))) return true;
+    why = "its answers are not a list";
+    return false;
+  }
   why = type.IsEmpty() ? AnsiString("it has no type") : "its type " + Quoted(type) + " is unknown";
   return false;
 }
@@ -224,7 +256,8 @@ bool CheckRecord(SystemAbstract& system, const YamlNode* record, AnsiString& why
     why = "the record names no command";
     return false;
   }
-  if (command.UpperCase() != "QUIT" && command.UpperCase() != "MACRO" && !system.FindCommand(command)) {
+  if (command.UpperCase() != "QUIT" && command.UpperCase() != "MACRO" && !IsSnapChange(command) &&
+      !system.FindCommand(command)) {
     why = "there is no command " + Quoted(command);
     return false;
   }
@@ -392,6 +425,11 @@ bool runYaml::ReplayNextCommand() {
     system->CloseMainWindow();
     return false;
   }
+  if (IsSnapChange(command)) {
+    // A snap change made outside commands, its answers in the record.
+    ReplaySnapChange(*system, command, nullptr);
+    return EndRecord(system);
+  }
   const std::size_t depth = system->CommandStack.size();
   auto running = [&] { return system->CommandStack.size() > depth; };
   // A command that ran a macro file (Open, Merge) recorded the run's answers in its record.
@@ -404,6 +442,9 @@ bool runYaml::ReplayNextCommand() {
   selectionsFed_[0] = selectionsFed_[1] = selectionsFed_[2] = 0;
   while (running()) {
     if (Stopped()) return EndStopped(system);
+    // The snap changes made before what comes next (their place among the selections is not
+    // kept: they change how points snap, and the record holds the points as given).
+    FeedSnapChanges(counter, false);
     // The command started a macro run and waits for its end: the run is served by the idle
     // ticks as a macro record's is, its dialogs answered from this record, and the run's end
     // finishes the command.
@@ -427,6 +468,8 @@ bool runYaml::ReplayNextCommand() {
     }
     if (!fed && running()) CancelRunning(*system);
   }
+  // Snap changes made after the command's last input.
+  FeedSnapChanges(counter, true);
   // A run the record prepared for that did not start leaves no answers for a later run.
   if (macroRun && !TheMacroInterface().RunActive()) {
     SetReplayAnswers(false);
@@ -434,6 +477,10 @@ bool runYaml::ReplayNextCommand() {
     ClearRecordedValueSets();
     ClearRecordedPoints();
   }
+  return EndRecord(system);
+}
+
+bool runYaml::EndRecord(SystemAbstract* system) {
   if (Stopped()) return EndStopped(system);
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
@@ -442,6 +489,37 @@ bool runYaml::ReplayNextCommand() {
   }
   system->ReplayRunning = false;
   return true;
+}
+
+bool runYaml::FeedSnapChanges(int& counter, bool all) {
+  SystemAbstract* system = TheSystem;
+  const YamlNode* inputs = Get(Record(recordIndex_ - 1), "Inputs");
+  bool fed = false;
+  for (int i = counter; system && i < CountOf(inputs) && !Stopped(); ++i) {
+    const YamlNode* entry = ItemOf(inputs, i);
+    if (TextOf(Get(entry, "Type")) != "Snap") {
+      if (!all) break;
+      continue;
+    }
+    if (!all) counter = i + 1;
+    ReplaySnapChange(*system, TextOf(Get(entry, "Change")), Get(entry, "Dialogs"));
+    fed = true;
+  }
+  return fed;
+}
+
+void runYaml::ReplaySnapChange(SystemAbstract& system, const AnsiString& name, const YamlNode* answers) {
+  {
+    std::lock_guard<std::mutex> lock(dialogMutex_);
+    snapAside_ = answers != nullptr;
+    snapAnswers_ = answers;
+    snapCounter_ = 0;
+  }
+  if (name.UpperCase() == "SNAPOFFSET") system.SnapToOffset();
+  else system.SnapToMeasuredDistance();
+  std::lock_guard<std::mutex> lock(dialogMutex_);
+  snapAside_ = false;
+  snapAnswers_ = nullptr;
 }
 
 void runYaml::CancelRunning(SystemAbstract& system) {
@@ -556,18 +634,23 @@ bool runYaml::FeedSelections(const AnsiString& position) {
   }
   // The journal lists a selection newest pick first: the picks are made again oldest first, so
   // that the selection holds them in the order the user made them.
+  SelectType* picked = system->ActiveSelection;
+  std::vector<SelectEntry> picks;
   for (int k = CountOf(list) - 1; k >= 0; --k) {
     const YamlNode* element = ItemOf(list, k);
     SelectType* active = system->ActiveSelection;
     int object = 0, point = 0;
+    if (active != picked) picks.clear();
+    picked = active;
     if (active && IsObjectKind(type) && IntegerOf(Get(element, "StartPos"), object)) {
-      PickOnce(*active, object, -1);
+      PickOnce(*active, object, -1, picks);
     } else if (active && IsPointKind(type) && IntegerOf(Get(element, "StartObjPos"), object) &&
                IntegerOf(Get(element, "StartPos"), point)) {
-      PickOnce(*active, object, point);
+      PickOnce(*active, object, point, picks);
     }
     system->AcceptPoint();
   }
+  if (picked && picked == system->ActiveSelection) KeepAllPicks(*picked, picks);
   // Then the step ends; the command's next step sees the pointer where it was (a journal
   // that does not say: at (0, 0)).
   if (SelectType* active = system->ActiveSelection) active->PopupMenu(false);
@@ -635,10 +718,21 @@ void runYaml::ReplayMacroRecord() {
   system->SetCommandLine(AnsiString());
 }
 
+const YamlNode* runYaml::AnswersLocked(int*& counter) {
+  if (snapAside_) {
+    counter = &snapCounter_;
+    return snapAnswers_;
+  }
+  counter = &dialogCounter_;
+  return Get(Record(dialogRecord_), "Dialogs");
+}
+
 bool runYaml::NextDialogIs(const AnsiString& type) {
   std::lock_guard<std::mutex> lock(dialogMutex_);
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return false;
-  const YamlNode* entry = ItemOf(Get(Record(dialogRecord_), "Dialogs"), dialogCounter_);
+  int* counter = nullptr;
+  const YamlNode* dialogs = AnswersLocked(counter);
+  const YamlNode* entry = ItemOf(dialogs, *counter);
   if (!entry) return false;  // answers used up: the dialog is shown as usual
   const AnsiString next = TextOf(Get(entry, "Type"));
   // A macro's entry dialogs take its record's answers whatever their type, except the answers
@@ -655,19 +749,21 @@ bool runYaml::Replaying() const {
 pYamlNode runYaml::NextAnswer(const AnsiString& dialog) {
   std::lock_guard<std::mutex> lock(dialogMutex_);
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return nullptr;
-  const YamlNode* dialogs = Get(Record(dialogRecord_), "Dialogs");
-  const YamlNode* entry = ItemOf(dialogs, dialogCounter_);
+  int* counter = nullptr;
+  const YamlNode* dialogs = AnswersLocked(counter);
+  const YamlNode* entry = ItemOf(dialogs, *counter);
   if (!entry || TextOf(Get(entry, "Type")) != "Answer" || TextOf(Get(entry, "Dialog")) != dialog) return nullptr;
-  return dialogs->items[static_cast<std::size_t>(dialogCounter_++)];
+  return dialogs->items[static_cast<std::size_t>((*counter)++)];
 }
 
 pYamlNode runYaml::NextDialogData() {
   std::lock_guard<std::mutex> lock(dialogMutex_);
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return nullptr;
-  const YamlNode* dialogs = Get(Record(dialogRecord_), "Dialogs");
-  const YamlNode* entry = ItemOf(dialogs, dialogCounter_);
+  int* counter = nullptr;
+  const YamlNode* dialogs = AnswersLocked(counter);
+  const YamlNode* entry = ItemOf(dialogs, *counter);
   if (!entry) return nullptr;
-  ++dialogCounter_;
+  ++*counter;
   if (!entry->IsMap()) return nullptr;
   auto it = entry->entries.find(AnsiString("Data"));
   return it == entry->entries.end() ? nullptr : it->second;
