@@ -1,12 +1,15 @@
 #include "files/runyaml.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "commands/polydata.h"
 #include "core/function.h"
 #include "core/macrocommands.h"
 #include "files/journalnumbers.h"
+#include "foundation/codepage.h"
 #include "macro/macrointerface.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
@@ -145,6 +148,61 @@ bool IsBlock(const YamlNode* node) {
 
 AnsiString Quoted(const AnsiString& text) { return "\"" + text + "\""; }
 
+// A text up to its first line end, "..." standing for the rest (a file whose lines end in a
+// carriage return alone reads as one line).
+AnsiString OneLine(const AnsiString& text) {
+  const std::size_t end = text.str().find_first_of("\r\n");
+  return end == std::string::npos ? text : AnsiString(text.str().substr(0, end) + "...");
+}
+
+// The whole file's bytes; false when it cannot be read.
+bool ReadRunFile(const AnsiString& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The run file's text as UTF-8: UTF-8 with or without its byte-order mark, or UTF-16 with one.
+// False for any other (a text holds no NUL character: UTF-16 without its mark, UTF-32 and binary
+// files do), and for UTF-16 whose surrogates are not in pairs.
+bool RunFileText(std::string& bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const bool utf32 = bytes.size() >= 4 && ((byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0) ||
+                                           (byte(0) == 0 && byte(1) == 0 && byte(2) == 0xFE && byte(3) == 0xFF));
+  const bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
+  const bool big = bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
+  if (utf32) return false;
+  if (little || big) {
+    if (bytes.size() % 2 != 0) return false;
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    const auto unit = [&](std::size_t i) -> char32_t {
+      return little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
+    };
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+      char32_t c = unit(i);
+      if (c >= 0xDC00 && c <= 0xDFFF) return false;
+      if (c >= 0xD800 && c <= 0xDBFF) {
+        if (i + 2 >= bytes.size()) return false;
+        const char32_t low = unit(i + 2);
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+      AppendUtf8(text, c);
+    }
+    bytes.swap(text);
+  } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+    bytes.erase(0, 3);
+  }
+  return bytes.find('\0') == std::string::npos;
+}
+
 bool HasNumber(const YamlNode* entry, const char* key, AnsiString& why) {
   double v = 0;
   if (NumberOf(Get(entry, key), v)) return true;
@@ -258,7 +316,7 @@ bool CheckRecord(SystemAbstract& system, const YamlNode* record, AnsiString& why
   }
   if (command.UpperCase() != "QUIT" && command.UpperCase() != "MACRO" && !IsSnapChange(command) &&
       !system.FindCommand(command)) {
-    why = "there is no command " + Quoted(command);
+    why = "there is no command " + Quoted(OneLine(command));
     return false;
   }
   // Every record the journal writes holds its drawings and ends with "StyleIndexes".
@@ -306,8 +364,11 @@ runYaml::~runYaml() {
 void runYaml::Load(const AnsiString& path) {
   // The parser adds to what it holds: a second run file replaces the first one's records.
   document_.Reset();
-  const bool read = document_.LoadFile(path);
-  if (!read) document_.Reset();
+  std::string text;
+  const bool read = ReadRunFile(path, text);
+  const bool readable = read && RunFileText(text);
+  if (readable) document_.LoadText(text);
+  text = std::string();
   recordIndex_ = 0;
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
@@ -329,6 +390,7 @@ void runYaml::Load(const AnsiString& path) {
   // An empty file is a journal of no records; any other that is no list of records is not one.
   const pYamlNode& root = document_.Root();
   if (!read) Stop("cannot read the run file " + path);
+  else if (!readable) Stop("the run file " + path + " is in neither UTF-8 nor UTF-16 with a byte-order mark");
   else if (root && !root->IsSequence() && !((root->IsScalar() || root->IsEmpty()) && root->Text().Trim().IsEmpty()))
     Stop("the run file " + path + " is no list of records");
 }
@@ -338,7 +400,7 @@ void runYaml::Stop(const AnsiString& why) {
   if (stopped_) return;
   stopWhy_ = why;
   stopRecord_ = armed_ && recordIndex_ > 0 ? recordIndex_ : 0;
-  stopCommand_ = stopRecord_ > 0 ? TextOf(Get(Record(stopRecord_ - 1), "Command")) : AnsiString();
+  stopCommand_ = stopRecord_ > 0 ? OneLine(TextOf(Get(Record(stopRecord_ - 1), "Command"))) : AnsiString();
   stopped_ = true;
 }
 
