@@ -739,9 +739,16 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     for (const char* entry : {"Type: Macro Point\n    X: ", "Type: Macro Point\n    Cancelled: ",
                               "Type: Macro Measure\n    Value: ", "Type: Macro Measure\n    Cancelled: ",
                               "Dialog: Question\n    Value: \"Yes\"", "/journal-session-saves/",
-                              "  Cancelled: \"True\"\n  StyleIndexes: "})
+                              "  Cancelled: \"True\"\n  StyleIndexes: ", "- Command: CreateSymbol\n",
+                              "Dialog: Symbol Name\n    Value: \"\"\n", "  - Type: Snap\n", "  Flow: \n  Dialogs: \n",
+                              "/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n",
+                              "/sizes.mac\n  - Type: Dialog\n"})
       for (std::size_t at = journal.find(entry); at != std::string::npos; at = journal.find(entry, at + 1))
         ++inners[entry];
+    // Snap keys (cancelled: the answer before the key) and the A key of the selections.
+    for (const char* line : {"key Ctrl+F8\n", "key Ctrl+F9\n", "answer cancel\nkey Ctrl+F", "key A\n"})
+      for (std::size_t at = session.script.find(line); at != std::string::npos; at = session.script.find(line, at + 1))
+        ++inners[line];
     if (failed.empty()) {
       std::filesystem::remove_all(trio.Folder());
     } else {
@@ -767,7 +774,14 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
             << inners["Type: Macro Measure\n    Cancelled: "] << ", questions answered yes "
             << inners["Dialog: Question\n    Value: \"Yes\""] << ", drawings saved "
             << inners["/journal-session-saves/"] << ", cancelled commands kept "
-            << inners["  Cancelled: \"True\"\n  StyleIndexes: "] << ", commands used (" << used.size()
+            << inners["  Cancelled: \"True\"\n  StyleIndexes: "] << ", symbols "
+            << inners["- Command: CreateSymbol\n"] << " (names cancelled " << inners["Dialog: Symbol Name\n    Value: \"\"\n"]
+            << "), snap keys " << inners["key Ctrl+F8\n"] + inners["key Ctrl+F9\n"] << " (cancelled "
+            << inners["answer cancel\nkey Ctrl+F"] << "; inside commands " << inners["  - Type: Snap\n"]
+            << ", on their own " << inners["  Flow: \n  Dialogs: \n"] << "), forms of the Macro command answered "
+            << inners["/sizes.mac\n  - Type: Dialog\n"] << " and cancelled "
+            << inners["/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n"] << ", A keys "
+            << inners["key A\n"] << ", commands used (" << used.size()
             << "):" << names << "\n";
 }
 
