@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "journal_sessions.h"
 #include "program_run.h"
@@ -351,27 +352,35 @@ TEST(JournalReplay, MacroPointPromptsReplay) {
   }
 }
 
+// A script recorded and replayed, with a macro file beside it, and the outlines of the drawing
+// it records.
+struct OutlineCase {
+  const char* name;
+  std::string script, outlines;
+};
+
+void ExpectReplays(const std::string& prefix, const std::string& file, const std::string& text,
+                   const std::vector<OutlineCase>& cases) {
+  for (const OutlineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(prefix + c.name));
+    WriteAll(trio.Folder() + "/" + file, text);
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+  }
+}
+
 // A garment macro whose measurement form is cancelled stops where the user stopped it, in Merge
 // and in Open (both replays once drafted the whole garment); the answered form replays its value.
 TEST(JournalReplay, CancelledMeasurementFormsReplay) {
-  struct Case {
-    const char* name;
-    std::string script, outlines;
-  } cases[] = {
+  ExpectReplays("", "g.mac", kGarmentMacro, {
       {"form_cancelled_in_merge", "answer file g.mac\nanswer cancel\ncmd Merge\n" + kLine,
        "0,5,Closed;1,5,Closed;1,6,Closed\n0,0,Closed;3,3,Open\n"},
       {"form_cancelled_in_open", kLine + "answer no\nanswer file g.mac\nanswer cancel\ncmd Open\n",
        "0,0,Closed;3,3,Open\n"},
       {"form_answered_in_merge", "answer file g.mac\nanswer entry 40\ncmd Merge\n",
        "0,5,Closed;1,5,Closed;1,6,Closed\n0,0,Closed;4,0,Closed;4,2,Closed\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Trio trio(TestFolder(c.name));
-    WriteAll(trio.Folder() + "/g.mac", kGarmentMacro);
-    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
-    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
-  }
+  });
 }
 
 // Open's question whether to save the changed drawing, answered each way: a Yes whose file dialog
@@ -442,23 +451,13 @@ TEST(JournalReplay, EntryFormsOfTheMacroCommandsRunReplay) {
       "  p = addpoint(0, 0, \"line\");\n  p = addpoint(waist / 10, 0, \"line\");\n  p = addpoint(waist / 10, 2, \"line\");\n}\n";
   const std::string rect = "cmd Rect\nclick 6 0\nclick 7 1\n";
   const std::string first = "0,5,Closed;1,5,Closed;1,6,Closed\n", square = "7,0,Closed;7,1,Closed;6,1,Closed;6,0,Closed\n";
-  struct Case {
-    const char* name;
-    std::string script, outlines;
-  } cases[] = {
+  ExpectReplays("macro_form_", "sizes.mac", sizes, {
       {"cancelled", "answer file sizes.mac\nanswer cancel\ncmd Macro\n" + rect, first + square},
       {"answered", "answer file sizes.mac\nanswer entry 40\ncmd Macro\n" + rect,
        first + "0,0,Closed;4,0,Closed;4,2,Closed\n" + square},
       // The file dialog cancelled: the command ends there.
       {"file_cancelled", "answer cancel\ncmd Macro\n" + rect, square},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Trio trio(TestFolder("macro_form_" + std::string(c.name)));
-    WriteAll(trio.Folder() + "/sizes.mac", sizes);
-    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
-    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
-  }
+  });
 }
 
 // A value a snap key asks (Ctrl+F8 the offsets, Ctrl+F9 the measured distance), answered or
