@@ -202,7 +202,6 @@ bool CommandLogSv::FlushLocked() {
   }
   // The file holds the journal's text up to what waits.
   pending_.erase(0, done);
-  writtenBytes_ += done;
   return pending_.empty();
 }
 
@@ -483,7 +482,6 @@ void CommandLogSv::SetFileName(const AnsiString& path) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   fileName_ = path;
-  writtenBytes_ = 0;
   pending_.clear();
   writeError_.clear();
   reported_ = false;

@@ -3,8 +3,9 @@
 // when its command ends (the file is made anew when recording starts), so that the journal
 // holds no more than the records of the commands still running and a killed editor leaves every
 // finished record in the file; records that cannot be written wait and are tried again with the
-// next one, and the failure is reported at shut-down. Its numbering of the drawing's objects and points runs at every command
-// start and end, recording or not, so that a replay finds objects by position.
+// next one, and the failure is reported at shut-down. Its numbering of the drawing's objects and
+// points runs at every command start and end, recording or not, so that a replay finds objects
+// by position.
 //
 // Besides the entries' usual keys, a key and a selection entry hold the pointer's snapped place
 // ("PointerX", "PointerY"), a pointer entry too when the pointer was not at its point (a typed
@@ -124,9 +125,8 @@ class CommandLogSv : public CommandLog {
   AnsiString snapName_;
   pYamlStringList snapDialogs_;
   // The journal file: open while recording (-1 before the first write and when it cannot be
-  // opened), the bytes written to it, the text that waits, and the last write failure.
+  // opened), the text that waits for it, and the last write failure.
   int fd_ = -1;
-  std::size_t writtenBytes_ = 0;
   std::string pending_;
   std::string writeError_;
   // WriteFile told the caller of what was written so far.

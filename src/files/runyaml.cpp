@@ -553,10 +553,9 @@ bool runYaml::EndRecord(SystemAbstract* system) {
   return true;
 }
 
-bool runYaml::FeedSnapChanges(int& counter, bool all) {
+void runYaml::FeedSnapChanges(int& counter, bool all) {
   SystemAbstract* system = TheSystem;
   const YamlNode* inputs = Get(Record(recordIndex_ - 1), "Inputs");
-  bool fed = false;
   for (int i = counter; system && i < CountOf(inputs) && !Stopped(); ++i) {
     const YamlNode* entry = ItemOf(inputs, i);
     if (TextOf(Get(entry, "Type")) != "Snap") {
@@ -565,9 +564,7 @@ bool runYaml::FeedSnapChanges(int& counter, bool all) {
     }
     if (!all) counter = i + 1;
     ReplaySnapChange(*system, TextOf(Get(entry, "Change")), Get(entry, "Dialogs"));
-    fed = true;
   }
-  return fed;
 }
 
 void runYaml::ReplaySnapChange(SystemAbstract& system, const AnsiString& name, const YamlNode* answers) {

@@ -82,8 +82,8 @@ class runYaml : public RecordedDialogs {
   // (an entry's "Dialogs"), or with none from the record's.
   void ReplaySnapChange(SystemAbstract& system, const AnsiString& name, const YamlNode* answers);
   // Replays the "Snap" inputs from counter on: those before the next other input (counter then
-  // past them), or with all every one left. True when one was replayed.
-  bool FeedSnapChanges(int& counter, bool all);
+  // past them), or with all every one left.
+  void FeedSnapChanges(int& counter, bool all);
 
   bool Armed() const { return armed_; }
   // While a record is being replayed (a macro record: until the next record starts).
