@@ -1,6 +1,7 @@
 // Snap modes, the units dialog, zoom and pan of the screen view, the arrow display switches,
 // marker mode and the small dialogs of drawing values.
 #include "core/iconlist.h"
+#include "macro/commandlog.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 #include "model/graphics.h"
@@ -20,6 +21,23 @@ constexpr const char* kNotchNames[] = {"Notch", "Double Notch", "Tab", "Wide Tab
 
 // 1/1.2 as the nearest double.
 constexpr double kZoomOutFactor = 0.8333333333333334;
+
+// A snap change that asks its value, made through its hot key's item (the name): the journal
+// keeps the answers with it.
+class SnapChangeJournal {
+ public:
+  SnapChangeJournal(CommandLog* journal, const char* name) : journal_(journal) {
+    if (journal_) journal_->BeginSnapChange(name);
+  }
+  ~SnapChangeJournal() {
+    if (journal_) journal_->EndSnapChange();
+  }
+  SnapChangeJournal(const SnapChangeJournal&) = delete;
+  SnapChangeJournal& operator=(const SnapChangeJournal&) = delete;
+
+ private:
+  CommandLog* journal_;
+};
 
 }  // namespace
 
@@ -83,17 +101,23 @@ void SystemAbstract::SnapToIntersection() {
 }
 
 void SystemAbstract::SnapToOffset() {
-  SetSnap(new SnapTypeOffset(true));
+  {
+    const SnapChangeJournal journaled(Journal, "SnapOffset");
+    SetSnap(new SnapTypeOffset(true));
+  }
   Redraw();
   ShowStatusF(" *Snap to Offset* -");
 }
 
 void SystemAbstract::SnapToMeasuredDistance() {
-  auto* mode = new SnapTypeMeasuredDist(true);
-  if (mode->accepted)
-    SetSnap(mode);
-  else
-    delete mode;
+  {
+    const SnapChangeJournal journaled(Journal, "SnapNearestDist");
+    auto* mode = new SnapTypeMeasuredDist(true);
+    if (mode->accepted)
+      SetSnap(mode);
+    else
+      delete mode;
+  }
   Redraw();
   ShowStatusF(" *Snap to Measured Distance* -");
 }

@@ -1,10 +1,17 @@
 #include "files/commandlogsv.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iterator>
+#include <mutex>
 
 #include "core/function.h"
 #include "files/journalnumbers.h"
-#include "foundation/atomicfile.h"
+#include "foundation/files.h"
 #include "macro/macrointerfaces.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
@@ -64,14 +71,14 @@ CommandLogSv::CommandLogSv()
 }
 
 CommandLogSv::~CommandLogSv() {
-  bool pending = false;
+  std::string error;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pending = Recording() && !written_;
+    if (!FlushLocked() && !reported_) error = writeError_;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
   }
-  if (!pending) return;
-  std::string error;
-  if (!WriteFile(error) && TheDialog) TheDialog->ShowError(AnsiString(error));
+  if (!error.empty() && TheDialog) TheDialog->ShowError(AnsiString(error));
 }
 
 bool CommandLogSv::IsRecording() const {
@@ -113,10 +120,11 @@ void CommandLogSv::OpenRecordLocked(TFunction* command) {
   if (interrupted_.size() > below) interrupted_.resize(below);
   // Entries given before a command that interrupts none go with its record.
   if (below > interrupted_.size()) {
-    interrupted_.push_back({record_, inputs_, drawings_, selections_, dialogs_});
+    interrupted_.push_back({record_, inputs_, drawings_, selections_, dialogs_, snapped_});
     ClearRecordLocked();
   }
   record_ = NewList();
+  snapped_ = false;
 }
 
 void CommandLogSv::CloseNestedLocked(bool clearEntries) {
@@ -129,10 +137,12 @@ void CommandLogSv::CloseNestedLocked(bool clearEntries) {
     drawings_ = outer.drawings;
     selections_ = outer.selections;
     dialogs_ = outer.dialogs;
+    snapped_ = outer.snapped;
     return;
   }
   interrupted_.clear();
   record_ = NewList();
+  snapped_ = false;
   if (clearEntries) ClearRecordLocked();
 }
 
@@ -164,8 +174,48 @@ void CommandLogSv::LogCommandInside(const AnsiString& name) {
 
 void CommandLogSv::AppendRecordLocked() {
   record_->AddKeyBlock("StyleIndexes", flowList);
-  journal_.AddListItem(record_);
+  WriteRecordLocked(record_);
   flowList = NewList();
+}
+
+void CommandLogSv::WriteRecordLocked(const pYamlStringList& record) {
+  YamlStringList item;
+  item.AddListItem(record);
+  pending_ += item.ToText().str();
+  reported_ = false;
+  FlushLocked();
+}
+
+bool CommandLogSv::FlushLocked() {
+  if (!Recording()) return true;
+  if (fd_ < 0) {
+    // A write beyond the file size limit then fails with EFBIG and is reported.
+    static std::once_flag ignoreSizeSignal;
+    std::call_once(ignoreSizeSignal, [] { ::signal(SIGXFSZ, SIG_IGN); });
+    try {
+      EnsureFolder(ExtractFolderPart(fileName_));
+    } catch (const std::exception&) {
+      // reported by the open below
+    }
+    fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      writeError_ = "Cannot create file " + fileName_.str() + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      writeError_ = "Cannot write file " + fileName_.str() + ": " + std::strerror(n < 0 ? errno : EIO);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // The file holds the journal's text up to what waits.
+  pending_.erase(0, done);
+  return pending_.empty();
 }
 
 void CommandLogSv::CommitRecord(const AnsiString&) {
@@ -178,7 +228,7 @@ void CommandLogSv::CommitRecord(const AnsiString&) {
 void CommandLogSv::LogCancel(const AnsiString&) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return;
-  if (dialogs_->Count() > 0) {
+  if (dialogs_->Count() > 0 || snapped_) {
     CloseRecordLocked(CurrentDrawing());
     record_->AddKeyValue("Cancelled", "True");
     AppendRecordLocked();
@@ -286,7 +336,45 @@ void CommandLogSv::LogMacroFile(const AnsiString& path) {
 
 void CommandLogSv::LogDialogData(const pYamlStringList& entry) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Recording() && entry) dialogs_->AddListItem(entry);
+  if (!Recording() || !entry) return;
+  (snapName_.IsEmpty() ? dialogs_ : snapDialogs_)->AddListItem(entry);
+}
+
+void CommandLogSv::BeginSnapChange(const AnsiString& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Recording() || name.IsEmpty()) return;
+  snapName_ = name;
+  snapDialogs_ = NewList();
+}
+
+void CommandLogSv::EndSnapChange() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (snapName_.IsEmpty()) return;
+  const AnsiString name = snapName_;
+  snapName_ = AnsiString();
+  if (!Recording()) return;
+  if (record_->Count() > 0) {
+    // Made while a journaled command runs: replayed there.
+    pYamlStringList e = NewList();
+    e->AddKeyValue("Type", "Snap");
+    e->AddKeyText("Change", name);
+    e->AddKeyBlock("Dialogs", snapDialogs_);
+    AddInput(e);
+    snapped_ = true;
+  } else {
+    pYamlStringList record = NewList();
+    record->AddKeyText("Command", name);
+    record->AddKeyBlock("Flow", NewList());
+    record->AddKeyBlock("Dialogs", snapDialogs_);
+    record->AddKeyBlock("StyleIndexes", NewList());
+    WriteRecordLocked(record);
+  }
+  snapDialogs_ = nullptr;
+}
+
+bool CommandLogSv::SnapChangeOpen() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !snapName_.IsEmpty();
 }
 
 void CommandLogSv::LogDialogBox(const AnsiString& dialog, const pYamlStringList& value) {
@@ -403,8 +491,15 @@ void CommandLogSv::NumberObjectsAfter() {
 
 void CommandLogSv::SetFileName(const AnsiString& path) {
   std::lock_guard<std::mutex> lock(mutex_);
+  FlushLocked();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   fileName_ = path;
-  written_ = false;
+  pending_.clear();
+  writeError_.clear();
+  reported_ = false;
+  // The file is made anew as recording starts.
+  FlushLocked();
 }
 
 void CommandLogSv::SetMacroLists(const pYamlStringList& flow, const pYamlStringList& hidden) {
@@ -420,19 +515,17 @@ AnsiString CommandLogSv::FileName() const {
 
 AnsiString CommandLogSv::JournalText() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return journal_.ToText();
+  if (!Recording()) return AnsiString();
+  return AnsiString((fd_ >= 0 ? ReadTextFile(fileName_).str() : std::string()) + pending_);
 }
 
 bool CommandLogSv::WriteFile(std::string& error) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return true;
-  written_ = true;
-  AtomicFile file;
-  if (!file.Open(fileName_, true) || !file.Write(journal_.ToText()) || !file.Commit()) {
-    error = file.Error().empty() ? "cannot write " + fileName_.str() : file.Error();
-    return false;
-  }
-  return true;
+  reported_ = true;
+  if (FlushLocked()) return true;
+  error = writeError_;
+  return false;
 }
 
 CommandLogSv& InstallCommandLogSv(SystemAbstract& system) {

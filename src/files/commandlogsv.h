@@ -1,7 +1,11 @@
 // The command journal: every command the user runs, with its inputs, selections, dialog
-// answers and the drawing before and after it, kept as YAML lines and written to the journal
-// file at shut-down. Its numbering of the drawing's objects and points runs at every command
-// start and end, recording or not, so that a replay finds objects by position.
+// answers and the drawing before and after it, as YAML lines. A record goes to the journal file
+// when its command ends (the file is made anew when recording starts), so that the journal
+// holds no more than the records of the commands still running and a killed editor leaves every
+// finished record in the file; records that cannot be written wait and are tried again with the
+// next one, and the failure is reported at shut-down. Its numbering of the drawing's objects and
+// points runs at every command start and end, recording or not, so that a replay finds objects
+// by position.
 //
 // Besides the entries' usual keys, a key and a selection entry hold the pointer's snapped place
 // ("PointerX", "PointerY"), a pointer entry too when the pointer was not at its point (a typed
@@ -14,6 +18,12 @@
 // "Cancelled: True" in place of the answer. A command cancelled after its dialogs were answered
 // keeps its record, marked "Cancelled: True": what the answers did (a file saved on the way, the
 // drawing's name) stays, and a replay answers and cancels it at the same place.
+//
+// A snap key that asks a value (the offset and the measured distance snap) keeps its answers with
+// it: inside a journaled command as an input "Type: Snap" with its "Change" (the hot key's item,
+// "SnapOffset" or "SnapNearestDist") and its "Dialogs"; outside commands as a record of its own
+// whose "Command" is that name, with "Flow", "Dialogs" and "StyleIndexes". A command cancelled
+// after a snap change keeps its record, marked "Cancelled: True", as after answered dialogs.
 //
 // Every hook takes the journal's lock: the macro thread calls some of them while the window
 // side runs commands.
@@ -30,7 +40,7 @@ class SystemAbstract;
 class CommandLogSv : public CommandLog {
  public:
   CommandLogSv();
-  // When recording and not written yet, writes the file; a failure shows an error box.
+  // When recording, writes what waits; a failure not reported yet shows an error box.
   ~CommandLogSv() override;
   CommandLogSv(const CommandLogSv&) = delete;
   CommandLogSv& operator=(const CommandLogSv&) = delete;
@@ -65,13 +75,15 @@ class CommandLogSv : public CommandLog {
   void NumberObjectsAfter() override;
   void SetFileName(const AnsiString& path) override;
   void SetMacroLists(const pYamlStringList& flow, const pYamlStringList& hidden) override;
+  void BeginSnapChange(const AnsiString& name) override;
+  void EndSnapChange() override;
+  bool SnapChangeOpen() const override;
 
   AnsiString FileName() const;
-  // The committed records as the file's text.
+  // The committed records as the file's text: what the file holds and what waits to be written.
   AnsiString JournalText() const;
-  // Writes the file now through a temporary file renamed into place (the folder is made when
-  // missing); false with the reason. Nothing happens when not recording. The destructor then
-  // writes no more.
+  // Writes the records that wait (the file and its folder are made when missing); false with the
+  // reason. Nothing happens when not recording. The destructor then reports no failure of them.
   bool WriteFile(std::string& error);
 
  private:
@@ -81,6 +93,10 @@ class CommandLogSv : public CommandLog {
   void CloseRecordLocked(DrawingData* drawing);
   // Ends the record with its "StyleIndexes" and adds it to the journal.
   void AppendRecordLocked();
+  // Adds a whole record to the journal file (or to what waits for it).
+  void WriteRecordLocked(const pYamlStringList& record);
+  // Writes what waits to the file; false with the reason in writeError_.
+  bool FlushLocked();
   void AddInput(const pYamlStringList& entry);
   // A command started while journaled ones run: the record of the one it interrupts is kept
   // and comes back when it ends (committed or cancelled), so that neither takes the other's
@@ -92,11 +108,11 @@ class CommandLogSv : public CommandLog {
   // The record of an interrupted command, with its entry lists.
   struct Interrupted {
     pYamlStringList record, inputs, drawings, selections, dialogs;
+    bool snapped;
   };
 
   mutable std::mutex mutex_;
   AnsiString fileName_;
-  YamlStringList journal_;
   pYamlStringList record_;
   pYamlStringList inputs_;
   pYamlStringList drawings_;
@@ -104,7 +120,18 @@ class CommandLogSv : public CommandLog {
   pYamlStringList dialogs_;
   pYamlStringList texts_;
   std::vector<Interrupted> interrupted_;
-  bool written_ = false;
+  // The record holds a snap change.
+  bool snapped_ = false;
+  // The snap change being made (empty name: none) and its answers.
+  AnsiString snapName_;
+  pYamlStringList snapDialogs_;
+  // The journal file: open while recording (-1 before the first write and when it cannot be
+  // opened), the text that waits for it, and the last write failure.
+  int fd_ = -1;
+  std::string pending_;
+  std::string writeError_;
+  // WriteFile told the caller of what was written so far.
+  bool reported_ = false;
 };
 
 // Gives the system object a CommandLogSv in place of its journal (deleting the old one) and

@@ -18,11 +18,13 @@ namespace {
 
 DialogAbs& Service() { return DialogService(); }
 
-// The journal when an answer is to be recorded: it records and a command runs. An answer given
-// outside a command would wait for the next command's record and answer its dialog on replay.
+// The journal when an answer is to be recorded: it records, and a command runs or a snap change
+// is made. An answer given outside them would wait for the next command's record and answer its
+// dialog on replay.
 CommandLog* Recorder() {
   CommandLog* log = TheCommandLog();
-  if (!log || !log->IsRecording() || !TheSystem || !TheSystem->CurrentCommand()) return nullptr;
+  if (!log || !log->IsRecording() || !TheSystem || (!TheSystem->CurrentCommand() && !log->SnapChangeOpen()))
+    return nullptr;
   return log;
 }
 
@@ -252,8 +254,8 @@ int JournalDialogs::ChoiceOfFour(const AnsiString& first, const AnsiString& seco
 
 // ---- lists
 
-// A list, an order list or an entry dialog is built in the service only when it is shown: a
-// form built and never shown would hold the drawing's input off.
+// A list, an order list, an entry dialog or the symbol dialog is built in the service only when
+// it is shown: a form built and never shown would hold the drawing's input off.
 void JournalDialogs::BeginList(const AnsiString& caption) {
   listCaption_ = caption;
   list_.assign(1, [caption](DialogAbs& d) { d.BeginList(caption); });
@@ -392,11 +394,21 @@ int JournalDialogs::AskLineStyle(ColorType colour, int style) {
   return answer;
 }
 
+void JournalDialogs::BeginSymbolDialog() { symbol_.assign(1, [](DialogAbs& d) { d.BeginSymbolDialog(); }); }
+void JournalDialogs::AddSymbolListItem(const AnsiString& name) {
+  symbol_.push_back([name](DialogAbs& d) { d.AddSymbolListItem(name); });
+}
+
 AnsiString JournalDialogs::AskSymbolName(const AnsiString& defaultName) {
-  const pYamlNode recorded = player_.NextAnswer("Symbol Name");
-  const AnsiString answer = recorded ? Text(recorded, "Value", false)
-                            : Shown("the symbol name dialog") ? Service().AskSymbolName(defaultName)
-                                                              : AnsiString();
+  std::vector<Built> built;
+  built.swap(symbol_);
+  AnsiString answer;
+  if (const pYamlNode recorded = player_.NextAnswer("Symbol Name")) {
+    answer = Text(recorded, "Value", false);
+  } else if (Shown("the symbol name dialog")) {
+    for (const Built& call : built) call(Service());
+    answer = Service().AskSymbolName(defaultName);
+  }
   RecordText("Symbol Name", answer);
   return answer;
 }
@@ -519,8 +531,6 @@ void JournalDialogs::ShowError(const AnsiString& text) {
   if (player_.Unattended() && TheSystem) TheSystem->ShowPrompt(text);
   else Service().ShowError(text);
 }
-void JournalDialogs::AddSymbolListItem(const AnsiString& name) { Service().AddSymbolListItem(name); }
-void JournalDialogs::BeginSymbolDialog() { Service().BeginSymbolDialog(); }
 
 // ---- the forms of the settings and help commands: the state each leaves is recorded, and a
 // replay sets it without showing the form (a replay without the record leaves the state as it

@@ -118,6 +118,6 @@ class JournalDialogs : public DialogAbs {
   bool Shown(const AnsiString& what);
 
   runYaml& player_;
-  std::vector<Built> list_, order_, entry_;
+  std::vector<Built> list_, order_, entry_, symbol_;
   AnsiString listCaption_, orderCaption_, entryCaption_;
 };

@@ -1,9 +1,15 @@
 #include "files/runyaml.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "commands/polydata.h"
 #include "core/function.h"
 #include "core/macrocommands.h"
 #include "files/journalnumbers.h"
+#include "foundation/codepage.h"
 #include "macro/macrointerface.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
@@ -50,8 +56,8 @@ bool IsPointKind(const AnsiString& type) { return type == "Point" || type == "On
 
 // Picks the object (point -1) or its point by their numbers at the command's start, unless the
 // selection holds it already: a group's members are all listed, and the first pick of one of
-// them took in the whole group.
-void PickOnce(SelectType& selection, int objectPosition, int pointPosition) {
+// them took in the whole group. What it is to pick goes into picks.
+void PickOnce(SelectType& selection, int objectPosition, int pointPosition, std::vector<SelectEntry>& picks) {
   for (ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) {
     if (o->startPos != objectPosition) continue;
     PointClass* point = nullptr;
@@ -59,9 +65,22 @@ void PickOnce(SelectType& selection, int objectPosition, int pointPosition) {
       for (point = o->firstPoint; point && point->startPos != pointPosition;) point = point->next;
       if (!point) return;
     }
+    picks.push_back({o, point});
     if (!selection.Holds(o, point)) selection.PickByPosition(objectPosition, pointPosition);
     return;
   }
+}
+
+// A selection that the picks made again do not fill as recorded (the A key picked every object
+// into a selection of one, whose every further pick replaces the last) takes each recorded pick
+// as it is, oldest first.
+void KeepAllPicks(SelectType& selection, const std::vector<SelectEntry>& picks) {
+  const bool held = std::all_of(picks.begin(), picks.end(),
+                                [&](const SelectEntry& e) { return selection.Holds(e.object, e.point); });
+  if (held) return;
+  selection.Clear(true, false);
+  for (const SelectEntry& e : picks)
+    if (!selection.Holds(e.object, e.point)) selection.TogglePick(e.object, true, e.point, GroupAlone, false);
 }
 
 bool IsInputState(int state) {
@@ -129,6 +148,61 @@ bool IsBlock(const YamlNode* node) {
 
 AnsiString Quoted(const AnsiString& text) { return "\"" + text + "\""; }
 
+// A text up to its first line end, "..." standing for the rest (a file whose lines end in a
+// carriage return alone reads as one line).
+AnsiString OneLine(const AnsiString& text) {
+  const std::size_t end = text.str().find_first_of("\r\n");
+  return end == std::string::npos ? text : AnsiString(text.str().substr(0, end) + "...");
+}
+
+// The whole file's bytes; false when it cannot be read.
+bool ReadRunFile(const AnsiString& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The run file's text as UTF-8: UTF-8 with or without its byte-order mark, or UTF-16 with one.
+// False for any other (a text holds no NUL character: UTF-16 without its mark, UTF-32 and binary
+// files do), and for UTF-16 whose surrogates are not in pairs.
+bool RunFileText(std::string& bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const bool utf32 = bytes.size() >= 4 && ((byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0) ||
+                                           (byte(0) == 0 && byte(1) == 0 && byte(2) == 0xFE && byte(3) == 0xFF));
+  const bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
+  const bool big = bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
+  if (utf32) return false;
+  if (little || big) {
+    if (bytes.size() % 2 != 0) return false;
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    const auto unit = [&](std::size_t i) -> char32_t {
+      return little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
+    };
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+      char32_t c = unit(i);
+      if (c >= 0xDC00 && c <= 0xDFFF) return false;
+      if (c >= 0xD800 && c <= 0xDBFF) {
+        if (i + 2 >= bytes.size()) return false;
+        const char32_t low = unit(i + 2);
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+      AppendUtf8(text, c);
+    }
+    bytes.swap(text);
+  } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+    bytes.erase(0, 3);
+  }
+  return bytes.find('\0') == std::string::npos;
+}
+
 bool HasNumber(const YamlNode* entry, const char* key, AnsiString& why) {
   double v = 0;
   if (NumberOf(Get(entry, key), v)) return true;
@@ -144,6 +218,13 @@ bool HasInteger(const YamlNode* entry, const char* key, AnsiString& why) {
 }
 
 bool IsCancelled(const YamlNode* entry) { return TextOf(Get(entry, "Cancelled")) == "True"; }
+
+// The snap changes that ask a value, by the name of their hot key's item (any letter case), as
+// the journal records them: a record of their own, or a "Snap" input of a command.
+bool IsSnapChange(const AnsiString& name) {
+  const AnsiString upper = name.UpperCase();
+  return upper == "SNAPOFFSET" || upper == "SNAPNEARESTDIST";
+}
 
 // Whether an input entry is whole: a type the journal writes, with the values the player reads.
 bool CheckInput(const YamlNode* entry, AnsiString& why) {
@@ -190,6 +271,15 @@ bool CheckInput(const YamlNode* entry, AnsiString& why) {
     why = "it names no command";
     return false;
   }
+  if (type == "Snap") {
+    if (!IsSnapChange(TextOf(Get(entry, "Change")))) {
+      why = "its snap change is unknown";
+      return false;
+    }
+    if (IsBlock(Get(entry, "Dialogs"))) return true;
+    why = "its answers are not a list";
+    return false;
+  }
   why = type.IsEmpty() ? AnsiString("it has no type") : "its type " + Quoted(type) + " is unknown";
   return false;
 }
@@ -229,8 +319,9 @@ bool CheckRecord(SystemAbstract& system, const YamlNode* record, AnsiString& why
     why = "the record names no command";
     return false;
   }
-  if (command.UpperCase() != "QUIT" && command.UpperCase() != "MACRO" && !system.FindCommand(command)) {
-    why = "there is no command " + Quoted(command);
+  if (command.UpperCase() != "QUIT" && command.UpperCase() != "MACRO" && !IsSnapChange(command) &&
+      !system.FindCommand(command)) {
+    why = "there is no command " + Quoted(OneLine(command));
     return false;
   }
   // Every record the journal writes holds its drawings and ends with "StyleIndexes".
@@ -278,8 +369,11 @@ runYaml::~runYaml() {
 void runYaml::Load(const AnsiString& path) {
   // The parser adds to what it holds: a second run file replaces the first one's records.
   document_.Reset();
-  const bool read = document_.LoadFile(path);
-  if (!read) document_.Reset();
+  std::string text;
+  const bool read = ReadRunFile(path, text);
+  const bool readable = read && RunFileText(text);
+  if (readable) document_.LoadText(text);
+  text = std::string();
   recordIndex_ = 0;
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
@@ -301,6 +395,7 @@ void runYaml::Load(const AnsiString& path) {
   // An empty file is a journal of no records; any other that is no list of records is not one.
   const pYamlNode& root = document_.Root();
   if (!read) Stop("cannot read the run file " + path);
+  else if (!readable) Stop("the run file " + path + " is in neither UTF-8 nor UTF-16 with a byte-order mark");
   else if (root && !root->IsSequence() && !((root->IsScalar() || root->IsEmpty()) && root->Text().Trim().IsEmpty()))
     Stop("the run file " + path + " is no list of records");
 }
@@ -310,7 +405,7 @@ void runYaml::Stop(const AnsiString& why) {
   if (stopped_) return;
   stopWhy_ = why;
   stopRecord_ = armed_ && recordIndex_ > 0 ? recordIndex_ : 0;
-  stopCommand_ = stopRecord_ > 0 ? TextOf(Get(Record(stopRecord_ - 1), "Command")) : AnsiString();
+  stopCommand_ = stopRecord_ > 0 ? OneLine(TextOf(Get(Record(stopRecord_ - 1), "Command"))) : AnsiString();
   stopped_ = true;
 }
 
@@ -397,6 +492,11 @@ bool runYaml::ReplayNextCommand() {
     system->CloseMainWindow();
     return false;
   }
+  if (IsSnapChange(command)) {
+    // A snap change made outside commands, its answers in the record.
+    ReplaySnapChange(*system, command, nullptr);
+    return EndRecord(system);
+  }
   const std::size_t depth = system->CommandStack.size();
   auto running = [&] { return system->CommandStack.size() > depth; };
   // A command that ran a macro file (Open, Merge) recorded the run's answers in its record.
@@ -409,6 +509,9 @@ bool runYaml::ReplayNextCommand() {
   selectionsFed_[0] = selectionsFed_[1] = selectionsFed_[2] = 0;
   while (running()) {
     if (Stopped()) return EndStopped(system);
+    // The snap changes made before what comes next (their place among the selections is not
+    // kept: they change how points snap, and the record holds the points as given).
+    FeedSnapChanges(counter, false);
     // The command started a macro run and waits for its end: the run is served by the idle
     // ticks as a macro record's is, its dialogs answered from this record, and the run's end
     // finishes the command.
@@ -433,6 +536,8 @@ bool runYaml::ReplayNextCommand() {
     }
     if (!fed && running()) CancelRunning(*system);
   }
+  // Snap changes made after the command's last input.
+  FeedSnapChanges(counter, true);
   // A run the record prepared for that did not start leaves no answers for a later run.
   if (macroRun && !TheMacroInterface().RunActive()) {
     SetReplayAnswers(false);
@@ -440,6 +545,10 @@ bool runYaml::ReplayNextCommand() {
     ClearRecordedValueSets();
     ClearRecordedPoints();
   }
+  return EndRecord(system);
+}
+
+bool runYaml::EndRecord(SystemAbstract* system) {
   if (Stopped()) return EndStopped(system);
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
@@ -448,6 +557,34 @@ bool runYaml::ReplayNextCommand() {
   }
   system->ReplayRunning = false;
   return true;
+}
+
+void runYaml::FeedSnapChanges(int& counter, bool all) {
+  SystemAbstract* system = TheSystem;
+  const YamlNode* inputs = Get(Record(recordIndex_ - 1), "Inputs");
+  for (int i = counter; system && i < CountOf(inputs) && !Stopped(); ++i) {
+    const YamlNode* entry = ItemOf(inputs, i);
+    if (TextOf(Get(entry, "Type")) != "Snap") {
+      if (!all) break;
+      continue;
+    }
+    if (!all) counter = i + 1;
+    ReplaySnapChange(*system, TextOf(Get(entry, "Change")), Get(entry, "Dialogs"));
+  }
+}
+
+void runYaml::ReplaySnapChange(SystemAbstract& system, const AnsiString& name, const YamlNode* answers) {
+  {
+    std::lock_guard<std::mutex> lock(dialogMutex_);
+    snapAside_ = answers != nullptr;
+    snapAnswers_ = answers;
+    snapCounter_ = 0;
+  }
+  if (name.UpperCase() == "SNAPOFFSET") system.SnapToOffset();
+  else system.SnapToMeasuredDistance();
+  std::lock_guard<std::mutex> lock(dialogMutex_);
+  snapAside_ = false;
+  snapAnswers_ = nullptr;
 }
 
 void runYaml::CancelRunning(SystemAbstract& system) {
@@ -577,18 +714,23 @@ bool runYaml::FeedSelections(const AnsiString& position) {
   }
   // The journal lists a selection newest pick first: the picks are made again oldest first, so
   // that the selection holds them in the order the user made them.
+  SelectType* picked = system->ActiveSelection;
+  std::vector<SelectEntry> picks;
   for (int k = CountOf(list) - 1; k >= 0; --k) {
     const YamlNode* element = ItemOf(list, k);
     SelectType* active = system->ActiveSelection;
     int object = 0, point = 0;
+    if (active != picked) picks.clear();
+    picked = active;
     if (active && IsObjectKind(type) && IntegerOf(Get(element, "StartPos"), object)) {
-      PickOnce(*active, object, -1);
+      PickOnce(*active, object, -1, picks);
     } else if (active && IsPointKind(type) && IntegerOf(Get(element, "StartObjPos"), object) &&
                IntegerOf(Get(element, "StartPos"), point)) {
-      PickOnce(*active, object, point);
+      PickOnce(*active, object, point, picks);
     }
     system->AcceptPoint();
   }
+  if (picked && picked == system->ActiveSelection) KeepAllPicks(*picked, picks);
   // Then the step ends; the command's next step sees the pointer where it was (a journal
   // that does not say: at (0, 0)).
   if (SelectType* active = system->ActiveSelection) active->PopupMenu(false);
@@ -609,6 +751,10 @@ bool runYaml::TakeMacroAnswers(const YamlNode& record, bool macroCommand) {
   ClearRecordedValueSets();
   ClearRecordedPoints();
   SetReplayAnswers(true);
+  // The command Macro asked for its file (the record's first answer names the file run): it asks
+  // again, and the record answers.
+  const YamlNode* first = ItemOf(Get(&record, "Dialogs"), 0);
+  const bool fileAsked = TextOf(Get(first, "Type")) == "Answer" && TextOf(Get(first, "Dialog")) == "File";
   for (int i = 0; i < CountOf(inputs); ++i) {
     const YamlNode* entry = ItemOf(inputs, i);
     const AnsiString type = TextOf(Get(entry, "Type"));
@@ -616,7 +762,8 @@ bool runYaml::TakeMacroAnswers(const YamlNode& record, bool macroCommand) {
       // The command Macro runs the recorded file; Open and Merge take theirs from the record's
       // file answer.
       const AnsiString file = TextOf(Get(entry, "FileName"));
-      if (macroCommand && !file.IsEmpty()) SetPendingMacroFile(file);
+      if (macroCommand && !file.IsEmpty() && !(fileAsked && TextOf(Get(first, "Value")) == file))
+        SetPendingMacroFile(file);
     } else if (type == "Macro Style") {
       int index = 0;
       if (IntegerOf(Get(entry, "Value"), index)) AddRecordedPictureIndex(index);
@@ -651,10 +798,21 @@ void runYaml::ReplayMacroRecord() {
   system->SetCommandLine(AnsiString());
 }
 
+const YamlNode* runYaml::AnswersLocked(int*& counter) {
+  if (snapAside_) {
+    counter = &snapCounter_;
+    return snapAnswers_;
+  }
+  counter = &dialogCounter_;
+  return Get(Record(dialogRecord_), "Dialogs");
+}
+
 bool runYaml::NextDialogIs(const AnsiString& type) {
   std::lock_guard<std::mutex> lock(dialogMutex_);
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return false;
-  const YamlNode* entry = ItemOf(Get(Record(dialogRecord_), "Dialogs"), dialogCounter_);
+  int* counter = nullptr;
+  const YamlNode* dialogs = AnswersLocked(counter);
+  const YamlNode* entry = ItemOf(dialogs, *counter);
   if (!entry) return false;  // answers used up: the dialog is shown as usual
   const AnsiString next = TextOf(Get(entry, "Type"));
   // A macro's entry dialogs take its record's answers whatever their type, except the answers
@@ -671,19 +829,21 @@ bool runYaml::Replaying() const {
 pYamlNode runYaml::NextAnswer(const AnsiString& dialog) {
   std::lock_guard<std::mutex> lock(dialogMutex_);
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return nullptr;
-  const YamlNode* dialogs = Get(Record(dialogRecord_), "Dialogs");
-  const YamlNode* entry = ItemOf(dialogs, dialogCounter_);
+  int* counter = nullptr;
+  const YamlNode* dialogs = AnswersLocked(counter);
+  const YamlNode* entry = ItemOf(dialogs, *counter);
   if (!entry || TextOf(Get(entry, "Type")) != "Answer" || TextOf(Get(entry, "Dialog")) != dialog) return nullptr;
-  return dialogs->items[static_cast<std::size_t>(dialogCounter_++)];
+  return dialogs->items[static_cast<std::size_t>((*counter)++)];
 }
 
 pYamlNode runYaml::NextDialogData() {
   std::lock_guard<std::mutex> lock(dialogMutex_);
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return nullptr;
-  const YamlNode* dialogs = Get(Record(dialogRecord_), "Dialogs");
-  const YamlNode* entry = ItemOf(dialogs, dialogCounter_);
+  int* counter = nullptr;
+  const YamlNode* dialogs = AnswersLocked(counter);
+  const YamlNode* entry = ItemOf(dialogs, *counter);
   if (!entry) return nullptr;
-  ++dialogCounter_;
+  ++*counter;
   if (!entry->IsMap()) return nullptr;
   auto it = entry->entries.find(AnsiString("Data"));
   return it == entry->entries.end() ? nullptr : it->second;

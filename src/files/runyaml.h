@@ -82,6 +82,12 @@ class runYaml : public RecordedDialogs {
   // menu takes the option (JournalDialogs serves it), and the command waits at the step it is
   // then at for its next click, as after every fed point.
   void ReplayPolyOption(SystemAbstract& system, const AnsiString& option);
+  // Makes the recorded snap change (the hot key item's name), its dialogs answered from answers
+  // (an entry's "Dialogs"), or with none from the record's.
+  void ReplaySnapChange(SystemAbstract& system, const AnsiString& name, const YamlNode* answers);
+  // Replays the "Snap" inputs from counter on: those before the next other input (counter then
+  // past them), or with all every one left.
+  void FeedSnapChanges(int& counter, bool all);
 
   bool Armed() const { return armed_; }
   // While a record is being replayed (a macro record: until the next record starts).
@@ -103,9 +109,17 @@ class runYaml : public RecordedDialogs {
   const YamlNode* Record(int index) const;
   // After a stop: the running commands cancelled, the prompt line told once; false.
   bool EndStopped(SystemAbstract* system);
+  // The record is done: true, or after a stop EndStopped.
+  bool EndRecord(SystemAbstract* system);
+  // The answers the next dialog takes and the place of the next one (under dialogMutex_).
+  const YamlNode* AnswersLocked(int*& counter);
 
   mutable std::mutex dialogMutex_;
   int dialogCounter_ = 0;
+  // While a snap change of an input is replayed: its answers and the place of the next one.
+  bool snapAside_ = false;
+  const YamlNode* snapAnswers_ = nullptr;
+  int snapCounter_ = 0;
   int recordIndex_ = 0;
   int dialogRecord_ = -1;
   Yaml document_;

@@ -494,6 +494,8 @@ bool Yaml::LoadFile(const AnsiString& path) {
   return readOk;
 }
 
+void Yaml::LoadText(std::string_view text) { reader_->ParseFile(text); }
+
 void Yaml::ParseLine(const AnsiString& line) { reader_->ParseLine(line.str()); }
 
 int Yaml::LevelOf(int indent, int kind) { return reader_->LevelOf(indent, kind); }

@@ -160,6 +160,8 @@ class Yaml {
 
   // Reads the file line by line into the tree; false when it cannot be opened or read.
   bool LoadFile(const AnsiString& path);
+  // Reads a whole file's text into the tree as LoadFile reads the file.
+  void LoadText(std::string_view text);
 
   pYamlNode& Child(const AnsiString& key) { return root->Child(key); }
   pYamlNode& Item(int i) { return root->Item(i); }

@@ -68,6 +68,12 @@ class CommandLog {
   // Measure", "Macro Point") marked cancelled.
   virtual void LogMacroCancel(const AnsiString& type) { (void)type; }
   virtual void LogHiddenObject(const AnsiString& text) { (void)text; }
+  // A snap change that asks a value (the offset and the measured distance snap): the answers
+  // given between the two calls belong to it, with the command it is made in, or as a record of
+  // its own outside commands. SnapChangeOpen: while such a change is being made.
+  virtual void BeginSnapChange(const AnsiString& name) { (void)name; }
+  virtual void EndSnapChange() {}
+  virtual bool SnapChangeOpen() const { return false; }
   // The report of a Cut or Join ("CutData" of the running command's record).
   virtual void LogCutData(const pYamlStringList& report) { (void)report; }
   // Replaces the flow list and the hidden-object list (at the end of a successful macro run).

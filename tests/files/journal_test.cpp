@@ -78,6 +78,32 @@ TEST_F(JournalTest, LineClickedTwiceIsOneRecordWithItsKeysAndPointerEntries) {
   EXPECT_NE(drawings->Child("End")->AsText(), drawings->Child("Begin")->AsText());
 }
 
+// Each record is in the file as its command ends, before the journal is finished: a killed editor
+// leaves them; a command that still runs has none yet.
+TEST_F(JournalTest, RecordsAreInTheFileAsTheirCommandsEnd) {
+  JournaledRun r;
+  const std::string path = folder.File("j.yaml");
+  WriteAll(path, "an older journal\n");
+  r.Script("journal " + path);
+  EXPECT_EQ(ReadAll(path), "") << "made anew as recording starts";
+  r.Script("cmd Line\nclick 0 0\nclick 2 1");
+  const std::string one = ReadAll(path);
+  EXPECT_EQ(RecordKeys(one).size(), 1u) << one;
+  r.Script("cmd Rect\nclick 0 0");
+  EXPECT_EQ(ReadAll(path), one) << "Rect still runs";
+  r.Script("click 3 3\ncmd Dot\nclick 1 1");
+  const std::string three = ReadAll(path);
+  const auto keys = RecordKeys(three);
+  ASSERT_EQ(keys.size(), 3u) << three;
+  EXPECT_EQ(three.substr(0, one.size()), one);
+  EXPECT_EQ(r.journal.Journal().JournalText().str(), three);
+  Yaml doc{AnsiString(three)};
+  EXPECT_EQ(Text(doc.Item(2)->Child("Command")), "Dot");
+  std::string error;
+  ASSERT_TRUE(r.journal.Finish(error)) << error;
+  EXPECT_EQ(ReadAll(path), three);
+}
+
 TEST_F(JournalTest, CancelledCommandLeavesNoRecordAndAnEmptyFile) {
   JournaledRun r;
   const std::string path = folder.File("journal.yaml");

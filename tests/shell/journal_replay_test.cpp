@@ -9,8 +9,10 @@
 // README.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +20,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "journal_sessions.h"
 #include "program_run.h"
@@ -116,6 +120,13 @@ class Trio {
 };
 
 std::string TestFolder(const std::string& name) { return ShellTestFolder() + "/journal_" + name; }
+
+// An ASCII text in UTF-16, little-endian, without a byte-order mark.
+std::string Utf16le(const std::string& text) {
+  std::string out;
+  for (char c : text) out += std::string{c, '\0'};
+  return out;
+}
 
 // The points of each object of a drawing document, "x,y,kind;..." an object a line, read by an
 // independent reader.
@@ -341,27 +352,35 @@ TEST(JournalReplay, MacroPointPromptsReplay) {
   }
 }
 
+// A script recorded and replayed, with a macro file beside it, and the outlines of the drawing
+// it records.
+struct OutlineCase {
+  const char* name;
+  std::string script, outlines;
+};
+
+void ExpectReplays(const std::string& prefix, const std::string& file, const std::string& text,
+                   const std::vector<OutlineCase>& cases) {
+  for (const OutlineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(prefix + c.name));
+    WriteAll(trio.Folder() + "/" + file, text);
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+  }
+}
+
 // A garment macro whose measurement form is cancelled stops where the user stopped it, in Merge
 // and in Open (both replays once drafted the whole garment); the answered form replays its value.
 TEST(JournalReplay, CancelledMeasurementFormsReplay) {
-  struct Case {
-    const char* name;
-    std::string script, outlines;
-  } cases[] = {
+  ExpectReplays("", "g.mac", kGarmentMacro, {
       {"form_cancelled_in_merge", "answer file g.mac\nanswer cancel\ncmd Merge\n" + kLine,
        "0,5,Closed;1,5,Closed;1,6,Closed\n0,0,Closed;3,3,Open\n"},
       {"form_cancelled_in_open", kLine + "answer no\nanswer file g.mac\nanswer cancel\ncmd Open\n",
        "0,0,Closed;3,3,Open\n"},
       {"form_answered_in_merge", "answer file g.mac\nanswer entry 40\ncmd Merge\n",
        "0,5,Closed;1,5,Closed;1,6,Closed\n0,0,Closed;4,0,Closed;4,2,Closed\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Trio trio(TestFolder(c.name));
-    WriteAll(trio.Folder() + "/g.mac", kGarmentMacro);
-    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
-    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
-  }
+  });
 }
 
 // Open's question whether to save the changed drawing, answered each way: a Yes whose file dialog
@@ -395,6 +414,212 @@ TEST(JournalReplay, SaveQuestionOfOpenReplays) {
     EXPECT_EQ(trio.Run(c.script, "", c.written), "") << trio.Folder();
     EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
   }
+}
+
+// CreateSymbol, the symbol made, its name cancelled and a name taken again: the editor's replay
+// once sat idle for ever (the symbol dialog built for the recorded name held its input off).
+TEST(JournalReplay, CreateSymbolReplaysInTheEditor) {
+  const std::string rect = "cmd Rect\nclick 0 0\nclick 2 3\n";
+  const std::string made = "answer entry S1\ncmd CreateSymbol\nclick 0 0\nrclick 9 9\nclick 1 1\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string answer;  // the recorded name
+  } cases[] = {
+      {"made", rect + made + kLine, "Value: S1\n"},
+      {"name_cancelled", rect + "answer cancel\ncmd CreateSymbol\n" + kLine, "Value: \"\"\n"},
+      {"redefined", rect + made + "answer entry S1\nanswer yes\ncmd CreateSymbol\nclick 0 0\nrclick 9 9\nclick 2 2\n",
+       "Value: S1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder("symbol_" + std::string(c.name)));
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    const std::string journal = trio.File("j.yaml");
+    EXPECT_NE(journal.find("Dialog: Symbol Name\n    " + c.answer), std::string::npos) << journal;
+  }
+}
+
+// A macro run by the Macro command, its file answered in the file dialog, whose entry form is
+// cancelled or answered: both replays once stopped at the form ("no answer for the entry dialog")
+// and lost the Rect after it.
+TEST(JournalReplay, EntryFormsOfTheMacroCommandsRunReplay) {
+  const std::string sizes =
+      "double waist;\nmain() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n"
+      "  p = addpoint(0, 5, \"line\");\n  p = addpoint(1, 5, \"line\");\n  p = addpoint(1, 6, \"line\");\n"
+      "  waist = 30;\n  dialog_box(\"Sizes\", \"Waist\", waist);\n  o = newobject(\"poly\");\n"
+      "  p = addpoint(0, 0, \"line\");\n  p = addpoint(waist / 10, 0, \"line\");\n  p = addpoint(waist / 10, 2, \"line\");\n}\n";
+  const std::string rect = "cmd Rect\nclick 6 0\nclick 7 1\n";
+  const std::string first = "0,5,Closed;1,5,Closed;1,6,Closed\n", square = "7,0,Closed;7,1,Closed;6,1,Closed;6,0,Closed\n";
+  ExpectReplays("macro_form_", "sizes.mac", sizes, {
+      {"cancelled", "answer file sizes.mac\nanswer cancel\ncmd Macro\n" + rect, first + square},
+      {"answered", "answer file sizes.mac\nanswer entry 40\ncmd Macro\n" + rect,
+       first + "0,0,Closed;4,0,Closed;4,2,Closed\n" + square},
+      // The file dialog cancelled: the command ends there.
+      {"file_cancelled", "answer cancel\ncmd Macro\n" + rect, square},
+  });
+}
+
+// A value a snap key asks (Ctrl+F8 the offsets, Ctrl+F9 the measured distance), answered or
+// cancelled, before other commands and inside them: the answers stay with the snap change and
+// replay there (they once went to the next journaled command, whose dialogs took them: SetColor
+// and SaveAs stopped, a cancelled New went ahead, a cancelled NamePoint named the point), and
+// both replays leave the snap values the recording left.
+TEST(JournalReplay, SnapKeyValuesReplayWhereTheyWereAsked) {
+  const std::string rect = "cmd Rect\nclick 0 0\nclick 2 3\n";
+  const std::string values = "get SnapOffset1\nget SnapOffset2\nget SnapDistance\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::string> written = {};
+  } cases[] = {
+      {"offset_before_setcolor", rect + "answer entry 0.5 0.25\nkey Ctrl+F8\nanswer color RED\ncmd SetColor\n"
+                                        "click 1 0\nrclick 9 9\n"},
+      {"distance_before_saveas", rect + "answer entry 0.75\nkey Ctrl+F9\nanswer file s.PAT\ncmd SaveAs\n", {"s.PAT"}},
+      {"distance_before_new_cancelled", rect + "answer entry 0.75\nkey Ctrl+F9\nanswer cancel\ncmd New\n"},
+      {"offset_before_namepoint_cancelled",
+       rect + "answer entry 0.5 0.5\nkey Ctrl+F8\nanswer cancel\ncmd NamePoint\nclick 0 0\nrclick 9 9\n"},
+      {"cancelled_before_new_cancelled", rect + "answer cancel\nkey Ctrl+F9\nanswer cancel\ncmd New\n" + kLine},
+      {"distance_inside_move",
+       rect + "cmd Move\nclick 0 0\nrclick 9 9\nanswer entry 0.5\nkey Ctrl+F9\nclick 0 0\nclick 1 1\nclick 3 3\n"},
+      {"offset_inside_a_selection",
+       rect + "cmd Move\nclick 0 0\nanswer entry 0.25 0.5\nkey Ctrl+F8\nrclick 9 9\nclick 1 1\nclick 3 3\n"},
+      {"cancelled_inside_move", rect + "cmd Move\nclick 0 0\nanswer cancel\nkey Ctrl+F8\nrclick 9 9\nclick 1 1\n"
+                                       "click 3 3\n"},
+      // The command cancelled after the snap change keeps its record for it.
+      {"offset_inside_cancelled_move", rect + "cmd Move\nanswer entry 2 1\nkey Ctrl+F8\nkey Esc\n" + kLine},
+  };
+  // The "@ KEY VALUE" lines of the snap values in a drive's output.
+  auto snapValues = [](const std::string& out) {
+    std::string lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("@ Snap", 0) == 0) lines += line + "\n";
+    return lines;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder("snap_" + std::string(c.name)));
+    ASSERT_EQ(trio.Run(c.script + values, "", c.written), "") << trio.Folder();
+    const std::string recorded = snapValues(trio.File("record.out"));
+    ASSERT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), 3) << trio.File("record.out");
+    WriteAll(trio.Folder() + "/values.txt", "replay j.yaml\n" + values);
+    ASSERT_EQ(Shell("cd '" + trio.Folder() + "' && timeout 60 " + kSartcheck + " drive values.txt > values.out 2>&1"),
+              0);
+    EXPECT_EQ(snapValues(trio.File("values.out")), recorded);
+    // The editor keeps the offsets in its settings at exit.
+    const std::string settings = trio.File("home/Documents/Sartova/Personal Files/Config/SV.cfg");
+    for (const char* key : {"SnapOffset1", "SnapOffset2"}) {
+      const std::size_t at = recorded.find(std::string("@ ") + key + " ");
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t from = at + std::strlen(key) + 3;
+      EXPECT_NE(settings.find(std::string("  ") + key + ": " + recorded.substr(from, recorded.find('\n', at) - from) +
+                              "\n"),
+                std::string::npos)
+          << key << "\n" << recorded;
+    }
+    // No command's dialogs hold a snap value: every one is with its snap change (a record of its
+    // own, whose dialogs follow its empty flow).
+    const std::string journal = trio.File("j.yaml"), answer = "\n  Dialogs: \n  - Type: Dialog\n";
+    for (std::size_t at = journal.find(answer); at != std::string::npos; at = journal.find(answer, at + 1))
+      EXPECT_EQ(journal.substr(journal.rfind("\n", at - 1), at - journal.rfind("\n", at - 1)), "\n  Flow: ") << journal;
+  }
+}
+
+// Join and Cut whose second selection takes several objects with the A key, one of them named:
+// the replays pick the same objects (a selection of one once took only the last of them).
+TEST(JournalReplay, PicksOfTheSelectAllKeyReplay) {
+  const std::string pieces =
+      "cmd Rect\nclick 0 0\nclick 4 4\ncmd Rect\nclick 2 2\nclick 6 6\ncmd Rect\nclick 3 -1\nclick 5 1\n"
+      "cmd Rect\nclick 20 20\nclick 22 22\nanswer entry Front\ncmd NameObject\nclick 20 20\nrclick 30 30\n";
+  for (const char* command : {"Join", "Cut"}) {
+    SCOPED_TRACE(command);
+    Trio trio(TestFolder(std::string("select_all_") + command));
+    EXPECT_EQ(trio.Run(pieces + "cmd " + command + "\nclick 0 0\nrclick 30 30\nkey A\nrclick 30 30\n"), "")
+        << trio.Folder();
+    const std::string journal = trio.File("j.yaml");
+    const std::size_t at = journal.find("- Command: " + std::string(command));
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_NE(journal.find("Name: Front", journal.find("    Position: 1\n", at)), std::string::npos)
+        << journal.substr(at);
+  }
+}
+
+// A journal in UTF-8 with a byte-order mark and in UTF-16 with one (either byte order) replays
+// as the UTF-8 journal recorded (UTF-16 was once taken as an empty journal, the mark refused).
+TEST(JournalReplay, RunFilesInUtf8AndUtf16Replay) {
+  Trio trio(TestFolder("encodings"));
+  ASSERT_EQ(trio.Run("answer entry Pièce\ncmd Rect\nclick 0 0\nclick 2 3\ncmd NameObject\nclick 0 0\nrclick 9 9\n" +
+                     kLine),
+            "")
+      << trio.Folder();
+  const std::string journal = trio.File("j.yaml"), recorded = trio.File("recorded.yaml");
+  ASSERT_NE(journal.find("Pièce"), std::string::npos);
+  std::u16string wide;
+  for (std::size_t i = 0; i < journal.size();) {
+    const unsigned char b = static_cast<unsigned char>(journal[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+    char16_t c = n == 1 ? b : n == 2 ? b & 0x1F : b & 0x0F;
+    for (int k = 1; k < n; ++k) c = static_cast<char16_t>(c << 6 | (static_cast<unsigned char>(journal[i + k]) & 0x3F));
+    wide += c;
+    i += static_cast<std::size_t>(n);
+  }
+  auto utf16 = [&](bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t c : wide) {
+      const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+      out += little ? std::string{low, high} : std::string{high, low};
+    }
+    return out;
+  };
+  const std::pair<const char*, std::string> files[] = {
+      {"utf8_mark", "\xEF\xBB\xBF" + journal}, {"utf16le", utf16(true)}, {"utf16be", utf16(false)}};
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    WriteAll(trio.Folder() + "/run.yaml", text);
+    WriteAll(trio.Folder() + "/replay2.txt", "replay run.yaml\nyaml again.yaml\n");
+    EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && timeout 60 " + kSartcheck + " drive replay2.txt > again.out 2>&1"), 0)
+        << trio.File("again.out");
+    EXPECT_EQ(trio.File("again.yaml"), recorded);
+    EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && " + trio.Environment() + " timeout 60 " + kSartdesk +
+                    " -RunFile=run.yaml -SaveDrawing=desk2.yaml -DontSaveOnExit=1 > desk2.out 2>&1"),
+              0)
+        << trio.File("desk2.out");
+    EXPECT_EQ(trio.File("desk2.yaml"), recorded);
+  }
+}
+
+// The editor writes each record into its journal as its command ends: killed while it stays open,
+// it leaves every finished record readable (the journal was once written only at exit).
+TEST(JournalReplay, AKilledEditorLeavesItsFinishedRecords) {
+  Trio trio(TestFolder("killed"));
+  WriteAll(trio.Folder() + "/run.yaml",
+           "- Command: Rect\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: 0\n    Y: 0\n"
+           "  - Type: Mouse\n    Position: 2\n    X: 2\n    Y: 1\n"
+           "- Command: Line\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: 0\n    Y: 0\n"
+           "  - Type: Mouse\n    Position: 2\n    X: 3\n    Y: 3\n");
+  // The run file has no Quit: the editor stays open when it is done.
+  ASSERT_EQ(Shell("cd '" + trio.Folder() + "' && (" + trio.Environment() + " timeout 300 " + kSartdesk +
+                  " -RunFile=run.yaml -TraceCommand=t.yaml -DontSaveOnExit=1 > desk.out 2>&1 & echo $! > pid)"),
+            0);
+  const std::string pid = trio.File("pid");
+  std::string journal;
+  for (int wait = 0; wait < 1200 && journal.empty(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string text = trio.File("t.yaml");
+    // Both records whole.
+    std::size_t whole = 0;
+    for (std::size_t at = text.find("\n  StyleIndexes: \n"); at != std::string::npos;
+         at = text.find("\n  StyleIndexes: \n", at + 1))
+      ++whole;
+    if (whole == 2) journal = text;
+  }
+  Shell("kill -9 " + pid + " 2>/dev/null");
+  ASSERT_FALSE(journal.empty()) << trio.File("t.yaml") << trio.File("desk.out");
+  const sarttest::ProgramOutput r = sarttest::RunProgram(
+      "/usr/bin/python3 -c 'import yaml,sys\nprint(\" \".join(r[\"Command\"] for r in yaml.safe_load(open(sys.argv[1]))))' '" +
+      trio.Folder() + "/t.yaml'");
+  EXPECT_EQ(r.out, "Rect Line\n") << trio.File("t.yaml");
 }
 
 // A replay that cannot go on (a run file that cannot be read, a record cut short or damaged, a
@@ -431,7 +656,17 @@ TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
        "Replay stopped at record 3 (CutRatio): the record holds no answer for the question \"Pre-place pieces?\"", 1},
       {"point_unanswered",
        "- Command: Macro\n  Inputs: \n  - Type: Macro File\n    FileName: pt.mac\n- Command: Quit\n",
-       "Replay stopped at record 1 (Macro): the record holds no answer for the point prompt \"Corner\"", 1},
+       "Replay stopped at record 1 (Macro): the record holds no answer for the point prompt \"Corner\"", 1},      // A run file in neither UTF-8 nor UTF-16 with its byte-order mark is refused (UTF-16 without
+      // the mark was once an empty journal, which left the editor open).
+      {"utf16_without_mark", Utf16le("- Command: Quit\n"),
+       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", 0},
+      {"utf32", std::string("\xFF\xFE\0\0", 4) + "-\0\0\0",
+       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", 0},
+      {"utf16_half_a_pair", "\xFF\xFE" + Utf16le("- Command: Quit\n") + std::string("\x00\xD8", 2),
+       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", 0},
+      // Lines ending in a carriage return alone: the message names the command up to its line's end.
+      {"carriage_returns", "- Command: Rect\r  Inputs: \r  - Type: Mouse\r    Position: 1\r- Command: Quit\r",
+       "Replay stopped at record 1 (Rect...): there is no command \"Rect...\"", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -503,9 +738,16 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     for (const char* entry : {"Type: Command\n", "Type: Macro Point\n    X: ", "Type: Macro Point\n    Cancelled: ",
                               "Type: Macro Measure\n    Value: ", "Type: Macro Measure\n    Cancelled: ",
                               "Dialog: Question\n    Value: \"Yes\"", "/journal-session-saves/",
-                              "  Cancelled: \"True\"\n  StyleIndexes: "})
+                              "  Cancelled: \"True\"\n  StyleIndexes: ", "- Command: CreateSymbol\n",
+                              "Dialog: Symbol Name\n    Value: \"\"\n", "  - Type: Snap\n", "  Flow: \n  Dialogs: \n",
+                              "/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n",
+                              "/sizes.mac\n  - Type: Dialog\n"})
       for (std::size_t at = journal.find(entry); at != std::string::npos; at = journal.find(entry, at + 1))
         ++inners[entry];
+    // Snap keys (cancelled: the answer before the key) and the A key of the selections.
+    for (const char* line : {"key Ctrl+F8\n", "key Ctrl+F9\n", "answer cancel\nkey Ctrl+F", "key A\n"})
+      for (std::size_t at = session.script.find(line); at != std::string::npos; at = session.script.find(line, at + 1))
+        ++inners[line];
     if (failed.empty()) {
       std::filesystem::remove_all(trio.Folder());
     } else {
@@ -532,7 +774,14 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
             << inners["Type: Macro Measure\n    Cancelled: "] << ", questions answered yes "
             << inners["Dialog: Question\n    Value: \"Yes\""] << ", drawings saved "
             << inners["/journal-session-saves/"] << ", cancelled commands kept "
-            << inners["  Cancelled: \"True\"\n  StyleIndexes: "] << ", commands used (" << used.size()
+            << inners["  Cancelled: \"True\"\n  StyleIndexes: "] << ", symbols "
+            << inners["- Command: CreateSymbol\n"] << " (names cancelled " << inners["Dialog: Symbol Name\n    Value: \"\"\n"]
+            << "), snap keys " << inners["key Ctrl+F8\n"] + inners["key Ctrl+F9\n"] << " (cancelled "
+            << inners["answer cancel\nkey Ctrl+F"] << "; inside commands " << inners["  - Type: Snap\n"]
+            << ", on their own " << inners["  Flow: \n  Dialogs: \n"] << "), forms of the Macro command answered "
+            << inners["/sizes.mac\n  - Type: Dialog\n"] << " and cancelled "
+            << inners["/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n"] << ", A keys "
+            << inners["key A\n"] << ", commands used (" << used.size()
             << "):" << names << "\n";
 }
 

@@ -49,6 +49,7 @@ class AutoAnswers : public JournalDialogs {
   bool ShowOrderList(std::vector<AnsiString>& items) override;
   void BeginEntryDialog(const AnsiString& caption) override {
     fields_.clear();
+    entryCaption_ = caption.str();
     JournalDialogs::BeginEntryDialog(caption);
   }
   void AddTextField(const AnsiString& label, AnsiString* value) override {
@@ -87,6 +88,7 @@ class AutoAnswers : public JournalDialogs {
   Planner& planner_;
   int listCount_ = 0;
   std::vector<bool> fields_;  // number fields true
+  std::string entryCaption_;
   std::string lastQuestion_;
   int noes_ = 0;
 };
@@ -165,6 +167,9 @@ class Planner {
   // A point: clicked, or typed (absolute or relative to the last click).
   bool Point(XY p);
   bool PickObjects(int n, bool polyOnly = false);
+  // A selection step ended by its right click; sometimes every object or point is picked with the
+  // A key instead of the clicks.
+  bool SelectAllKey();
   bool PickPoints(int n);
   bool PickSegment();
 
@@ -185,6 +190,10 @@ class Planner {
   void AddInnerCommands();
   void Interject();
   bool RunInnerMacro();
+  // Ctrl+F8 (the offsets) or Ctrl+F9 (the measured distance): a snap key that asks its value,
+  // answered or cancelled; a later Ctrl+F1 turns the snap off again.
+  bool SnapKey();
+  bool snapOn_ = false;
   bool RunInnerCommand(const std::string& name);
   // Save, or SaveAs where Save would write over one of the files Open and Merge read (which
   // every replay reads again).
@@ -257,12 +266,16 @@ bool AutoAnswers::ShowEntryDialog() {
     else line += " " + (number ? planner_.Distance() : planner_.OneOf<std::string>({"A", "B2", "1", "Front"}));
   }
   fields_.clear();
-  planner_.Answer(planner_.Chance(0.93) ? line : "answer cancel");
+  // The values of the snap keys and the form of the garment the Macro command runs are cancelled
+  // more often.
+  const bool often = entryCaption_ == "Snap to Offset" || entryCaption_ == "Snap to Measured Distance" ||
+                     entryCaption_ == "Sizes";
+  planner_.Answer(planner_.Chance(often ? 0.65 : 0.93) ? line : "answer cancel");
   return JournalDialogs::ShowEntryDialog();
 }
 
 AnsiString AutoAnswers::AskSymbolName(const AnsiString& defaultName) {
-  planner_.Answer("answer entry S" + std::to_string(planner_.Pick(5)));
+  planner_.Answer(planner_.Chance(0.85) ? "answer entry S" + std::to_string(planner_.Pick(5)) : "answer cancel");
   return JournalDialogs::AskSymbolName(defaultName);
 }
 
@@ -317,7 +330,12 @@ AnsiString AutoAnswers::AskSaveFileName(PatDirType& folder, const AnsiString& te
 
 AnsiString AutoAnswers::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
   const std::vector<std::string>& files = SessionFiles();
-  planner_.Answer(planner_.Chance(0.95) ? "answer file " + planner_.OneOf(files) : "answer cancel");
+  // The Macro command runs the garment whose form asks the sizes as often as all the others.
+  const TFunction* command = planner_.run_.run.System().CurrentCommand();
+  const bool sizes = command && command->Name == "Macro" && planner_.Chance(0.5);
+  planner_.Answer(!planner_.Chance(0.95) ? "answer cancel"
+                  : sizes                ? "answer file " + files.back()
+                                         : "answer file " + planner_.OneOf(files));
   return JournalDialogs::AskOpenFileName(folder, cancelCaption);
 }
 
@@ -408,7 +426,10 @@ bool Planner::Point(XY p) {
   return Click(p);
 }
 
+bool Planner::SelectAllKey() { return Do("key A") && Rclick(); }
+
 bool Planner::PickObjects(int n, bool polyOnly) {
+  if (Chance(0.07)) return SelectAllKey();
   for (int i = 0; i < n; ++i) {
     const ObjectClass* o = SomeObject(polyOnly);
     if (!o || !Click(Vertex(o))) return Running();
@@ -417,6 +438,7 @@ bool Planner::PickObjects(int n, bool polyOnly) {
 }
 
 bool Planner::PickPoints(int n) {
+  if (Chance(0.04)) return SelectAllKey();
   for (int i = 0; i < n; ++i)
     if (!Click(SomeVertex())) return Running();
   return Rclick();
@@ -555,6 +577,11 @@ bool Planner::RunInnerCommand(const std::string& name) {
   return Running();
 }
 
+bool Planner::SnapKey() {
+  snapOn_ = true;
+  return Do(Chance(0.5) ? "key Ctrl+F8" : "key Ctrl+F9");
+}
+
 void Planner::Interject() {
   if (--interjectAfter_ > 0) return;
   const std::function<bool()> inner = std::move(interjection_);
@@ -597,6 +624,9 @@ void Planner::AddInnerCommands() {
               {"Erase", "Rect", "Undo", "Layer", "Open", "Merge", "New", "Save", "SaveAs"});
           interjection_ = [this, inner] { return RunInnerCommand(inner); };
         }
+      } else if (roll < 18) {
+        interjectAfter_ = Chance(0.3) ? 1 : 2 + Pick(3);
+        interjection_ = [this] { return SnapKey(); };
       }
       plain();
       interjection_ = nullptr;
@@ -660,6 +690,8 @@ void Planner::AddFileAndFormRecipes() {
   // The file's run draws into the drawing: Open replaces it (after the save question when it
   // changed), Merge adds to it.
   recipes_["Open"] = [this] { Cmd("Open"); };
+  // The Macro command asks for its file.
+  recipes_["Macro"] = [this] { Cmd("Macro"); };
   recipes_["Merge"] = [this] { Cmd("Merge"); };
   // Save and SaveAs write a pattern file of the session's own; New asks the save question.
   recipes_["Save"] = [this] { Cmd(SaveCommand()); };
@@ -789,6 +821,7 @@ PlannedSession Planner::Plan(int count) {
          if (Cmd("Scale") && PickObjects(1 + Pick(2))) Do("key F");
        }},
       {"Group", pickThen("Group", 0)},
+      {"CreateSymbol", pickThen("CreateSymbol", 1)},
       {"UnGroup", pickThen("UnGroup", 0)},
       {"NameObject", pickThen("NameObject", 0)},
       {"NamePoint", pickPoints("NamePoint", 0)},
@@ -818,6 +851,12 @@ PlannedSession Planner::Plan(int count) {
                                                    : OneOf(SessionCommands());
     if (objects > 14 && Chance(0.5)) name = OneOf<std::string>({"Erase", "Undo"});
     const std::string before = script_;
+    // A snap key before the command, and the snap turned off again after some commands.
+    if (snapOn_ && Chance(0.4)) {
+      Do("key Ctrl+F1");
+      snapOn_ = false;
+    }
+    if (Chance(0.06)) SnapKey();
     recipes_.at(name)();
     Finish();
     // A line the run refused ends the session before the command it belonged to.
@@ -883,6 +922,14 @@ const std::vector<std::string>& SessionFiles() {
          "add_picture_input(\"Length\", length, \"l.jpg\"); run_picture_input(); o = newobject(\"poly\"); "
          "p = addpoint(1, 2, \"line\"); p = addpoint(1 + waist / 4, 2, \"line\"); "
          "p = addpoint(2 + waist / 4, 2 + length / 4, \"line\"); p = addpoint(1, 2 + length / 4, \"line\"); }"},
+        // A garment whose sizes an entry form asks (the form cancelled: the run stops); the last file,
+        // which the Macro command takes often.
+        {"sizes.mac",
+         "double waist; main() { object o; point p; o = newobject(\"poly\"); p = addpoint(16, 2, \"line\"); "
+         "p = addpoint(18, 2, \"line\"); p = addpoint(18, 3, \"line\"); waist = 30; "
+         "dialog_box(\"Sizes\", \"Waist\", waist); if (waist < 10 || waist > 60) { waist = 30; } "
+         "o = newobject(\"poly\"); p = addpoint(16, 5, \"line\"); p = addpoint(16 + waist / 10, 5, \"line\"); "
+         "p = addpoint(16 + waist / 10, 7, \"line\"); }"},
     };
     std::vector<std::string> paths;
     for (const auto& [name, text] : texts) {
@@ -895,8 +942,8 @@ const std::vector<std::string>& SessionFiles() {
 }
 
 std::vector<std::string> WithFileAndFormCommands(std::vector<std::string> names) {
-  for (const char* name : {"Open", "Merge", "New", "Save", "SaveAs", "Layer", "Configure", "ConfigureDefault", "About",
-                           "TipsandHints"})
+  for (const char* name : {"Open", "Merge", "Macro", "New", "Save", "SaveAs", "Layer", "Configure", "ConfigureDefault",
+                           "About", "TipsandHints"})
     names.push_back(name);
   return names;
 }
@@ -914,8 +961,8 @@ const std::vector<std::string>& SessionCommands() {
       "SeamAllowance", "Notch",      "NotchDir",   "DelVertex",     "MoveVertex",  "RotateVertex", "CornerVertex",
       "RoundVertex", "AlignX",       "AlignY",     "AddVertex",     "DivideSegment", "DeleteSegment", "RightAngle",
       "Continue",    "AddArrow",     "AddTack",    "DeleteArrow",   "Grade",       "Resize",      "Scale",
-      "Group",       "UnGroup",      "NameObject", "NamePoint",     "ChangeObject", "MarkerPiece", "UndoPiece",
-      "CutRatio",    "PackLeft",     "PackDown",   "PackUp",        "Arrange",     "Undo",        "Redo"});
+      "Group",       "UnGroup",      "CreateSymbol", "NameObject", "NamePoint",   "ChangeObject", "MarkerPiece",
+      "UndoPiece",   "CutRatio",     "PackLeft",   "PackDown",      "PackUp",      "Arrange",     "Undo",        "Redo"});
   return names;
 }
 

@@ -12,7 +12,7 @@
 
 // The commands a session draws from.
 const std::vector<std::string>& SessionCommands();
-// The names with Open, Merge and the settings and help forms added.
+// The names with Open, Merge, Macro and the settings and help forms added.
 std::vector<std::string> WithFileAndFormCommands(std::vector<std::string> names);
 // The pattern files and garment macros that Open and Merge take (absolute paths; written on
 // first use into the build tree).
