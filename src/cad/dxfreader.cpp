@@ -77,6 +77,15 @@ void takeXData(OdDbObject& o, DxfTagList& xdata) {
   if (!xdata.empty() || !std::as_const(o).xData().empty()) o.xData() = std::move(xdata);
 }
 
+// Groups that every entity has in its AcDbEntity subclass (layer, line type, colour, true
+// colour, line weight, line-type scale, visibility, paper space, transparency).
+bool IsCommonEntityGroup(int code) {
+  switch (code) {
+    case 8: case 6: case 62: case 420: case 370: case 48: case 60: case 67: case 440: return true;
+    default: return false;
+  }
+}
+
 [[noreturn]] void syntaxError(const std::string& what, int line) {
   throw OdError(OdResult::eDxfSyntaxError, "Invalid DXF: " + what + " at line " + std::to_string(line));
 }
@@ -291,6 +300,7 @@ class DxfReader {
   // Fewest bytes a record of an object takes ("0\nLINE\n5\n1F\n" and a little).
   static constexpr std::size_t kMinObjectBytes = 16;
   Split entitySplit_;  // reused for every record of an entity stream
+  std::vector<DxfRawTag> misplaced_;  // common groups of an entity outside AcDbEntity
   // The first block record of the name (letter case aside) that no BLOCK has defined yet,
   // marked defined; null when there is none.
   OdDbBlockTableRecord* undefinedBlockNamed(const std::string& name);
@@ -572,6 +582,7 @@ void DxfReader::split(bool entity, Split& s) {
     }
   bool inGroup = false, xdictGroup = false, inXData = false, inCommon = false, markerSeen = false;
   s.fields.reserve(tags_.size());
+  misplaced_.clear();
   for (std::size_t i = 1; i < tags_.size(); ++i) {
     const DxfRawTag& t = tags_[i];
     if (inXData || t.code == 1001) {
@@ -607,18 +618,23 @@ void DxfReader::split(bool entity, Split& s) {
       s.fields.push_back(t);
       continue;
     }
-    bool common = false;
-    if (entity) {
-      if (s.hasMarkers) {
-        common = inCommon;
-      } else {
-        switch (t.code) {
-          case 8: case 6: case 62: case 420: case 370: case 48: case 60: case 67: case 440: common = true; break;
-          default: break;
-        }
-      }
+    if (entity && (inCommon || IsCommonEntityGroup(t.code))) {
+      // The entity's common groups: in the AcDbEntity subclass, or wherever another writer
+      // put them (after the entity's own marker, say), which none of the entity classes uses
+      // for anything else. Of a group that stands in both places the AcDbEntity one counts.
+      (inCommon || !s.hasMarkers ? s.common : misplaced_).push_back(t);
+      continue;
     }
-    (common ? s.common : s.fields).push_back(t);
+    s.fields.push_back(t);
+  }
+  if (!misplaced_.empty()) {
+    const std::size_t inSubclass = s.common.size();
+    for (const DxfRawTag& t : misplaced_) {
+      bool given = false;
+      for (std::size_t k = 0; k < inSubclass && !given; ++k) given = s.common[k].code == t.code;
+      if (!given) s.common.push_back(t);
+    }
+    misplaced_.clear();
   }
 }
 

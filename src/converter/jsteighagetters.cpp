@@ -168,6 +168,26 @@ duk_ret_t js_teigha_getEntityLineStyle(duk_context* ctx) {
   return PushText(ctx, EntityArg(ctx, NAME).linetype());
 }
 
+// Where an arc, circle, text or ellipse lies, by its extrusion direction: 1 in the drawing's
+// plane seen from above (0, 0, 1), -1 seen from below (0, 0, -1), where its object coordinates
+// are mirrored in x; 0 in any other plane. Other kinds give 1.
+duk_ret_t js_teigha_getEntityExtrusion(duk_context* ctx) {
+  CHECK("ptr_OdDbEntity");
+  const OdDbEntity& e = EntityArg(ctx, NAME);
+  CadVector3d n = CadVector3d::kZAxis();
+  if (const auto* arc = OdDbArc::cast(&e))
+    n = arc->normal();
+  else if (const auto* circle = OdDbCircle::cast(&e))
+    n = circle->normal();
+  else if (const auto* text = OdDbText::cast(&e))
+    n = text->normal();
+  else if (const auto* ellipse = OdDbEllipse::cast(&e))
+    n = ellipse->normal;
+  const double length = n.length();
+  if (!(length > 0) || std::fabs(n.x) > 1e-9 * length || std::fabs(n.y) > 1e-9 * length) return PushNumber(ctx, 0);
+  return PushNumber(ctx, n.z < 0 ? -1 : 1);
+}
+
 // ---------------------------------------------------------------------------- points
 
 duk_ret_t js_teigha_get_x(duk_context* ctx) {
@@ -230,7 +250,9 @@ duk_ret_t js_teigha_getSegmentBulge(duk_context* ctx) {
 
 GETTER(teigha_getTextString, OdDbText, PushText, e.textString)
 GETTER(teigha_getHMode, OdDbText, PushNumber, e.horizontalMode)
-GETTER(teigha_getTextPosition, OdDbText, PushPoint, e.position)
+// In world coordinates: a text keeps its position in the plane of its extrusion direction.
+GETTER(teigha_getTextPosition, OdDbText, PushPoint,
+       e.normal() == CadVector3d::kZAxis() ? e.position : ocsToWcs(e.position, e.normal()))
 GETTER(teigha_getTextHeight, OdDbText, PushNumber, e.height)
 GETTER(teigha_getTextRotation, OdDbText, PushNumber, e.rotation)
 GETTER(teigha_getTextStyle_name, OdDbText, PushText, TextStyle(e.textStyleOrDefault()).getName())

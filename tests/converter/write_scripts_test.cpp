@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit_test.h"
 
 namespace {
 
+using convtest::Dxf;
+using convtest::Entity;
 using convtest::ReadFile;
 using convtest::RunConv;
 using convtest::RunResult;
@@ -204,8 +207,8 @@ for o in doc['Objects']:
 // Texts, layer names and colours of a document go to DXF and back: the editor's document (UTF-8,
 // colours packed, the use-layer colour as a number) and an older document of the converter in
 // Windows-1252. Both write scripts write the layer names (and the DXF-library path the texts) in
-// the code page their header names, the characters beyond it as escapes; the CAD path writes
-// the use-layer colour BYLAYER and light red as colour 1. Read back, the documents hold the
+// the code page their header names, the characters beyond it as escapes; both write the
+// use-layer colour BYLAYER and light red as colour 1. Read back, the documents hold the
 // same characters.
 TEST(WriteScripts, TextsLayerNamesAndColoursGoToDxfAndBackWhole) {
   TempDir dir;
@@ -248,11 +251,11 @@ TEST(WriteScripts, TextsLayerNamesAndColoursGoToDxfAndBackWhole) {
        "layers: " + editorLayers + "\nPoly Au\xC3\x9F" "en \xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9 BYLAYER\n"
        "Poly Gr\xC3\xB6\xC3\x9F" "e 255,0,0\n"},
       {"editor.yaml", "DIME", "dime_write.js", "dime_read.js",
-       "layers: " + editorLayers + "\nPOLYLINE 0 256\nPOLYLINE 0 256\n"
+       "layers: " + editorLayers + "\nPOLYLINE 0 256\nPOLYLINE 0 1\n"
        "TEXT Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\naudit 0\n",
        // The DXF-library path writes its polylines on "0"; its reading script names the layers
        // it meets.
-       "layers: 0 | Gr\xC3\xB6\xC3\x9F" "e\nPoly 0 BYLAYER\nPoly 0 BYLAYER\n"
+       "layers: 0 | Gr\xC3\xB6\xC3\x9F" "e\nPoly 0 BYLAYER\nPoly 0 255,0,0\n"
        "Text Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\n"},
       {"old.yaml", "ACAD2000", "teigha_write.js", "teigha_read.js",
        "layers: " + oldLayers + "\nPOLYLINE Au\xC3\x9F" "en 256\naudit 0\n",
@@ -277,30 +280,46 @@ TEST(WriteScripts, TextsLayerNamesAndColoursGoToDxfAndBackWhole) {
   }
 }
 
-// A line of each colour 1, 2, 3, 5, 7, 8, 9, 18, 30, 140, 250 and BYLAYER, read on either path
-// and written by the CAD path's script: 1 to 9 and BYLAYER keep their number (white, 7, once
-// came back as 18, BYLAYER through the DXF-library path too), the others the number of the
-// nearest colour the document holds in their hue (dark red 18 once came back yellow, 250 grey
-// once red).
-TEST(WriteScripts, ColoursKeepTheirNumberOrTheirHue) {
-  const std::string fixture = std::string(SART_SOURCE_DIR) + "/tests/converter/data/colours.dxf";
+// A line of every colour number 1 to 255 and one BYLAYER (in the AcDbEntity subclass or after
+// the line's own marker, as writers of either kind put it), read on either path and written by
+// either path's script: every number and BYLAYER come back unchanged (18, a dark red, once came
+// back 12, the orange 30 as 1, 140 as 132, the grey 250 as 8).
+TEST(WriteScripts, EveryColourNumberAndBylayerComeBackUnchanged) {
+  std::vector<Entity> lines;
+  std::string expected;
+  for (int number = 1; number <= 256; ++number) {
+    Entity line = {{0, "LINE"}, {5, std::to_string(100 + number)}, {100, "AcDbEntity"}};
+    const Entity common = {{8, "0"}, {62, std::to_string(number)}};
+    const Entity geometry = {{10, std::to_string(number)}, {20, "0"}, {11, std::to_string(number)}, {21, "5"}};
+    if (number % 2) line.insert(line.end(), common.begin(), common.end());
+    line.push_back({100, "AcDbLine"});
+    if (number % 2 == 0) line.insert(line.end(), common.begin(), common.end());
+    line.insert(line.end(), geometry.begin(), geometry.end());
+    lines.push_back(line);
+    expected += (number > 1 ? " " : "") + std::to_string(number);
+  }
+  const std::string fixture = Dxf(lines);
   const char* const kColours = R"PY(import sys
 import ezdxf
 print(' '.join(str(e.dxf.color) for e in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE')))
 )PY";
   for (const auto& [readType, readScript] : {std::pair<const char*, const char*>{"ACAD2013", "teigha_read.js"},
                                              {"DIME", "dime_read.js"}}) {
-    for (const char* writeType : {"ACAD2000", "ACAD2013"}) {
+    for (const auto& [writeType, writeScript] :
+         {std::pair<const char*, const char*>{"ACAD2000", "teigha_write.js"},
+          {"ACAD2013", "teigha_write.js"},
+          {"DIME", "dime_write.js"}}) {
       SCOPED_TRACE(std::string(readScript) + " " + writeType);
       TempDir dir;
+      dir.Write("colours.dxf", fixture);
       RunResult r = RunConv(dir.path(), {"--type", readType, "--read", "true", "-j", kResources + readScript, "-d",
-                                         fixture, "-y", "doc.yaml"});
+                                         "colours.dxf", "-y", "doc.yaml"});
       ASSERT_EQ(r.code, 0) << r.out;
-      r = RunConv(dir.path(), {"--type", writeType, "--read", "false", "-j", kResources + "teigha_write.js", "-y",
+      r = RunConv(dir.path(), {"--type", writeType, "--read", "false", "-j", kResources + writeScript, "-y",
                                "doc.yaml", "-d", "out.dxf"});
       ASSERT_EQ(r.code, 0) << r.out;
       ASSERT_TRUE(kittest::RunPython(dir, kColours, dir / "out.dxf")) << ReadFile(dir / "python.log");
-      EXPECT_EQ(ReadFile(dir / "python.log"), "1 2 3 5 7 8 9 12 1 132 8 256\n");
+      EXPECT_EQ(ReadFile(dir / "python.log"), expected + "\n");
     }
   }
 }

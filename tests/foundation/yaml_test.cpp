@@ -443,7 +443,7 @@ TEST(YamlReader, QuotedBodiesOfEarlierFilesAndBlocks) {
     const char* line;
     const char* text;
   } cases[] = {
-      {"k: \" C:\\temp \"", " C:\\temp "},   // \t is no escape of the writer
+      {"k: \" C:\\pmt \"", " C:\\pmt "},     // \p is no escape
       {"k: \"\"q\"\"", "\"q\""},              // an unescaped quote inside
       {"k: \" a\\\"b \"", " a\"b "},
       {"k: \"\\\\\"", "\\"},
