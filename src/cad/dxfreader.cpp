@@ -300,7 +300,6 @@ class DxfReader {
   // Fewest bytes a record of an object takes ("0\nLINE\n5\n1F\n" and a little).
   static constexpr std::size_t kMinObjectBytes = 16;
   Split entitySplit_;  // reused for every record of an entity stream
-  std::vector<DxfRawTag> misplaced_;  // common groups of an entity outside AcDbEntity
   // The first block record of the name (letter case aside) that no BLOCK has defined yet,
   // marked defined; null when there is none.
   OdDbBlockTableRecord* undefinedBlockNamed(const std::string& name);
@@ -582,7 +581,6 @@ void DxfReader::split(bool entity, Split& s) {
     }
   bool inGroup = false, xdictGroup = false, inXData = false, inCommon = false, markerSeen = false;
   s.fields.reserve(tags_.size());
-  misplaced_.clear();
   for (std::size_t i = 1; i < tags_.size(); ++i) {
     const DxfRawTag& t = tags_[i];
     if (inXData || t.code == 1001) {
@@ -621,20 +619,12 @@ void DxfReader::split(bool entity, Split& s) {
     if (entity && (inCommon || IsCommonEntityGroup(t.code))) {
       // The entity's common groups: in the AcDbEntity subclass, or wherever another writer
       // put them (after the entity's own marker, say), which none of the entity classes uses
-      // for anything else. Of a group that stands in both places the AcDbEntity one counts.
-      (inCommon || !s.hasMarkers ? s.common : misplaced_).push_back(t);
+      // for anything else. Of a group given twice the later counts, as in a file without
+      // subclass markers.
+      s.common.push_back(t);
       continue;
     }
     s.fields.push_back(t);
-  }
-  if (!misplaced_.empty()) {
-    const std::size_t inSubclass = s.common.size();
-    for (const DxfRawTag& t : misplaced_) {
-      bool given = false;
-      for (std::size_t k = 0; k < inSubclass && !given; ++k) given = s.common[k].code == t.code;
-      if (!given) s.common.push_back(t);
-    }
-    misplaced_.clear();
   }
 }
 

@@ -250,9 +250,7 @@ duk_ret_t js_teigha_getSegmentBulge(duk_context* ctx) {
 
 GETTER(teigha_getTextString, OdDbText, PushText, e.textString)
 GETTER(teigha_getHMode, OdDbText, PushNumber, e.horizontalMode)
-// In world coordinates: a text keeps its position in the plane of its extrusion direction.
-GETTER(teigha_getTextPosition, OdDbText, PushPoint,
-       e.normal() == CadVector3d::kZAxis() ? e.position : ocsToWcs(e.position, e.normal()))
+GETTER(teigha_getTextPosition, OdDbText, PushPoint, e.position)
 GETTER(teigha_getTextHeight, OdDbText, PushNumber, e.height)
 GETTER(teigha_getTextRotation, OdDbText, PushNumber, e.rotation)
 GETTER(teigha_getTextStyle_name, OdDbText, PushText, TextStyle(e.textStyleOrDefault()).getName())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit_test.h"
@@ -321,5 +322,82 @@ print(' '.join(str(e.dxf.color) for e in ezdxf.readfile(sys.argv[1]).modelspace(
       ASSERT_TRUE(kittest::RunPython(dir, kColours, dir / "out.dxf")) << ReadFile(dir / "python.log");
       EXPECT_EQ(ReadFile(dir / "python.log"), expected + "\n");
     }
+  }
+}
+
+// The DXF-library path writes a TEXT's layer outside an AcDbEntity subclass (8, then its own
+// marker 100 AcDbText, and no AcDbEntity): the CAD path reads each text on its layer, as ezdxf
+// does (every one once came on "0").
+TEST(WriteScripts, TextsTheDxfLibraryWritesKeepTheirLayersOnTheCadPath) {
+  TempDir dir;
+  std::string texts;
+  for (int layer : {1, 2, 1}) {
+    texts += "- Name: \n  Layer: " + std::to_string(layer) +
+             "\n  Color: \n    red: 0\n    blue: 0\n    green: 0\n    name: USELAYERCOLOR\n    useLayer: 1\n"
+             "  Type: Text\n  Size: 0.5\n  Angle: 0\n  Text: on " + std::to_string(layer) +
+             "\n  Font: Sartova\n  Points: \n" + Point(layer, 1, "Open");
+  }
+  dir.Write("texts.yaml", Document(texts, Layer(0, "Layer0") + Layer(1, "Front") + Layer(2, "Back")));
+  RunResult r = RunConv(dir.path(), {"--type", "DIME", "--read", "false", "-j", kResources + "dime_write.js", "-y",
+                                     "texts.yaml", "-d", "texts.dxf"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(ReadFile(dir / "texts.dxf").find("TEXT\n  8\nFront\n100\nAcDbText\n"), std::string::npos) << ReadFile(dir / "texts.dxf");
+  const char* const kTextLayers = R"PY(import sys
+import ezdxf
+print(' '.join(e.dxf.layer for e in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT')))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kTextLayers, dir / "texts.dxf")) << ReadFile(dir / "python.log");
+  EXPECT_EQ(ReadFile(dir / "python.log"), "Front Back Front\n");
+  r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kResources + "teigha_read.js", "-d",
+                           "texts.dxf", "-y", "back.yaml"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  const char* const kDocumentTexts = R"PY(import sys
+import yaml
+d = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))
+names = {l['layer']: l['name'] for l in d['Layers']}
+print(' '.join(names[o['Layer']] for o in d['Objects'] if o.get('Type') == 'Text'))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kDocumentTexts, dir / "back.yaml")) << ReadFile(dir / "python.log");
+  EXPECT_EQ(ReadFile(dir / "python.log"), "Front Back Front\n");
+}
+
+// A document that PyYAML saved again ('123', a layer '1', "caf\xE9\ttab", null for an empty
+// value) goes to DXF with the texts and layer names of the document PyYAML read, on both write
+// paths (once '123' kept its quotes, the layer was named '1' and the text caf\xE9\ttab).
+TEST(WriteScripts, ADocumentPyYamlSavedAgainGoesToDxfWhole) {
+  TempDir dir;
+  dir.Write("texts.dxf", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                         "0\nTEXT\n8\n1\n10\n0\n20\n0\n40\n1\n1\n123\n"
+                         "0\nTEXT\n8\n2\n10\n0\n20\n2\n40\n1\n1\ncaf\xC3\xA9\ttab\n"
+                         "0\nLINE\n8\n1\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
+  RunResult r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kResources + "teigha_read.js", "-d",
+                                     "texts.dxf", "-y", "doc.yaml"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  const char* const kResave = R"PY(import sys, yaml
+doc = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))
+doc['Symbols'] = None
+yaml.safe_dump(doc, open(sys.argv[2], 'w', encoding='utf-8'))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kResave, dir / "doc.yaml " + dir / "saved.yaml")) << ReadFile(dir / "python.log");
+  const std::string saved = ReadFile(dir / "saved.yaml");
+  for (const char* form : {"Text: '123'", "name: '1'", "Text: \"caf\\xE9\\ttab\"", "Symbols: null"})
+    EXPECT_NE(saved.find(form), std::string::npos) << form << "\n" << saved;
+  const char* const kTexts = R"PY(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print('layers:', ' | '.join(sorted(l.dxf.name for l in doc.layers if l.dxf.name in ('1', '2', "'1'", "'2'"))))
+for e in doc.modelspace().query('TEXT'):
+    print('TEXT', repr(e.dxf.text))
+)PY";
+  for (const auto& [type, script, expected] :
+       {std::tuple<const char*, const char*, const char*>{"ACAD2013", "teigha_write.js", "layers: 1 | 2\n"},
+                 // The DXF-library path writes a control character of a text (the tab) as a blank.
+        {"DIME", "dime_write.js", "layers: 1 | 2\nTEXT '123'\nTEXT 'caf\xC3\xA9 tab'\n"}}) {
+    SCOPED_TRACE(type);
+    r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", kResources + script, "-y", "saved.yaml", "-d",
+                             "out.dxf"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kTexts, dir / "out.dxf")) << ReadFile(dir / "python.log");
+    EXPECT_EQ(ReadFile(dir / "python.log"), expected);
   }
 }
