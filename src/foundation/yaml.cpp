@@ -541,13 +541,8 @@ class LineReader {
     std::string folded(t.substr(1));
     TrimFoldedEnd(folded, dq);
     int blanks = 0;
-    std::string_view line;
-    while (lines_->Next(line)) {
-      const std::string_view content = TrimView(line);
-      if (content.empty()) {
-        ++blanks;
-        continue;
-      }
+    std::string_view line, content;
+    while (NextContentLine(line, content, blanks)) {
       if (static_cast<int>(LeadingSpaces(line)) <= parent) break;
       std::string_view part = line.substr(line.size() - TrimLeft(line).size());
       close = ClosingQuote(part, 0, quote);
@@ -582,13 +577,8 @@ class LineReader {
     auto mark = lines_->Mark();
     bool more = false;
     int blanks = 0;
-    std::string_view line;
-    while (lines_->Next(line)) {
-      const std::string_view content = TrimView(line);
-      if (content.empty()) {
-        ++blanks;
-        continue;
-      }
+    std::string_view line, content;
+    while (NextContentLine(line, content, blanks)) {
       if (static_cast<int>(LeadingSpaces(line)) <= parent || content.front() == '#' || content.back() == ':' ||
           content.find(": ") != std::string_view::npos || content.find(" #") != std::string_view::npos ||
           content == "|" || content == "|-")
@@ -602,6 +592,17 @@ class LineReader {
     }
     lines_->Back(mark);
     return more;
+  }
+
+  // The next line that holds more than blanks, and that content trimmed; blank lines before it
+  // counted in blanks. False at the end of the lines.
+  bool NextContentLine(std::string_view& line, std::string_view& content, int& blanks) {
+    while (lines_->Next(line)) {
+      content = TrimView(line);
+      if (!content.empty()) return true;
+      ++blanks;
+    }
+    return false;
   }
 
   static std::string_view TrimLeft(std::string_view s) {
