@@ -137,3 +137,9 @@ int colorNumberOfColor(const ColorType& color) {
     if (Distance(c, NumberColor(number)) == 0) return number;
   return 1 + Nearest(c, 255, [](int i) { return NumberColor(i + 1); });
 }
+
+ColorType documentColorOfEntityColor(int value) {
+  if (value < kTrueColorBase || value > kTrueColorBase + 0xFFFFFF) return documentColorOfNumber(value);
+  const int rgb = value - kTrueColorBase;
+  return ColorType(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}

@@ -15,3 +15,10 @@ ColorType documentColorOfNumber(int number);
 // any other colour the number 1..255 nearest to it in hue (a grey the nearest grey), then in
 // red, green and blue.
 int colorNumberOfColor(const ColorType& color);
+
+// What the CAD path's colour getter gives for a true colour that is no number's own colour:
+// this base plus its red + green * 256 + blue * 65536.
+constexpr int kTrueColorBase = 16777216;
+// The document colour of a value of the CAD path's colour getter: a colour number
+// (documentColorOfNumber), or a true colour from kTrueColorBase on.
+ColorType documentColorOfEntityColor(int value);

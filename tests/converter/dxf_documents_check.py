@@ -12,13 +12,13 @@
 #     "PyYAML parse failures: N", "texts: N, not ASCII: N, not in the DXF: N" and (unless
 #     --texts-only) "layer names: N, not ASCII: N, not in the DXF: N". With --entities, the
 #     layer and colour of every object against the entity it was read from, as ezdxf reads it
-#     ("entities: N, layers off: N, colours off: N, true colours not compared: N, documents
-#     whose objects do not follow their entities: N"): the CAD path's objects of the layouts'
-#     entities (which come first, in the order of the layouts' block records), the DXF-library
-#     path's of the ENTITIES section's (block references' contents in their place, on the
-#     reference's layer when on "0"); a number 1 to 255 is that number's own colour of the
-#     converter's table, BYLAYER and BYBLOCK the use-layer colour; an entity on a layer past the
-#     document's 24 stands on its layer 23. The editor's import joins outlines and keeps no DXF
+#     ("entities: N, layers off: N, colours off: N, true colours: N, documents whose objects do
+#     not follow their entities: N"): the CAD path's objects of the layouts' entities (which
+#     come first, in the order of the layouts' block records), the DXF-library path's of the
+#     ENTITIES section's (block references' contents in their place, on the reference's layer
+#     when on "0"); a number 1 to 255 is that number's own colour of the converter's table,
+#     BYLAYER and BYBLOCK the use-layer colour, a true colour (CAD path) that colour; an entity
+#     on a layer past the document's 24 stands on its layer 23. The editor's import joins outlines and keeps no DXF
 #     layers: each of its objects has the colour of an entity of its file.
 #   dxf_documents_check.py write LIST
 #     LIST holds a document, the DXF file written from it (the DXF-library path's names end in
@@ -221,10 +221,11 @@ def check_entities(doc, dxf, path, yaml_path, counts):
         if got != want and not (want is None and at == 23):
             counts['layers'] += 1
             print('%s: %s on layer %r read on %r' % (yaml_path, e.dxftype(), layer, got))
+        want = colour_of_number(number)
         if path == 'cad' and e.dxf.hasattr('true_color'):
             counts['true'] += 1
-            continue
-        if document_colour(o.get('Color')) != colour_of_number(number):
+            want = ('rgb', tuple(e.rgb))
+        if document_colour(o.get('Color')) != want:
             counts['colours'] += 1
             print('%s: %s of colour %d read as %r' % (yaml_path, e.dxftype(), number, o.get('Color')))
 
@@ -279,7 +280,7 @@ def check_read(list_path, texts_only, entities_path=None):
     if not texts_only:
         print('layer names: %d, not ASCII: %d, not in the DXF: %d' % (names, wide_names, odd_names))
     if entities_path:
-        print('entities: %d, layers off: %d, colours off: %d, true colours not compared: %d, documents whose objects '
+        print('entities: %d, layers off: %d, colours off: %d, true colours: %d, documents whose objects '
               'do not follow their entities: %d' % (counts['entities'], counts['layers'], counts['colours'],
                                                     counts['true'], counts['order']))
 

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "converter/colornumbers.h"
 #include "kit_test.h"
 
 namespace {
@@ -399,5 +400,51 @@ for e in doc.modelspace().query('TEXT'):
     ASSERT_EQ(r.code, 0) << r.out;
     ASSERT_TRUE(kittest::RunPython(dir, kTexts, dir / "out.dxf")) << ReadFile(dir / "python.log");
     EXPECT_EQ(ReadFile(dir / "python.log"), expected);
+  }
+}
+
+// The palette's colours through a DXF file of 2004 or later (which holds a colour that is no
+// number's own as a true colour beside its number) and back on the CAD path: every one comes
+// back as it was; through 2000 those that are numbers' own colours, the others as the colour of
+// the number nearest to them in hue.
+TEST(WriteScripts, PaletteColoursComeBackThroughTrueColours) {
+  TempDir dir;
+  std::string polys;
+  for (int i = 0; i < ColorType::PaletteSize; ++i) {
+    const ColorType c = ColorType::FromPalette(i);
+    polys += "- Name: \n  Layer: 0\n  Color: \n    red: " + std::to_string(c.red) + "\n    blue: " +
+             std::to_string(c.blue) + "\n    green: " + std::to_string(c.green) + "\n    name: " + c.Name().str() +
+             "\n    useLayer: " + (c.UseLayer() ? "1" : "0") +
+             "\n  Type: Poly\n  Pattern: NONE\n  LineWidth: 1\n  LineStyle: SOLID_LINE\n  Points: \n" +
+             Point(i, 0, "Closed") + Point(i, 1, "Open");
+  }
+  dir.Write("palette.yaml", Document(polys, Layer(0, "Layer0")));
+  const char* const kColours = R"PY(import sys, yaml
+d = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))
+for o in d['Objects']:
+    c = o['Color']
+    print('layer' if c['useLayer'] == 1 else '%d,%d,%d %s' % (c['red'], c['green'], c['blue'], c['name']))
+)PY";
+  std::string expected2013, expected2000;
+  for (int i = 0; i < ColorType::PaletteSize; ++i) {
+    const ColorType c = ColorType::FromPalette(i);
+    const ColorType back = c.UseLayer() ? c : documentColorOfNumber(colorNumberOfColor(c));
+    for (const auto& [colour, text] : {std::pair<ColorType, std::string*>{c, &expected2013}, {back, &expected2000}})
+      *text += colour.UseLayer() ? std::string("layer\n")
+                                 : std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+                                       std::to_string(colour.blue) + " " + colour.Name().str() + "\n";
+  }
+  EXPECT_NE(expected2013, expected2000);
+  for (const auto& [type, expected] : {std::pair<const char*, std::string*>{"ACAD2013", &expected2013},
+                                       {"ACAD2004", &expected2013}, {"ACAD2000", &expected2000}}) {
+    SCOPED_TRACE(type);
+    RunResult r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", kResources + "teigha_write.js", "-y",
+                                       "palette.yaml", "-d", "out.dxf"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kResources + "teigha_read.js", "-d",
+                             "out.dxf", "-y", "back.yaml"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kColours, dir / "back.yaml")) << ReadFile(dir / "python.log");
+    EXPECT_EQ(ReadFile(dir / "python.log"), *expected);
   }
 }
