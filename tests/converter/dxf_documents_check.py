@@ -18,7 +18,9 @@
 #     ENTITIES section's (block references' contents in their place, on the reference's layer
 #     when on "0"); a number 1 to 255 is that number's own colour of the converter's table,
 #     BYLAYER and BYBLOCK the use-layer colour, a true colour (CAD path) that colour; an entity
-#     on a layer past the document's 24 stands on its layer 23. The editor's import joins outlines and keeps no DXF
+#     on a layer past the document's 24 stands on its layer 23. In a file whose blocks share a
+#     name (ezdxf merges them, the DXF library keeps one), the DXF-library path's objects each
+#     have the layer and colour of one of the entities. The editor's import joins outlines and keeps no DXF
 #     layers: each of its objects has the colour of an entity of its file.
 #   dxf_documents_check.py write LIST
 #     LIST holds a document, the DXF file written from it (the DXF-library path's names end in
@@ -182,7 +184,24 @@ def dime_entities(dxf):
     return out
 
 
-def check_entities(doc, dxf, path, yaml_path, counts):
+def shared_block_names(dxf_path):
+    """Whether several BLOCK definitions of the file share a name (apparel exports name every
+    piece's block alike): ezdxf merges them into one block, the DXF library keeps one."""
+    lines = open(dxf_path, 'rb').read().decode('latin-1').splitlines()
+    names, seen, block = set(), False, False
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i].strip(), lines[i + 1].strip()
+        if code == '0':
+            block = value == 'BLOCK'
+        elif code == '2' and block:
+            block = False
+            if value.upper() in names:
+                seen = True
+            names.add(value.upper())
+    return seen
+
+
+def check_entities(doc, dxf, path, yaml_path, counts, dxf_path):
     """Compares the layer and colour of the document's objects with their entities'."""
     objects = doc.get('Objects') or []
     if path == 'editor':
@@ -208,6 +227,19 @@ def check_entities(doc, dxf, path, yaml_path, counts):
     names = [str(l.get('name', '')) for l in doc.get('Layers') or []]
     lower = [n.lower() for n in names]
     expected = cad_entities(dxf) if path == 'cad' else dime_entities(dxf)
+    if path == 'dime' and shared_block_names(dxf_path):
+        # The references' contents cannot be told apart here: each object's layer and colour
+        # must be those of one of the entities.
+        counts['shared'] += 1
+        pairs = {(decode(layer).lower(), colour_of_number(number)) for e, layer, number in expected}
+        for o in objects:
+            counts['entities'] += 1
+            at = int(o.get('Layer', -1))
+            layer = lower[at] if 0 <= at < len(lower) else None
+            if (layer, document_colour(o.get('Color'))) not in pairs and at != 23:
+                counts['colours'] += 1
+                print('%s: layer %r and colour %r of no entity' % (yaml_path, layer, o.get('Color')))
+        return
     if len(objects) < len(expected):
         counts['order'] += 1
         print('%s: %d objects for %d entities' % (yaml_path, len(objects), len(expected)))
@@ -231,7 +263,7 @@ def check_entities(doc, dxf, path, yaml_path, counts):
 
 
 def check_read(list_path, texts_only, entities_path=None):
-    counts = {'entities': 0, 'layers': 0, 'colours': 0, 'true': 0, 'order': 0}
+    counts = {'entities': 0, 'layers': 0, 'colours': 0, 'true': 0, 'order': 0, 'shared': 0}
     failures = texts = odd_texts = names = odd_names = wide_texts = wide_names = 0
     for yaml_path, dxf_path in entries(list_path, 2):
         try:
@@ -256,7 +288,7 @@ def check_read(list_path, texts_only, entities_path=None):
                 if e.dxf.hasattr('layer'):
                     layers.add(decode(e.dxf.layer).lower())
         if entities_path:
-            check_entities(doc, dxf, entities_path, yaml_path, counts)
+            check_entities(doc, dxf, entities_path, yaml_path, counts, dxf_path)
         for o in doc.get('Objects') or []:
             if o.get('Type') != 'Text':
                 continue
@@ -280,9 +312,10 @@ def check_read(list_path, texts_only, entities_path=None):
     if not texts_only:
         print('layer names: %d, not ASCII: %d, not in the DXF: %d' % (names, wide_names, odd_names))
     if entities_path:
-        print('entities: %d, layers off: %d, colours off: %d, true colours: %d, documents whose objects '
-              'do not follow their entities: %d' % (counts['entities'], counts['layers'], counts['colours'],
-                                                    counts['true'], counts['order']))
+        print('entities: %d, layers off: %d, colours off: %d, true colours: %d, documents of blocks that share a '
+              'name: %d, documents whose objects do not follow their entities: %d'
+              % (counts['entities'], counts['layers'], counts['colours'], counts['true'], counts['shared'],
+                 counts['order']))
 
 
 def hue(rgb):
