@@ -26,7 +26,8 @@
 #     LIST holds a document, the DXF file written from it (the DXF-library path's names end in
 #     "_dime.dxf") and the DXF file the document was read from, a line each. The written file
 #     must audit clean (no error, nothing fixed), hold one POLYLINE per poly object and every
-#     layer on, every named layer of the document; on the DXF-library path every text of the
+#     layer on, every named layer of the document (on the CAD path with "_" for each character
+#     that DXF names may not hold); on the DXF-library path every text of the
 #     document as a TEXT (a control character as a blank, a character beyond U+FFFF as "?"); on
 #     both paths each POLYLINE in its object's colour: the use-layer colour BYLAYER, a number's
 #     own colour that number, any other one of its hue (a grey grey). The colour fixture
@@ -329,6 +330,7 @@ def same_hue(a, b):
 
 
 CONTROLS = re.compile('[\x00-\x1f\x7f]')
+NOT_IN_NAMES = re.compile('[<>/\\\\":;?*|=`]')
 BEYOND = re.compile('[\U00010000-\U0010FFFF]')
 
 
@@ -363,6 +365,8 @@ def check_write(list_path):
             name = str(l.get('name', ''))
             if name == '' or CONTROLS.search(name):
                 continue  # written under a made-up name, or on "0"
+            if not dxf_path.endswith('_dime.dxf'):
+                name = NOT_IN_NAMES.sub('_', name)  # the CAD path writes these as "_"
             checked_names += non_ascii(name)
             if name.lower() not in layer_names:
                 names += 1

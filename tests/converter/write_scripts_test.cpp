@@ -448,3 +448,23 @@ for o in d['Objects']:
     EXPECT_EQ(ReadFile(dir / "python.log"), *expected);
   }
 }
+
+// A layer name with characters that DXF names may not hold (a file's "?" for letters it lost,
+// say): the CAD path writes each as "_" and names the layer, so that readers take the file
+// (ezdxf refused the one whose polylines stood on "Gr??e").
+TEST(WriteScripts, ALayerNameWithCharactersNamesMayNotHoldIsWrittenWithUnderscores) {
+  TempDir dir;
+  dir.Write("doc.yaml", Document(Poly(1, Point(0, 0, "Closed") + Point(1, 0, "Open")),
+                                 Layer(0, "Base") + Layer(1, "\"Gr??e <a/b>\"")));
+  RunResult r = Write(dir, kPaths[0], "doc.yaml", "out.dxf");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("teigha_write.js: layer 1 (\"Gr??e <a/b>\") written as \"Gr__e _a_b_\"\n"), std::string::npos)
+      << r.out;
+  const char* const kLayers = R"PY(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(' '.join(e.dxf.layer for e in doc.modelspace().query('POLYLINE')), len(doc.audit().errors))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kLayers, dir / "out.dxf")) << ReadFile(dir / "python.log");
+  EXPECT_EQ(ReadFile(dir / "python.log"), "Gr__e _a_b_ 0\n");
+}
