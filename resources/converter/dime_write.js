@@ -9,10 +9,15 @@
 // name (empty, or with control characters) is written under a made-up name, which the console
 // names. Coordinates are divided by the scale (-s), which the reading scripts multiply by.
 //
+// Colours: every polyline and text in its object's colour, in either form of the document (the
+// converter's block of red, green, blue and the use-layer flag, or the editor's packed number),
+// as its colour number (a number's own colour gives that number back, any other colour the
+// number nearest to it in hue); the use-layer colour is written BYLAYER.
+//
 // What it leaves out: the library's functions put polylines on no layer of their own (they
-// stand on layer "0") and give them no colour, line type or width; insertions, dimensions,
-// grading arrows, notches and point names are not written. The library writes coordinates in
-// single precision.
+// stand on layer "0") and give them no line type or width; insertions, dimensions, grading
+// arrows, notches and point names are not written. The library writes coordinates in single
+// precision.
 
 var scale = dxf_scale();
 var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
@@ -20,6 +25,16 @@ var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its e
 
 function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
 function list(v) { return Array.isArray(v) ? v : []; }
+
+// An object's colour packed as red + green * 256 + blue * 65536, -1 for the use-layer colour:
+// the converter's block, or the editor's packed number (negative, or 16777216, for the
+// use-layer colour).
+function packedColor(c) {
+  if (c !== null && typeof c === "object")
+    return c.useLayer === "1" ? -1 : num(c.red) + num(c.green) * 256 + num(c.blue) * 65536;
+  var n = num(c);
+  return n < 0 || n >= 16777216 ? -1 : n;
+}
 
 // The points of an outline with its arcs as points on the curve: for an arc from S through its
 // corner K to E, P(t) = S + E - K + (S - K) cos t + (E - K) sin t with t from -pi/2 (S) to
@@ -76,7 +91,7 @@ function load_file() {
     var points = list(o.Points);
     if (o.Type === "Poly" && points.length > 0) {
       var xy = outlinePoints(points);
-      dime_add_poly();
+      dime_set_color(dime_add_poly(), packedColor(o.Color));
       xy.forEach(function (p) { dime_add_poly_vertex(p[0] * unit, p[1] * unit); });
       var first = xy[0], last = xy[xy.length - 1];
       if (xy.length > 2 && points[points.length - 1].PointType !== "Open" && (last[0] != first[0] || last[1] != first[1]))
@@ -84,8 +99,9 @@ function load_file() {
       dime_add_poly_done();
       polylines++;
     } else if (o.Type === "Text" && points.length > 0) {
-      dime_add_text(String(o.Text === undefined ? "" : o.Text), num(o.Size) * unit, num(o.Angle) * 180 / Math.PI,
-                    num(o.Layer));
+      var text = dime_add_text(String(o.Text === undefined ? "" : o.Text), num(o.Size) * unit,
+                               num(o.Angle) * 180 / Math.PI, num(o.Layer));
+      dime_set_color(text, packedColor(o.Color));
       dime_add_text_origin(num(points[0].X) * unit, num(points[0].Y) * unit);
       texts++;
     } else {

@@ -21,8 +21,12 @@
 //   their geometry (POINT and HATCH have none at all);
 // - block references in a grid (MINSERT): the API reads only single references;
 // - a block's base point (the API has no getter for it: contents are placed as if it were
-//   (0, 0)), attributes of block references, extrusion directions (drawings are taken as seen
-//   from above), line widths and line types.
+//   (0, 0)), attributes of block references, line widths and line types;
+// - arcs, circles and texts whose extrusion direction puts them in a plane other than the
+//   drawing's (named "DbArc out of the drawing plane" and so on); those seen from below (0, 0,
+//   -1), as mirrored drawings hold them, are read where they lie. Ellipses are read in any
+//   plane, projected onto the drawing's. Extrusion directions of light-weight polylines
+//   and block references are not applied.
 
 var scale = dxf_scale();
 
@@ -192,15 +196,33 @@ function teigha_unpackOdDbLine(e) {
   keep(e, { type: "POLY", points: [teigha_get_x(a), teigha_get_y(a), "closed", teigha_get_x(b), teigha_get_y(b), "open"] });
 }
 
+// An arc, circle or text lies in the plane of its extrusion direction: seen from below
+// (teigha_getEntityExtrusion -1) its own x axis points the other way, so its points are
+// mirrored about the vertical through its centre (in world coordinates); in any other plane
+// it is not read (counted by kind).
+function inDrawingPlane(e, kind) {
+  var sense = teigha_getEntityExtrusion(e);
+  if (sense === 0) skip(kind + " out of the drawing plane");
+  return sense;
+}
+
+function mirrorAbout(s, cx) {
+  for (var i = 0; i < s.points.length; i += 3) s.points[i] = 2 * cx - s.points[i];
+}
+
 function teigha_unpackOdDbArc(e) {
+  var sense = inDrawingPlane(e, "DbArc");
+  if (sense === 0) return;
   var s = shapeOf("POLY");
-  var c = teigha_getArcCenter(e);
-  arcPoints(s, teigha_get_x(c), teigha_get_y(c), teigha_getRadius(e), teigha_getStartAngle(e),
-            teigha_getEndAngle(e), "open");
+  var c = teigha_getArcCenter(e), cx = teigha_get_x(c);
+  arcPoints(s, cx, teigha_get_y(c), teigha_getRadius(e), teigha_getStartAngle(e), teigha_getEndAngle(e), "open");
+  if (sense < 0) mirrorAbout(s, cx);
   keep(e, s);
 }
 
 function teigha_unpackOdDbCircle(e) {
+  var sense = inDrawingPlane(e, "DbCircle");
+  if (sense === 0) return;
   var s = shapeOf("POLY");
   var c = teigha_getCircleCenter(e), r = teigha_getCircleRadius(e);
   var cx = teigha_get_x(c), cy = teigha_get_y(c);
@@ -211,6 +233,7 @@ function teigha_unpackOdDbCircle(e) {
     p[n++] = cy + r * sin(a);
     p[n++] = "closed";
   }
+  if (sense < 0) mirrorAbout(s, cx);
   keep(e, s);
 }
 
@@ -278,9 +301,13 @@ function teigha_unpackOdDbPolyline(e) { unpackPolyline(e); }
 function teigha_unpackOdDb2dPolyline(e) { unpackPolyline(e); }
 
 function teigha_unpackOdDbText(e) {
+  var sense = inDrawingPlane(e, "DbText");
+  if (sense === 0) return;
   var s = shapeOf("TEXT");
-  var p = teigha_getTextPosition(e);
-  s.text = { height: teigha_getTextHeight(e), angle: teigha_getTextRotation(e), string: teigha_getTextString(e) };
+  var p = teigha_getTextPosition(e), angle = teigha_getTextRotation(e);
+  // Seen from below the text runs the other way in x.
+  if (sense < 0) angle = Math.PI - angle;
+  s.text = { height: teigha_getTextHeight(e), angle: angle, string: teigha_getTextString(e) };
   s.points = [teigha_get_x(p), teigha_get_y(p), "closed"];
   keep(e, s);
 }

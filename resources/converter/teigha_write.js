@@ -13,6 +13,9 @@
 // colour number nearest to it in hue (the document's light red, yellow, light green, light
 // cyan, light blue, light magenta, black, dark grey and light grey are 1 to 9); the use-layer
 // colour is written BYLAYER. Layers get the colour number of their colour the same way.
+//
+// Layer names: a character that DXF names may not hold (< > / \ " : ; ? * | = `) is written
+// as "_", and the console names each layer so written.
 
 var scale = dxf_scale();
 var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
@@ -75,7 +78,13 @@ function load_file() {
   var names = [];
   var made = { "L0": "0" };
   list(doc.Layers).forEach(function (l) {
-    var name = l.name === undefined ? "" : String(l.name);
+    var given = l.name === undefined ? "" : String(l.name);
+    // A DXF layer name holds none of < > / \ " : ; ? * | = ` (readers refuse a file whose
+    // entities stand on such a layer): each is written as "_", and the console names the layer.
+    var name = given.replace(/[<>\/\\":;?*|=`]/g, "_");
+    if (name !== given)
+      print("teigha_write.js: layer " + num(l.layer) + " (" + JSON.stringify(given) + ") written as " +
+            JSON.stringify(name));
     var key = "L" + name.replace(/[A-Z]/g, function (ch) { return ch.toLowerCase(); });
     if (name !== "" && !made.hasOwnProperty(key)) {
       var c = l.color || {};

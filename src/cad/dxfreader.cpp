@@ -77,6 +77,15 @@ void takeXData(OdDbObject& o, DxfTagList& xdata) {
   if (!xdata.empty() || !std::as_const(o).xData().empty()) o.xData() = std::move(xdata);
 }
 
+// Groups that every entity has in its AcDbEntity subclass (layer, line type, colour, true
+// colour, line weight, line-type scale, visibility, paper space, transparency).
+bool IsCommonEntityGroup(int code) {
+  switch (code) {
+    case 8: case 6: case 62: case 420: case 370: case 48: case 60: case 67: case 440: return true;
+    default: return false;
+  }
+}
+
 [[noreturn]] void syntaxError(const std::string& what, int line) {
   throw OdError(OdResult::eDxfSyntaxError, "Invalid DXF: " + what + " at line " + std::to_string(line));
 }
@@ -607,18 +616,15 @@ void DxfReader::split(bool entity, Split& s) {
       s.fields.push_back(t);
       continue;
     }
-    bool common = false;
-    if (entity) {
-      if (s.hasMarkers) {
-        common = inCommon;
-      } else {
-        switch (t.code) {
-          case 8: case 6: case 62: case 420: case 370: case 48: case 60: case 67: case 440: common = true; break;
-          default: break;
-        }
-      }
+    if (entity && (inCommon || IsCommonEntityGroup(t.code))) {
+      // The entity's common groups: in the AcDbEntity subclass, or wherever another writer
+      // put them (after the entity's own marker, say), which none of the entity classes uses
+      // for anything else. Of a group given twice the later counts, as in a file without
+      // subclass markers.
+      s.common.push_back(t);
+      continue;
     }
-    (common ? s.common : s.fields).push_back(t);
+    s.fields.push_back(t);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 const std::vector<std::string>& ReadExamples() {
   static const std::vector<std::string> files = {
       "line.dxf",        "lines.dxf",       "arc.dxf",         "arcs.dxf",        "circle.dxf",
@@ -52,7 +54,14 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunSettings& s)
     outcome.error = e.what();
     return outcome;
   }
-  if (s.help) outcome.usage = app.help();
+  if (s.help) {
+    outcome.usage = app.help();
+  } else if (!std::isfinite(s.scale) || s.scale == 0) {
+    // Every coordinate is multiplied by the scale on reading and divided by it on writing.
+    outcome.error = "--scale: " + app.get_option("--scale")->as<std::string>() +
+                    " is no scale: the scale must be a finite number other than 0";
+    return outcome;
+  }
   outcome.ok = true;
   return outcome;
 }

@@ -116,13 +116,6 @@ int Nearest(const Rgb& c, int count, At at) {
   return best;
 }
 
-// The document's colours: the palette's 15 colours, then black.
-Rgb DocumentColor(int i) {
-  if (i == ColorType::PaletteSize - 1) return {0, 0, 0};
-  const ColorType c = ColorType::FromPalette(i + 1);
-  return {c.red, c.green, c.blue};
-}
-
 Rgb NumberColor(int number) {
   const unsigned char* c = kColorTable[number];
   return {c[0], c[1], c[2]};
@@ -132,12 +125,21 @@ Rgb NumberColor(int number) {
 
 ColorType documentColorOfNumber(int number) {
   if (number < 1 || number > 255) return ColorType::FromPalette(0);
-  const Rgb c = DocumentColor(Nearest(NumberColor(number), ColorType::PaletteSize, DocumentColor));
+  const Rgb c = NumberColor(number);
   return ColorType(c.r, c.g, c.b);
 }
 
 int colorNumberOfColor(const ColorType& color) {
   if (color.UseLayer()) return 256;
   const Rgb c{std::clamp(color.red, 0, 255), std::clamp(color.green, 0, 255), std::clamp(color.blue, 0, 255)};
+  // The numbers' colours differ from each other: a number's own colour finds it at once.
+  for (int number = 1; number <= 255; ++number)
+    if (Distance(c, NumberColor(number)) == 0) return number;
   return 1 + Nearest(c, 255, [](int i) { return NumberColor(i + 1); });
+}
+
+ColorType documentColorOfEntityColor(int value) {
+  if (value < kTrueColorBase || value > kTrueColorBase + 0xFFFFFF) return documentColorOfNumber(value);
+  const int rgb = value - kTrueColorBase;
+  return ColorType(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }

@@ -7,13 +7,18 @@
 // other number.
 int colorNumberPacked(int number);
 
-// The document colour of a DXF colour number. The document holds the colours of its palette
-// (ColorType) and black: a number 1..255 gets the one of them nearest to it in hue (a grey the
-// nearest grey), then in red, green and blue, so that 1 to 9 keep their own colour and the
-// others their hue; BYLAYER (256), BYBLOCK (0) and any other number the use-layer colour.
+// The document colour of a DXF colour number: a number 1..255 gets its own colour from the
+// table; BYLAYER (256), BYBLOCK (0) and any other number the use-layer colour.
 ColorType documentColorOfNumber(int number);
-// The DXF colour number of a document colour: BYLAYER (256) for the use-layer colour, else the
-// number 1..255 nearest to it in hue (a grey the nearest grey), then in red, green and blue,
-// so that a colour that documentColorOfNumber gives comes back to a number that gives it again
-// and 1 to 9 to themselves.
+// The DXF colour number of a document colour: BYLAYER (256) for the use-layer colour, a
+// number's own colour that number (so every number 1..255 comes back from the colour it gives),
+// any other colour the number 1..255 nearest to it in hue (a grey the nearest grey), then in
+// red, green and blue.
 int colorNumberOfColor(const ColorType& color);
+
+// What the CAD path's colour getter gives for a true colour that is no number's own colour:
+// this base plus its red + green * 256 + blue * 65536.
+constexpr int kTrueColorBase = 16777216;
+// The document colour of a value of the CAD path's colour getter: a colour number
+// (documentColorOfNumber), or a true colour from kTrueColorBase on.
+ColorType documentColorOfEntityColor(int value);

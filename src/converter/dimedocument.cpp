@@ -303,6 +303,33 @@ struct Placement {
   }
 };
 
+// The plane of an extrusion direction (the arbitrary-axis rule) to the world.
+Placement PlaneOf(double nx, double ny, double nz) {
+  double n[3] = {nx, ny, nz};
+  double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(len > 0) || !std::isfinite(len)) {
+    n[0] = n[1] = 0;
+    n[2] = len = 1;
+  }
+  for (double& v : n) v /= len;
+  double ax[3];
+  if (std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64) {
+    ax[0] = n[2], ax[1] = 0, ax[2] = -n[0];  // (0, 1, 0) x n
+  } else {
+    ax[0] = -n[1], ax[1] = n[0], ax[2] = 0;  // (0, 0, 1) x n
+  }
+  const double al = std::sqrt(ax[0] * ax[0] + ax[1] * ax[1] + ax[2] * ax[2]);
+  for (double& v : ax) v /= al;
+  const double ay[3] = {n[1] * ax[2] - n[2] * ax[1], n[2] * ax[0] - n[0] * ax[2], n[0] * ax[1] - n[1] * ax[0]};
+  Placement plane;
+  for (int r = 0; r < 3; ++r) {
+    plane.m[r * 4 + 0] = ax[r];
+    plane.m[r * 4 + 1] = ay[r];
+    plane.m[r * 4 + 2] = n[r];
+  }
+  return plane;
+}
+
 float InsertFloat(const dimeInsert* insert, int code, float missing) {
   dimeParam p;
   return insert->getRecord(code, p) ? p.double_data : missing;
@@ -322,29 +349,8 @@ Placement InsertPlacement(const dimeInsert* insert, const dimeBlock* block, int 
   const dimeVec3f& scale = insert->getScale();
   const dimeVec3f& base = block->getBasePoint();
   const double angle = static_cast<double>(insert->getRotAngle()) * kPi / 180;
-  double n[3] = {InsertFloat(insert, 210, 0), InsertFloat(insert, 220, 0), InsertFloat(insert, 230, 1)};
-  double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (!(len > 0) || !std::isfinite(len)) {
-    n[0] = n[1] = 0;
-    n[2] = len = 1;
-  }
-  for (double& v : n) v /= len;
-  double ax[3];
-  if (std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64) {
-    ax[0] = n[2], ax[1] = 0, ax[2] = -n[0];  // (0, 1, 0) x n
-  } else {
-    ax[0] = -n[1], ax[1] = n[0], ax[2] = 0;  // (0, 0, 1) x n
-  }
-  const double al = std::sqrt(ax[0] * ax[0] + ax[1] * ax[1] + ax[2] * ax[2]);
-  for (double& v : ax) v /= al;
-  const double ay[3] = {n[1] * ax[2] - n[2] * ax[1], n[2] * ax[0] - n[0] * ax[2], n[0] * ax[1] - n[1] * ax[0]};
-
-  Placement plane;
-  for (int r = 0; r < 3; ++r) {
-    plane.m[r * 4 + 0] = ax[r];
-    plane.m[r * 4 + 1] = ay[r];
-    plane.m[r * 4 + 2] = n[r];
-  }
+  const Placement plane =
+      PlaneOf(InsertFloat(insert, 210, 0), InsertFloat(insert, 220, 0), InsertFloat(insert, 230, 1));
   Placement move;
   move.m[3] = at[0] + column * static_cast<double>(InsertFloat(insert, 44, 0));
   move.m[7] = at[1] + row * static_cast<double>(InsertFloat(insert, 45, 0));
@@ -382,6 +388,8 @@ struct DimeDocument::Impl {
   const dimeBlock* definition = nullptr;  // the block whose definition is being walked
   std::vector<std::string> selfInserting;  // blocks of references left out, in order met
   std::size_t selfInsertingCount = 0;
+  // Arcs, circles and texts left out for an extrusion out of the drawing's plane, by kind.
+  std::map<std::string, std::size_t> outOfPlane;
 };
 
 DimeDocument::DimeDocument() : impl_(std::make_unique<Impl>()) {}
@@ -389,6 +397,7 @@ DimeDocument::~DimeDocument() = default;
 
 std::size_t DimeDocument::SelfInsertingReferences() const { return impl_->selfInsertingCount; }
 const std::vector<std::string>& DimeDocument::SelfInsertingBlocks() const { return impl_->selfInserting; }
+const std::map<std::string, std::size_t>& DimeDocument::OutOfPlane() const { return impl_->outOfPlane; }
 
 bool DimeDocument::Read(const std::string& path, const DxfTextForm& texts, std::string& error) {
   std::error_code ec;
@@ -457,6 +466,24 @@ bool DimeWalker::Hand(DimeDocument::Impl& impl, dimeEntity* entity, const Placem
   view.utf8_ = impl.utf8;
   view.placed_ = insert != nullptr;
   if (insert) view.referenceLayer_ = insert->getLayerName();
+  // Arcs, circles and texts lie in the plane of their extrusion direction: seen from below
+  // (0, 0, -1) they are mirrored into the drawing's plane, as the arbitrary-axis rule places
+  // them; in any other plane they are left out and named, never half placed.
+  Placement own;
+  if (view.kind_ == DxfKind::Arc || view.kind_ == DxfKind::Circle || view.kind_ == DxfKind::Text) {
+    const dimeVec3f& n = static_cast<const dimeExtrusionEntity*>(entity)->getExtrusionDir();
+    const double length = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
+    const bool alongZ = length > 0 && std::fabs(n[0]) <= 1e-9 * length && std::fabs(n[1]) <= 1e-9 * length;
+    if (!alongZ) {
+      ++impl.outOfPlane[entity->getEntityName()];
+      return true;
+    }
+    if (n[2] < 0) {
+      own = PlaneOf(0, 0, -1);
+      if (placement) own = *placement * own;
+      placement = &own;
+    }
+  }
   double m[16];
   if (placement && !placement->IsIdentity()) {
     double largest = 0;
@@ -842,4 +869,8 @@ bool DimeModelHolder::HasEntity(std::uint64_t id) const {
 
 int DimeModelHolder::EntityColor(std::uint64_t id) const {
   return impl_->issued[static_cast<std::size_t>(id - impl_->base)]->getColorNumber();
+}
+
+void DimeModelHolder::SetEntityColor(std::uint64_t id, int number) {
+  impl_->issued[static_cast<std::size_t>(id - impl_->base)]->setColorNumber(static_cast<int16>(number));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,9 @@ class DimeDocument {
   // of those blocks, each once.
   std::size_t SelfInsertingReferences() const;
   const std::vector<std::string>& SelfInsertingBlocks() const;
+  // Arcs, circles and texts the walk left out, by kind, because their extrusion direction puts
+  // them in a plane other than the drawing's (seen from above or from below).
+  const std::map<std::string, std::size_t>& OutOfPlane() const;
 
  private:
   friend struct DimeWalker;
@@ -171,6 +175,8 @@ class DimeModelHolder {
   // gone are unknown.
   bool HasEntity(std::uint64_t id) const;
   int EntityColor(std::uint64_t id) const;
+  // Gives the entity the colour number (group 62; 256 BYLAYER).
+  void SetEntityColor(std::uint64_t id, int number);
 
  private:
   struct Impl;

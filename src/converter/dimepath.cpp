@@ -149,6 +149,17 @@ int runDimePath(const DimeRunOptions& options) {
         " inserting a block it lies in (" + names + ")");
   }
 
+  if (!dxf.OutOfPlane().empty()) {
+    std::size_t left = 0;
+    std::string kinds;
+    for (const auto& [kind, count] : dxf.OutOfPlane()) {
+      left += count;
+      kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+    }
+    Say("Left out " + std::to_string(left) + (left == 1 ? " entity" : " entities") +
+        " in a plane other than the drawing's (" + kinds + ")");
+  }
+
   if (!WriteDocument(options.yaml, state.drawing)) ok = false;
   if (!CallDone(ctx)) ok = false;
   return ok ? 0 : 1;

@@ -609,6 +609,19 @@ FN(dime_add_text_origin) {
   return 0;
 }
 
+// The colour of an entity made for the DXF being written, from a packed document colour (red +
+// green * 256 + blue * 65536; the use-layer colour, -1 or any other of its packed values, is
+// BYLAYER): written as its colour number, which a number's own colour gives back.
+FN(dime_set_color) {
+  CHECK(JsArg::DimeEntity, JsArg::Int);
+  DimeModelHolder& m = WriteModel(ctx, "dime_set_color");
+  std::uint64_t id = 0;
+  if (!HandleIndex(duk_get_pointer(ctx, 0), kWritten, id))
+    ThrowType(ctx, "dime_set_color param 0 should be an entity being written");
+  m.SetEntityColor(id, colorNumberOfColor(ColorType::FromPacked(IntArg(ctx, 1))));
+  return 0;
+}
+
 // Not one of the path's functions: the engine has no print of its own.
 FN(print) { return ScriptPrint(ctx); }
 
@@ -692,6 +705,7 @@ const Registration kFunctions[] = {
     REG(dime_add_poly),
     REG(dime_add_text),
     REG(dime_add_text_origin),
+    REG(dime_set_color),
     REG(print),
     REG(dime_get_layer_name),
     REG(dime_entity_is_placed),

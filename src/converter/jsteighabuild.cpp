@@ -73,7 +73,7 @@ duk_ret_t js_teigha_object_new(duk_context* ctx) {
 
 duk_ret_t js_teigha_object_set_color(duk_context* ctx) {
   CHECK("sv_object", "int");
-  ObjectArg(ctx, 0).color = documentColorOfNumber(IntArg(ctx, 1));
+  ObjectArg(ctx, 0).color = documentColorOfEntityColor(IntArg(ctx, 1));
   return 0;
 }
 

@@ -16,6 +16,7 @@
   X(teigha_getEntityColor) \
   X(teigha_getEntityLayer) \
   X(teigha_getEntityLineStyle) \
+  X(teigha_getEntityExtrusion) \
   X(teigha_add_stack_entity_ptr) \
   X(teigha_object_add_point) \
   X(teigha_object_text_settings) \

@@ -120,13 +120,19 @@ const OdDbTextStyleTableRecord& TextStyle(OdDbObjectId id) { return *id.safeOpen
 // ---------------------------------------------------------------------------- any entity
 
 // The colour number: 256 by layer (also a colour the file gives as negative or none), 0 by
-// block, 1..255; a true colour the number of the colour nearest to it in hue.
+// block, 1..255; a true colour the number whose own colour it is, and one that is no number's
+// own colour kTrueColorBase + its red + green * 256 + blue * 65536, which
+// teigha_object_set_color takes as that colour.
 duk_ret_t js_teigha_getEntityColor(duk_context* ctx) {
   CHECK("ptr_OdDbEntity");
   const OdDbEntity& e = EntityArg(ctx, NAME);
   const OdCmEntityColor& c = e.color;
   if (e.colorNumberRead() < 0 || c.isByLayer()) return PushNumber(ctx, 256);
-  if (c.isByColor()) return PushNumber(ctx, colorNumberOfColor(ColorType(c.red(), c.green(), c.blue())));
+  if (c.isByColor()) {
+    const ColorType rgb(c.red(), c.green(), c.blue());
+    const int number = colorNumberOfColor(rgb);
+    return PushNumber(ctx, colorNumberPacked(number) == rgb.ToInt() ? number : kTrueColorBase + rgb.ToInt());
+  }
   const int number = c.colorIndex();
   return PushNumber(ctx, number >= 0 && number <= 255 ? number : 256);
 }
@@ -166,6 +172,26 @@ duk_ret_t js_teigha_getEntityBlockName(duk_context* ctx) {
 duk_ret_t js_teigha_getEntityLineStyle(duk_context* ctx) {
   CHECK("ptr_OdDbEntity");
   return PushText(ctx, EntityArg(ctx, NAME).linetype());
+}
+
+// Where an arc, circle, text or ellipse lies, by its extrusion direction: 1 in the drawing's
+// plane seen from above (0, 0, 1), -1 seen from below (0, 0, -1), where its object coordinates
+// are mirrored in x; 0 in any other plane. Other kinds give 1.
+duk_ret_t js_teigha_getEntityExtrusion(duk_context* ctx) {
+  CHECK("ptr_OdDbEntity");
+  const OdDbEntity& e = EntityArg(ctx, NAME);
+  CadVector3d n = CadVector3d::kZAxis();
+  if (const auto* arc = OdDbArc::cast(&e))
+    n = arc->normal();
+  else if (const auto* circle = OdDbCircle::cast(&e))
+    n = circle->normal();
+  else if (const auto* text = OdDbText::cast(&e))
+    n = text->normal();
+  else if (const auto* ellipse = OdDbEllipse::cast(&e))
+    n = ellipse->normal;
+  const double length = n.length();
+  if (!(length > 0) || std::fabs(n.x) > 1e-9 * length || std::fabs(n.y) > 1e-9 * length) return PushNumber(ctx, 0);
+  return PushNumber(ctx, n.z < 0 ? -1 : 1);
 }
 
 // ---------------------------------------------------------------------------- points

@@ -276,9 +276,16 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
     points.push_back(Place(state, m, arc->pointAtAngle(a1 * kPi / 180)));
     AddOpenPoly(state, entity, points);
   } else if (auto* text = OdDbText::cast(&entity); text && entity.dxfName() == "TEXT") {
-    const CadVector3d z = CadVector3d::kZAxis();
-    const CadPoint3d at = text->normal() == z ? text->position : ocsToWcs(text->position, text->normal());
+    // The position is in world coordinates; the rotation turns the text in the plane of its
+    // extrusion direction, which is projected onto the drawing's (seen from below, (0, 0, -1),
+    // the text runs the other way in x).
+    const CadPoint3d at = text->position;
     double angle = text->rotation, height = text->height;
+    if (text->normal() != CadVector3d::kZAxis()) {
+      const CadMatrix3d plane = CadMatrix3d::planeToWorld(text->normal());
+      const CadPoint3d o = plane.apply({0, 0, 0}), d = plane.apply({std::cos(angle), std::sin(angle), 0});
+      if (d.x != o.x || d.y != o.y) angle = std::atan2(d.y - o.y, d.x - o.x);
+    }
     if (!IsIdentity(m)) {
       const CadPoint3d base = m.apply(at);
       const CadVector3d dir = m.apply(at + CadVector3d(std::cos(angle), std::sin(angle))) - base;

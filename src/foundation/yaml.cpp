@@ -1,6 +1,8 @@
 // YAML node tree and line reader.
 #include "foundation/yaml.h"
 
+#include "foundation/codepage.h"
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -10,6 +12,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -41,31 +45,106 @@ inline int HexDigit(char c) {
   return -1;
 }
 
-// The text between a value's outer double quotes. The writer escapes a double quote and a
-// backslash with a backslash and writes control bytes as \xHH; a body that is not made that
-// way (every double quote escaped, every backslash starting one of those escapes) comes from
-// a file written before quoted texts were escaped and is taken as it stands.
-std::string Unquoted(std::string_view body) {
-  std::string out;
+// The text of a double-quoted scalar's body (the text between its quotes, line breaks folded)
+// with its escapes decoded as YAML defines them: \0 \a \b \t \n \v \f \r \e, an escaped blank,
+// tab, quote, slash or backslash, \N \_ \L \P, and \xHH, \uHHHH, \UHHHHHHHH as the character of
+// that number in UTF-8. \xHH of a byte that Windows-1252 leaves undefined (81, 8D, 8F, 90, 9D)
+// stays that byte, as this system's writer of 8-bit texts escapes it (read as Windows-1252 it is
+// the same character). False for a body that is no valid one (an unknown or short escape, an
+// unescaped double quote): such a body comes from a file written before quoted texts were
+// escaped.
+bool DecodeDoubleQuoted(std::string_view body, std::string& out) {
+  out.clear();
   out.reserve(body.size());
   for (std::size_t i = 0; i < body.size(); ++i) {
     const char c = body[i];
-    if (c == '"') return std::string(body);
+    if (c == '"') return false;
     if (c != '\\') {
       out += c;
       continue;
     }
-    if (i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
-      out += body[++i];
-    } else if (i + 3 < body.size() && body[i + 1] == 'x' && HexDigit(body[i + 2]) >= 0 && HexDigit(body[i + 3]) >= 0) {
-      out += static_cast<char>(HexDigit(body[i + 2]) * 16 + HexDigit(body[i + 3]));
-      i += 3;
-    } else {
-      return std::string(body);
+    if (++i >= body.size()) return false;
+    int digits = 0;
+    switch (body[i]) {
+      case '0': out += '\0'; break;
+      case 'a': out += '\a'; break;
+      case 'b': out += '\b'; break;
+      case 't': case '\t': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'v': out += '\v'; break;
+      case 'f': out += '\f'; break;
+      case 'r': out += '\r'; break;
+      case 'e': out += '\x1B'; break;
+      case ' ': case '"': case '/': case '\\': out += body[i]; break;
+      case 'N': AppendUtf8(out, 0x85); break;
+      case '_': AppendUtf8(out, 0xA0); break;
+      case 'L': AppendUtf8(out, 0x2028); break;
+      case 'P': AppendUtf8(out, 0x2029); break;
+      case 'x': digits = 2; break;
+      case 'u': digits = 4; break;
+      case 'U': digits = 8; break;
+      default: return false;
+    }
+    if (digits == 0) continue;
+    if (body.size() - i - 1 < static_cast<std::size_t>(digits)) return false;
+    char32_t v = 0;
+    for (int k = 1; k <= digits; ++k) {
+      const int d = HexDigit(body[i + static_cast<std::size_t>(k)]);
+      if (d < 0) return false;
+      v = v * 16 + static_cast<char32_t>(d);
+    }
+    i += static_cast<std::size_t>(digits);
+    if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+    if (v < 0x80 || (digits == 2 && v < 0xA0 && Cp1252HighCharacter(static_cast<unsigned char>(v)) == 0))
+      out += static_cast<char>(v);
+    else
+      AppendUtf8(out, v);
+  }
+  return true;
+}
+
+// The text of a single-quoted scalar's body: '' is one quote. False for a body with a lone
+// quote, which YAML does not allow (this system wrote no single-quoted texts).
+bool DecodeSingleQuoted(std::string_view body, std::string& out) {
+  out.clear();
+  out.reserve(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\'') {
+      if (i + 1 >= body.size() || body[i + 1] != '\'') return false;
+      ++i;
+    }
+    out += body[i];
+  }
+  return true;
+}
+
+// Where the quoted scalar that starts at text[from] (after its opening quote) ends: the index of
+// its closing quote, or npos when it goes on past the text. A double-quoted one skips the
+// character after each backslash; in a single-quoted one '' is no end.
+std::size_t ClosingQuote(std::string_view text, std::size_t from, char quote) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (quote == '"' && text[i] == '\\') {
+      ++i;
+    } else if (text[i] == quote) {
+      if (quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'') {
+        ++i;
+        continue;
+      }
+      return i;
     }
   }
-  return out;
+  return std::string_view::npos;
 }
+
+// Whether the text ends in a backslash that escapes what follows it (an odd run of them).
+bool EndsInEscape(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && text[text.size() - 1 - n] == '\\') ++n;
+  return n % 2 == 1;
+}
+
+// A word that YAML reads as null when it stands plain.
+bool IsNullWord(std::string_view t) { return t == "~" || t == "null" || t == "Null" || t == "NULL"; }
 
 }  // namespace
 
@@ -160,7 +239,8 @@ AnsiString YamlDocumentText(const Yaml& doc) { return YamlNodeDocumentText(doc.r
 // The line reader, shared by Yaml (a tree of shared nodes) and YamlTree (one node array).
 //
 // Tree supplies: Handle, NewNode(), AppendItem(parent, item), SetChild(parent, key, node),
-// SetText(node, text, quoted), AppendBlockLine(node, rest, linesBefore).
+// SetText(node, view of the line), SetOwnText(node, text), AppendBlockLine(node, rest,
+// linesBefore).
 
 template <class Tree>
 class LineReader {
@@ -183,35 +263,64 @@ class LineReader {
     blockNode_ = Handle();
   }
 
+  // The lines of a text, which a quoted or plain scalar may look ahead in and take more of.
+  class Lines {
+   public:
+    Lines(std::string_view text, bool file) : text_(text), file_(file) {}
+    // The next line; false when there is none. A text's lines end at each line feed (the rest
+    // after the last one is dropped); a file's lose a carriage return before the line feed, a
+    // last line without one is read as it stands, and an empty line ends the file.
+    bool Next(std::string_view& line) {
+      if (pos_ < text_.size()) {
+        const std::size_t lf = text_.find('\n', pos_);
+        if (lf != std::string_view::npos) {
+          std::size_t end = lf;
+          if (file_ && end > pos_ && text_[end - 1] == '\r') --end;
+          line = text_.substr(pos_, end - pos_);
+          pos_ = lf + 1;
+          return true;
+        }
+        if (file_) {
+          line = text_.substr(pos_);
+          pos_ = text_.size();
+          return true;
+        }
+        pos_ = text_.size();
+      }
+      if (file_ && !ended_) {
+        ended_ = true;
+        line = std::string_view();
+        return true;
+      }
+      return false;
+    }
+    std::pair<std::size_t, bool> Mark() const { return {pos_, ended_}; }
+    void Back(std::pair<std::size_t, bool> mark) { std::tie(pos_, ended_) = mark; }
+
+   private:
+    std::string_view text_;
+    bool file_;
+    std::size_t pos_ = 0;
+    bool ended_ = false;
+  };
+
   // Cuts the text into lines at each line feed and parses them; the rest after the last line
   // feed is dropped.
-  void ParseText(std::string_view s) {
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t lf = s.find('\n', start);
-      if (lf == std::string_view::npos) break;
-      ParseLine(s.substr(start, lf - start));
-      start = lf + 1;
-    }
-  }
+  void ParseText(std::string_view s) { ParseLines(Lines(s, false)); }
 
   // The lines of a whole file: a carriage return before a line feed is not part of the line, a
   // last line without a line feed is read as it stands, and an empty line ends the file.
-  void ParseFile(std::string_view s) {
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t lf = s.find('\n', start);
-      if (lf == std::string_view::npos) break;
-      std::size_t end = lf;
-      if (end > start && s[end - 1] == '\r') --end;
-      ParseLine(s.substr(start, end - start));
-      start = lf + 1;
-    }
-    if (start < s.size()) ParseLine(s.substr(start));
-    ParseLine(std::string_view());
+  void ParseFile(std::string_view s) { ParseLines(Lines(s, true)); }
+
+  void ParseLines(Lines lines) {
+    std::string_view line;
+    while (lines.Next(line)) ParseLine(line, &lines);
   }
 
-  void ParseLine(std::string_view line) {
+  // One line; lines, when given, holds the lines after it, which a scalar that goes on over
+  // several lines takes.
+  void ParseLine(std::string_view line, Lines* lines = nullptr) {
+    lines_ = lines;
     // Continuation of a literal block: lines indented at least to its content column.
     if (inBlock_) {
       if (static_cast<int>(LeadingSpaces(line)) >= blockIndent_) {
@@ -278,9 +387,11 @@ class LineReader {
       return;
     }
 
-    // A text in double quotes is a scalar, whatever it holds.
-    if (IsQuoted(TrimView(s))) {
-      ParseScalar(lead, s, -1);
+    // A text in quotes is a scalar, whatever it holds: one in double quotes on its line, and
+    // in an item one that its quotes close (on this line or on the lines it goes on over).
+    const int parent = nesting_ > 0 ? lead - 2 : -1;
+    if (const std::string_view t = TrimView(s); IsQuoted(t) || (parent >= 0 && QuotedScalarEnds(t, parent))) {
+      ParseScalar(lead, s, -1, parent);
       return;
     }
 
@@ -300,7 +411,7 @@ class LineReader {
       return;
     }
 
-    ParseScalar(lead, s, -1);
+    ParseScalar(lead, s, -1, parent);
   }
 
   void StartItem(int level, int indent, std::string_view rest) {
@@ -321,10 +432,14 @@ class LineReader {
 
   void ParseValue(int lead, std::string_view value, int blockIndent) {
     ++nesting_;
-    if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent);
+    // A key's value may go on over the lines after it that stand right of the key.
+    if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent, blockIndent - 2);
   }
 
-  void ParseScalar(int lead, std::string_view s, int blockIndent) {
+  // A scalar: a literal block, or a value in double quotes, single quotes or plain, which in a
+  // key's value or an item (parent: the column of the key or the item's dash; -1 for none) is
+  // read as YAML reads it, over the lines after it that go on with it (those right of parent).
+  void ParseScalar(int lead, std::string_view s, int blockIndent, int parent) {
     // Literal block: blanks and a bar ("|-", which other readers need to keep no final line
     // feed, reads the same).
     const std::size_t sp = LeadingSpaces(s);
@@ -352,18 +467,161 @@ class LineReader {
 
     std::string_view t = TrimView(s);
     const int indent = lead + static_cast<int>(s.size() - t.size());
-    const bool quoted = IsQuoted(t);
-    if (quoted) t = t.substr(1, t.size() - 2);
     if (nesting_ == 0) {
       const int level = LevelOf(indent, 2);
       if (level < 0) return;
       baseLevel_ = level;
     }
     const int c = baseLevel_ + nesting_;
-    if (c >= 0 && c < static_cast<int>(stack_.size())) tree_.SetText(stack_[static_cast<std::size_t>(c)], t, quoted);
+    const bool placed = c >= 0 && c < static_cast<int>(stack_.size());
+    const Handle node = placed ? stack_[static_cast<std::size_t>(c)] : Handle();
+    std::string& text = decoded_;
+    if (parent >= 0 && !t.empty() && (t.front() == '"' || t.front() == '\'')) {
+      if (QuotedScalar(t, parent, text)) {
+        if (placed) SetDecodedText(node, text, t.size() >= 2 ? t.substr(1, t.size() - 2) : t);
+        return;
+      }
+    } else if (parent >= 0 && !t.empty()) {
+      if (IsNullWord(t)) t = std::string_view();
+      if (PlainGoesOn(t, parent, text)) {
+        if (placed) SetDecodedText(node, text, t);
+        return;
+      }
+    }
+    // Anything else as it stands; a body in double quotes that is no valid YAML (a file written
+    // before quoted texts were escaped) too.
+    if (IsQuoted(t)) {
+      const std::string_view body = t.substr(1, t.size() - 2);
+      if (body.find('\\') != std::string_view::npos && DecodeDoubleQuoted(body, text)) {
+        if (placed) SetDecodedText(node, text, body);
+        return;
+      }
+      t = body;
+    }
+    if (placed) tree_.SetText(node, t);
+  }
+
+  // A text read as YAML reads it: a view of the line when it is what the line holds (body).
+  void SetDecodedText(const Handle& node, const std::string& text, std::string_view body) {
+    if (text == body)
+      tree_.SetText(node, body);
+    else
+      tree_.SetOwnText(node, text);
+  }
+
+  // Whether the quoted scalar t begins (in an item or a key's value at parent) ends with its
+  // closing quote at the end of its line, on this line or one it goes on over.
+  bool QuotedScalarEnds(std::string_view t, int parent) {
+    if (t.empty() || (t.front() != '"' && t.front() != '\'')) return false;
+    const std::size_t close = ClosingQuote(t, 1, t.front());
+    if (close != std::string_view::npos) return close + 1 == t.size();
+    std::string unused;
+    if (!lines_) return false;
+    const auto mark = lines_->Mark();
+    const bool ends = QuotedScalar(t, parent, unused);
+    lines_->Back(mark);
+    return ends;
+  }
+
+  // A quoted scalar (t begins with its quote) read as YAML reads it: on its line, or over the
+  // lines after it right of parent (blank ones too), its line breaks folded (one between two
+  // lines a blank, each blank line a line feed, an escaped one none), its escapes decoded.
+  // False, taking no line, when it is no valid one: no closing quote ending a line, something
+  // after it, an escape that YAML does not know.
+  bool QuotedScalar(std::string_view t, int parent, std::string& out) {
+    const char quote = t.front();
+    const bool dq = quote == '"';
+    std::size_t close = ClosingQuote(t, 1, quote);
+    if (close != std::string_view::npos) {
+      if (close + 1 != t.size()) return false;
+      return dq ? DecodeDoubleQuoted(t.substr(1, close - 1), out) : DecodeSingleQuoted(t.substr(1, close - 1), out);
+    }
+    if (!lines_) return false;
+    const auto mark = lines_->Mark();
+    std::string folded(t.substr(1));
+    TrimFoldedEnd(folded, dq);
+    int blanks = 0;
+    std::string_view line, content;
+    while (NextContentLine(line, content, blanks)) {
+      if (static_cast<int>(LeadingSpaces(line)) <= parent) break;
+      std::string_view part = line.substr(line.size() - TrimLeft(line).size());
+      close = ClosingQuote(part, 0, quote);
+      if (close != std::string_view::npos) {
+        if (!TrimView(part.substr(close + 1)).empty()) break;
+        part = part.substr(0, close);
+      }
+      if (dq && EndsInEscape(folded)) {
+        folded.pop_back();  // an escaped line break
+        folded.append(static_cast<std::size_t>(blanks), '\n');
+      } else {
+        folded.append(blanks > 0 ? static_cast<std::size_t>(blanks) : 1, blanks > 0 ? '\n' : ' ');
+      }
+      blanks = 0;
+      folded.append(part);
+      if (close != std::string_view::npos) {
+        if (dq ? DecodeDoubleQuoted(folded, out) : DecodeSingleQuoted(folded, out)) return true;
+        break;
+      }
+      TrimFoldedEnd(folded, dq);
+    }
+    lines_->Back(mark);
+    return false;
+  }
+
+  // A plain scalar t (of a key's value or an item at parent) and the lines after it that go on
+  // with it: lines right of parent that YAML reads as more of it (no key in them, no comment,
+  // no bar), blank lines between them each a line feed, every other line break a blank. False,
+  // taking no line, when no line goes on with it.
+  bool PlainGoesOn(std::string_view t, int parent, std::string& out) {
+    if (!lines_ || t.empty()) return false;
+    auto mark = lines_->Mark();
+    bool more = false;
+    int blanks = 0;
+    std::string_view line, content;
+    while (NextContentLine(line, content, blanks)) {
+      if (static_cast<int>(LeadingSpaces(line)) <= parent || content.front() == '#' || content.back() == ':' ||
+          content.find(": ") != std::string_view::npos || content.find(" #") != std::string_view::npos ||
+          content == "|" || content == "|-")
+        break;
+      if (!more) out.assign(t);
+      more = true;
+      out.append(blanks > 0 ? static_cast<std::size_t>(blanks) : 1, blanks > 0 ? '\n' : ' ');
+      out.append(content);
+      blanks = 0;
+      mark = lines_->Mark();
+    }
+    lines_->Back(mark);
+    return more;
+  }
+
+  // The next line that holds more than blanks, and that content trimmed; blank lines before it
+  // counted in blanks. False at the end of the lines.
+  bool NextContentLine(std::string_view& line, std::string_view& content, int& blanks) {
+    while (lines_->Next(line)) {
+      content = TrimView(line);
+      if (!content.empty()) return true;
+      ++blanks;
+    }
+    return false;
+  }
+
+  static std::string_view TrimLeft(std::string_view s) {
+    std::size_t b = 0;
+    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+    return s.substr(b);
+  }
+
+  // Drops the blanks that end a folded line, but one that a backslash escapes.
+  static void TrimFoldedEnd(std::string& folded, bool dq) {
+    std::size_t end = folded.size();
+    while (end > 0 && (folded[end - 1] == ' ' || folded[end - 1] == '\t')) --end;
+    if (dq && end < folded.size() && EndsInEscape(std::string_view(folded).substr(0, end))) ++end;
+    folded.resize(end);
   }
 
   Tree& tree_;
+  Lines* lines_ = nullptr;  // the lines after the one being read, when known
+  std::string decoded_;     // the text of a scalar read as YAML reads it
   std::vector<Handle> stack_;
   std::array<Column, Yaml::kColumnSteps> columns_{};
   int baseLevel_ = 0;
@@ -453,9 +711,8 @@ struct SharedNodes {
     parent->kind = YamlMap;
     parent->SetChild(AnsiString(key), node);
   }
-  static void SetText(const Handle& node, std::string_view t, bool quoted) {
-    node->text = quoted ? AnsiString(Unquoted(t)) : AnsiString(t);
-  }
+  static void SetText(const Handle& node, std::string_view t) { node->text = AnsiString(t); }
+  static void SetOwnText(const Handle& node, const std::string& t) { node->text = AnsiString(t); }
   static void AppendBlockLine(const Handle& node, std::string_view rest, int linesBefore) {
     std::string& t = node->text.str();
     if (linesBefore > 0 || !t.empty()) t += '\n';
@@ -537,19 +794,18 @@ struct YamlTree::Builder {
     n.keyLen = static_cast<std::uint32_t>(key.size());
     Link(parent, node);
   }
-  void SetText(Handle h, std::string_view t, bool quoted) {
+  void SetText(Handle h, std::string_view t) {
     Node& n = tree.nodes_[h];
-    if (quoted && t.find('\\') != std::string_view::npos) {
-      const std::string body = Unquoted(t);
-      n.flags |= kSideText;
-      n.text = static_cast<std::uint32_t>(tree.side_.size());
-      n.textLen = static_cast<std::uint32_t>(body.size());
-      tree.side_ += body;
-    } else {
-      n.flags &= static_cast<std::uint8_t>(~kSideText);
-      n.text = Offset(t);
-      n.textLen = static_cast<std::uint32_t>(t.size());
-    }
+    n.flags &= static_cast<std::uint8_t>(~kSideText);
+    n.text = Offset(t);
+    n.textLen = static_cast<std::uint32_t>(t.size());
+  }
+  void SetOwnText(Handle h, const std::string& t) {
+    Node& n = tree.nodes_[h];
+    n.flags |= kSideText;
+    n.text = static_cast<std::uint32_t>(tree.side_.size());
+    n.textLen = static_cast<std::uint32_t>(t.size());
+    tree.side_ += t;
   }
   void AppendBlockLine(Handle h, std::string_view rest, int linesBefore) {
     Node& n = tree.nodes_[h];

@@ -256,6 +256,50 @@ TEST(CadDxfRead, EzdxfFixturesReadAsEzdxfSeesThem) {
   }
 }
 
+// Writers of one family put an entity's layer, colour, line type and line weight after the
+// entity's own subclass marker (100 AcDbLine, then 8, 62, 6, 370), others before every marker;
+// they are the entity's wherever they stand, as ezdxf reads them (a group given twice: the
+// later).
+TEST(CadDxfRead, CommonGroupsWhereverTheyStand) {
+  const std::string common = "8\nCut\n62\n18\n6\nDASHED\n370\n35\n";
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nDASHED\n70\n0\n3\n\n72\n65\n73\n0\n40\n0\n"
+      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+      // After the entity's own marker.
+      "0\nLINE\n5\nA1\n100\nAcDbEntity\n100\nAcDbLine\n" + common + "10\n0\n20\n0\n11\n1\n21\n1\n"
+      "0\nCIRCLE\n5\nA2\n100\nAcDbEntity\n100\nAcDbCircle\n" + common + "10\n0\n20\n0\n40\n1\n"
+      "0\nTEXT\n5\nA3\n100\nAcDbEntity\n100\nAcDbText\n" + common + "10\n0\n20\n0\n40\n1\n1\nx\n100\nAcDbText\n"
+      "0\nLWPOLYLINE\n5\nA4\n100\nAcDbEntity\n100\nAcDbPolyline\n" + common +
+      "90\n2\n70\n0\n10\n0\n20\n0\n10\n1\n20\n0\n"
+      // Before every marker, and in AcDbEntity.
+      "0\nARC\n5\nA5\n" + common + "100\nAcDbEntity\n100\nAcDbCircle\n10\n0\n20\n0\n40\n1\n100\nAcDbArc\n50\n0\n51\n90\n"
+      "0\nLINE\n5\nA6\n100\nAcDbEntity\n" + common + "100\nAcDbLine\n10\n0\n20\n0\n11\n1\n21\n1\n"
+      // In AcDbEntity and again after the marker: the later.
+      "0\nLINE\n5\nA7\n100\nAcDbEntity\n8\nFirst\n62\n3\n100\nAcDbLine\n8\nCut\n62\n18\n6\nDASHED\n370\n35\n"
+      "10\n0\n20\n0\n11\n1\n21\n1\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const fs::path path = workDir() / "common_groups.dxf";
+  std::ofstream(path, std::ios::binary) << text;
+  std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readFile(path.string());
+  std::vector<std::string> ours;
+  for (OdDbObjectId id : db->modelSpace()->newIterator()) {
+    const auto* e = OdDbEntity::cast(id.object());
+    ASSERT_TRUE(e);
+    ours.push_back(e->dxfName() + " " + e->layer() + " " + std::to_string(e->colorIndex()) + " " + e->linetype() +
+                   " " + std::to_string(e->lineWeight()));
+  }
+  const std::vector<std::string> expected = {"LINE Cut 18 DASHED 35",       "CIRCLE Cut 18 DASHED 35",
+                                             "TEXT Cut 18 DASHED 35",       "LWPOLYLINE Cut 18 DASHED 35",
+                                             "ARC Cut 18 DASHED 35",        "LINE Cut 18 DASHED 35",
+                                             "LINE Cut 18 DASHED 35"};
+  EXPECT_EQ(ours, expected) << diff(ours, expected);
+  int rc = 0;
+  std::vector<std::string> theirs = lines(runHelper("common '" + path.string() + "'", rc));
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(ours, theirs) << diff(ours, theirs);
+}
+
 TEST(CadDxfRead, EntityQueriesOnFixture) {
   std::unique_ptr<OdDbDatabase> db = OdDbDatabase::readFile(fixture("R2013"));
   std::vector<OdDbObjectId> ents = db->modelSpace()->newIterator();

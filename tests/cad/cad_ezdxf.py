@@ -186,6 +186,10 @@ def main():
         gen(sys.argv[2], sys.argv[3])
         return 0
     doc = ezdxf.readfile(sys.argv[2])
+    if cmd == "common":
+        for e in doc.modelspace():
+            print("%s %s %d %s %d" % (e.dxftype(), e.dxf.layer, e.dxf.color, e.dxf.linetype, e.dxf.lineweight))
+        return 0
     if cmd == "splines":
         for e in doc.modelspace().query("SPLINE"):
             if not len(e.control_points):

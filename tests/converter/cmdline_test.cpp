@@ -123,3 +123,38 @@ TEST(SartconvCommandLine, WaitsForKeysOnlyOnATerminal) {
   r = RunConv(dir.path(), args);
   EXPECT_EQ(r.out, Echo("script.js", "out.yaml", "fixture.dxf") + "done\n\n");
 }
+
+// Every coordinate is multiplied by the scale on reading and divided by it on writing: a scale
+// of 0, infinity or NaN would put every point at the origin or out of range, so it is refused
+// before any file is read or written, on both paths and in both directions.
+TEST(SartconvCommandLine, ScaleThatIsZeroOrNotFiniteIsRefused) {
+  TempDir dir;
+  dir.Write("in.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n");
+  dir.Write("in.yaml", "Objects:\n- Type: Poly\n  Points:\n  - X: 1\n    Y: 2\n    PointType: Closed\n");
+  const std::string js = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+  for (const char* scale : {"0", "0.0", "-0", "nan", "NaN", "inf", "-inf", "1e999"}) {
+    for (const char* type : {"ACAD2000", "DIME"}) {
+      const bool dime = std::string(type) == "DIME";
+      const std::vector<std::vector<std::string>> runs = {
+          {"--type", type, "--read", "true", "-j", js + (dime ? "dime_read.js" : "teigha_read.js"), "-d", "in.dxf",
+           "-y", "out.yaml", "-s", scale},
+          {"--type", type, "--read", "false", "-j", js + (dime ? "dime_write.js" : "teigha_write.js"), "-y",
+           "in.yaml", "-d", "out.dxf", "--scale", scale}};
+      for (const auto& args : runs) {
+        SCOPED_TRACE(std::string(scale) + " " + type + " " + args[3]);
+        RunResult r = RunConv(dir.path(), args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("Error in command line: --scale: ") + scale +
+                             " is no scale: the scale must be a finite number other than 0\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.yaml"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.dxf"));
+      }
+    }
+  }
+  // A negative scale mirrors and is taken.
+  RunResult r = RunConv(dir.path(), {"--type", "ACAD2000", "--read", "true", "-j", js + "teigha_read.js", "-d",
+                                     "in.dxf", "-y", "out.yaml", "-s", "-2"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "out.yaml"));
+}

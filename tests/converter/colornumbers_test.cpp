@@ -1,6 +1,6 @@
-// DXF colour numbers and the drawing document's colours (its palette and black): numbers 1 to 9
-// keep their colour, every other number keeps its hue, greys stay grey, BYLAYER is the use-layer
-// colour, and a colour goes to a number and back unchanged.
+// DXF colour numbers and the drawing document's colours: every number 1 to 255 gives its own
+// colour and comes back from it, BYLAYER is the use-layer colour, and any other colour goes to a
+// number of its hue.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,36 +23,43 @@ double Hue(const ColorType& c) {
 
 ColorType NumberColor(int number) { return ColorType::FromPacked(colorNumberPacked(number)); }
 
-TEST(ColorNumbers, NumbersKeepTheirColourOrTheirHue) {
-  for (int n = 1; n <= 9; ++n) EXPECT_EQ(documentColorOfNumber(n), NumberColor(n)) << n;
+TEST(ColorNumbers, EveryNumberGivesItsOwnColourAndComesBack) {
   for (int n = 1; n <= 255; ++n) {
     SCOPED_TRACE(n);
     const ColorType c = documentColorOfNumber(n);
     EXPECT_FALSE(c.UseLayer());
-    const double from = Hue(NumberColor(n)), to = Hue(c);
-    // The document's hues lie 60 degrees apart: the nearest is at most 30 away.
-    if (from < 0) {
-      EXPECT_LT(to, 0);
-    } else {
-      ASSERT_GE(to, 0);
-      const double d = std::fabs(from - to);
-      EXPECT_LE(std::min(d, 360 - d), 30.5);
-    }
-    // Written back, the number reads as the same colour again.
-    EXPECT_EQ(documentColorOfNumber(colorNumberOfColor(c)), c);
+    EXPECT_EQ(c, NumberColor(n));
+    EXPECT_EQ(colorNumberOfColor(c), n);
   }
+  // Numbers that the nearest of the document's palette colours used to replace.
   const struct {
     int number;
-    const char* name;
-  } cases[] = {{18, "RED"}, {30, "LIGHTRED"}, {140, "CYAN"}, {250, "DARKGRAY"}, {255, "WHITE"}, {172, "BLUE"}};
-  for (const auto& c : cases) EXPECT_EQ(documentColorOfNumber(c.number), ColorType(c.name)) << c.number;
+    ColorType color;
+  } cases[] = {{18, ColorType(38, 0, 0)},    {30, ColorType(255, 127, 0)},   {140, ColorType(0, 191, 255)},
+               {250, ColorType(84, 84, 84)}, {255, ColorType(252, 252, 252)}, {1, ColorType("LIGHTRED")},
+               {7, ColorType(0, 0, 0)},      {8, ColorType("DARKGRAY")},       {9, ColorType("LIGHTGRAY")}};
+  for (const auto& c : cases) EXPECT_EQ(documentColorOfNumber(c.number), c.color) << c.number;
   for (int n : {0, 256, 257, -1}) EXPECT_TRUE(documentColorOfNumber(n).UseLayer()) << n;
 }
 
-TEST(ColorNumbers, DocumentColoursGoToANumberAndBack) {
+TEST(ColorNumbers, DocumentColoursGoToANumberOfTheirHue) {
+  // Palette colours that are numbers' colours go to that number and back; the others to the
+  // number nearest to them in hue (a grey to a grey).
   for (int i = 1; i < ColorType::PaletteSize; ++i) {
     const ColorType c = ColorType::FromPalette(i);
-    EXPECT_EQ(documentColorOfNumber(colorNumberOfColor(c)), c) << c.Name().str();
+    SCOPED_TRACE(c.Name().str());
+    const int number = colorNumberOfColor(c);
+    ASSERT_GE(number, 1);
+    ASSERT_LE(number, 255);
+    const ColorType back = documentColorOfNumber(number);
+    if (back == c) continue;
+    const double from = Hue(c), to = Hue(back);
+    if (from < 0) {
+      EXPECT_LT(to, 0);
+    } else {
+      const double d = std::fabs(from - to);
+      EXPECT_LE(std::min(d, 360 - d), 1.0);
+    }
   }
   const struct {
     ColorType color;

@@ -79,12 +79,12 @@ TEST_F(KitBridge, EngineExistsBeforeMainAndTheDrawingHasItsDefaultLayers) {
 TEST_F(KitBridge, RegisteredFunctions) {
   EXPECT_EQ(Eval("typeof teigha_getCircleCenter + ' ' + typeof teigha_add_polyline_point + ' ' + typeof pause"),
             "function function function");
-  // 118 functions: get_file_json, dxf_scale, pause and 115 whose names begin "teigha_"; then
-  // teigha_getEntityLayerName, teigha_getEntityBlockName, set_layer_name and
-  // teigha_object_add_points.
+  // 119 functions: get_file_json, dxf_scale, pause and 116 whose names begin "teigha_" (among
+  // them teigha_getEntityExtrusion); then teigha_getEntityLayerName, teigha_getEntityBlockName,
+  // set_layer_name and teigha_object_add_points.
   EXPECT_EQ(Eval("Object.keys(this).filter(function(k) { return /^teigha_/.test(k) && typeof this[k] === 'function'; },"
                  " this).length"),
-            "118");
+            "119");
   EXPECT_EQ(Eval("typeof set_layer_name"), "function");
   EXPECT_EQ(Eval("set_layer_name(24, 'x')"), "TypeError: Layer out of range");
   EXPECT_EQ(Eval("set_layer_name(-1, 'x')"), "TypeError: Layer out of range");

@@ -58,15 +58,15 @@ TEST_F(KitWrite, BuildersSetTheObjectOfTheHandle) {
         << bad;
   EXPECT_EQ(objects.size(), before + 1);
 
-  // The document's colour of the number: 1 to 9 their own, the others the nearest in hue, by
-  // layer and by block the use-layer colour.
+  // The document's colour of the number: its own colour from the table, by layer and by block
+  // the use-layer colour.
   struct ColorCase {
     int number;
     ColorType color;
   };
   for (ColorCase c : {ColorCase{1, ColorType(255, 0, 0)}, {3, ColorType(0, 255, 0)}, {4, ColorType(0, 255, 255)},
-                      {7, ColorType(0, 0, 0)}, {18, ColorType("RED")}, {256, ColorType("USELAYERCOLOR")},
-                      {0, ColorType("USELAYERCOLOR")}, {-1, ColorType("USELAYERCOLOR")}, {250, ColorType("DARKGRAY")}}) {
+                      {7, ColorType(0, 0, 0)}, {18, ColorType(38, 0, 0)}, {256, ColorType("USELAYERCOLOR")},
+                      {0, ColorType("USELAYERCOLOR")}, {-1, ColorType("USELAYERCOLOR")}, {250, ColorType(84, 84, 84)}, {30, ColorType(255, 127, 0)}}) {
     Eval("teigha_object_set_color(o, " + std::to_string(c.number) + ")");
     EXPECT_EQ(LastObject().color, c.color) << c.number;
   }

@@ -90,8 +90,8 @@ TEST(LibrecadData, DISABLED_ShippedReadingScriptAndPyYaml) {
   const std::vector<std::string> files = CheckedFiles();
   ASSERT_GT(files.size(), 3u);
   const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
-  for (const auto& [type, script] : {std::pair<const char*, const char*>{"ACAD2013", "teigha_read.js"},
-                                     {"DIME", "dime_read.js"}}) {
+  for (const auto& [type, script, path] : {std::tuple<const char*, const char*, const char*>{"ACAD2013", "teigha_read.js", "cad"},
+                                           {"DIME", "dime_read.js", "dime"}}) {
     TempDir dir;
     std::string pairs;
     int documents = 0, failed = 0, warned = 0;
@@ -112,8 +112,10 @@ TEST(LibrecadData, DISABLED_ShippedReadingScriptAndPyYaml) {
         pairs += yaml + "\n" + files[i] + "\n";
       }
     }
-    // Each document read as UTF-8, its texts and layer names beside those of the DXF file.
-    const std::string cmd = kCheck + " read " + dir.Write("pairs.txt", pairs) + " > " + dir / "pyyaml.log" + " 2>&1";
+    // Each document read as UTF-8, its texts and layer names beside those of the DXF file, the
+    // layer and colour of each object beside its entity's.
+    const std::string cmd = kCheck + " read " + dir.Write("pairs.txt", pairs) + " --entities " + path + " > " +
+                            dir / "pyyaml.log" + " 2>&1";
     (void)std::system(cmd.c_str());
     const std::string log = ReadFile(dir / "pyyaml.log");
     std::printf("%s: files %zu, documents %d, exit 1: %d, with a warning: %d\n%s", script, files.size(), documents,
@@ -124,6 +126,9 @@ TEST(LibrecadData, DISABLED_ShippedReadingScriptAndPyYaml) {
       EXPECT_TRUE(line.ends_with(", not in the DXF: 0")) << script << " " << line;
       EXPECT_EQ(line.find(", not ASCII: 0,"), std::string::npos) << script << ": no non-ASCII " << what << "checked";
     }
+    const std::string entities = LogLine(log, "entities: ");
+    EXPECT_NE(entities.find(", layers off: 0, colours off: 0, "), std::string::npos) << script << " " << entities;
+    EXPECT_TRUE(entities.ends_with("do not follow their entities: 0")) << script << " " << entities;
   }
 }
 
@@ -212,6 +217,6 @@ TEST(LibrecadData, DISABLED_RoundTripsEveryFile) {
   std::printf("files %zu, read %d, written %d\n%s", files.size(), read, written, log.c_str());
   EXPECT_EQ(written, 2 * read);
   EXPECT_NE(log.find("audit not clean: 0, POLYLINE count mismatched: 0, with layers off: 0\n"), std::string::npos);
-  EXPECT_NE(log.find("layer names missing: 0, texts changed: 0, colours of another hue: 0\n"), std::string::npos);
+  EXPECT_NE(log.find("layer names missing: 0, texts changed: 0, colours changed: 0\n"), std::string::npos);
   EXPECT_EQ(log.find(" checked: 0"), std::string::npos) << "the non-ASCII fixtures were not checked";
 }

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "converter/colornumbers.h"
 #include "kit_test.h"
 
 namespace {
 
+using convtest::Dxf;
+using convtest::Entity;
 using convtest::ReadFile;
 using convtest::RunConv;
 using convtest::RunResult;
@@ -204,8 +209,8 @@ for o in doc['Objects']:
 // Texts, layer names and colours of a document go to DXF and back: the editor's document (UTF-8,
 // colours packed, the use-layer colour as a number) and an older document of the converter in
 // Windows-1252. Both write scripts write the layer names (and the DXF-library path the texts) in
-// the code page their header names, the characters beyond it as escapes; the CAD path writes
-// the use-layer colour BYLAYER and light red as colour 1. Read back, the documents hold the
+// the code page their header names, the characters beyond it as escapes; both write the
+// use-layer colour BYLAYER and light red as colour 1. Read back, the documents hold the
 // same characters.
 TEST(WriteScripts, TextsLayerNamesAndColoursGoToDxfAndBackWhole) {
   TempDir dir;
@@ -248,11 +253,11 @@ TEST(WriteScripts, TextsLayerNamesAndColoursGoToDxfAndBackWhole) {
        "layers: " + editorLayers + "\nPoly Au\xC3\x9F" "en \xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9 BYLAYER\n"
        "Poly Gr\xC3\xB6\xC3\x9F" "e 255,0,0\n"},
       {"editor.yaml", "DIME", "dime_write.js", "dime_read.js",
-       "layers: " + editorLayers + "\nPOLYLINE 0 256\nPOLYLINE 0 256\n"
+       "layers: " + editorLayers + "\nPOLYLINE 0 256\nPOLYLINE 0 1\n"
        "TEXT Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\naudit 0\n",
        // The DXF-library path writes its polylines on "0"; its reading script names the layers
        // it meets.
-       "layers: 0 | Gr\xC3\xB6\xC3\x9F" "e\nPoly 0 BYLAYER\nPoly 0 BYLAYER\n"
+       "layers: 0 | Gr\xC3\xB6\xC3\x9F" "e\nPoly 0 BYLAYER\nPoly 0 255,0,0\n"
        "Text Gr\xC3\xB6\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\n"},
       {"old.yaml", "ACAD2000", "teigha_write.js", "teigha_read.js",
        "layers: " + oldLayers + "\nPOLYLINE Au\xC3\x9F" "en 256\naudit 0\n",
@@ -277,30 +282,189 @@ TEST(WriteScripts, TextsLayerNamesAndColoursGoToDxfAndBackWhole) {
   }
 }
 
-// A line of each colour 1, 2, 3, 5, 7, 8, 9, 18, 30, 140, 250 and BYLAYER, read on either path
-// and written by the CAD path's script: 1 to 9 and BYLAYER keep their number (white, 7, once
-// came back as 18, BYLAYER through the DXF-library path too), the others the number of the
-// nearest colour the document holds in their hue (dark red 18 once came back yellow, 250 grey
-// once red).
-TEST(WriteScripts, ColoursKeepTheirNumberOrTheirHue) {
-  const std::string fixture = std::string(SART_SOURCE_DIR) + "/tests/converter/data/colours.dxf";
+// A line of every colour number 1 to 255 and one BYLAYER (in the AcDbEntity subclass or after
+// the line's own marker, as writers of either kind put it), read on either path and written by
+// either path's script: every number and BYLAYER come back unchanged (18, a dark red, once came
+// back 12, the orange 30 as 1, 140 as 132, the grey 250 as 8).
+TEST(WriteScripts, EveryColourNumberAndBylayerComeBackUnchanged) {
+  std::vector<Entity> lines;
+  std::string expected;
+  for (int number = 1; number <= 256; ++number) {
+    Entity line = {{0, "LINE"}, {5, std::to_string(100 + number)}, {100, "AcDbEntity"}};
+    const Entity common = {{8, "0"}, {62, std::to_string(number)}};
+    const Entity geometry = {{10, std::to_string(number)}, {20, "0"}, {11, std::to_string(number)}, {21, "5"}};
+    if (number % 2) line.insert(line.end(), common.begin(), common.end());
+    line.push_back({100, "AcDbLine"});
+    if (number % 2 == 0) line.insert(line.end(), common.begin(), common.end());
+    line.insert(line.end(), geometry.begin(), geometry.end());
+    lines.push_back(line);
+    expected += (number > 1 ? " " : "") + std::to_string(number);
+  }
+  const std::string fixture = Dxf(lines);
   const char* const kColours = R"PY(import sys
 import ezdxf
 print(' '.join(str(e.dxf.color) for e in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE')))
 )PY";
   for (const auto& [readType, readScript] : {std::pair<const char*, const char*>{"ACAD2013", "teigha_read.js"},
                                              {"DIME", "dime_read.js"}}) {
-    for (const char* writeType : {"ACAD2000", "ACAD2013"}) {
+    for (const auto& [writeType, writeScript] :
+         {std::pair<const char*, const char*>{"ACAD2000", "teigha_write.js"},
+          {"ACAD2013", "teigha_write.js"},
+          {"DIME", "dime_write.js"}}) {
       SCOPED_TRACE(std::string(readScript) + " " + writeType);
       TempDir dir;
+      dir.Write("colours.dxf", fixture);
       RunResult r = RunConv(dir.path(), {"--type", readType, "--read", "true", "-j", kResources + readScript, "-d",
-                                         fixture, "-y", "doc.yaml"});
+                                         "colours.dxf", "-y", "doc.yaml"});
       ASSERT_EQ(r.code, 0) << r.out;
-      r = RunConv(dir.path(), {"--type", writeType, "--read", "false", "-j", kResources + "teigha_write.js", "-y",
+      r = RunConv(dir.path(), {"--type", writeType, "--read", "false", "-j", kResources + writeScript, "-y",
                                "doc.yaml", "-d", "out.dxf"});
       ASSERT_EQ(r.code, 0) << r.out;
       ASSERT_TRUE(kittest::RunPython(dir, kColours, dir / "out.dxf")) << ReadFile(dir / "python.log");
-      EXPECT_EQ(ReadFile(dir / "python.log"), "1 2 3 5 7 8 9 12 1 132 8 256\n");
+      EXPECT_EQ(ReadFile(dir / "python.log"), expected + "\n");
     }
   }
+}
+
+// The DXF-library path writes a TEXT's layer outside an AcDbEntity subclass (8, then its own
+// marker 100 AcDbText, and no AcDbEntity): the CAD path reads each text on its layer, as ezdxf
+// does (every one once came on "0").
+TEST(WriteScripts, TextsTheDxfLibraryWritesKeepTheirLayersOnTheCadPath) {
+  TempDir dir;
+  std::string texts;
+  for (int layer : {1, 2, 1}) {
+    texts += "- Name: \n  Layer: " + std::to_string(layer) +
+             "\n  Color: \n    red: 0\n    blue: 0\n    green: 0\n    name: USELAYERCOLOR\n    useLayer: 1\n"
+             "  Type: Text\n  Size: 0.5\n  Angle: 0\n  Text: on " + std::to_string(layer) +
+             "\n  Font: Sartova\n  Points: \n" + Point(layer, 1, "Open");
+  }
+  dir.Write("texts.yaml", Document(texts, Layer(0, "Layer0") + Layer(1, "Front") + Layer(2, "Back")));
+  RunResult r = RunConv(dir.path(), {"--type", "DIME", "--read", "false", "-j", kResources + "dime_write.js", "-y",
+                                     "texts.yaml", "-d", "texts.dxf"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(ReadFile(dir / "texts.dxf").find("TEXT\n  8\nFront\n100\nAcDbText\n"), std::string::npos) << ReadFile(dir / "texts.dxf");
+  const char* const kTextLayers = R"PY(import sys
+import ezdxf
+print(' '.join(e.dxf.layer for e in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT')))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kTextLayers, dir / "texts.dxf")) << ReadFile(dir / "python.log");
+  EXPECT_EQ(ReadFile(dir / "python.log"), "Front Back Front\n");
+  r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kResources + "teigha_read.js", "-d",
+                           "texts.dxf", "-y", "back.yaml"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  const char* const kDocumentTexts = R"PY(import sys
+import yaml
+d = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))
+names = {l['layer']: l['name'] for l in d['Layers']}
+print(' '.join(names[o['Layer']] for o in d['Objects'] if o.get('Type') == 'Text'))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kDocumentTexts, dir / "back.yaml")) << ReadFile(dir / "python.log");
+  EXPECT_EQ(ReadFile(dir / "python.log"), "Front Back Front\n");
+}
+
+// A document that PyYAML saved again ('123', a layer '1', "caf\xE9\ttab", null for an empty
+// value) goes to DXF with the texts and layer names of the document PyYAML read, on both write
+// paths (once '123' kept its quotes, the layer was named '1' and the text caf\xE9\ttab).
+TEST(WriteScripts, ADocumentPyYamlSavedAgainGoesToDxfWhole) {
+  TempDir dir;
+  dir.Write("texts.dxf", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                         "0\nTEXT\n8\n1\n10\n0\n20\n0\n40\n1\n1\n123\n"
+                         "0\nTEXT\n8\n2\n10\n0\n20\n2\n40\n1\n1\ncaf\xC3\xA9\ttab\n"
+                         "0\nLINE\n8\n1\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
+  RunResult r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kResources + "teigha_read.js", "-d",
+                                     "texts.dxf", "-y", "doc.yaml"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  const char* const kResave = R"PY(import sys, yaml
+doc = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))
+doc['Symbols'] = None
+yaml.safe_dump(doc, open(sys.argv[2], 'w', encoding='utf-8'))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kResave, dir / "doc.yaml " + dir / "saved.yaml")) << ReadFile(dir / "python.log");
+  const std::string saved = ReadFile(dir / "saved.yaml");
+  for (const char* form : {"Text: '123'", "name: '1'", "Text: \"caf\\xE9\\ttab\"", "Symbols: null"})
+    EXPECT_NE(saved.find(form), std::string::npos) << form << "\n" << saved;
+  const char* const kTexts = R"PY(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print('layers:', ' | '.join(sorted(l.dxf.name for l in doc.layers if l.dxf.name in ('1', '2', "'1'", "'2'"))))
+for e in doc.modelspace().query('TEXT'):
+    print('TEXT', repr(e.dxf.text))
+)PY";
+  for (const auto& [type, script, expected] :
+       {std::tuple<const char*, const char*, const char*>{"ACAD2013", "teigha_write.js", "layers: 1 | 2\n"},
+                 // The DXF-library path writes a control character of a text (the tab) as a blank.
+        {"DIME", "dime_write.js", "layers: 1 | 2\nTEXT '123'\nTEXT 'caf\xC3\xA9 tab'\n"}}) {
+    SCOPED_TRACE(type);
+    r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", kResources + script, "-y", "saved.yaml", "-d",
+                             "out.dxf"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kTexts, dir / "out.dxf")) << ReadFile(dir / "python.log");
+    EXPECT_EQ(ReadFile(dir / "python.log"), expected);
+  }
+}
+
+// The palette's colours through a DXF file of 2004 or later (which holds a colour that is no
+// number's own as a true colour beside its number) and back on the CAD path: every one comes
+// back as it was; through 2000 those that are numbers' own colours, the others as the colour of
+// the number nearest to them in hue.
+TEST(WriteScripts, PaletteColoursComeBackThroughTrueColours) {
+  TempDir dir;
+  std::string polys;
+  for (int i = 0; i < ColorType::PaletteSize; ++i) {
+    const ColorType c = ColorType::FromPalette(i);
+    polys += "- Name: \n  Layer: 0\n  Color: \n    red: " + std::to_string(c.red) + "\n    blue: " +
+             std::to_string(c.blue) + "\n    green: " + std::to_string(c.green) + "\n    name: " + c.Name().str() +
+             "\n    useLayer: " + (c.UseLayer() ? "1" : "0") +
+             "\n  Type: Poly\n  Pattern: NONE\n  LineWidth: 1\n  LineStyle: SOLID_LINE\n  Points: \n" +
+             Point(i, 0, "Closed") + Point(i, 1, "Open");
+  }
+  dir.Write("palette.yaml", Document(polys, Layer(0, "Layer0")));
+  const char* const kColours = R"PY(import sys, yaml
+d = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))
+for o in d['Objects']:
+    c = o['Color']
+    print('layer' if c['useLayer'] == 1 else '%d,%d,%d %s' % (c['red'], c['green'], c['blue'], c['name']))
+)PY";
+  std::string expected2013, expected2000;
+  for (int i = 0; i < ColorType::PaletteSize; ++i) {
+    const ColorType c = ColorType::FromPalette(i);
+    const ColorType back = c.UseLayer() ? c : documentColorOfNumber(colorNumberOfColor(c));
+    for (const auto& [colour, text] : {std::pair<ColorType, std::string*>{c, &expected2013}, {back, &expected2000}})
+      *text += colour.UseLayer() ? std::string("layer\n")
+                                 : std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+                                       std::to_string(colour.blue) + " " + colour.Name().str() + "\n";
+  }
+  EXPECT_NE(expected2013, expected2000);
+  for (const auto& [type, expected] : {std::pair<const char*, std::string*>{"ACAD2013", &expected2013},
+                                       {"ACAD2004", &expected2013}, {"ACAD2000", &expected2000}}) {
+    SCOPED_TRACE(type);
+    RunResult r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", kResources + "teigha_write.js", "-y",
+                                       "palette.yaml", "-d", "out.dxf"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = RunConv(dir.path(), {"--type", "ACAD2013", "--read", "true", "-j", kResources + "teigha_read.js", "-d",
+                             "out.dxf", "-y", "back.yaml"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kColours, dir / "back.yaml")) << ReadFile(dir / "python.log");
+    EXPECT_EQ(ReadFile(dir / "python.log"), *expected);
+  }
+}
+
+// A layer name with characters that DXF names may not hold (a file's "?" for letters it lost,
+// say): the CAD path writes each as "_" and names the layer, so that readers take the file
+// (ezdxf refused the one whose polylines stood on "Gr??e").
+TEST(WriteScripts, ALayerNameWithCharactersNamesMayNotHoldIsWrittenWithUnderscores) {
+  TempDir dir;
+  dir.Write("doc.yaml", Document(Poly(1, Point(0, 0, "Closed") + Point(1, 0, "Open")),
+                                 Layer(0, "Base") + Layer(1, "\"Gr??e <a/b>\"")));
+  RunResult r = Write(dir, kPaths[0], "doc.yaml", "out.dxf");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("teigha_write.js: layer 1 (\"Gr??e <a/b>\") written as \"Gr__e _a_b_\"\n"), std::string::npos)
+      << r.out;
+  const char* const kLayers = R"PY(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(' '.join(e.dxf.layer for e in doc.modelspace().query('POLYLINE')), len(doc.audit().errors))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kLayers, dir / "out.dxf")) << ReadFile(dir / "python.log");
+  EXPECT_EQ(ReadFile(dir / "python.log"), "Gr__e _a_b_ 0\n");
 }

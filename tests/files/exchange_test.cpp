@@ -295,6 +295,26 @@ TEST_F(ExchangeTest, DxfArcRunsThroughZeroDegrees) {
   }
 }
 
+// A text and an arc seen from below (extrusion (0, 0, -1)), as mirrored drawings hold them:
+// both where ezdxf places them, the text running the other way in x (its position once went
+// back to its object coordinates, (10, 20)).
+TEST_F(ExchangeTest, DxfTextAndArcSeenFromBelowLieMirrored) {
+  ASSERT_TRUE(Read(Dxf("0\nTEXT\n8\n0\n10\n10\n20\n20\n40\n1\n50\n30\n1\nHem\n210\n0\n220\n0\n230\n-1\n"
+                       "0\nARC\n8\n0\n10\n100\n20\n250\n40\n5\n50\n0\n51\n90\n210\n0\n220\n0\n230\n-1\n")));
+  const std::vector<ObjectClass*> objects = Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  const double pi = std::acos(-1.0);
+  EXPECT_EQ(objects[0]->kind, ObjectText);
+  EXPECT_EQ(Places(objects[0]), "-10,20,O");
+  EXPECT_NEAR(objects[0]->angle, pi - pi / 6, 1e-12);
+  const ObjectClass* arc = objects[1];
+  ASSERT_EQ(arc->PointCount(), 21);
+  EXPECT_NEAR(arc->PointAt(0)->x, -105, 1e-9);
+  EXPECT_NEAR(arc->PointAt(0)->y, 250, 1e-9);
+  EXPECT_NEAR(arc->PointAt(20)->x, -100, 1e-9);
+  EXPECT_NEAR(arc->PointAt(20)->y, 255, 1e-9);
+}
+
 TEST_F(ExchangeTest, DxfPolylinesCloseOnTheirFirstVertexOrFlag) {
   auto poly = [](int flags, std::initializer_list<std::pair<double, double>> points) {
     std::ostringstream s;

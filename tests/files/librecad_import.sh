@@ -6,8 +6,9 @@
 # object, no "DXF entities not imported" line, no error), that PyYAML reads the drawing
 # document of every file read as UTF-8, and that each text of a document is a text of its DXF
 # file (decoded as the file's code page and escapes say; the drawings of non-ASCII texts in
-# tests/converter/data are read too, and their texts must be among those checked). Not part of
-# the normal test run.
+# tests/converter/data are read too, and their texts must be among those checked), and that
+# each object has the colour of an entity of its file as ezdxf reads it (the import joins
+# outlines and keeps no DXF layers). Not part of the normal test run.
 #   sudo apt-get install -y librecad-data
 #   tests/files/librecad_import.sh [BUILD_DIR] [DXF_FOLDER]
 set -u
@@ -66,8 +67,11 @@ while IFS= read -r -d '' file; do
 done < <({ find "$folder" -iname '*.dxf' -type f -print0 | sort -z
            find "$root/tests/converter/data" -name 'texts_*.dxf' -type f -print0 | sort -z; })
 # The drawing documents, as UTF-8, in PyYAML, and their texts beside those of the DXF files.
-/usr/bin/python3 "$root/tests/converter/dxf_documents_check.py" read "$work/pairs" --texts-only > "$work/check"
-grep -v '^PyYAML parse failures: \|^texts: ' "$work/check" | head -50
+/usr/bin/python3 "$root/tests/converter/dxf_documents_check.py" read "$work/pairs" --texts-only --entities editor \
+  > "$work/check"
+grep -v '^PyYAML parse failures: \|^texts: \|^entities: ' "$work/check" | head -50
+grep '^entities: ' "$work/check"
+colours=$(sed -n 's/^entities: .*, colours off: \([0-9]*\),.*/\1/p' "$work/check")
 refused=$(sed -n 's/^PyYAML parse failures: //p' "$work/check")
 odd=$(sed -n 's/^texts: .*, not in the DXF: //p' "$work/check")
 wide=$(sed -n 's/^texts: .*, not ASCII: \([0-9]*\),.*/\1/p' "$work/check")
@@ -75,4 +79,5 @@ echo "DXF files: $files, read: $read, unreadable with an error naming them: $unr
 echo "objects: $objects, files naming what was not imported: $partly, files with entities importing nothing" \
   "silently: $silent, drawing documents PyYAML refuses: $refused, texts not in their DXF file: $odd," \
   "non-ASCII texts checked: $wide"
-[ $failed -eq 0 ] && [ $silent -eq 0 ] && [ "$refused" = 0 ] && [ "$odd" = 0 ] && [ "${wide:-0}" -gt 0 ]
+[ $failed -eq 0 ] && [ $silent -eq 0 ] && [ "$refused" = 0 ] && [ "$odd" = 0 ] && [ "${wide:-0}" -gt 0 ] &&
+  [ "$colours" = 0 ]

@@ -8,9 +8,10 @@
 # what the editor named as not imported. The CAD path's document goes back to DXF through both
 # writing scripts. Fails when a file crashes a run, when the editor imports nothing and says
 # nothing, when PyYAML does not read a drawing document as UTF-8 or a text of a document is no
-# text of its DXF file (or no non-ASCII text was checked), or when a written file does not
-# audit clean in ezdxf, lacks a layer, text or polyline of its document or gives a colour
-# another hue (tests/converter/dxf_documents_check.py). Not part of the normal test run.
+# text of its DXF file (or no non-ASCII text was checked), when an object's layer or colour is
+# not its entity's as ezdxf reads it (the editor's: a colour of no entity of its file), or when
+# a written file does not audit clean in ezdxf, lacks a layer, text or polyline of its document
+# or changes a colour (tests/converter/dxf_documents_check.py). Not part of the normal test run.
 #   apt-get install -y valentina
 #   tests/files/valentina_import.sh [BUILD_DIR] [PATTERN.val...]
 set -u
@@ -48,7 +49,7 @@ for pattern in "${patterns[@]}"; do
   done
 done
 files=0 failed=0 silent=0
-: > "$work/read" ; : > "$work/editor" ; : > "$work/written"
+: > "$work/read-cad" ; : > "$work/read-dime" ; : > "$work/editor" ; : > "$work/written"
 mkdir -p "$work/dxf"
 for file in "$work"/*.dxf "$root"/tests/converter/data/texts_*.dxf "$root"/tests/converter/data/colours.dxf; do
   [ -e "$file" ] || continue
@@ -63,7 +64,7 @@ for file in "$work"/*.dxf "$root"/tests/converter/data/texts_*.dxf "$root"/tests
       -y "$work/$3$files.yaml" < /dev/null > "$work/$3.out" 2>> "$work/err"
     code=$?
     [ $code -gt 1 ] && rc=$code  # 1 is a file the path cannot read, which it says
-    [ -e "$work/$3$files.yaml" ] && printf '%s\n%s\n' "$work/$3$files.yaml" "$file" >> "$work/read"
+    [ -e "$work/$3$files.yaml" ] && printf '%s\n%s\n' "$work/$3$files.yaml" "$file" >> "$work/read-$3"
   done
   # The CAD path's document back to DXF through both writing scripts.
   for path in "ACAD2000 teigha_write.js cad$files.dxf" "DIME dime_write.js cad${files}_dime.dxf"; do
@@ -87,17 +88,21 @@ for file in "$work"/*.dxf "$root"/tests/converter/data/texts_*.dxf "$root"/tests
   : > "$work/err"
 done
 check=$root/tests/converter/dxf_documents_check.py
-/usr/bin/python3 "$check" read "$work/editor" --texts-only > "$work/editor.check"
-/usr/bin/python3 "$check" read "$work/read" > "$work/read.check"
+/usr/bin/python3 "$check" read "$work/editor" --texts-only --entities editor > "$work/editor.check"
+/usr/bin/python3 "$check" read "$work/read-cad" --entities cad > "$work/read.check"
+/usr/bin/python3 "$check" read "$work/read-dime" --entities dime >> "$work/read.check"
 /usr/bin/python3 "$check" write "$work/written" > "$work/written.check"
 echo "The editor's documents:"; cat "$work/editor.check"
 echo "The converter's documents:"; cat "$work/read.check"
 echo "Written from the CAD path's documents:"; cat "$work/written.check"
 bad=0
-grep -q '^PyYAML parse failures: 0$' "$work/editor.check" && grep -q '^PyYAML parse failures: 0$' "$work/read.check" || bad=1
+grep -q '^PyYAML parse failures: 0$' "$work/editor.check" && ! grep -q '^PyYAML parse failures: [1-9]' "$work/read.check" || bad=1
+# Every object's layer and colour those of its entity (the editor's: a colour of its file's).
+grep -q '^entities: .*, layers off: [1-9]\|^entities: .*, colours off: [1-9]\|do not follow their entities: [1-9]' \
+  "$work/editor.check" "$work/read.check" && bad=1
 grep -q '^texts: .*, not in the DXF: [1-9]\|^layer names: .*, not in the DXF: [1-9]\|not ASCII: 0,' \
   "$work/editor.check" "$work/read.check" && bad=1
 grep -q 'audit not clean: 0, POLYLINE count mismatched: 0, with layers off: 0$' "$work/written.check" || bad=1
-grep -q 'layer names missing: 0, texts changed: 0, colours of another hue: 0$' "$work/written.check" || bad=1
+grep -q 'layer names missing: 0, texts changed: 0, colours changed: 0$' "$work/written.check" || bad=1
 echo "DXF files: $files, failed: $failed, importing nothing silently: $silent, document checks failed: $bad"
 [ $files -gt 0 ] && [ $failed -eq 0 ] && [ $silent -eq 0 ] && [ $bad -eq 0 ]

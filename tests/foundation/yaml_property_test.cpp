@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "foundation/codepage.h"
 #include "foundation/files.h"
 #include "foundation/yaml.h"
 #include "yamltexts.h"
@@ -91,6 +93,96 @@ TEST(YamlProperty, RandomTextsReadBackInThisReaderAndInPyYaml) {
                       << got[i * 3 + k];
       }
   EXPECT_EQ(got.back(), yamltexts::Hex(texts[0]));
+}
+
+// The same texts in a UTF-8 document, loaded by PyYAML and saved again as another YAML tool
+// saves it (its escapes of every character not in ASCII, its folding of long texts over lines
+// at the width it keeps to, single quotes, null for an empty value): both of this system's
+// readers give back the very texts that were written (an older reader kept single quotes and
+// escapes such as \t and \xE9 as they stood, and the lines after a folded text's first).
+TEST(YamlProperty, TextsThatPyYamlSavedAgainReadBack) {
+  if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
+  std::mt19937 rng(20261217);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1500; ++i) {
+    std::string t = yamltexts::RandomText(rng);
+    if (i % 3 == 0) t += " " + yamltexts::RandomText(rng) + " Naht Stitch Grain Layer0 " + yamltexts::RandomText(rng);
+    texts.push_back(ValidUtf8(t));
+  }
+  auto records = std::make_shared<YamlStringList>();
+  {
+    const YamlUtf8Texts utf8;
+    for (const std::string& text : texts) {
+      auto record = std::make_shared<YamlStringList>();
+      record->AddKeyValue("Layer", "3");
+      record->AddKeyText("Text", text);
+      auto items = std::make_shared<YamlStringList>();
+      items->AddItemText(text);
+      record->AddKeyBlock("Items", items);
+      record->AddKeyValue("Empty", "");
+      records->AddListItem(record);
+    }
+  }
+  auto top = std::make_shared<YamlStringList>();
+  top->AddKeyBlock("Texts", records);
+  Dir dir;
+  const std::string written = dir.path + "/written.yaml";
+  ASSERT_TRUE(WriteTextFile(AnsiString(written), AnsiString("---\n") + top->ToText()));
+  const char* const kResave = R"PY(import sys, yaml
+doc = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))
+styles = {'default': {}, 'unicode': {'allow_unicode': True}, 'narrow': {'width': 24},
+          'narrow-unicode': {'width': 16, 'allow_unicode': True}}
+with open(sys.argv[2], 'w', encoding='utf-8') as f:
+    yaml.safe_dump(doc, f, **styles[sys.argv[3]])
+)PY";
+  {
+    std::ofstream(dir.path + "/resave.py") << kResave;
+  }
+  // What the document holds: the texts as the writer wrote them (it writes a byte that
+  // Windows-1252 leaves undefined as U+FFFD), read back from it.
+  Yaml original;
+  ASSERT_TRUE(original.LoadFile(AnsiString(written)));
+  ASSERT_EQ(original.Root()->Child("Texts")->ItemCount(), static_cast<int>(texts.size()));
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = original.Root()->Child("Texts")->items[i]->Child("Text")->Text().str();
+  for (const char* style : {"default", "unicode", "narrow", "narrow-unicode"}) {
+    SCOPED_TRACE(style);
+    const std::string saved = dir.path + "/saved-" + style + ".yaml";
+    const std::string cmd = "/usr/bin/python3 " + dir.path + "/resave.py " + written + " " + saved + " " + style +
+                            " > " + dir.path + "/resave.log 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Yaml doc;
+    ASSERT_TRUE(doc.LoadFile(AnsiString(saved)));
+    YamlTree tree;
+    ASSERT_TRUE(tree.LoadFile(AnsiString(saved)));
+    const pYamlNode list = doc.Root()->Child("Texts");
+    ASSERT_EQ(list->ItemCount(), static_cast<int>(texts.size()));
+    int wrong = 0;
+    std::size_t i = 0;
+    tree.Root().Child("Texts").ForEachItem([&](YamlTree::Ref r) {
+      const pYamlNode& n = list->items[i];
+      const std::string want = yamltexts::Hex(texts[i]);
+      const std::string got[] = {n->Child("Text")->Text().str(), n->Child("Items")->items[0]->Text().str(),
+                                 std::string(r.Child("Text").Text())};
+      for (int k = 0; k < 3 && wrong < 20; ++k)
+        if (yamltexts::Hex(got[k]) != want) {
+          ++wrong;
+          ADD_FAILURE() << "text " << i << " (" << k << "): wrote " << want << ", read " << yamltexts::Hex(got[k]);
+        }
+      std::string item;
+      r.Child("Items").ForEachItem([&](YamlTree::Ref it) { item = std::string(it.Text()); });
+      if (yamltexts::Hex(item) != want && wrong < 20) {
+        ++wrong;
+        ADD_FAILURE() << "item " << i << ": wrote " << want << ", read " << yamltexts::Hex(item);
+      }
+      if (n->Child("Empty")->Text().str() != "" || n->Child("Layer")->Text().str() != "3") {
+        ++wrong;
+        ADD_FAILURE() << "record " << i << ": Empty " << n->Child("Empty")->Text().str() << ", Layer "
+                      << n->Child("Layer")->Text().str();
+      }
+      ++i;
+    });
+    EXPECT_EQ(i, texts.size());
+  }
 }
 
 }  // namespace

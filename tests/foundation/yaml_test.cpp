@@ -443,7 +443,7 @@ TEST(YamlReader, QuotedBodiesOfEarlierFilesAndBlocks) {
     const char* line;
     const char* text;
   } cases[] = {
-      {"k: \" C:\\temp \"", " C:\\temp "},   // \t is no escape of the writer
+      {"k: \" C:\\pmt \"", " C:\\pmt "},     // \p is no escape
       {"k: \"\"q\"\"", "\"q\""},              // an unescaped quote inside
       {"k: \" a\\\"b \"", " a\"b "},
       {"k: \"\\\\\"", "\\"},
@@ -464,6 +464,41 @@ TEST(YamlReader, QuotedBodiesOfEarlierFilesAndBlocks) {
     EXPECT_EQ(doc.root->Child("a")->Text(), "x\ny") << bar;
     EXPECT_EQ(doc.root->Child("b")->Text(), "1") << bar;
   }
+}
+
+// Scalars of keys' values and items as YAML reads them, as other YAML tools write them: single
+// quotes, the escapes of double quotes, texts that go on over the lines right of their key or
+// item (folded: a line break a blank, a blank line a line feed, an escaped break nothing), null.
+// What is no such scalar reads as before: a quote that no line closes, a key after it.
+TEST(YamlReader, ScalarsAsYamlReadsThem) {
+  const struct {
+    const char* text;
+    std::string tree;
+  } cases[] = {
+      {"k: '123'\n", "{k='123'}"},
+      {"k: 'it''s'\n", "{k='it's'}"},
+      {"k: ''\n", "{k=''}"},
+      {"k: 'a' b'\n", "{k=''a' b''}"},  // a lone quote: as it stands
+      {"k: \"caf\\xE9\\ttab\"\n", "{k='caf\xC3\xA9\ttab'}"},
+      {"k: \"\\u4E2D\\U0001F600\\N\\_\\0\\e\\/\"\n",
+       std::string("{k='\xE4\xB8\xAD\xF0\x9F\x98\x80\xC2\x85\xC2\xA0").append(1, '\0').append("\x1B/'}")},
+      {"k: \"\\x81\\x41\"\n", "{k='\x81" "A'}"},  // the writer's escape of an undefined byte
+      {"k: \"C:\\path\"\n", "{k='C:\\path'}"},   // no escape: as it stands
+      {"k: null\nl: ~\nm: Null\nn: nulls\n", "{k='',l='',m='',n='nulls'}"},
+      {"- 'a: b'\n- \"c: d\"\n", "['a: b','c: d']"},
+      {"k: a long text that\n  goes on\n\n  and on\nz: 1\n", "{k='a long text that goes on\nand on',z='1'}"},
+      {"- one\n  two\n- three\n", "['one two','three']"},
+      {"k: 'first\n\n  second\n  third'\nz: 1\n", "{k='first\nsecond third',z='1'}"},
+      {"k: \"a\\\n  \\ b \\\n  c\"\n", "{k='a b c'}"},
+      {"k: \"one\n  two\"\n", "{k='one two'}"},
+      {"- k: \"x\n    y\"\n  l: 2\n", "[{k='x y',l='2'}]"},
+      // No scalar going on: a quote that no line closes, lines left of the key, a key.
+      {"k: \"open\nl: 1\n", "{k='\"open',l='1'}"},
+      {"k: 'open\n  l: 1\n", "{k={l='1'}}"},
+      {"a: text\n  k: v\n", "{a={k='v'}}"},
+      {"k: v\n\n", "{k='v'}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.text), c.tree) << c.text;
 }
 
 TEST(YamlWriter, TreeToYaml) {

@@ -112,6 +112,10 @@ TEST(YamlTree, ReadsTheAwkwardCasesAsTheSharedTree) {
       "b: 1\nB: 2\na: 3\n-a: 4\n\"k\": 5\n",
       "",
       "no line feed at the end: x",
+      "k: 'it''s'\nq: \"caf\\xE9\\t\"\n- 'a: b'\n",           // scalars as YAML reads them
+      "k: a long text\n  goes on\n\n  and on\nz: 1\n- one\n  two\n",
+      "k: 'first\n\n  second'\nd: \"a\\\n  \\ b\"\nn: null\n",
+      "k: \"open\nl: 1\nm: 'open\n  l: 1\n",
   };
   for (const char* text : texts) ExpectSameTrees(text);
 }
