@@ -330,7 +330,12 @@ bool TryStrToFloat(std::string_view text, double& out) {
 }
 
 std::string NotAFloatText(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid floating point value";
+  std::string message;
+  message.reserve(text.size() + 40);
+  message += '\'';
+  message += text;
+  message += "' is not a valid floating point value";
+  return message;
 }
 
 double StrToFloat(const AnsiString& s) {
