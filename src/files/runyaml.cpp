@@ -71,16 +71,17 @@ void PickOnce(SelectType& selection, int objectPosition, int pointPosition, std:
   }
 }
 
-// A selection that the picks made again do not fill as recorded (the A key picked every object
-// into a selection of one, whose every further pick replaces the last) takes each recorded pick
-// as it is, oldest first.
+// A selection that the picks made again do not fill as recorded takes each recorded pick as it
+// is, oldest first: the A key picked every object into a selection of one, whose every further
+// pick replaces the last, or every point also where another selection of the command holds it,
+// which a pick by hand leaves.
 void KeepAllPicks(SelectType& selection, const std::vector<SelectEntry>& picks) {
   const bool held = std::all_of(picks.begin(), picks.end(),
                                 [&](const SelectEntry& e) { return selection.Holds(e.object, e.point); });
   if (held) return;
   selection.Clear(true, false);
   for (const SelectEntry& e : picks)
-    if (!selection.Holds(e.object, e.point)) selection.TogglePick(e.object, true, e.point, GroupAlone, false);
+    if (!selection.Holds(e.object, e.point)) selection.TogglePick(e.object, true, e.point, GroupAlone, true);
 }
 
 bool IsInputState(int state) {

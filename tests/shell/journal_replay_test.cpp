@@ -528,17 +528,28 @@ TEST(JournalReplay, SnapKeyValuesReplayWhereTheyWereAsked) {
 
 // Join and Cut whose second selection takes several objects with the A key, one of them named:
 // the replays pick the same objects (a selection of one once took only the last of them).
+// AlignX and AlignY whose both selections the A key fills: the second holds every point, also
+// those the first holds, which a pick by hand would not take (the replays once aligned nothing).
 TEST(JournalReplay, PicksOfTheSelectAllKeyReplay) {
   const std::string pieces =
       "cmd Rect\nclick 0 0\nclick 4 4\ncmd Rect\nclick 2 2\nclick 6 6\ncmd Rect\nclick 3 -1\nclick 5 1\n"
       "cmd Rect\nclick 20 20\nclick 22 22\nanswer entry Front\ncmd NameObject\nclick 20 20\nrclick 30 30\n";
-  for (const char* command : {"Join", "Cut"}) {
-    SCOPED_TRACE(command);
-    Trio trio(TestFolder(std::string("select_all_") + command));
-    EXPECT_EQ(trio.Run(pieces + "cmd " + command + "\nclick 0 0\nrclick 30 30\nkey A\nrclick 30 30\n"), "")
-        << trio.Folder();
+  const std::string both = "\nkey A\nrclick 30 30\nkey A\nrclick 30 30\n";
+  const struct {
+    const char* command;
+    std::string steps;
+    bool objects;  // the journal's first selection names the object picked
+  } cases[] = {{"Join", "\nclick 0 0\nrclick 30 30\nkey A\nrclick 30 30\n", true},
+               {"Cut", "\nclick 0 0\nrclick 30 30\nkey A\nrclick 30 30\n", true},
+               {"AlignX", both, false},
+               {"AlignY", both, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Trio trio(TestFolder(std::string("select_all_") + c.command));
+    EXPECT_EQ(trio.Run(pieces + "cmd " + c.command + c.steps), "") << trio.Folder();
+    if (!c.objects) continue;
     const std::string journal = trio.File("j.yaml");
-    const std::size_t at = journal.find("- Command: " + std::string(command));
+    const std::size_t at = journal.find("- Command: " + std::string(c.command));
     ASSERT_NE(at, std::string::npos) << journal;
     EXPECT_NE(journal.find("Name: Front", journal.find("    Position: 1\n", at)), std::string::npos)
         << journal.substr(at);

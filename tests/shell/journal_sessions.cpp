@@ -152,7 +152,10 @@ class Planner {
     const auto objects = Objects(polyOnly);
     return objects.empty() ? nullptr : objects[static_cast<std::size_t>(Pick(static_cast<int>(objects.size())))];
   }
-  // A vertex of the object (never an arc's corner).
+  // Whether o is still an object of the drawing: a command run in place of the recipe's (which
+  // puts back the drawing's snapshot) or one that erases frees the objects a recipe picked.
+  bool InDrawing(const ObjectClass* o) const;
+  // A vertex of the object (never an arc's corner); of another object when it has gone.
   XY Vertex(const ObjectClass* o);
   // The middle of one of its straight segments (a vertex when it has none).
   XY SegmentMiddle(const ObjectClass* o);
@@ -369,7 +372,14 @@ std::vector<ObjectClass*> Planner::Objects(bool polyOnly) const {
   return list;
 }
 
+bool Planner::InDrawing(const ObjectClass* o) const {
+  for (const ObjectClass* in = CurrentDrawing()->firstObject; in; in = in->next)
+    if (in == o) return true;
+  return false;
+}
+
 XY Planner::Vertex(const ObjectClass* o) {
+  if (!InDrawing(o)) return SomeVertex();
   std::vector<XY> points;
   for (const PointClass* p = o->firstPoint; p; p = p->next)
     if (p->kind != PointCorner) points.push_back({p->x, p->y});
@@ -377,6 +387,7 @@ XY Planner::Vertex(const ObjectClass* o) {
 }
 
 XY Planner::SegmentMiddle(const ObjectClass* o) {
+  if (!InDrawing(o)) return SomeVertex();
   std::vector<XY> middles;
   for (const PointClass* p = o->firstPoint; p; p = p->next) {
     const PointClass* q = p->next ? p->next : o->firstPoint;
