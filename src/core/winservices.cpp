@@ -117,17 +117,11 @@ void SystemImp::SelectFont(const AnsiString& name) {
 
 // ---- background
 
+// The background is a display setting: the drawing's colours stay as the user chose them (a white
+// layer is drawn black on the white background and a black one white on the black, through
+// AbstractGraphics::DisplayColour), so that no drawing depends on it.
 void SystemImp::SetWhiteBackground(bool white) {
   window_.colour = white ? 0xFFFFFF : 0;
-  const ColorType from(white ? "WHITE" : "BLACK");
-  const ColorType to(white ? "BLACK" : "WHITE");
-  auto swapped = [&](ColorType& c) {
-    // A use-layer colour is no plain black: it stays.
-    if (!c.UseLayer() && c.red == from.red && c.green == from.green && c.blue == from.blue) c = to;
-  };
-  DrawingData* drawing = CurrentDrawing();
-  swapped(drawing->currentColor);
-  for (layerlist& layer : drawing->layers) swapped(layer.color);
   UpdateStatusBar(true);
 }
 

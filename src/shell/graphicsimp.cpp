@@ -65,8 +65,9 @@ void GraphicsImp::BeginPen() {
   // Printers have no raster operations: XOR draws as copy there.
   const bool inverting = xorMode && image;
   op_ = !inverting ? RasterOp::Copy : whiteBackground ? RasterOp::NotXor : RasterOp::Xor;
-  const bool white = whiteBackground && ColourIsWhite();
-  const int r = white ? 0 : colour.red, g = white ? 0 : colour.green, b = white ? 0 : colour.blue;
+  // White on the white background is drawn black, black on the black one white.
+  const ColorType shown = DisplayColour(colour);
+  const int r = shown.red, g = shown.green, b = shown.blue;
   rgb_ = static_cast<std::uint32_t>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF));
   brushStyle_ = xorMode ? Qt::NoBrush : BrushStyleOf(fill.Index());
   filled_ = brushStyle_ != Qt::NoBrush;

@@ -249,25 +249,23 @@ TEST_F(StatusBar, PointerMovesFillTheCursorTextAndTheObjectPanel) {
   (void)o;
 }
 
-TEST_F(StatusBar, WhiteBackgroundSwapsPlainWhiteAndBlackOnly) {
+// The background is a display setting: switching it keeps the drawing's colours (white and
+// black layers were once swapped, which left a drawing that depended on the screen).
+TEST_F(StatusBar, WhiteBackgroundKeepsTheDrawingsColours) {
   d().currentColor = ColorType("WHITE");
   d().Layer(0).color = ColorType("WHITE");
   d().Layer(1).color = ColorType("BLUE");
   d().Layer(2).color = ColorType("USELAYERCOLOR");
   d().Layer(3).color = ColorType("BLACK");
-  s().SetWhiteBackground(true);
-  EXPECT_EQ(w().colour, 0xFFFFFF);
-  EXPECT_EQ(d().currentColor, ColorType("BLACK"));
-  EXPECT_EQ(d().Layer(0).color, ColorType("BLACK"));
-  EXPECT_EQ(d().Layer(1).color, ColorType("BLUE"));
-  EXPECT_EQ(d().Layer(3).color, ColorType("BLACK"));
-  s().SetWhiteBackground(false);
-  EXPECT_EQ(w().colour, 0);
-  EXPECT_EQ(d().currentColor, ColorType("WHITE"));
-  EXPECT_EQ(d().Layer(0).color, ColorType("WHITE"));
-  EXPECT_EQ(d().Layer(3).color, ColorType("WHITE"));
-  // The use-layer colour is no plain black: it stays, as the current colour and on a layer.
-  EXPECT_EQ(d().Layer(2).color, ColorType("USELAYERCOLOR"));
+  for (bool white : {true, false, true}) {
+    s().SetWhiteBackground(white);
+    EXPECT_EQ(w().colour, white ? 0xFFFFFF : 0);
+    EXPECT_EQ(d().currentColor, ColorType("WHITE"));
+    EXPECT_EQ(d().Layer(0).color, ColorType("WHITE"));
+    EXPECT_EQ(d().Layer(1).color, ColorType("BLUE"));
+    EXPECT_EQ(d().Layer(2).color, ColorType("USELAYERCOLOR"));
+    EXPECT_EQ(d().Layer(3).color, ColorType("BLACK"));
+  }
   d().currentColor = ColorType("USELAYERCOLOR");
   s().SetWhiteBackground(false);
   EXPECT_EQ(d().currentColor, ColorType("USELAYERCOLOR"));

@@ -114,6 +114,32 @@ TEST_F(CanvasTest, WhiteInXorOnWhiteIsBlackAndErasable) {
   EXPECT_EQ(Changed(before), 0);
 }
 
+// Black on the black background is drawn white, in copy mode and in XOR (erasable); white and
+// black keep their colours on the other background.
+TEST_F(CanvasTest, BlackOnBlackIsWhite) {
+  for (bool xorMode : {false, true}) {
+    SCOPED_TRACE(xorMode ? "xor" : "copy");
+    Reset(false);
+    const QImage before = Shot();
+    g->SetXorMode(xorMode ? 1 : 0);
+    g->SetColour(ColorType("BLACK"));
+    g->Line(1, 5, 15, 5);
+    EXPECT_EQ(At(50, 50), 0xFFFFFFu);
+    if (xorMode) {
+      g->Line(1, 5, 15, 5);
+      EXPECT_EQ(Changed(before), 0);
+    }
+  }
+  Reset(false);
+  g->SetColour(ColorType("WHITE"));
+  g->Line(1, 5, 15, 5);
+  EXPECT_EQ(At(50, 50), 0xFFFFFFu);
+  Reset(true);
+  g->SetColour(ColorType("BLACK"));
+  g->Line(1, 5, 15, 5);
+  EXPECT_EQ(At(50, 50), 0x000000u);
+}
+
 TEST_F(CanvasTest, CopyModeColoursAndFillsOnlyOutsideXor) {
   const PointXY square[] = {{2, 2}, {12, 2}, {12, 8}, {2, 8}};
   g->SetColour(ColorType("LIGHTRED"));

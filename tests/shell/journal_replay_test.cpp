@@ -192,7 +192,9 @@ TEST(JournalReplay, FormerFaultsReplayToTheRecordedDrawing) {
 }
 
 // A macro run by the Macro button inside Zoom, then Zoom cancelled; a view command used inside
-// Erase: the editor replays both journals to the drawing recorded.
+// Erase; the background switched inside Rect (no record of its own) before the options form: the
+// editor replays the journals to the drawing recorded (its background switch once turned the
+// white layers black).
 TEST(JournalReplay, CommandsInsideCommandsReplayInTheEditor) {
   const std::string squares =
       "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
@@ -209,6 +211,8 @@ TEST(JournalReplay, CommandsInsideCommandsReplayInTheEditor) {
   } cases[] = {
       {"macro_in_zoom", "macro d.mac\ncmd Zoom\nmacro more.mac\nkey Esc\n", 3},
       {"view_in_erase", "macro d.mac\ncmd Erase\nclick 0 0\ncmd ZoomAll\nrclick 30 30\n", 1},
+      {"background_in_rect",
+       "cmd ToggleBackground\ncmd Rect\ncmd ToggleBackground\nclick 1 1\nclick 3 3\nanswer yes\ncmd Configure\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
