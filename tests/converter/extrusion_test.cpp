@@ -20,9 +20,10 @@ const std::string kResources = std::string(SART_SOURCE_DIR) + "/resources/conver
 
 // Reads the DXF with ezdxf and the document with PyYAML: each arc's first and last point are
 // ezdxf's start and end point (or its end and start point: the DXF-library path draws an arc
-// seen from below from its end, as one that a mirroring block reference places) and every point lies on the circle about ezdxf's world centre;
-// each circle's points lie on it; each ellipse starts and ends where ezdxf's does; each text
-// stands at ezdxf's world insertion point, running the way its own x axis points in the world.
+// seen from below from its end, as one that a mirroring block reference places) and every
+// point lies on the circle about ezdxf's world centre; each circle's points lie on it; each
+// ellipse starts and ends where ezdxf's does; each text stands at ezdxf's world insertion point,
+// running the way its own x axis points in the world.
 // Prints one line per object ("ok ..." or what is off), then the counts.
 const char* const kCheck = R"PY(import math, sys
 import ezdxf, yaml
