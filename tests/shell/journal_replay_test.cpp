@@ -613,11 +613,11 @@ TEST(JournalReplay, AKilledEditorLeavesItsFinishedRecords) {
            "  - Type: Mouse\n    Position: 2\n    X: 2\n    Y: 1\n"
            "- Command: Line\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: 0\n    Y: 0\n"
            "  - Type: Mouse\n    Position: 2\n    X: 3\n    Y: 3\n");
-  // The run file has no Quit: the editor stays open when it is done.
-  ASSERT_EQ(Shell("cd '" + trio.Folder() + "' && (" + trio.Environment() + " timeout 300 " + kSartdesk +
-                  " -RunFile=run.yaml -TraceCommand=t.yaml -DontSaveOnExit=1 > desk.out 2>&1 & echo $! > pid)"),
+  // The run file has no Quit: the editor stays open when it is done. The pid is the editor's own
+  // (killing timeout would leave the editor running).
+  ASSERT_EQ(Shell("cd '" + trio.Folder() + "' && (" + trio.Environment() + " timeout 300 sh -c 'echo $$ > pid; exec " +
+                  kSartdesk + " -RunFile=run.yaml -TraceCommand=t.yaml -DontSaveOnExit=1' > desk.out 2>&1 &)"),
             0);
-  const std::string pid = trio.File("pid");
   std::string journal;
   for (int wait = 0; wait < 1200 && journal.empty(); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -629,7 +629,10 @@ TEST(JournalReplay, AKilledEditorLeavesItsFinishedRecords) {
       ++whole;
     if (whole == 2) journal = text;
   }
-  Shell("kill -9 " + pid + " 2>/dev/null");
+  // Written before the editor started, so there by the time its journal is.
+  const std::string pid = trio.File("pid");
+  ASSERT_NE(pid.find_first_of("0123456789"), std::string::npos) << trio.File("desk.out");
+  EXPECT_EQ(Shell("kill -9 " + pid), 0);
   ASSERT_FALSE(journal.empty()) << trio.File("t.yaml") << trio.File("desk.out");
   const sarttest::ProgramOutput r = sarttest::RunProgram(
       "/usr/bin/python3 -c 'import yaml,sys\nprint(\" \".join(r[\"Command\"] for r in yaml.safe_load(open(sys.argv[1]))))' '" +
