@@ -227,13 +227,11 @@ class DxfReader {
     DxfTagList xdata;
     std::vector<DxfRawTag> fields;
     std::vector<DxfRawTag> common;
-    bool hasMarkers = false;
     void clear() {
       handle = owner = xdict = OdDbHandle();
       xdata.clear();
       fields.clear();
       common.clear();
-      hasMarkers = false;
     }
   };
 
@@ -574,11 +572,6 @@ void DxfReader::readClasses() {
 
 void DxfReader::split(bool entity, Split& s) {
   const bool dimstyle = !entity && trim(tags_[0].value) == "DIMSTYLE";
-  for (std::size_t i = 1; i < tags_.size(); ++i)
-    if (tags_[i].code == 100) {
-      s.hasMarkers = true;
-      break;
-    }
   bool inGroup = false, xdictGroup = false, inXData = false, inCommon = false, markerSeen = false;
   s.fields.reserve(tags_.size());
   for (std::size_t i = 1; i < tags_.size(); ++i) {
