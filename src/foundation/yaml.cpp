@@ -482,11 +482,11 @@ class LineReader {
         return;
       }
     } else if (parent >= 0 && !t.empty()) {
-      if (IsNullWord(t)) t = std::string_view();
       if (PlainGoesOn(t, parent, text)) {
         if (placed) SetDecodedText(node, text, t);
         return;
       }
+      if (IsNullWord(t)) t = std::string_view();  // null only when it stands alone
     }
     // Anything else as it stands; a body in double quotes that is no valid YAML (a file written
     // before quoted texts were escaped) too.

@@ -485,6 +485,8 @@ TEST(YamlReader, ScalarsAsYamlReadsThem) {
       {"k: \"\\x81\\x41\"\n", "{k='\x81" "A'}"},  // the writer's escape of an undefined byte
       {"k: \"C:\\path\"\n", "{k='C:\\path'}"},   // no escape: as it stands
       {"k: null\nl: ~\nm: Null\nn: nulls\n", "{k='',l='',m='',n='nulls'}"},
+      {"k: null\n  more\nz: 1\n", "{k='null more',z='1'}"},  // a null word that goes on is a text
+      {"- ~\n  x\n- y\n", "['~ x','y']"},
       {"- 'a: b'\n- \"c: d\"\n", "['a: b','c: d']"},
       {"k: a long text that\n  goes on\n\n  and on\nz: 1\n", "{k='a long text that goes on\nand on',z='1'}"},
       {"- one\n  two\n- three\n", "['one two','three']"},
