@@ -544,7 +544,7 @@ class LineReader {
     std::string_view line, content;
     while (NextContentLine(line, content, blanks)) {
       if (static_cast<int>(LeadingSpaces(line)) <= parent) break;
-      std::string_view part = line.substr(line.size() - TrimLeft(line).size());
+      std::string_view part = TrimLeft(line);
       close = ClosingQuote(part, 0, quote);
       if (close != std::string_view::npos) {
         if (!TrimView(part.substr(close + 1)).empty()) break;
