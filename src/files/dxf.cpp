@@ -282,9 +282,8 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
     const CadPoint3d at = text->position;
     double angle = text->rotation, height = text->height;
     if (text->normal() != CadVector3d::kZAxis()) {
-      const CadMatrix3d plane = CadMatrix3d::planeToWorld(text->normal());
-      const CadPoint3d o = plane.apply({0, 0, 0}), d = plane.apply({std::cos(angle), std::sin(angle), 0});
-      if (d.x != o.x || d.y != o.y) angle = std::atan2(d.y - o.y, d.x - o.x);
+      const CadPoint3d d = CadMatrix3d::planeToWorld(text->normal()).apply({std::cos(angle), std::sin(angle), 0});
+      if (d.x != 0 || d.y != 0) angle = std::atan2(d.y, d.x);
     }
     if (!IsIdentity(m)) {
       const CadPoint3d base = m.apply(at);
