@@ -50,6 +50,19 @@ double ArcLength(const PointXY& S, const PointXY& K, const PointXY& E) {
   return sum;
 }
 
+// The step points of the arc S, K, E (ends included): its cut steps (CutCurveSteps), or the
+// curve steps that draw it.
+struct ArcSteps {
+  PointXY S, K, E;
+  bool cutSteps;
+  int n;
+  ArcSteps(const PointXY& s, const PointXY& k, const PointXY& e, bool cut)
+      : S(s), K(k), E(e), cutSteps(cut), n(cut ? CutCurveSteps(s, k, e) : CurveSteps()) {}
+  PointXY operator()(int i) const {
+    return cutSteps ? CurveStepPointOf(S, K, E, i, n) : CurveStepPoint(S, K, E, i);
+  }
+};
+
 struct Range {
   bool any = false;
   double minX = 0, maxX = 0, minY = 0, maxY = 0, sumX = 0, sumY = 0;
@@ -83,17 +96,16 @@ struct Range {
 
 }  // namespace
 
-bool OutlineBoxOf(const ObjectClass& object, OutlineBox& box) {
+bool OutlineBoxOf(const ObjectClass& object, OutlineBox& box, bool cutSteps) {
   Range r;
-  const int n = CurveSteps();
   for (const PointClass* p = object.firstPoint; p; p = p->next) {
     if (p->kind == PointLine || p->kind == PointOpen) {
       r.Add(p->x, p->y);
     } else if (p->kind == PointXarc) {
       const PointClass& K = Succ(object, *p);
-      const PointClass& E = Succ(object, K);
-      for (int i = 0; i < n; ++i) {
-        const PointXY q = CurveStepPoint(XYOf(*p), XYOf(K), XYOf(E), i);
+      const ArcSteps step(XYOf(*p), XYOf(K), XYOf(Succ(object, K)), cutSteps);
+      for (int i = 0; i < step.n; ++i) {
+        const PointXY q = step(i);
         r.Add(q.x, q.y);
       }
     }
@@ -386,24 +398,8 @@ void ObjectClass::BoxEdgeCrossings(ObjectClass& line) const {
   PointClass* b = a ? a->next : nullptr;
   if (!b) return;
   // The box and the crossings of the curves by their cut steps, whatever steps draw them.
-  Range r;
-  for (const PointClass* p = firstPoint; p; p = p->next) {
-    if (p->kind == PointLine || p->kind == PointOpen) {
-      r.Add(p->x, p->y);
-    } else if (p->kind == PointXarc) {
-      const PointXY S = XYOf(*p), K = XYOf(Succ(*this, *p)), E = XYOf(Succ(*this, Succ(*this, *p)));
-      for (int i = 0, n = CutCurveSteps(S, K, E); i < n; ++i) {
-        const PointXY q = CurveStepPointOf(S, K, E, i, n);
-        r.Add(q.x, q.y);
-      }
-    }
-  }
-  if (!r.any) return;
   OutlineBox box;
-  box.top = r.maxY;
-  box.bottom = r.minY;
-  box.right = r.maxX;
-  box.left = r.minX;
+  if (!OutlineBoxOf(*this, box, true)) return;
   double tx, ty, bx, by;
   if (IntersectLinesXY(a->x, a->y, b->x, b->y, box.left, box.top, box.left + 1, box.top, tx, ty) &&
       IntersectLinesXY(a->x, a->y, b->x, b->y, box.left, box.bottom, box.left + 1, box.bottom, bx, by)) {
@@ -435,9 +431,8 @@ void ObjectClass::Decurve() {
 void DecurveArc(ObjectClass& object, PointClass* start, bool cutSteps) {
   if (!start || start->kind != PointXarc) return;
   PointClass* K = object.NextPoint(start);
-  const PointXY S0 = XYOf(*start), K0 = XYOf(*K), E0 = XYOf(*object.NextPoint(K));
-  const int n = cutSteps ? CutCurveSteps(S0, K0, E0) : CurveSteps();
-  auto step = [&](int i) { return cutSteps ? CurveStepPointOf(S0, K0, E0, i, n) : CurveStepPoint(S0, K0, E0, i); };
+  const ArcSteps step(XYOf(*start), XYOf(*K), XYOf(*object.NextPoint(K)), cutSteps);
+  const int n = step.n;
   start->kind = PointLine;
   if (n < 3) {
     object.DeletePoint(K);
