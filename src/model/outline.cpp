@@ -222,30 +222,10 @@ int IntersectSegments(const ObjectClass& object1, const PointClass& point1,
   const bool line2 = point2.kind == PointLine, arc2 = point2.kind == PointXarc;
   if (line1 && line2)
     return out1.SegmentCrossing(point1, Succ(object1, point1), point2, Succ(object2, point2), touching) ? 1 : 0;
-  if (cutSteps && (arc1 || arc2) && (line1 || arc1) && (line2 || arc2)) {
-    // Each curve by the chords of its cut steps.
-    const PointXY S1 = XYOf(point1), K1 = XYOf(Succ(object1, point1)), E1 = arc1 ? XYOf(Succ(object1, Succ(object1, point1))) : K1;
-    const PointXY S2 = XYOf(point2), K2 = XYOf(Succ(object2, point2)), E2 = arc2 ? XYOf(Succ(object2, Succ(object2, point2))) : K2;
-    PointXY o[4];
-    int n = 0;
-    if (arc1 && arc2)
-      n = CurveCurveIntersectXY(S1, K1, E1, S2, K2, E2, o[0], o[1], o[2], o[3], touching, CutCurveSteps(S1, K1, E1),
-                                CutCurveSteps(S2, K2, E2));
-    else if (arc1)
-      n = LineCurveIntersectXY(S1, K1, E1, S2, K2, o[0], o[1], touching, CutCurveSteps(S1, K1, E1));
-    else
-      n = LineCurveIntersectXY(S2, K2, E2, S1, K1, o[0], o[1], touching, CutCurveSteps(S2, K2, E2));
-    PointClass* outs[4] = {&out1, &out2, &out3, &out4};
-    for (int i = 0; i < std::min(n, arc1 && arc2 ? 4 : 2); ++i) {
-      outs[i]->x = o[i].x;
-      outs[i]->y = o[i].y;
-    }
-    return n;
-  }
-  if (line1 && arc2) return LineCurveIntersection(object2, point2, object1, point1, out1, out2, touching);
-  if (arc1 && line2) return LineCurveIntersection(object1, point1, object2, point2, out1, out2, touching);
+  if (line1 && arc2) return LineCurveIntersection(object2, point2, object1, point1, out1, out2, touching, cutSteps);
+  if (arc1 && line2) return LineCurveIntersection(object1, point1, object2, point2, out1, out2, touching, cutSteps);
   if (arc1 && arc2)
-    return CurveCurveIntersection(object1, point1, object2, point2, out1, out2, out3, out4, touching);
+    return CurveCurveIntersection(object1, point1, object2, point2, out1, out2, out3, out4, touching, cutSteps);
   return 0;
 }
 
