@@ -114,8 +114,9 @@ void DartSelThree(TFunction*, SelBackup& selOne, SelBackup& selTwo, SelBackup& s
     const double a = A->AngleTo(M);
     PointClass L1(M.x - 100 * std::cos(a), M.y - 100 * std::sin(a), PointLine);
     PointClass L2(M.x + 100 * std::cos(a), M.y + 100 * std::sin(a), PointLine);
+    // Where the fold line meets it, on the curve's cut steps whatever steps draw it.
     PointClass c1, c2;
-    const int n = LineCurveIntersect(mirrored, *mirrored.firstPoint, L1, L2, c1, c2, true);
+    const int n = LineCurveIntersect(mirrored, *mirrored.firstPoint, L1, L2, c1, c2, true, true);
     if (n <= 0) return;  // no crossing: nothing changes
     const PointClass& c = n == 1 || F->DistanceTo(c1) <= F->DistanceTo(c2) ? c1 : c2;
     Q->AddPoint(F->x, F->y, PointXarc);

@@ -44,11 +44,13 @@ double NearestPointOnCurve(const ObjectClass& object, const PointClass& S, const
 }
 
 int LineCurveIntersect(const ObjectClass& curveObject, const PointClass& S, const PointClass& L1,
-                       const PointClass& L2, PointClass& out1, PointClass& out2, bool touching) {
+                       const PointClass& L2, PointClass& out1, PointClass& out2, bool touching,
+                       bool cutSteps) {
   const PointClass& K = CurveSuccessor(curveObject, S);
   const PointClass& E = CurveSuccessor(curveObject, K);
   PointXY o1{out1.x, out1.y}, o2{out2.x, out2.y};
-  const int n = LineCurveIntersectXY(XYOf(S), XYOf(K), XYOf(E), XYOf(L1), XYOf(L2), o1, o2, touching);
+  const int steps = cutSteps ? CutCurveSteps(XYOf(S), XYOf(K), XYOf(E)) : 0;
+  const int n = LineCurveIntersectXY(XYOf(S), XYOf(K), XYOf(E), XYOf(L1), XYOf(L2), o1, o2, touching, steps);
   Put(out1, o1);
   Put(out2, o2);
   return n;
@@ -56,21 +58,24 @@ int LineCurveIntersect(const ObjectClass& curveObject, const PointClass& S, cons
 
 int LineCurveIntersection(const ObjectClass& curveObject, const PointClass& S,
                           const ObjectClass& lineObject, const PointClass& lineStart,
-                          PointClass& out1, PointClass& out2, bool touching) {
+                          PointClass& out1, PointClass& out2, bool touching, bool cutSteps) {
   return LineCurveIntersect(curveObject, S, lineStart, CurveSuccessor(lineObject, lineStart), out1,
-                            out2, touching);
+                            out2, touching, cutSteps);
 }
 
 int CurveCurveIntersection(const ObjectClass& object1, const PointClass& S1,
                            const ObjectClass& object2, const PointClass& S2, PointClass& out1,
-                           PointClass& out2, PointClass& out3, PointClass& out4, bool touching) {
+                           PointClass& out2, PointClass& out3, PointClass& out4, bool touching,
+                           bool cutSteps) {
   const PointClass& K1 = CurveSuccessor(object1, S1);
   const PointClass& E1 = CurveSuccessor(object1, K1);
   const PointClass& K2 = CurveSuccessor(object2, S2);
   const PointClass& E2 = CurveSuccessor(object2, K2);
   PointXY o1{out1.x, out1.y}, o2{out2.x, out2.y}, o3{out3.x, out3.y}, o4{out4.x, out4.y};
+  const int steps1 = cutSteps ? CutCurveSteps(XYOf(S1), XYOf(K1), XYOf(E1)) : 0;
+  const int steps2 = cutSteps ? CutCurveSteps(XYOf(S2), XYOf(K2), XYOf(E2)) : 0;
   const int n = CurveCurveIntersectXY(XYOf(S1), XYOf(K1), XYOf(E1), XYOf(S2), XYOf(K2), XYOf(E2),
-                                      o1, o2, o3, o4, touching);
+                                      o1, o2, o3, o4, touching, steps1, steps2);
   Put(out1, o1);
   Put(out2, o2);
   Put(out3, o3);

@@ -26,17 +26,20 @@ bool CurveFrameCoordinatesOfObject(double& x, double& y, const ObjectClass& obje
 // Nearest point of the arc starting at S to P into out; returns the distance.
 double NearestPointOnCurve(const ObjectClass& object, const PointClass& S, const PointClass& P,
                            PointClass& out);
-// Crossings of segment L1L2 with the arc starting at S; returns the count.
+// Crossings of segment L1L2 with the arc starting at S; returns the count. cutSteps: the arcs
+// by the chords of their cut steps (CutCurveSteps), not of the curve step count that draws them.
 int LineCurveIntersect(const ObjectClass& curveObject, const PointClass& S, const PointClass& L1,
-                       const PointClass& L2, PointClass& out1, PointClass& out2, bool touching);
+                       const PointClass& L2, PointClass& out1, PointClass& out2, bool touching,
+                       bool cutSteps = false);
 // The same with the line from lineStart to its successor in lineObject.
 int LineCurveIntersection(const ObjectClass& curveObject, const PointClass& S,
                           const ObjectClass& lineObject, const PointClass& lineStart,
-                          PointClass& out1, PointClass& out2, bool touching);
+                          PointClass& out1, PointClass& out2, bool touching, bool cutSteps = false);
 // Crossings of the arcs starting at S1 and S2, in the order of the second arc.
 int CurveCurveIntersection(const ObjectClass& object1, const PointClass& S1,
                            const ObjectClass& object2, const PointClass& S2, PointClass& out1,
-                           PointClass& out2, PointClass& out3, PointClass& out4, bool touching);
+                           PointClass& out2, PointClass& out3, PointClass& out4, bool touching,
+                           bool cutSteps = false);
 // A second point on the tangent at P of the arc S, K (end after K in the object).
 bool ProjectOnCurve(const ObjectClass& object, const PointClass& S, const PointClass& K,
                     const PointClass& P, PointClass& out);

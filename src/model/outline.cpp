@@ -50,6 +50,19 @@ double ArcLength(const PointXY& S, const PointXY& K, const PointXY& E) {
   return sum;
 }
 
+// The step points of the arc S, K, E (ends included): its cut steps (CutCurveSteps), or the
+// curve steps that draw it.
+struct ArcSteps {
+  PointXY S, K, E;
+  bool cutSteps;
+  int n;
+  ArcSteps(const PointXY& s, const PointXY& k, const PointXY& e, bool cut)
+      : S(s), K(k), E(e), cutSteps(cut), n(cut ? CutCurveSteps(s, k, e) : CurveSteps()) {}
+  PointXY operator()(int i) const {
+    return cutSteps ? CurveStepPointOf(S, K, E, i, n) : CurveStepPoint(S, K, E, i);
+  }
+};
+
 struct Range {
   bool any = false;
   double minX = 0, maxX = 0, minY = 0, maxY = 0, sumX = 0, sumY = 0;
@@ -83,17 +96,16 @@ struct Range {
 
 }  // namespace
 
-bool OutlineBoxOf(const ObjectClass& object, OutlineBox& box) {
+bool OutlineBoxOf(const ObjectClass& object, OutlineBox& box, bool cutSteps) {
   Range r;
-  const int n = CurveSteps();
   for (const PointClass* p = object.firstPoint; p; p = p->next) {
     if (p->kind == PointLine || p->kind == PointOpen) {
       r.Add(p->x, p->y);
     } else if (p->kind == PointXarc) {
       const PointClass& K = Succ(object, *p);
-      const PointClass& E = Succ(object, K);
-      for (int i = 0; i < n; ++i) {
-        const PointXY q = CurveStepPoint(XYOf(*p), XYOf(K), XYOf(E), i);
+      const ArcSteps step(XYOf(*p), XYOf(K), XYOf(Succ(object, K)), cutSteps);
+      for (int i = 0; i < step.n; ++i) {
+        const PointXY q = step(i);
         r.Add(q.x, q.y);
       }
     }
@@ -210,30 +222,10 @@ int IntersectSegments(const ObjectClass& object1, const PointClass& point1,
   const bool line2 = point2.kind == PointLine, arc2 = point2.kind == PointXarc;
   if (line1 && line2)
     return out1.SegmentCrossing(point1, Succ(object1, point1), point2, Succ(object2, point2), touching) ? 1 : 0;
-  if (cutSteps && (arc1 || arc2) && (line1 || arc1) && (line2 || arc2)) {
-    // Each curve by the chords of its cut steps.
-    const PointXY S1 = XYOf(point1), K1 = XYOf(Succ(object1, point1)), E1 = arc1 ? XYOf(Succ(object1, Succ(object1, point1))) : K1;
-    const PointXY S2 = XYOf(point2), K2 = XYOf(Succ(object2, point2)), E2 = arc2 ? XYOf(Succ(object2, Succ(object2, point2))) : K2;
-    PointXY o[4];
-    int n = 0;
-    if (arc1 && arc2)
-      n = CurveCurveIntersectXY(S1, K1, E1, S2, K2, E2, o[0], o[1], o[2], o[3], touching, CutCurveSteps(S1, K1, E1),
-                                CutCurveSteps(S2, K2, E2));
-    else if (arc1)
-      n = LineCurveIntersectXY(S1, K1, E1, S2, K2, o[0], o[1], touching, CutCurveSteps(S1, K1, E1));
-    else
-      n = LineCurveIntersectXY(S2, K2, E2, S1, K1, o[0], o[1], touching, CutCurveSteps(S2, K2, E2));
-    PointClass* outs[4] = {&out1, &out2, &out3, &out4};
-    for (int i = 0; i < std::min(n, arc1 && arc2 ? 4 : 2); ++i) {
-      outs[i]->x = o[i].x;
-      outs[i]->y = o[i].y;
-    }
-    return n;
-  }
-  if (line1 && arc2) return LineCurveIntersection(object2, point2, object1, point1, out1, out2, touching);
-  if (arc1 && line2) return LineCurveIntersection(object1, point1, object2, point2, out1, out2, touching);
+  if (line1 && arc2) return LineCurveIntersection(object2, point2, object1, point1, out1, out2, touching, cutSteps);
+  if (arc1 && line2) return LineCurveIntersection(object1, point1, object2, point2, out1, out2, touching, cutSteps);
   if (arc1 && arc2)
-    return CurveCurveIntersection(object1, point1, object2, point2, out1, out2, out3, out4, touching);
+    return CurveCurveIntersection(object1, point1, object2, point2, out1, out2, out3, out4, touching, cutSteps);
   return 0;
 }
 
@@ -386,24 +378,8 @@ void ObjectClass::BoxEdgeCrossings(ObjectClass& line) const {
   PointClass* b = a ? a->next : nullptr;
   if (!b) return;
   // The box and the crossings of the curves by their cut steps, whatever steps draw them.
-  Range r;
-  for (const PointClass* p = firstPoint; p; p = p->next) {
-    if (p->kind == PointLine || p->kind == PointOpen) {
-      r.Add(p->x, p->y);
-    } else if (p->kind == PointXarc) {
-      const PointXY S = XYOf(*p), K = XYOf(Succ(*this, *p)), E = XYOf(Succ(*this, Succ(*this, *p)));
-      for (int i = 0, n = CutCurveSteps(S, K, E); i < n; ++i) {
-        const PointXY q = CurveStepPointOf(S, K, E, i, n);
-        r.Add(q.x, q.y);
-      }
-    }
-  }
-  if (!r.any) return;
   OutlineBox box;
-  box.top = r.maxY;
-  box.bottom = r.minY;
-  box.right = r.maxX;
-  box.left = r.minX;
+  if (!OutlineBoxOf(*this, box, true)) return;
   double tx, ty, bx, by;
   if (IntersectLinesXY(a->x, a->y, b->x, b->y, box.left, box.top, box.left + 1, box.top, tx, ty) &&
       IntersectLinesXY(a->x, a->y, b->x, b->y, box.left, box.bottom, box.left + 1, box.bottom, bx, by)) {
@@ -435,9 +411,8 @@ void ObjectClass::Decurve() {
 void DecurveArc(ObjectClass& object, PointClass* start, bool cutSteps) {
   if (!start || start->kind != PointXarc) return;
   PointClass* K = object.NextPoint(start);
-  const PointXY S0 = XYOf(*start), K0 = XYOf(*K), E0 = XYOf(*object.NextPoint(K));
-  const int n = cutSteps ? CutCurveSteps(S0, K0, E0) : CurveSteps();
-  auto step = [&](int i) { return cutSteps ? CurveStepPointOf(S0, K0, E0, i, n) : CurveStepPoint(S0, K0, E0, i); };
+  const ArcSteps step(XYOf(*start), XYOf(*K), XYOf(*object.NextPoint(K)), cutSteps);
+  const int n = step.n;
   start->kind = PointLine;
   if (n < 3) {
     object.DeletePoint(K);

@@ -9,12 +9,12 @@
 class ObjectClass;
 class InsertDataType;
 
-// Bounding box of the outline as drawn: line and open points, and the curve steps of arcs.
-// False (box untouched) when no point counts.
+// Bounding box of the outline as drawn: line and open points, and the curve steps of arcs (with
+// cutSteps their cut steps, CutCurveSteps). False (box untouched) when no point counts.
 struct OutlineBox {
   double top = 0, bottom = 0, right = 0, left = 0;
 };
-bool OutlineBoxOf(const ObjectClass& object, OutlineBox& box);
+bool OutlineBoxOf(const ObjectClass& object, OutlineBox& box, bool cutSteps = false);
 
 // 0 for an arc corner or open point; the chord to the next point for a line point; for any
 // other kind the length of the arc it starts (the sum of its chords).

@@ -1,6 +1,7 @@
 // Darts and pleats driven through the headless editor core.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "commands/driven.h"
 #include "foundation/curves.h"
@@ -43,6 +44,35 @@ TEST_F(PleatCommandsTest, DartCapAndLegsFromEitherSide) {
     EXPECT_NE(piece->groupId, 0);
     EXPECT_EQ(legs->groupId, piece->groupId);
   }
+}
+
+// A dart next to an arc: the cap follows the arc folded over, to where it meets the fold line
+// on the curve itself, whatever the curve step count that draws arcs.
+TEST_F(PleatCommandsTest, DartCapBesideAnArcIsTheSameAtAnyCurveStepCount) {
+  const int kept = CurveSteps();
+  std::vector<PointClass> atDefault;
+  for (const int steps : {DefaultCurveSteps, 2}) {
+    SCOPED_TRACE(steps);
+    SetCurveSteps(steps);
+    CurrentDrawing()->DeleteAllObjects();
+    Poly({{0, 0, PointXarc}, {1, -0.6, PointCorner}, {2, 0, PointLine}, {2.5, 2, PointLine}, {3, 0, PointLine},
+          {5, 0, PointLine}, {5, 4, PointLine}, {0, 4, PointLine}});
+    Script("cmd Dart\nclick 2 0\nrclick 50 50\nclick 3 0\nrclick 50 50\nclick 2.5 2\nrclick 50 50");
+    ASSERT_EQ(Objects().size(), 2u) << Drawing() << out.str();
+    const ObjectClass* piece = Object(0);
+    if (steps == DefaultCurveSteps) {
+      for (const PointClass* p = piece->firstPoint; p; p = p->next) atDefault.push_back(*p);
+      continue;
+    }
+    ASSERT_EQ(piece->PointCount(), static_cast<int>(atDefault.size())) << Places(piece);
+    std::size_t i = 0;
+    for (const PointClass* p = piece->firstPoint; p; p = p->next, ++i) {
+      EXPECT_EQ(p->kind, atDefault[i].kind) << Places(piece);
+      EXPECT_NEAR(p->x, atDefault[i].x, 1e-3) << Places(piece);
+      EXPECT_NEAR(p->y, atDefault[i].y, 1e-3) << Places(piece);
+    }
+  }
+  SetCurveSteps(kept);
 }
 
 TEST_F(PleatCommandsTest, DartOnPointsOfTwoObjectsIsRefused) {
