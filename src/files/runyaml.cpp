@@ -577,14 +577,12 @@ void runYaml::FeedSnapChanges(int& counter, bool all) {
 void runYaml::ReplaySnapChange(SystemAbstract& system, const AnsiString& name, const YamlNode* answers) {
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
-    snapAside_ = answers != nullptr;
     snapAnswers_ = answers;
     snapCounter_ = 0;
   }
   if (name.UpperCase() == "SNAPOFFSET") system.SnapToOffset();
   else system.SnapToMeasuredDistance();
   std::lock_guard<std::mutex> lock(dialogMutex_);
-  snapAside_ = false;
   snapAnswers_ = nullptr;
 }
 
@@ -800,7 +798,7 @@ void runYaml::ReplayMacroRecord() {
 }
 
 const YamlNode* runYaml::AnswersLocked(int*& counter) {
-  if (snapAside_) {
+  if (snapAnswers_) {
     counter = &snapCounter_;
     return snapAnswers_;
   }

@@ -117,7 +117,6 @@ class runYaml : public RecordedDialogs {
   mutable std::mutex dialogMutex_;
   int dialogCounter_ = 0;
   // While a snap change of an input is replayed: its answers and the place of the next one.
-  bool snapAside_ = false;
   const YamlNode* snapAnswers_ = nullptr;
   int snapCounter_ = 0;
   int recordIndex_ = 0;
