@@ -10,7 +10,6 @@
 #include "foundation/datafolders.h"
 #include "foundation/files.h"
 #include "foundation/regularexp.h"
-#include "macro/commandlog.h"
 #include "macro/macrointerface.h"
 #include "model/abstractroot.h"
 #include "model/dialogabs.h"
