@@ -243,6 +243,14 @@ bool HoldsUserWork(const TFunction& f) {
   return false;
 }
 
+// The innermost command the user runs that waits holding what the user gave it; none when none
+// does.
+const TFunction* HoldingCommand(const std::vector<TFunction*>& stack) {
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if (!(*it)->FNoLog && !(*it)->FReleased && HoldsUserWork(**it)) return *it;
+  return nullptr;
+}
+
 // Lets go what the command holds in the current drawing (which still lives) and runs its
 // clean-up; the command ends as cancelled when it is next current.
 void ReleaseCommand(SystemAbstract& system, TFunction& f) {
@@ -337,11 +345,7 @@ bool SystemAbstract::RunsInsideCommands(const TFunction& command) {
   return Nests(command) || command.Name.UpperCase() == "QUIT";
 }
 
-bool SystemAbstract::CommandsHoldUserWork() const {
-  for (const TFunction* f : CommandStack)
-    if (!f->FNoLog && !f->FReleased && HoldsUserWork(*f)) return true;
-  return false;
-}
+bool SystemAbstract::CommandsHoldUserWork() const { return HoldingCommand(CommandStack) != nullptr; }
 
 void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   const AnsiString upper = name.UpperCase();
@@ -368,8 +372,7 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
                  ? MacroHost
                  : CommandStack.front();
     } else if (!Nests(*command)) {
-      for (auto it = CommandStack.rbegin(); it != CommandStack.rend() && !busy; ++it)
-        if (!(*it)->FNoLog && !(*it)->FReleased && HoldsUserWork(**it)) busy = *it;
+      busy = HoldingCommand(CommandStack);
     } else if (JournaledInside(*command) && (CurrentCommand()->FNested || CurrentCommand()->FNoLog)) {
       busy = CurrentCommand();
     }

@@ -246,19 +246,22 @@ int SystemAbstract::QuerySaveChanges(bool ask, bool closing) {
     if (answer == 0) return 0;
   }
   // Saved is what the user gave: the waiting commands end as closing ends them (Poly keeps its
-  // outline without the point that follows the pointer; the others are cancelled).
-  if (held) EndCommandsForExit();
+  // outline without the point that follows the pointer; the others are cancelled), after the
+  // file name is asked.
   if (SaveAsksForName(*this)) {
     const AnsiString proposed = Unnamed(*this) ? AnsiString() : ProposedSaveName(*this);
     const AnsiString name =
         DialogIfc().AskSaveFileName(FolderRecords[PatternDir], TranslateText("Enter a file to save"), proposed);
-    // No name after a Yes is a cancel: the drawing, its name and the window stay.
+    // No name after a Yes is a cancel: the drawing, its name, the waiting commands and the
+    // window stay.
     if (name.IsEmpty()) {
       SetNormalCursor();
       return -1;
     }
+    if (held) EndCommandsForExit();
     return SaveUnder(*this, name) ? 1 : -1;
   }
+  if (held) EndCommandsForExit();
   // A failed save keeps the drawing: the caller must not drop it.
   return SaveDrawing() ? 1 : -1;
 }

@@ -10,7 +10,6 @@
 #include "foundation/datafolders.h"
 #include "foundation/files.h"
 #include "foundation/regularexp.h"
-#include "macro/commandlog.h"
 #include "macro/macrointerface.h"
 #include "model/abstractroot.h"
 #include "model/dialogabs.h"
@@ -116,12 +115,6 @@ void SystemAbstract::OpenFromHistory(const AnsiString& file) {
 // ---- shut-down
 
 void SystemAbstract::EndCommandsForExit() {
-  struct NoMenus {
-    bool& quickMenu;
-    const bool was = quickMenu;
-    explicit NoMenus(bool& flag) : quickMenu(flag) { quickMenu = false; }
-    ~NoMenus() { quickMenu = was; }
-  } noMenus(QuickMenu);
   // Innermost first; each round ends the current command (a Quit running is left to end).
   for (std::size_t rounds = CommandStack.size(); rounds > 0; --rounds) {
     TFunction* command = CurrentCommand();

@@ -128,6 +128,18 @@ TEST_F(DriveFiles, CancelAtTheSaveQuestionKeepsTheEditorOpen) {
   EXPECT_FALSE(fs::exists(dir_ / "S.bak"));
 }
 
+// Closing while Line waits with its first point: Yes, then no file name, keeps the editor open
+// with Line still waiting on that point; finished, the line is what a later Yes saves.
+TEST_F(DriveFiles, NoFileNameAfterYesKeepsTheWaitingCommand) {
+  const Result r = Drive("cmd Line\nclick 1 1\nanswer yes\nanswer cancel\nexit\ndump\nclick 4 1\n"
+                         "answer yes\nanswer file T/l.pat\nexit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Has(r, "@ stack Line")) << r.out;
+  const std::string saved = ReadAll(dir_ / "T/l.pat");
+  EXPECT_NE(saved.find("addpoint(1,1,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("addpoint(4,1,"), std::string::npos) << saved;
+}
+
 TEST_F(DriveFiles, GarmentFileKeepsTheDefaultNameAndExitAsksForOne) {
   Result r = Drive("load S.mac\ndump\ncmd PDONE\nanswer yes\nanswer file T/n.pat\nexit\n");
   ASSERT_EQ(r.code, 0) << r.err;
