@@ -498,8 +498,8 @@ void CommandLogSv::SetFileName(const AnsiString& path) {
   pending_.clear();
   writeError_.clear();
   reported_ = false;
-  // The file is made anew as recording starts.
-  FlushLocked();
+  // The file is made anew with the first record (or at the end): until then an older file at the
+  // path stays whole, also the run file a replay recording to its own path reads.
 }
 
 void CommandLogSv::SetMacroLists(const pYamlStringList& flow, const pYamlStringList& hidden) {

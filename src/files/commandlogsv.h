@@ -1,6 +1,6 @@
 // The command journal: every command the user runs, with its inputs, selections, dialog
 // answers and the drawing before and after it, as YAML lines. A record goes to the journal file
-// when its command ends (the file is made anew when recording starts), so that the journal
+// when its command ends (the file is made anew with the first record), so that the journal
 // holds no more than the records of the commands still running and a killed editor leaves every
 // finished record in the file; records that cannot be written wait and are tried again with the
 // next one, and the failure is reported at shut-down. Its numbering of the drawing's objects and

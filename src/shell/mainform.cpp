@@ -816,6 +816,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   if (!ok) dialogs_.ShowError(AnsiString(error));
+  // The journal's records so far, and a write that failed during the session, are reported while
+  // the window is still there (on standard error too, and only there for a replay).
+  if (std::string failed; journal_ && !journal_->Finish(failed)) {
+    std::cerr << failed << std::endl;
+    if (!journal_->Player().Unattended()) dialogs_.ShowError(AnsiString(failed));
+  }
   closing_ = true;
   event->accept();
 }

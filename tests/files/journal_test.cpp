@@ -85,10 +85,11 @@ TEST_F(JournalTest, RecordsAreInTheFileAsTheirCommandsEnd) {
   const std::string path = folder.File("j.yaml");
   WriteAll(path, "an older journal\n");
   r.Script("journal " + path);
-  EXPECT_EQ(ReadAll(path), "") << "made anew as recording starts";
+  EXPECT_EQ(ReadAll(path), "an older journal\n") << "made anew with the first record";
   r.Script("cmd Line\nclick 0 0\nclick 2 1");
   const std::string one = ReadAll(path);
   EXPECT_EQ(RecordKeys(one).size(), 1u) << one;
+  EXPECT_EQ(one.find("an older journal"), std::string::npos) << one;
   r.Script("cmd Rect\nclick 0 0");
   EXPECT_EQ(ReadAll(path), one) << "Rect still runs";
   r.Script("click 3 3\ncmd Dot\nclick 1 1");

@@ -604,6 +604,47 @@ TEST(JournalReplay, RunFilesInUtf8AndUtf16Replay) {
   }
 }
 
+// A replay that records to its own run file (sartcheck's "journal" then "replay" of one file,
+// sartdesk's -TraceCommand and -RunFile naming one file): the run file is read whole before the
+// new journal replaces it (the recording once emptied it first, so nothing was replayed and the
+// journal was lost).
+TEST(JournalReplay, AReplayMayRecordToItsOwnRunFile) {
+  Trio trio(TestFolder("own_run_file"));
+  ASSERT_EQ(trio.Run("cmd Rect\nclick 0 0\nclick 2 3\n" + kLine), "") << trio.Folder();
+  const std::string journal = trio.File("j.yaml"), recorded = trio.File("recorded.yaml");
+  WriteAll(trio.Folder() + "/a.yaml", journal);
+  WriteAll(trio.Folder() + "/b.yaml", journal);
+  WriteAll(trio.Folder() + "/again.txt", "journal a.yaml\nreplay a.yaml\nyaml a-drawing.yaml\n");
+  EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && timeout 120 " + kSartcheck + " drive again.txt > again.out 2>&1"), 0)
+      << trio.File("again.out");
+  EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && " + trio.Environment() + " timeout 120 " + kSartdesk +
+                  " -TraceCommand=b.yaml -RunFile=b.yaml -SaveDrawing=b-drawing.yaml -DontSaveOnExit=1 > b.out 2>&1"),
+            0)
+      << trio.File("b.out");
+  for (const char* who : {"a", "b"}) {
+    SCOPED_TRACE(who);
+    EXPECT_EQ(trio.File(std::string(who) + "-drawing.yaml"), recorded);
+    const std::string again = trio.File(std::string(who) + ".yaml");
+    EXPECT_NE(again.find("- Command: Rect\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("- Command: Line\n"), std::string::npos) << again;
+  }
+}
+
+// A journal the editor cannot write (its folder is a file) is reported when the editor closes;
+// the replay itself goes on (the failure was once kept silent).
+TEST(JournalReplay, AJournalThatCannotBeWrittenIsReported) {
+  Trio trio(TestFolder("unwritable_journal"));
+  ASSERT_EQ(trio.Run("cmd Rect\nclick 0 0\nclick 2 3\n"), "") << trio.Folder();
+  WriteAll(trio.Folder() + "/plain", "a file, no folder\n");
+  EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && " + trio.Environment() + " timeout 120 " + kSartdesk +
+                  " -TraceCommand=plain/t.yaml -RunFile=j.yaml -SaveDrawing=t-drawing.yaml -DontSaveOnExit=1 > t.out"
+                  " 2> t.err"),
+            0)
+      << trio.File("t.err");
+  EXPECT_NE(trio.File("t.err").find("Cannot create file plain/t.yaml"), std::string::npos) << trio.File("t.err");
+  EXPECT_EQ(trio.File("t-drawing.yaml"), trio.File("recorded.yaml"));
+}
+
 // The editor writes each record into its journal as its command ends: killed while it stays open,
 // it leaves every finished record readable (the journal was once written only at exit).
 TEST(JournalReplay, AKilledEditorLeavesItsFinishedRecords) {
