@@ -21,9 +21,9 @@ bool ReadTableText(MmtData& table, const AnsiString& text, std::vector<MmtProble
   const std::string& t = text.str();
   auto part = [&](std::size_t from, std::size_t stop) { return AnsiString(t.substr(from, stop - from)); };
   bool whole = true;
-  auto leftOut = [&](int line, std::string what) {
+  auto leftOut = [&](int line, std::string what, std::size_t from, std::size_t stop) {
     whole = false;
-    if (problems) problems->push_back(MmtProblem{line, AnsiString(std::move(what))});
+    if (problems) problems->push_back(MmtProblem{line, AnsiString(std::move(what)), part(from, stop), table.Count()});
   };
   try {
     // The header: the set name and the table name end at the first two tabs, the third field
@@ -56,10 +56,10 @@ bool ReadTableText(MmtData& table, const AnsiString& text, std::vector<MmtProble
           table.variables.push_back(part(tabs[1] + 1, tabs[2]).Trim());
           table.pictures.push_back(part(tabs[2] + 1, end).Trim());
         } else {
-          leftOut(line, NotAFloatText(valueText.str()));
+          leftOut(line, NotAFloatText(valueText.str()), pos, end);
         }
       } else if (!part(pos, end).Trim().IsEmpty()) {  // a blank line holds no measurement
-        leftOut(line, "the line has fewer than four fields");
+        leftOut(line, "the line has fewer than four fields", pos, end);
       }
       pos = end + 1;
     }
@@ -79,14 +79,21 @@ AnsiString TableProblemsText(const AnsiString& path, const std::vector<MmtProble
   return AnsiString(std::move(text));
 }
 
-AnsiString FormatTableRow(const MmtData& table) {
+AnsiString FormatTableRow(const MmtData& table, const std::vector<MmtProblem>* kept) {
   std::string out = table.setName.str() + "\t" + table.tableName.str() + "\t0\n";
   std::size_t n = table.names.size();
+  std::size_t next = 0;  // the kept lines are in the order of the file
+  auto keptBefore = [&](std::size_t row) {
+    for (; kept && next < kept->size() && static_cast<std::size_t>((*kept)[next].row) <= row; ++next)
+      out += (*kept)[next].text.str() + "\n";
+  };
   for (std::size_t i = 0; i < n; ++i) {
+    keptBefore(i);
     out += table.names[i].str() + "\t";
     out += (i < table.values.size() ? FloatToStrGeneral(table.values[i]) : std::string("0")) + "\t";
     out += (i < table.variables.size() ? table.variables[i].str() : std::string()) + "\t";
     out += (i < table.pictures.size() ? table.pictures[i].str() : std::string()) + "\n";
   }
+  keptBefore(n);
   return AnsiString(std::move(out));
 }

@@ -18,11 +18,13 @@ struct MmtData {
   int Count() const { return static_cast<int>(names.size()); }
 };
 
-// A line of a table file that could not be read: its number (the header is line 1) and what is
-// wrong with it.
+// A line of a table file that could not be read: its number (the header is line 1), what is
+// wrong with it, the line as written (without its line feed) and how many rows were read before it.
 struct MmtProblem {
   int line = 0;
   AnsiString what;
+  AnsiString text;
+  int row = 0;
 };
 
 // Reads the file (a missing file reads as empty text) into the table with ReadTableText.
@@ -35,5 +37,6 @@ bool ReadTableText(MmtData& table, const AnsiString& text, std::vector<MmtProble
 // The lines left out of a table file, one line of text each: the file, the line, what is wrong
 // and that the other lines are used.
 AnsiString TableProblemsText(const AnsiString& path, const std::vector<MmtProblem>& problems);
-// The whole file text of the table.
-AnsiString FormatTableRow(const MmtData& table);
+// The whole file text of the table; with kept, those lines as written, each among the rows where
+// it stood.
+AnsiString FormatTableRow(const MmtData& table, const std::vector<MmtProblem>* kept = nullptr);

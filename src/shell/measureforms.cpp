@@ -187,7 +187,12 @@ void TMmtForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TMmtForm::LoadTable(const AnsiString& file) {
-  LoadTableFile(table_, file);
+  const bool whole = LoadTableFile(table_, file, &unread_);
+  const bool noTable = !whole && unread_.empty();
+  if (!unread_.empty())
+    DialogIfc().ShowMessage(TableProblemsText(file, unread_) +
+                                "\nThe lines left out are not shown; they are saved with the table as they are.",
+                            Translated("Measurement Table"));
   notes_ = ReadTextFile(ReplaceExtension(file, "txt"));
   grid_->setHorizontalHeaderLabels({Q(Translated("Measurement")), Q(Translated("Value"))});
   nameEdit_->setText(Q(table_.tableName));
@@ -208,7 +213,7 @@ bool TMmtForm::LoadTable(const AnsiString& file) {
     }
   }
   Layout();
-  return true;
+  return !noTable;
 }
 
 AnsiString TMmtForm::CollectTable() {
@@ -226,7 +231,7 @@ AnsiString TMmtForm::CollectTable() {
     table_.values[k] = ToInternal(value);
     shown_[k] = text;
   }
-  return FormatTableRow(table_);
+  return FormatTableRow(table_, &unread_);
 }
 
 AnsiString TMmtForm::PageText() const {
@@ -438,7 +443,11 @@ void TMeasurementForm::showEvent(QShowEvent* event) {
 
 AnsiString DialogImp::EditMeasurementTable(const AnsiString& file) {
   TMmtForm form(mainWindow);
-  form.LoadTable(file);
+  // A file that holds no table is not shown (saving the empty form would write over it).
+  if (!form.LoadTable(file)) {
+    DialogIfc().ShowError(file + " is no measurement table");
+    return AnsiString();
+  }
   if (ExecModal(form) != QDialog::Accepted) return AnsiString();
   return form.CollectTable();
 }

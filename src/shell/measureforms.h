@@ -50,9 +50,12 @@ class TMmtForm : public QDialog {
   explicit TMmtForm(QWidget* owner = nullptr);
 
   // Fills the form from the table file and its notes file (the path with the extension "txt").
+  // Lines that cannot be read are named in a message and kept aside. False when the file holds
+  // no table (no header line).
   bool LoadTable(const AnsiString& file);
   // The table text after the user's edits; the record takes the person's name and the values.
-  // A value that still shows as loaded keeps the measurement's value in full.
+  // A value that still shows as loaded keeps the measurement's value in full. The lines that
+  // could not be read stand among the rows as they were written.
   AnsiString CollectTable();
   // The "Print" button: the message, then the page to the browser (or to pageSink).
   void Print();
@@ -97,6 +100,7 @@ class TMmtForm : public QDialog {
   QSize growth_{0, 0};
   bool grown_ = false;
   MmtData table_;
+  std::vector<MmtProblem> unread_;  // lines of the file that could not be read, kept as written
   AnsiString notes_;
   TBaseForm base_{this};
 };

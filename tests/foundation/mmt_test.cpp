@@ -75,7 +75,7 @@ TEST(MeasurementTable, Reader) {
     t.values = {1};
     t.variables = {"old"};
     t.pictures = {"old"};
-    std::vector<MmtProblem> problems{{9, "old"}};
+    std::vector<MmtProblem> problems{{9, "old", "old", 0}};
     EXPECT_EQ(ReadTableText(t, c.text, &problems), c.result) << c.label;
     EXPECT_EQ(t.setName, c.set) << c.label;
     EXPECT_EQ(t.tableName, c.table) << c.label;
@@ -87,7 +87,7 @@ TEST(MeasurementTable, Reader) {
     for (const MmtProblem& p : problems) seen.emplace_back(p.line, p.what.str());
     EXPECT_EQ(seen, c.problems) << c.label;
   }
-  EXPECT_EQ(TableProblemsText("/t/a.mtb", {{3, "'abc' is not a valid floating point value"}, {5, "why"}}),
+  EXPECT_EQ(TableProblemsText("/t/a.mtb", {{3, "'abc' is not a valid floating point value", "", 0}, {5, "why", "", 0}}),
             "Measurement table /t/a.mtb, line 3: 'abc' is not a valid floating point value; the line is left out, "
             "the other lines are used\n"
             "Measurement table /t/a.mtb, line 5: why; the line is left out, the other lines are used");
@@ -129,6 +129,23 @@ TEST(MeasurementTable, WriteThenRead) {
     EXPECT_EQ(back.pictures[i], t.pictures[i]);
   }
   EXPECT_EQ(FormatTableRow(back), text);
+}
+
+// The lines that cannot be read, written back with the table, stand where they stood: the table
+// editor saves a damaged table without losing them.
+TEST(MeasurementTable, LinesThatCannotBeReadAreWrittenBackWhereTheyStood) {
+  const std::string text =
+      "S\tT\t0\nHip\tabc\th\tH\nBust\t36\tb\tB\nshort\nWaist\t28\tw\tW\nLength\t1,5\tl\tL\r\n";
+  MmtData t;
+  std::vector<MmtProblem> problems;
+  EXPECT_FALSE(ReadTableText(t, AnsiString(text), &problems));
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[2].text, "Length\t1,5\tl\tL\r");
+  EXPECT_EQ(FormatTableRow(t, &problems), text);
+  EXPECT_EQ(FormatTableRow(t), "S\tT\t0\nBust\t36\tb\tB\nWaist\t28\tw\tW\n");
+  // A last line cut short gets its line feed.
+  EXPECT_FALSE(ReadTableText(t, AnsiString("S\tT\t0\nBust\t36\tb\tB\nWaist\t2"), &problems));
+  EXPECT_EQ(FormatTableRow(t, &problems), "S\tT\t0\nBust\t36\tb\tB\nWaist\t2\n");
 }
 
 TEST(MeasurementTable, MissingFileReadsAsEmpty) {

@@ -188,6 +188,38 @@ TEST_F(MeasureFormsTest, DialogServiceReturnsTheCollectedTableOnlyAfterOk) {
   }
 }
 
+// A table with lines that cannot be read: the editor names them, shows the others, and the
+// table it gives back holds them where they stood (saving from the editor once dropped them). A
+// file that holds no table is refused before the form shows (saving its empty form wrote over
+// the file).
+TEST_F(MeasureFormsTest, TableEditorKeepsTheLinesItCannotReadAndRefusesAFileThatIsNoTable) {
+  DialogImp service;
+  const AnsiString file(Table("Women\tAnn Lee\t0\nBust\t12.346\tbust\tbust\nHip\tabc\thip\thip\n"
+                              "Waist\t-2.346\twaist\twaist\n"));
+  int shown = 0;
+  SetModalHook([&shown](QDialog& d) {
+    auto* form = dynamic_cast<TMmtForm*>(&d);
+    ASSERT_NE(form, nullptr);
+    ++shown;
+    EXPECT_EQ(form->Grid()->rowCount(), 2);
+    form->Grid()->item(1, 1)->setText("-3");
+    form->findChild<QPushButton*>("OkButton")->click();
+  });
+  EXPECT_EQ(service.EditMeasurementTable(file),
+            "Women\tAnn Lee\t0\nBust\t12.346\tbust\tbust\nHip\tabc\thip\thip\nWaist\t-3\twaist\twaist\n");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "Measurement Table|Measurement table " + file.str() +
+                                     ", line 3: 'abc' is not a valid floating point value; the line is left out, the "
+                                     "other lines are used\nThe lines left out are not shown; they are saved with the "
+                                     "table as they are.");
+  dialogs.messages.clear();
+  const AnsiString picture(Table("\x89PNG\r\n\x1a\n binary"));
+  EXPECT_TRUE(service.EditMeasurementTable(picture).IsEmpty());
+  SetModalHook(nullptr);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Error|" + picture.str() + " is no measurement table"});
+}
+
 // A value typed with letters is refused on OK: the table form stays open on its cell, and the
 // table comes back once the value is a number.
 TEST_F(MeasureFormsTest, TableFormRefusesAValueThatIsNoNumber) {
