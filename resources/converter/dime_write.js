@@ -14,7 +14,9 @@
 // as its colour number (a number's own colour gives that number back, any other colour the
 // number nearest to it in hue); the use-layer colour is written BYLAYER.
 //
-// What it leaves out: the library's functions put polylines on no layer of their own (they
+// What it leaves out: an object with a number of its place or size that is no finite number
+// (.inf, .nan, a word, 1e999) or beyond the library's single precision (the console says how
+// many of each kind); the library's functions put polylines on no layer of their own (they
 // stand on layer "0") and give them no line type or width; insertions, dimensions, grading
 // arrows, notches and point names are not written. The library writes coordinates in single
 // precision.
@@ -24,6 +26,11 @@ var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
 var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
 function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
+// A number of an object's place or size: 0 when missing, NaN or an infinity when it is no
+// finite number (.inf, .nan, a word, 1e999), which leaves its object out.
+function coordinate(v) { return v === undefined || v === "" ? 0 : Number(v); }
+// A value the library can write: it keeps single precision.
+function writable(v) { return isFinite(v) && Math.abs(v) <= 3.4028234663852886e38; }
 function list(v) { return Array.isArray(v) ? v : []; }
 
 // An object's colour packed as red + green * 256 + blue * 65536, -1 for the use-layer colour:
@@ -42,7 +49,7 @@ function packedColor(c) {
 function outlinePoints(points) {
   var n = points.length;
   var closed = points[n - 1].PointType !== "Open";
-  var xy = points.map(function (p) { return [num(p.X), num(p.Y)]; });
+  var xy = points.map(function (p) { return [coordinate(p.X), coordinate(p.Y)]; });
   var type = points.map(function (p) { return p.PointType; });
   // A closed outline starts at a point that is no arc's corner.
   var start = 0;
@@ -86,23 +93,34 @@ function load_file() {
     dime_add_layer(name, number);
   });
 
-  var polylines = 0, texts = 0, others = 0;
+  // An object with a number that is no finite number, or that the scale or its arcs carry out
+  // of range, is left out, and the console names how many of each kind.
+  var polylines = 0, texts = 0, others = 0, badPolys = 0, badTexts = 0;
   list(doc.Objects).forEach(function (o) {
     var points = list(o.Points);
     if (o.Type === "Poly" && points.length > 0) {
-      var xy = outlinePoints(points);
+      var xy = outlinePoints(points).map(function (p) { return [p[0] * unit, p[1] * unit]; });
+      if (!xy.every(function (p) { return writable(p[0]) && writable(p[1]); })) {
+        badPolys++;
+        return;
+      }
       dime_set_color(dime_add_poly(), packedColor(o.Color));
-      xy.forEach(function (p) { dime_add_poly_vertex(p[0] * unit, p[1] * unit); });
+      xy.forEach(function (p) { dime_add_poly_vertex(p[0], p[1]); });
       var first = xy[0], last = xy[xy.length - 1];
       if (xy.length > 2 && points[points.length - 1].PointType !== "Open" && (last[0] != first[0] || last[1] != first[1]))
-        dime_add_poly_vertex(first[0] * unit, first[1] * unit);
+        dime_add_poly_vertex(first[0], first[1]);
       dime_add_poly_done();
       polylines++;
     } else if (o.Type === "Text" && points.length > 0) {
-      var text = dime_add_text(String(o.Text === undefined ? "" : o.Text), num(o.Size) * unit,
-                               num(o.Angle) * 180 / Math.PI, num(o.Layer));
+      var size = coordinate(o.Size) * unit, angle = coordinate(o.Angle) * 180 / Math.PI;
+      var x = coordinate(points[0].X) * unit, y = coordinate(points[0].Y) * unit;
+      if (![size, angle, x, y].every(writable)) {
+        badTexts++;
+        return;
+      }
+      var text = dime_add_text(String(o.Text === undefined ? "" : o.Text), size, angle, num(o.Layer));
       dime_set_color(text, packedColor(o.Color));
-      dime_add_text_origin(num(points[0].X) * unit, num(points[0].Y) * unit);
+      dime_add_text_origin(x, y);
       texts++;
     } else {
       others++;
@@ -110,4 +128,10 @@ function load_file() {
   });
   print("dime_write.js: " + polylines + " polylines and " + texts + " texts written" +
         (others > 0 ? ", " + others + " other objects not written" : ""));
+  var bad = badPolys + badTexts;
+  if (bad > 0)
+    print("dime_write.js: left out " + bad + (bad == 1 ? " object" : " objects") +
+          " with numbers that are none or out of range (" +
+          [badPolys > 0 ? "Poly " + badPolys : "", badTexts > 0 ? "Text " + badTexts : ""].filter(Boolean).join(", ") +
+          ")");
 }

@@ -14,6 +14,9 @@
 // cyan, light blue, light magenta, black, dark grey and light grey are 1 to 9); the use-layer
 // colour is written BYLAYER. Layers get the colour number of their colour the same way.
 //
+// Numbers: an outline with a coordinate that is no finite number (.inf, .nan, a word, 1e999)
+// is left out, and the console says how many.
+//
 // Layer names: a character that DXF names may not hold (< > / \ " : ; ? * | = `) is written
 // as "_", and the console names each layer so written.
 
@@ -22,6 +25,9 @@ var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
 var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
 function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
+// A coordinate of the document: 0 when missing, NaN or an infinity when it is no finite
+// number (.inf, .nan, a word, 1e999), which leaves its object out.
+function coordinate(v) { return v === undefined || v === "" ? 0 : Number(v); }
 
 // An object's colour packed as red + green * 256 + blue * 65536, -1 for the use-layer colour:
 // the converter's block, or the editor's packed number (negative, or 16777216, for the
@@ -40,7 +46,7 @@ function list(v) { return Array.isArray(v) ? v : []; }
 function outlinePoints(points) {
   var n = points.length;
   var closed = points[n - 1].PointType !== "Open";
-  var xy = points.map(function (p) { return [num(p.X), num(p.Y)]; });
+  var xy = points.map(function (p) { return [coordinate(p.X), coordinate(p.Y)]; });
   var type = points.map(function (p) { return p.PointType; });
   // A closed outline starts at a point that is no arc's corner.
   var start = 0;
@@ -95,18 +101,26 @@ function load_file() {
     names[num(l.layer)] = name === "" ? "0" : made[key];
   });
 
-  var written = 0;
+  // An outline with a coordinate that is no finite number, or that the scale or its arcs carry
+  // out of range, is left out, and the console says how many.
+  var written = 0, leftOut = 0;
   list(doc.Objects).forEach(function (o) {
     if (o.Type !== "Poly") return;
     var points = list(o.Points);
     if (points.length == 0) return;
+    var xy = outlinePoints(points).map(function (p) { return [p[0] * unit, p[1] * unit]; });
+    if (!xy.every(function (p) { return isFinite(p[0]) && isFinite(p[1]); })) {
+      leftOut++;
+      return;
+    }
     var color = packedColor(o.Color);
     var open = points[points.length - 1].PointType === "Open";
     var pl = teigha_create_poly(0, names[num(o.Layer)] || "0", 0, color, open);
-    outlinePoints(points).forEach(function (p) {
-      teigha_add_polyline_point(pl, p[0] * unit, p[1] * unit, 0);
-    });
+    xy.forEach(function (p) { teigha_add_polyline_point(pl, p[0], p[1], 0); });
     written++;
   });
   print("teigha_write.js: " + written + " outlines written");
+  if (leftOut > 0)
+    print("teigha_write.js: left out " + leftOut + (leftOut == 1 ? " object" : " objects") +
+          " with numbers that are none or out of range (Poly " + leftOut + ")");
 }

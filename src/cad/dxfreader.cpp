@@ -295,6 +295,7 @@ class DxfReader {
   std::vector<std::pair<OdDbObject*, OdDbHandle>> owners_, xdicts_;
   std::string clayer_;
   bool sawSection_ = false;
+  bool endOfData_ = false;  // a read found no more groups
   // Fewest bytes a record of an object takes ("0\nLINE\n5\n1F\n" and a little).
   static constexpr std::size_t kMinObjectBytes = 16;
   Split entitySplit_;  // reused for every record of an entity stream
@@ -403,7 +404,10 @@ bool DxfReader::nextTag(DxfRawTag& t) {
   std::string_view codeLine, c;
   // Blank lines at the very end are no group.
   do {
-    if (!getLine(codeLine)) return false;
+    if (!getLine(codeLine)) {
+      endOfData_ = true;
+      return false;
+    }
     c = trim(codeLine);
   } while (c.empty() && pos_ >= data_.size());
   int code = 0;
@@ -488,14 +492,18 @@ void DxfReader::read() {
     throw OdError(OdResult::eDwgNotSupported);
   db_.deferAuxHandles_ = true;
   DxfRawTag t;
+  bool sawEof = false;
   while (nextTag(t)) {
     if (t.code != 0) continue;
     std::string_view v = trim(t.value);
-    if (v == "EOF") break;
+    if (v == "EOF") {
+      sawEof = true;
+      break;
+    }
     if (v != "SECTION") continue;
     if (!nextTag(t)) break;
     sawSection_ = true;
-    std::string_view name = trim(t.value);
+    const std::string name(trim(t.value).substr(0, 40));
     if (t.code != 2) syntaxError("section without a name", t.line);
     if (name == "HEADER") readHeader();
     else if (name == "CLASSES") readClasses();
@@ -504,8 +512,11 @@ void DxfReader::read() {
     else if (name == "ENTITIES") readEntities();
     else if (name == "OBJECTS") readObjects();
     else skipToEndsec();
+    // A file cut short: what it held after that point is missing.
+    if (endOfData_) syntaxError("the file ends inside the " + name + " section, without its ENDSEC,", line_);
   }
   if (!sawSection_) throw OdError(OdResult::eDxfSyntaxError, "Invalid DXF: no section found");
+  if (!sawEof) syntaxError("the file ends without its EOF", line_);
   finish();
 }
 

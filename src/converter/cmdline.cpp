@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 const std::vector<std::string>& ReadExamples() {
   static const std::vector<std::string> files = {
@@ -23,6 +25,21 @@ const std::vector<std::string>& WriteExamples() {
   return files;
 }
 
+namespace {
+
+// True when the two paths name one file, also by another name: a relative and an absolute
+// path, a symbolic link, a hard link. A file that does not exist yet is compared by its path
+// with the links of its folders resolved.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ea, eb;
+  if (fs::equivalent(a, b, ea)) return true;
+  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return !ea && !eb && ca == cb;
+}
+
+}  // namespace
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunSettings& s) {
   ParseOutcome outcome;
@@ -31,22 +48,22 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunSettings& s)
   app.set_help_flag();
   app.add_flag("-?,-h,--help", s.help, "Display usage information.");
   app.add_option("--read_example", s.readExample,
-                 "A dxf filee to read by number (0 - " + std::to_string(ReadExamples().size() - 1) +
-                     ")\n\tProgram should be run out of ./Release")
-      ->type_name("-re");
+                 "A dxf file to read by number (0 - " + std::to_string(ReadExamples().size() - 1) +
+                     ")\n\tfrom ./TestFiles into ./testOutput.yaml with the shipped teigha_read.js")
+      ->type_name("N");
   app.add_option("--write_example", s.writeExample,
-                 "A dxf filee to write from yaml by number (0 - " + std::to_string(WriteExamples().size() - 1) +
-                     ")\n\tProgram should be run out of ./Release")
-      ->type_name("-we");
+                 "A dxf file to write from yaml by number (0 - " + std::to_string(WriteExamples().size() - 1) +
+                     ")\n\tfrom ./TestFiles into ./testOutput.dxf with the shipped teigha_write.js")
+      ->type_name("N");
   app.add_option("-j,--javascript", s.script, "The Javascript translation file")->type_name("file.js");
   app.add_option("-y,--yaml", s.yaml, "yaml file describing a Sartova drawing")->type_name("file.yaml");
   app.add_option("-d,--dxf", s.dxf, "file to read or write")->type_name("file.dxf");
-  app.add_option("--read", s.read, "Should the dxf be written or read")->type_name("-r");
+  app.add_option("--read", s.read, "Should the dxf be written or read")->type_name("true|false");
   app.add_option("-s,--scale", s.scale, "DXF scale factor")->type_name("scale");
   app.add_option("--type", s.type,
                  "Dxf Type: 'DIME' or (Teigha only):\n\tACAD12\n\tACAD14\n\tACAD2000\n\tACAD2004\n\tACAD2007\n\t"
                  "ACAD2010\n\tACAD2013")
-      ->type_name("-t")
+      ->type_name("TYPE")
       ->check(CLI::IsMember({"DIME", "ACAD12", "ACAD14", "ACAD2000", "ACAD2004", "ACAD2007", "ACAD2010", "ACAD2013"}));
   try {
     app.parse(argc, argv);
@@ -60,6 +77,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunSettings& s)
     // Every coordinate is multiplied by the scale on reading and divided by it on writing.
     outcome.error = "--scale: " + app.get_option("--scale")->as<std::string>() +
                     " is no scale: the scale must be a finite number other than 0";
+    return outcome;
+  } else if (!s.dxf.empty() && !s.yaml.empty() && SameFile(s.dxf, s.yaml)) {
+    // The one file is the input and the output: writing would replace what is being read.
+    outcome.error = "--dxf and --yaml name the same file (" + s.dxf + " and " + s.yaml +
+                    "): the output would replace the input";
     return outcome;
   }
   outcome.ok = true;

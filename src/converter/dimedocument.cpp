@@ -343,17 +343,21 @@ int InsertInt(const dimeInsert* insert, int code) {
 // The copy of an insert at a row and column: its block's base point moved to the origin,
 // scaled, turned, moved to the insertion point plus the row and column offsets, and set in
 // the plane of the insert's extrusion direction (the arbitrary-axis rule), as the library
-// places them.
+// places them. An x or y value that the library clamped to its single precision stays out of
+// range, so that what the copy places is left out.
 Placement InsertPlacement(const dimeInsert* insert, const dimeBlock* block, int row, int column) {
-  const dimeVec3f& at = insert->getInsertionPoint();
-  const dimeVec3f& scale = insert->getScale();
-  const dimeVec3f& base = block->getBasePoint();
+  const dimeVec3f& atf = insert->getInsertionPoint();
+  const dimeVec3f& scalef = insert->getScale();
+  const dimeVec3f& basef = block->getBasePoint();
+  const double at[3] = {Value(atf[0]), Value(atf[1]), atf[2]};
+  const double scale[3] = {Value(scalef[0]), Value(scalef[1]), scalef[2]};
+  const double base[3] = {Value(basef[0]), Value(basef[1]), basef[2]};
   const double angle = static_cast<double>(insert->getRotAngle()) * kPi / 180;
   const Placement plane =
       PlaneOf(InsertFloat(insert, 210, 0), InsertFloat(insert, 220, 0), InsertFloat(insert, 230, 1));
   Placement move;
-  move.m[3] = at[0] + column * static_cast<double>(InsertFloat(insert, 44, 0));
-  move.m[7] = at[1] + row * static_cast<double>(InsertFloat(insert, 45, 0));
+  move.m[3] = at[0] + (column ? column * Value(InsertFloat(insert, 44, 0)) : 0);
+  move.m[7] = at[1] + (row ? row * Value(InsertFloat(insert, 45, 0)) : 0);
   move.m[11] = at[2];
   Placement turn;
   turn.m[0] = std::cos(angle);
@@ -725,7 +729,8 @@ void DimeModelHolder::resetDimeModel() {
 
 bool DimeModelHolder::HasModel() const { return impl_->model != nullptr; }
 
-bool DimeModelHolder::writeDimeModel(const std::string& path, std::string& error) {
+bool DimeModelHolder::writeDimeModel(const std::string& path, std::string& error,
+                                     const std::function<bool()>& beforeReplace) {
   Impl& m = *impl_;
   if (!m.model) {
     error = "no DXF model to write to " + path;
@@ -746,14 +751,18 @@ bool DimeModelHolder::writeDimeModel(const std::string& path, std::string& error
       ok = std::fflush(fp) == 0 && !std::ferror(fp) && ok;
       ok = std::fclose(fp) == 0 && ok;
     }
-    ok = ok && file.Commit();
   }
+  m.Drop();
+  if (ok && beforeReplace && !beforeReplace()) {
+    file.Discard();
+    return false;
+  }
+  ok = ok && file.Commit();
   if (!ok) {
     error = file.Error();
     if (error.empty()) error = "Cannot write file " + path;
     file.Discard();
   }
-  m.Drop();
   return ok;
 }
 

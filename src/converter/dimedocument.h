@@ -136,8 +136,10 @@ class DimeModelHolder {
   bool HasModel() const;
   // Writes the model as text DXF to a temporary file beside path, renamed over path only when
   // everything was written. The model is gone afterwards whatever happened. False with a
-  // message naming the path on failure.
-  bool writeDimeModel(const std::string& path, std::string& error);
+  // message naming the path on failure. beforeReplace, when given, runs once the file is
+  // written and the model gone; false from it leaves path as it was (false, no message).
+  bool writeDimeModel(const std::string& path, std::string& error,
+                      const std::function<bool()>& beforeReplace = nullptr);
 
   // Appends the sections HEADER, ENTITIES and BLOCKS, each unless the model has one already.
   void writeSectionHeaders();

@@ -38,7 +38,6 @@ bool CallDone(duk_context* ctx) {
 // Writes the YAML document through a temporary file that replaces the target only when
 // everything was written.
 bool WriteDocument(const std::string& path, const ModelDrawing& drawing) {
-  if (const std::string left = objectsOutOfRange(drawing); !left.empty()) Say(left);
   std::string error;
   if (writeDrawingYamlFile(drawing, path, error)) return true;
   Say("Error: " + error);
@@ -76,19 +75,31 @@ struct StateScope {
 };
 
 // Writing: the script's load_file fills the DXF model from the document, which is then
-// written; done() follows unless load_file failed.
+// written; done() follows unless load_file failed. The file replaces an earlier one only when
+// neither failed.
 int WriteDxf(duk_context* ctx, JsDimeState& state, const DimeRunOptions& options) {
-  state.fileJson.FromFile(options.yaml);
+  std::string json, error;
+  if (!drawingFileToJsonText(options.yaml, json, error)) {
+    Say("Error: " + error);
+    return 1;
+  }
+  state.fileJson = std::move(json);
   state.dxfModel.resetDimeModel();
-  std::string error;
   if (!EvalScript(ctx, "load_file()", "load_file", error)) {
     Say("Error: " + error);
     return 1;
   }
-  bool ok = state.dxfModel.writeDimeModel(options.dxf, error);
-  if (!ok) Say("Error writing dxf: " + error);
-  if (!CallDone(ctx)) ok = false;
-  return ok ? 0 : 1;
+  bool doneCalled = false;
+  const auto done = [&] {
+    doneCalled = true;
+    return CallDone(ctx);
+  };
+  if (state.dxfModel.writeDimeModel(options.dxf, error, done)) return 0;
+  if (!doneCalled) {
+    Say("Error writing dxf: " + error);
+    done();
+  }
+  return 1;
 }
 
 }  // namespace
@@ -115,6 +126,10 @@ int runDimePath(const DimeRunOptions& options) {
     return 1;
   }
   if (!options.read) return WriteDxf(ctx, state, options);
+  if (!GlobalFunctionWithPrefixExists(ctx, "dime_entity_")) {
+    Say("Error: " + options.script + " is no reading script: it has no function dime_entity_... for any entity");
+    return 1;
+  }
 
   DimeDocument dxf;
   DxfTextForm texts;
@@ -160,7 +175,9 @@ int runDimePath(const DimeRunOptions& options) {
         " in a plane other than the drawing's (" + kinds + ")");
   }
 
-  if (!WriteDocument(options.yaml, state.drawing)) ok = false;
-  if (!CallDone(ctx)) ok = false;
-  return ok ? 0 : 1;
+  // done() ends the read before the document is written: a run whose script failed leaves an
+  // earlier document as it was.
+  if (!CallDone(ctx) || !ok) return 1;
+  if (const std::string left = objectsOutOfRange(state.drawing); !left.empty()) Say(left);
+  return WriteDocument(options.yaml, state.drawing) ? 0 : 1;
 }

@@ -135,3 +135,18 @@ std::string yamlFileToJsonText(const std::string& path) {
   doc.LoadFile(AnsiString(path));
   return yamlTreeToJsonText(doc.Root());
 }
+
+bool drawingFileToJsonText(const std::string& path, std::string& json, std::string& error) {
+  YamlTree doc;
+  if (!doc.LoadFile(AnsiString(path))) {
+    error = "cannot read the YAML file " + path;
+    return false;
+  }
+  const YamlTree::Ref root = doc.Root();
+  if (!root.IsMap() || !(root.Child("Objects") || root.Child("Layers") || root.Child("Symbols"))) {
+    error = "the YAML file " + path + " holds no drawing (no Objects, Layers or Symbols)";
+    return false;
+  }
+  json = yamlTreeToJsonText(root);
+  return true;
+}

@@ -13,6 +13,10 @@ std::string yamlNodeToJsonText(const YamlNode& node);
 std::string yamlTreeToJsonText(YamlTree::Ref node);
 // Loads the YAML file and converts its root; a file that cannot be read gives "\"\"".
 std::string yamlFileToJsonText(const std::string& path);
+// Loads the YAML file that a write converts and gives its JSON text; false with the reason
+// when it cannot be read or holds no drawing document (a map with "Objects", "Layers" or
+// "Symbols", as every drawing document has; a journal, a settings file or notes have none).
+bool drawingFileToJsonText(const std::string& path, std::string& json, std::string& error);
 
 // The JSON text a script may ask for: given as a text, or made from a YAML document file the
 // first time it is asked for (a script that never asks never pays for it).

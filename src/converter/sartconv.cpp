@@ -11,11 +11,15 @@
 #include "converter/dimepath.h"
 #include "converter/teighapath.h"
 #include "cad/codepages.h"
+#include "foundation/datafolders.h"
 
 namespace {
 
 using conv::Say;
 using conv::WaitForKey;
+
+// A shipped script, which the build puts beside the program.
+std::string ShippedScript(const char* name) { return (GetProgramFolder() + "/" + name).str(); }
 
 }  // namespace
 
@@ -46,9 +50,9 @@ int SartconvMain(int argc, const char* const* argv) {
     s.read = true;
     dimePath = false;
     s.scale = 1.0;
-    s.dxf = "../../Sartconv/TestFiles/" + ReadExamples()[static_cast<std::size_t>(s.readExample)];
-    s.yaml = "../../Sartconv/testOutput.yaml";
-    s.script = "../../Sartconv/teigha_read.js";
+    s.dxf = "TestFiles/" + ReadExamples()[static_cast<std::size_t>(s.readExample)];
+    s.yaml = "testOutput.yaml";
+    s.script = ShippedScript("teigha_read.js");
   }
   if (s.writeExample != -1) {
     if (s.writeExample < 0 || s.writeExample >= static_cast<int>(WriteExamples().size())) {
@@ -58,9 +62,9 @@ int SartconvMain(int argc, const char* const* argv) {
     s.read = false;
     dimePath = false;
     s.scale = 1.0;
-    s.dxf = "../../Sartconv/testOutput.dxf";
-    s.yaml = "../../Sartconv/TestFiles/" + WriteExamples()[static_cast<std::size_t>(s.writeExample)];
-    s.script = "../../Sartconv/teigha_write.js";
+    s.dxf = "testOutput.dxf";
+    s.yaml = "TestFiles/" + WriteExamples()[static_cast<std::size_t>(s.writeExample)];
+    s.script = ShippedScript("teigha_write.js");
   }
 
   Say("Sartconv Arguments:  Sartconv Readflag JS_file Yaml_file DXF_File scale");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "foundation/poison.h"
 
@@ -33,6 +34,22 @@ duk_ret_t CallGlobalSafe(duk_context* ctx, void* udata) {
 duk_ret_t IsFunctionSafe(duk_context* ctx, void* udata) {
   duk_get_global_string(ctx, static_cast<const char*>(udata));
   duk_push_boolean(ctx, duk_is_function(ctx, -1));
+  return 1;
+}
+
+duk_ret_t HasFunctionWithPrefixSafe(duk_context* ctx, void* udata) {
+  const std::string_view prefix(static_cast<const char*>(udata));
+  bool found = false;
+  duk_push_global_object(ctx);
+  duk_enum(ctx, -1, DUK_ENUM_OWN_PROPERTIES_ONLY | DUK_ENUM_INCLUDE_NONENUMERABLE);
+  while (!found && duk_next(ctx, -1, 1)) {
+    duk_size_t len = 0;
+    const char* key = duk_get_lstring(ctx, -2, &len);
+    found = key && std::string_view(key, len).substr(0, prefix.size()) == prefix &&
+            duk_is_ecmascript_function(ctx, -1);
+    duk_pop_2(ctx);
+  }
+  duk_push_boolean(ctx, found);
   return 1;
 }
 
@@ -182,6 +199,15 @@ duk_int_t EvalCompiledOnce(duk_context* ctx, const std::string& source, Compiled
 bool GlobalFunctionExists(duk_context* ctx, const char* name) {
   duk_idx_t top = duk_get_top(ctx);
   bool exists = duk_safe_call(ctx, IsFunctionSafe, const_cast<char*>(name), 0, 1) == DUK_EXEC_SUCCESS &&
+                duk_get_boolean(ctx, -1);
+  duk_set_top(ctx, top);
+  return exists;
+}
+
+bool GlobalFunctionWithPrefixExists(duk_context* ctx, const char* prefix) {
+  duk_idx_t top = duk_get_top(ctx);
+  bool exists = duk_safe_call(ctx, HasFunctionWithPrefixSafe, const_cast<char*>(prefix), 0, 1) ==
+                    DUK_EXEC_SUCCESS &&
                 duk_get_boolean(ctx, -1);
   duk_set_top(ctx, top);
   return exists;

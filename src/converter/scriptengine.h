@@ -64,6 +64,9 @@ struct CompiledEval {
 duk_int_t EvalCompiledOnce(duk_context* ctx, const std::string& source, CompiledEval* cache = nullptr);
 // True when the global of that name holds a function (looked up without composing source).
 bool GlobalFunctionExists(duk_context* ctx, const char* name);
+// True when a global whose name begins with the prefix holds a function of the script (the
+// converter's own functions do not count).
+bool GlobalFunctionWithPrefixExists(duk_context* ctx, const char* prefix);
 // Calls the global function by name, protected, with the arguments that pushArgs pushes
 // (it returns their count); the result is dropped. False with the error's text on failure.
 bool CallGlobal(duk_context* ctx, const char* name, duk_idx_t (*pushArgs)(duk_context*, void*), void* data,

@@ -92,10 +92,10 @@ int readDrawingToYaml(const std::string& dxfPath, const std::string& yamlPath, b
         result = 1;
       }
       // The script is done with the drawing it read: its memory goes before the document is
-      // written.
+      // written. A run whose script failed leaves an earlier document as it was.
       scope.End();
       db.reset();
-      if (!WriteYaml(yamlPath, error)) {
+      if (result == 0 && !WriteYaml(yamlPath, error)) {
         consolePrintf("\nError: %s\n", error.c_str());
         result = 1;
       }
@@ -194,17 +194,21 @@ int RunPath(const TeighaRunOptions& options) {
   }
 
   if (options.read) {
+    if (!GlobalFunctionWithPrefixExists(ctx, "teigha_unpack")) {
+      Say("Error: " + options.script + " is no reading script: it has no function teigha_unpack... for any entity");
+      return 1;
+    }
     // The script sees the document an earlier run left at the output path, if any (read when
     // the script asks for it, before the new document replaces it).
     state.fileJson.FromFile(options.yaml);
     return readDrawingToYaml(options.dxf, options.yaml, options.interactive);
   }
-  AnsiString yamlText;
-  if (!readTextFile(options.yaml, yamlText)) {
-    Say("Error: cannot read the YAML file " + options.yaml);
+  std::string json;
+  if (!drawingFileToJsonText(options.yaml, json, error)) {
+    Say("Error: " + error);
     return 1;
   }
-  state.fileJson.FromFile(options.yaml);
+  state.fileJson = std::move(json);
   return writeDrawingFromYaml(options.type, options.dxf, options.fileType) == 0 ? 0 : 1;
 }
 

@@ -12,16 +12,16 @@ TEST(SartconvCommandLine, HelpIsPinned) {
       "\n"
       "Options, arguments:\n"
       "  -?,-h,--help                Display usage information.\n"
-      "  --read_example -re          A dxf filee to read by number (0 - 27)\n"
-      "                              \tProgram should be run out of ./Release\n"
-      "  --write_example -we         A dxf filee to write from yaml by number (0 - 8)\n"
-      "                              \tProgram should be run out of ./Release\n"
+      "  --read_example N            A dxf file to read by number (0 - 27)\n"
+      "                              \tfrom ./TestFiles into ./testOutput.yaml with the shipped teigha_read.js\n"
+      "  --write_example N           A dxf file to write from yaml by number (0 - 8)\n"
+      "                              \tfrom ./TestFiles into ./testOutput.dxf with the shipped teigha_write.js\n"
       "  -j,--javascript file.js     The Javascript translation file\n"
       "  -y,--yaml file.yaml         yaml file describing a Sartova drawing\n"
       "  -d,--dxf file.dxf           file to read or write\n"
-      "  --read -r                   Should the dxf be written or read\n"
+      "  --read true|false           Should the dxf be written or read\n"
       "  -s,--scale scale            DXF scale factor\n"
-      "  --type -t:{DIME,ACAD12,ACAD14,ACAD2000,ACAD2004,ACAD2007,ACAD2010,ACAD2013}\n"
+      "  --type TYPE:{DIME,ACAD12,ACAD14,ACAD2000,ACAD2004,ACAD2007,ACAD2010,ACAD2013}\n"
       "                              Dxf Type: 'DIME' or (Teigha only):\n"
       "                              \tACAD12\n"
       "                              \tACAD14\n"
@@ -37,6 +37,10 @@ TEST(SartconvCommandLine, HelpIsPinned) {
     EXPECT_EQ(r.out, usage) << flag;
     EXPECT_EQ(r.err, "") << flag;
   }
+  // Every option name the help lists is accepted: value hints are no option names.
+  for (const char* hint : {"-re", "-we", "-r", "-t"}) EXPECT_EQ(usage.find(std::string(" ") + hint + " "), std::string::npos);
+  EXPECT_EQ(usage.find("filee"), std::string::npos);
+  EXPECT_EQ(usage.find("Release"), std::string::npos);
 }
 
 TEST(SartconvCommandLine, ErrorsGoToStderrAndExitOne) {
@@ -50,7 +54,7 @@ TEST(SartconvCommandLine, ErrorsGoToStderrAndExitOne) {
       {{"-t", "DIME"}, "The following arguments were not expected: DIME -t"},
       {{"-r", "true"}, "The following arguments were not expected: true -r"},
       {{"-re", "1"}, "The following arguments were not expected: 1 -re"},
-      {{"--read"}, "--read: 1 required -r missing"},
+      {{"--read"}, "--read: 1 required true|false missing"},
       {{"--read", "maybe"}, "Could not convert: --read = maybe"},
       {{"drawing.dxf"}, "The following argument was not expected: drawing.dxf"},
       {{"--scale", "abc"}, "Could not convert: --scale = abc"},
@@ -86,13 +90,27 @@ TEST(SartconvCommandLine, EchoAndPathChoice) {
             "Teigha Type = ACAD14\nScale       = 1\n\n"
             "Warning:  unable to open the javascript source file  for DXF import\n\n");
 
-  // A valid example index chooses the CAD-kit path and scale 1 whatever the type and scale.
+  // A valid example index chooses the CAD-kit path and scale 1 whatever the type and scale,
+  // the shipped script beside the program, and files in the current folder.
+  const std::string scripts = std::filesystem::path(SartconvPath()).parent_path().string() + "/";
   r = RunConv(dir.path(), {"--type", "DIME", "--scale", "2.5", "--read_example", "0"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("Read        = true\nJS          = ../../Sartconv/teigha_read.js\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Read        = true\nJS          = " + scripts + "teigha_read.js\n"
+                       "Yaml        = testOutput.yaml\nDxf         = TestFiles/line.dxf\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("Teigha Type = DIME\nScale       = 1\n"), std::string::npos) << r.out;
+  // The script is there; the run names the example file it misses.
+  EXPECT_NE(r.out.find("teigha_read.js loaded\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("TestFiles/line.dxf"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(scripts + "teigha_read.js"), ReadFile(std::string(SART_SOURCE_DIR) + "/resources/converter/teigha_read.js"));
   r = RunConv(dir.path(), {"--read_example", "1", "--write_example", "0", "--type", "DIME"});
-  EXPECT_NE(r.out.find("Read        = false\nJS          = ../../Sartconv/teigha_write.js\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Read        = false\nJS          = " + scripts + "teigha_write.js\n"
+                       "Yaml        = TestFiles/empty.yaml\nDxf         = testOutput.dxf\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(ReadFile(scripts + "teigha_write.js"),
+            ReadFile(std::string(SART_SOURCE_DIR) + "/resources/converter/teigha_write.js"));
 
   // Boolean words of --read, and the scale in six significant digits.
   for (auto [word, shown] : std::vector<std::pair<std::string, std::string>>{
@@ -106,6 +124,7 @@ TEST(SartconvCommandLine, EchoAndPathChoice) {
 TEST(SartconvCommandLine, DimeWithoutReadWrites) {
   TempDir dir;
   dir.Write("a.js", "function load_file() { print('load_file'); }\n");
+  dir.Write("a.yaml", "Objects: \n");
   RunResult r = RunConv(dir.path(), {"--type", "DIME", "-j", "a.js", "-y", "a.yaml", "-d", "a.dxf"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, Echo("a.js", "a.yaml", "a.dxf", "1", false) + "load_file\n\n");
@@ -114,7 +133,7 @@ TEST(SartconvCommandLine, DimeWithoutReadWrites) {
 TEST(SartconvCommandLine, WaitsForKeysOnlyOnATerminal) {
   TempDir dir;
   dir.Write("fixture.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
-  dir.Write("script.js", "function done() { print('done'); }\n");
+  dir.Write("script.js", "function dime_entity_line(e) {}\nfunction done() { print('done'); }\n");
   std::vector<std::string> args{"--type", "DIME", "--read", "1", "-j", "script.js", "-d", "fixture.dxf", "-y", "out.yaml"};
   std::string keys = "\n\n";
   RunResult r = RunConv(dir.path(), args, &keys);
@@ -157,4 +176,57 @@ TEST(SartconvCommandLine, ScaleThatIsZeroOrNotFiniteIsRefused) {
                                      "in.dxf", "-y", "out.yaml", "-s", "-2"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "out.yaml"));
+}
+
+// One file given as the DXF file and as the YAML file would be the input and the output of
+// the run: refused before anything is read or written, whatever the names it is given by.
+TEST(SartconvCommandLine, SameFileForDxfAndYamlIsRefused) {
+  TempDir dir;
+  const std::string js = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+  const std::string dxf = ReadFile(js + "sample.dxf"), yaml = ReadFile(js + "sample.yaml");
+  dir.Write("drawing.dxf", dxf);
+  dir.Write("drawing.yaml", yaml);
+  std::filesystem::create_symlink("drawing.dxf", dir / "link.dxf");
+  std::filesystem::create_symlink("drawing.yaml", dir / "link.yaml");
+  std::filesystem::create_hard_link(dir / "drawing.dxf", dir / "hard.dxf");
+  std::filesystem::create_hard_link(dir / "drawing.yaml", dir / "hard.yaml");
+  std::filesystem::create_directory(dir / "sub");
+  struct Run {
+    bool read;
+    std::string file, other;  // the file named twice: once as given, once as other
+  } runs[] = {
+      {true, "drawing.dxf", "drawing.dxf"},     {true, "drawing.dxf", "./drawing.dxf"},
+      {true, "drawing.dxf", dir / "drawing.dxf"}, {true, "drawing.dxf", "sub/../drawing.dxf"},
+      {true, "drawing.dxf", "link.dxf"},        {true, "drawing.dxf", "hard.dxf"},
+      {false, "drawing.yaml", "drawing.yaml"},  {false, "drawing.yaml", "./drawing.yaml"},
+      {false, "drawing.yaml", dir / "drawing.yaml"}, {false, "link.yaml", "drawing.yaml"},
+      {false, "drawing.yaml", "hard.yaml"},
+      // a file that does not exist yet is the same file by its path
+      {true, "new.dxf", "./new.dxf"},
+  };
+  for (const Run& run : runs) {
+    for (const char* type : {"ACAD2000", "DIME"}) {
+      const bool dime = std::string(type) == "DIME";
+      const std::string script =
+          js + (run.read ? (dime ? "dime_read.js" : "teigha_read.js") : (dime ? "dime_write.js" : "teigha_write.js"));
+      // The DXF file is the input of a read, the YAML file that of a write.
+      const std::string& dxfArg = run.read ? run.file : run.other;
+      const std::string& yamlArg = run.read ? run.other : run.file;
+      SCOPED_TRACE(std::string(type) + (run.read ? " read " : " write ") + dxfArg + " " + yamlArg);
+      RunResult r = RunConv(dir.path(), {"--type", type, "--read", run.read ? "true" : "false", "-j", script, "-d",
+                                         dxfArg, "-y", yamlArg});
+      EXPECT_EQ(r.code, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "Error in command line: --dxf and --yaml name the same file (" + dxfArg + " and " + yamlArg +
+                           "): the output would replace the input\n");
+      EXPECT_EQ(ReadFile(dir / "drawing.dxf"), dxf);
+      EXPECT_EQ(ReadFile(dir / "drawing.yaml"), yaml);
+      EXPECT_FALSE(std::filesystem::exists(dir / "new.dxf"));
+    }
+  }
+  // Two files of one content are two files.
+  dir.Write("copy.dxf", dxf);
+  RunResult r = RunConv(dir.path(), {"--type", "ACAD2000", "--read", "true", "-j", js + "teigha_read.js", "-d",
+                                     "drawing.dxf", "-y", "copy.dxf"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
 }

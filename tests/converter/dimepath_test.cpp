@@ -340,16 +340,16 @@ TEST(DimeReading, ScriptErrorsAndFailures) {
   TempDir dir;
   std::string dxf = Dxf({Line(1, 0, 0, 0), Line(2, 0, 0, 0), Line(3, 0, 0, 0), Line(4, 0, 0, 0)});
 
-  // A per-entity function that throws on the third entity: the walk ends, the objects built
-  // so far are written, done() is called, and the run fails.
+  // A per-entity function that throws on the third entity: the walk ends, done() is called,
+  // the run fails and an earlier document stays as it was.
+  dir.Write("out.yaml", "earlier\n");
   RunResult r = ReadDxf(dir, dxf,
                         "var n = 0;\n"
                         "function dime_entity_line(e) { if (++n == 3) throw new Error('third'); object_new('poly'); }\n"
                         "function done() { print('done ' + n); }\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, Framed("Error: Error: third\ndone 3\n"));
-  Yaml doc(AnsiString(ReadFile(dir / "out.yaml").c_str()));
-  EXPECT_EQ(doc.Root()->Child("Objects")->ItemCount(), 2);
+  EXPECT_EQ(ReadFile(dir / "out.yaml"), "earlier\n");
 
   // A script that does not compile: nothing converted, no output file.
   std::filesystem::remove(dir / "out.yaml");
@@ -363,11 +363,13 @@ TEST(DimeReading, ScriptErrorsAndFailures) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, Framed("Syntax error: ReferenceError: identifier 'undefinedFunction' undefined\ndone\n"));
 
-  // done() that fails, and a done that is no function.
-  r = ReadDxf(dir, Dxf({}), "function done() { null.x; }\n");
+  // done() that fails: the run fails and writes nothing; a done that is no function.
+  dir.Write("out.yaml", "earlier\n");
+  r = ReadDxf(dir, Dxf({}), "function dime_entity_line(e) {}\nfunction done() { null.x; }\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out.rfind(Framed("").substr(0, Framed("").size() - 1) + "Error: TypeError: ", 0), 0u) << r.out;
-  r = ReadDxf(dir, Dxf({}), "var done = 5;\n");
+  EXPECT_EQ(ReadFile(dir / "out.yaml"), "earlier\n");
+  r = ReadDxf(dir, Dxf({}), "function dime_entity_line(e) {}\nvar done = 5;\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, Framed(""));
 
@@ -378,7 +380,7 @@ TEST(DimeReading, ScriptErrorsAndFailures) {
 
   // A DXF file that cannot be read: no YAML, no done().
   std::filesystem::remove(dir / "out.yaml");
-  dir.Write("script.js", "function done() { print('done'); }\n");
+  dir.Write("script.js", "function dime_entity_line(e) {}\nfunction done() { print('done'); }\n");
   for (std::string bad : {"missing.dxf", "garbage.dxf", "."}) {
     dir.Write("garbage.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
     r = RunConv(dir.path(), {"--type", "DIME", "--read", "1", "-j", "script.js", "-d", bad, "-y", "out.yaml"});
@@ -441,9 +443,21 @@ TEST(DimeReading, TextsCrossAsUtf8AndStayUtf8InTheDocument) {
   EXPECT_NE(yaml.find("  name: \xc3\xbc\n"), std::string::npos);
 }
 
-TEST(DimeReading, ScriptWithoutAnyFunctionConvertsNothing) {
+// A script without any function for entities reads nothing (a writing script, say): refused
+// before the file is read; an earlier document stays as it was. One that has a function for
+// some kinds names the others and reads on.
+TEST(DimeReading, ScriptWithoutAnyEntityFunctionIsRefused) {
   TempDir dir;
-  RunResult r = ReadDxf(dir, Dxf({kLine12_34}), "");
+  for (const char* script : {"", "function load_file() {}\nfunction done() { print('done'); }\n",
+                             "var dime_entity_line = 1;\n"}) {
+    SCOPED_TRACE(script);
+    dir.Write("out.yaml", "earlier\n");
+    RunResult r = ReadDxf(dir, Dxf({kLine12_34}), script);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, Framed("Error: script.js is no reading script: it has no function dime_entity_... for any entity\n"));
+    EXPECT_EQ(ReadFile(dir / "out.yaml"), "earlier\n");
+  }
+  RunResult r = ReadDxf(dir, Dxf({kLine12_34}), "function dime_entity_circle(e) {}\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, Framed("Missing Entity dime_entity_line\n"));
   Yaml doc(AnsiString(ReadFile(dir / "out.yaml").c_str()));

@@ -46,6 +46,9 @@ for e in doc.modelspace():
 print('audit errors', len(doc.audit().errors))
 )PY";
 
+// A drawing document without objects, for scripts that do not read it.
+const char* const kNoObjects = "Symbols: \nObjects: \nLayers: \n";
+
 // What ezdxf reads in the file, as the lines of kEzdxfDump.
 std::string ReadBack(const TempDir& dir, const std::string& dxf = "out.dxf", const std::string& reader = "") {
   std::string script = dir.Write("dump.py", kEzdxfDump);
@@ -269,7 +272,7 @@ function load_file() {
   dime_add_text();
 }
 )JS";
-  RunResult r = WriteDxf(dir, "", script);
+  RunResult r = WriteDxf(dir, kNoObjects, script);
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(r.out, WriteFramed(""));
   std::string fillers;
@@ -295,11 +298,11 @@ function load_file() {
 
 TEST_F(DimeWriting, ScriptWithoutSectionsOrTables) {
   // No sections at all: the file holds its end mark only (which ezdxf does not take for DXF).
-  RunResult r = WriteDxf(dir, "", "function load_file() { dime_add_line(0, 0, 1, 1); }");
+  RunResult r = WriteDxf(dir, kNoObjects, "function load_file() { dime_add_line(0, 0, 1, 1); }");
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(ReadFile(dir / "out.dxf"), "  0\nEOF\n");
 
-  r = WriteDxf(dir, "", "function load_file() { dime_write_section_headers(); dime_add_line(0, 0, 1, 1); }");
+  r = WriteDxf(dir, kNoObjects, "function load_file() { dime_write_section_headers(); dime_add_line(0, 0, 1, 1); }");
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(ReadBack(dir), "version AC1009\nPOLYLINE layer=0 (0,0) (1,1)\naudit errors 0\n");
 }
@@ -351,7 +354,7 @@ function done() {
   try { dime_get_color(line); } catch (e) { print(e); }
 }
 )JS";
-  RunResult r = WriteDxf(dir, "", script);
+  RunResult r = WriteDxf(dir, kNoObjects, script);
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(r.out, WriteFramed("0 RangeError: Call dime_init_layer before dime_add_layer\n"
                           "1 RangeError: Call dime_init_layer before dime_add_text\n"
@@ -402,7 +405,8 @@ TEST_F(DimeWriting, WritingFunctionsNeedTheWritingSide) {
 }
 
 TEST_F(DimeWriting, FailuresOfTheScriptWriteNothing) {
-  // No DXF is written and done() is not called; an earlier file at the target stays as it was.
+  // No DXF is written (nor done() called after a failed load_file); an earlier file at the
+  // target stays as it was.
   const std::string earlier = "0\nEOF\n";
   struct Case {
     const char* script;  // null: no script file
@@ -416,11 +420,15 @@ TEST_F(DimeWriting, FailuresOfTheScriptWriteNothing) {
        "Error: TypeError: Call dime_add_poly before dime_add_poly_done\n"},
       {"function load_file() {\nfunction done() { print('DONE CALLED'); }", "Syntax error: SyntaxError: "},
       {nullptr, "Error: cannot read the script script.js\n"},
+      // done() that fails after a good load_file: the DXF written stays out
+      {"function load_file() { dime_write_section_headers(); dime_add_line(0, 0, 1, 1); }\n"
+       "function done() { throw new Error('done failed'); }",
+       "Error: Error: done failed\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir / "script.js");
     if (c.script) dir.Write("script.js", c.script);
-    dir.Write("in.yaml", "");
+    dir.Write("in.yaml", kNoObjects);
     dir.Write("out.dxf", earlier);
     RunResult r = RunConv(dir.path(), WriteArgs());
     SCOPED_TRACE(c.script ? c.script : "(no script)");
@@ -429,6 +437,9 @@ TEST_F(DimeWriting, FailuresOfTheScriptWriteNothing) {
     EXPECT_EQ(r.out.substr(0, head.size()), head);
     EXPECT_EQ(r.out.find("DONE CALLED"), std::string::npos) << r.out;
     EXPECT_EQ(ReadFile(dir / "out.dxf"), earlier);
+    std::set<std::string> files{"in.yaml", "out.dxf"};
+    if (c.script) files.insert("script.js");
+    EXPECT_EQ(FolderEntries(dir), files);
   }
 }
 
@@ -436,7 +447,7 @@ TEST_F(DimeWriting, FailedWriteKeepsTheEarlierFileAndFails) {
   // A folder that does not exist: the write fails, done() still runs, the run fails.
   dir.Write("script.js", "function load_file() { dime_write_section_headers(); dime_add_line(0, 0, 1, 1); }\n"
                          "function done() { print('done'); }\n");
-  dir.Write("in.yaml", "");
+  dir.Write("in.yaml", kNoObjects);
   RunResult r = RunConv(dir.path(), WriteArgs("missing/out.dxf"));
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, WriteFramed("Error writing dxf: Cannot create file missing/out.dxf: No such file or directory\ndone\n",
@@ -462,7 +473,7 @@ TEST_F(DimeWriting, FailedWriteKeepsTheEarlierFileAndFails) {
 // Texts and layer names in Windows-1252, which the header names, and the characters beyond it
 // as escapes; a character beyond U+FFFF, which no escape holds, as "?" with a warning.
 TEST_F(DimeWriting, TextsAreWrittenInWindows1252WithEscapesOnOneLine) {
-  RunResult r = WriteDxf(dir, "", R"JS(
+  RunResult r = WriteDxf(dir, kNoObjects, R"JS(
 function load_file() {
   dime_write_section_headers();
   dime_init_layer();

@@ -328,8 +328,8 @@ TEST(KitPathFailures, ReadingErrorsWriteNoDocumentAndEndNonZero) {
       {{"-j", "ok.js", "-d", "missing.dxf"}, "\nTeigha Error: ", false},
       {{"-j", "none.js", "-d", "line.dxf"}, "Warning:  unable to open the javascript source file none.js for DXF import\n",
        false},
-      // a function that fails: reported, the walk goes on, the document is written, the run fails
-      {{"-j", "ok.js", "-d", "line.dxf"}, "Java library Error: Error: bad line\n", true},
+      // a function that fails: reported, the walk goes on, the run fails and writes nothing
+      {{"-j", "ok.js", "-d", "line.dxf"}, "Java library Error: Error: bad line\n", false},
   };
   for (const Case& c : cases) {
     std::remove((dir / "out.yaml").c_str());
