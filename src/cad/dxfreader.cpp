@@ -295,7 +295,7 @@ class DxfReader {
   std::vector<std::pair<OdDbObject*, OdDbHandle>> owners_, xdicts_;
   std::string clayer_;
   bool sawSection_ = false;
-  bool endOfData_ = false;  // a read found no more groups
+  bool sawEndsec_ = false;  // a group read from the file was an ENDSEC
   // Fewest bytes a record of an object takes ("0\nLINE\n5\n1F\n" and a little).
   static constexpr std::size_t kMinObjectBytes = 16;
   Split entitySplit_;  // reused for every record of an entity stream
@@ -381,6 +381,7 @@ bool DxfReader::nextTag(DxfRawTag& t) {
         line_ += 2;
         t.line = line_;
         pos_ = static_cast<std::size_t>(valueEnd + 1 - begin);
+        if (code == 0) sawEndsec_ = sawEndsec_ || trim(t.value) == "ENDSEC";
         return true;
       }
     }
@@ -404,10 +405,7 @@ bool DxfReader::nextTag(DxfRawTag& t) {
   std::string_view codeLine, c;
   // Blank lines at the very end are no group.
   do {
-    if (!getLine(codeLine)) {
-      endOfData_ = true;
-      return false;
-    }
+    if (!getLine(codeLine)) return false;
     c = trim(codeLine);
   } while (c.empty() && pos_ >= data_.size());
   int code = 0;
@@ -427,6 +425,7 @@ bool DxfReader::nextTag(DxfRawTag& t) {
   t.code = code;
   t.line = line_ + 1;
   if (!getLine(t.value)) syntaxError("missing value of group " + std::to_string(code), line_);
+  if (code == 0) sawEndsec_ = sawEndsec_ || trim(t.value) == "ENDSEC";
   return true;
 }
 
@@ -505,6 +504,7 @@ void DxfReader::read() {
     sawSection_ = true;
     const std::string name(trim(t.value).substr(0, 40));
     if (t.code != 2) syntaxError("section without a name", t.line);
+    sawEndsec_ = false;
     if (name == "HEADER") readHeader();
     else if (name == "CLASSES") readClasses();
     else if (name == "TABLES") readTables();
@@ -513,7 +513,7 @@ void DxfReader::read() {
     else if (name == "OBJECTS") readObjects();
     else skipToEndsec();
     // A file cut short: what it held after that point is missing.
-    if (endOfData_) syntaxError("the file ends inside the " + name + " section, without its ENDSEC,", line_);
+    if (!sawEndsec_) syntaxError("the file ends inside the " + name + " section, without its ENDSEC,", line_);
   }
   if (!sawSection_) throw OdError(OdResult::eDxfSyntaxError, "Invalid DXF: no section found");
   if (!sawEof) syntaxError("the file ends without its EOF", line_);

@@ -311,14 +311,20 @@ TEST(CadDatabase, TruncatedAndDamagedFilesNeverCrash) {
     db.writeDxf(full, CadVersion::kR2013);
   }
   const std::string text = full.str();
+  // A file cut anywhere before the end of its EOF mark lacks what followed: refused.
+  const std::size_t end = text.rfind("EOF") + 3;
   int read = 0, refused = 0;
-  for (std::size_t cut = 0; cut < text.size(); cut += 37) {
+  std::vector<std::size_t> cuts;
+  for (std::size_t cut = 0; cut < text.size(); cut += 37) cuts.push_back(cut);
+  cuts.push_back(text.size());
+  for (std::size_t cut : cuts) {
     for (int damage = 0; damage < 2; ++damage) {
       std::string data = text.substr(0, cut);
       if (damage && !data.empty()) data[data.size() / 2] = '9';
       try {
         OdDbDatabase::readDxf(data);
         ++read;
+        EXPECT_FALSE(!damage && cut < end) << cut;
       } catch (const OdError&) {
         ++refused;
       }
@@ -326,6 +332,41 @@ TEST(CadDatabase, TruncatedAndDamagedFilesNeverCrash) {
   }
   EXPECT_GT(read, 0);
   EXPECT_GT(refused, 0);
+}
+
+// A file cut short at a group boundary holds no error of its own: inside a section (no ENDSEC)
+// or after its last section (no EOF) it is refused, naming where it ends, not read in part.
+TEST(CadDatabase, FileCutShortIsRefused) {
+  const std::string whole =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+      "  0\nLINE\n  8\n0\n 10\n2\n 20\n2\n 11\n3\n 21\n3\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  EXPECT_EQ(OdDbDatabase::readDxf(whole)->modelSpace()->newIterator().size(), 2u);
+  auto lines = [&](int n) {
+    std::size_t at = 0;
+    for (int i = 0; i < n; ++i) at = whole.find('\n', at) + 1;
+    return whole.substr(0, at);
+  };
+  const struct {
+    int lines;
+    const char* message;
+  } cuts[] = {
+      {8, "Invalid DXF: the file ends inside the HEADER section, without its ENDSEC, at line 8"},
+      {24, "Invalid DXF: the file ends inside the ENTITIES section, without its ENDSEC, at line 24"},
+      {38, "Invalid DXF: the file ends inside the ENTITIES section, without its ENDSEC, at line 38"},
+      {40, "Invalid DXF: the file ends without its EOF at line 40"},
+  };
+  for (const auto& cut : cuts) {
+    try {
+      OdDbDatabase::readDxf(lines(cut.lines));
+      ADD_FAILURE() << cut.lines << " lines read";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), OdResult::eDxfSyntaxError);
+      EXPECT_EQ(std::string(e.what()), cut.message);
+    }
+  }
 }
 
 TEST(CadDatabase, DeepDictionaryChainsReadAndWriteWithoutRecursion) {
