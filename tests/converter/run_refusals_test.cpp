@@ -273,13 +273,14 @@ TEST(SartconvRefusals, WriteScriptsLeaveOutObjectsWhoseNumbersAreNone) {
 }
 
 // A block reference placed beyond the DXF library's single precision (a scale or an insertion
-// point of 1e300, which the library reads as 3.40282e+38) places nothing: its contents are
-// left out and named on the DXF-library path as on the CAD path.
+// point of 1e300, which the library reads as 3.40282e+38, where contents of less than 1 would
+// still lie within it) places nothing: its contents are left out and named on the DXF-library
+// path as on the CAD path.
 TEST(SartconvRefusals, BlockReferenceBeyondSinglePrecisionIsLeftOutOnBothPaths) {
   TempDir dir;
   const std::vector<Entity> block = {
       {{0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}},
-      {{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {11, "2"}, {21, "1"}, {31, "0"}},
+      {{0, "LINE"}, {8, "0"}, {10, "0.25"}, {20, "0.25"}, {30, "0"}, {11, "0.5"}, {21, "0.25"}, {31, "0"}},
       {{0, "ENDBLK"}, {8, "0"}}};
   auto insert = [](const std::string& x, const std::string& scale) {
     return Entity{{0, "INSERT"}, {8, "0"}, {2, "B"}, {10, x},    {20, "0"},
@@ -299,7 +300,7 @@ TEST(SartconvRefusals, BlockReferenceBeyondSinglePrecisionIsLeftOutOnBothPaths) 
       if (c.placed) {
         EXPECT_EQ(r.out.find("Left out"), std::string::npos) << r.out;
         ASSERT_EQ(doc["Objects"].size(), 1u) << doc.dump();
-        EXPECT_EQ(doc["Objects"][0]["Points"][0]["X"], "1.0e+30");
+        EXPECT_EQ(doc["Objects"][0]["Points"][0]["X"], "2.5e+29");
       } else {
         EXPECT_NE(r.out.find("Left out 1 object with numbers out of range (POLY 1)\n"), std::string::npos) << r.out;
         EXPECT_TRUE(!doc["Objects"].is_array() || doc["Objects"].empty()) << doc.dump();
