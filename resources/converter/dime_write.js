@@ -131,7 +131,7 @@ function load_file() {
   var bad = badPolys + badTexts;
   if (bad > 0)
     print("dime_write.js: left out " + bad + (bad == 1 ? " object" : " objects") +
-          " with numbers that are none or out of range (" +
+          " with values that are no numbers or out of range (" +
           [badPolys > 0 ? "Poly " + badPolys : "", badTexts > 0 ? "Text " + badTexts : ""].filter(Boolean).join(", ") +
           ")");
 }

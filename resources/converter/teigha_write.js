@@ -122,5 +122,5 @@ function load_file() {
   print("teigha_write.js: " + written + " outlines written");
   if (leftOut > 0)
     print("teigha_write.js: left out " + leftOut + (leftOut == 1 ? " object" : " objects") +
-          " with numbers that are none or out of range (Poly " + leftOut + ")");
+          " with values that are no numbers or out of range (Poly " + leftOut + ")");
 }

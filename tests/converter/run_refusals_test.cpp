@@ -37,6 +37,18 @@ std::vector<std::string> WriteArgs(const Path& p, const std::string& script, con
   return {"--type", p.type, "--read", "false", "-j", script, "-y", yaml, "-d", "out.dxf"};
 }
 
+// Runs sartconv with an earlier file at the output path: the run fails with the message and
+// leaves that file as it was.
+RunResult ExpectRefused(const TempDir& dir, const std::vector<std::string>& args, const std::string& output,
+                        const std::string& message) {
+  dir.Write(output, kEarlier);
+  RunResult r = RunConv(dir.path(), args);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir / output), kEarlier);
+  return r;
+}
+
 // The document's objects, read back from the DXF file with the path's reading script.
 json ObjectsReadBack(const TempDir& dir, const Path& p) {
   RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.readScript, "-d",
@@ -68,13 +80,8 @@ TEST(SartconvRefusals, YamlThatHoldsNoDrawingIsNotWritten) {
     for (const std::string& yaml : noDrawing) {
       SCOPED_TRACE(std::string(p.type) + " " + yaml.substr(0, 20));
       dir.Write("in.yaml", yaml);
-      dir.Write("out.dxf", kEarlier);
-      RunResult r = RunConv(dir.path(), WriteArgs(p, kResources + p.writeScript));
-      EXPECT_EQ(r.code, 1);
-      EXPECT_NE(r.out.find("Error: the YAML file in.yaml holds no drawing (no Objects, Layers or Symbols)\n"),
-                std::string::npos)
-          << r.out;
-      EXPECT_EQ(ReadFile(dir / "out.dxf"), kEarlier);
+      ExpectRefused(dir, WriteArgs(p, kResources + p.writeScript), "out.dxf",
+                    "Error: the YAML file in.yaml holds no drawing (no Objects, Layers or Symbols)\n");
     }
     // Drawings: the editor's documents, one that the converter wrote, one without objects.
     RunResult read = RunConv(dir.path(), ReadArgs(p, kResources + p.readScript, kResources + "sample.dxf"));
@@ -106,23 +113,14 @@ TEST(SartconvRefusals, ScriptOfTheOtherDirectionFailsAndKeepsTheOutput) {
   dir.Write("in.yaml", ReadFile(kResources + "sample.yaml"));
   for (const Path& p : kPaths) {
     SCOPED_TRACE(p.type);
-    dir.Write("out.yaml", kEarlier);
-    RunResult r = RunConv(dir.path(), ReadArgs(p, kResources + p.writeScript));
-    EXPECT_EQ(r.code, 1);
     const std::string prefix = p.type == std::string("DIME") ? "dime_entity_" : "teigha_unpack";
-    EXPECT_NE(r.out.find("Error: " + kResources + p.writeScript + " is no reading script: it has no function " +
-                         prefix + "... for any entity\n"),
-              std::string::npos)
-        << r.out;
+    RunResult r = ExpectRefused(dir, ReadArgs(p, kResources + p.writeScript), "out.yaml",
+                                "Error: " + kResources + p.writeScript + " is no reading script: it has no function " +
+                                    prefix + "... for any entity\n");
     EXPECT_EQ(r.out.find("ReferenceError"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Missing Entity"), std::string::npos) << r.out;
-    EXPECT_EQ(ReadFile(dir / "out.yaml"), kEarlier);
-
-    dir.Write("out.dxf", kEarlier);
-    r = RunConv(dir.path(), WriteArgs(p, kResources + p.readScript));
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("ReferenceError: identifier 'load_file' undefined"), std::string::npos) << r.out;
-    EXPECT_EQ(ReadFile(dir / "out.dxf"), kEarlier);
+    ExpectRefused(dir, WriteArgs(p, kResources + p.readScript), "out.dxf",
+                  "ReferenceError: identifier 'load_file' undefined");
   }
 }
 
@@ -164,16 +162,11 @@ TEST(SartconvRefusals, ErrorThrownByTheScriptKeepsTheOutput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     dir.Write("script.js", c.script);
-    const std::string out = c.read ? "out.yaml" : "out.dxf";
-    dir.Write(out, kEarlier);
-    std::vector<std::string> args{"--type", c.type, "--read", c.read ? "true" : "false", "-j", "script.js"};
-    for (const char* a : c.read ? std::vector<const char*>{"-d", "in.dxf", "-y", "out.yaml"}
-                                : std::vector<const char*>{"-y", "in.yaml", "-d", "out.dxf"})
-      args.push_back(a);
-    RunResult r = RunConv(dir.path(), args);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-    EXPECT_EQ(ReadFile(dir / out), kEarlier);
+    const Path p{c.type, "", ""};
+    if (c.read)
+      ExpectRefused(dir, ReadArgs(p, "script.js"), "out.yaml", c.message);
+    else
+      ExpectRefused(dir, WriteArgs(p, "script.js"), "out.dxf", c.message);
   }
 }
 
@@ -199,11 +192,7 @@ TEST(SartconvRefusals, DxfFileCutShortIsRefused) {
     dir.Write("in.dxf", whole.substr(0, lineEnds[cut.lines - 1]));
     for (const Path& p : kPaths) {
       SCOPED_TRACE(std::string(p.type) + " " + std::to_string(cut.lines));
-      dir.Write("out.yaml", kEarlier);
-      RunResult r = RunConv(dir.path(), ReadArgs(p, kResources + p.readScript));
-      EXPECT_EQ(r.code, 1);
-      EXPECT_NE(r.out.find(cut.message), std::string::npos) << r.out;
-      EXPECT_EQ(ReadFile(dir / "out.yaml"), kEarlier);
+      ExpectRefused(dir, ReadArgs(p, kResources + p.readScript), "out.yaml", cut.message);
     }
   }
   // The first half of a real pattern file, cut at a group boundary.
@@ -212,17 +201,13 @@ TEST(SartconvRefusals, DxfFileCutShortIsRefused) {
   if (text.empty()) GTEST_SKIP() << pattern << " is not installed";
   std::size_t lines = 0, at = 0;
   for (char ch : text) lines += ch == '\n';
-  for (std::size_t seen = 0; seen < lines / 2 / 2 * 2; ++at) seen += text[at] == '\n';
+  const std::size_t keep = lines / 2 - lines / 2 % 2;  // an even count: a group boundary
+  for (std::size_t seen = 0; seen < keep; ++at) seen += text[at] == '\n';
   dir.Write("in.dxf", text.substr(0, at));
   for (const Path& p : kPaths) {
     SCOPED_TRACE(p.type);
-    dir.Write("out.yaml", kEarlier);
-    RunResult r = RunConv(dir.path(), ReadArgs(p, kResources + p.readScript));
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("Invalid DXF: the file ends inside the ENTITIES section, without its ENDSEC, at line 9540"),
-              std::string::npos)
-        << r.out;
-    EXPECT_EQ(ReadFile(dir / "out.yaml"), kEarlier);
+    ExpectRefused(dir, ReadArgs(p, kResources + p.readScript), "out.yaml",
+                  "Invalid DXF: the file ends inside the ENTITIES section, without its ENDSEC, at line 9540");
   }
 }
 
@@ -253,12 +238,10 @@ TEST(SartconvRefusals, WriteScriptsLeaveOutObjectsWhoseNumbersAreNone) {
     RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "false", "-j", kResources + p.writeScript, "-y",
                                        "in.yaml", "-d", "out.dxf", "-s", "0.5"});
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find(dime ? "dime_write.js: left out 19 objects with numbers that are none or out of range (Poly 16, "
-                                "Text 3)\n"
-                              : "teigha_write.js: left out 16 objects with numbers that are none or out of range "
-                                "(Poly 16)\n"),
-              std::string::npos)
-        << r.out;
+    const std::string named =
+        dime ? "dime_write.js: left out 19 objects with values that are no numbers or out of range (Poly 16, Text 3)\n"
+             : "teigha_write.js: left out 16 objects with values that are no numbers or out of range (Poly 16)\n";
+    EXPECT_NE(r.out.find(named), std::string::npos) << r.out;
     const json objects = ObjectsReadBack(dir, p);
     ASSERT_EQ(objects.size(), dime ? 2u : 1u) << objects.dump();
     const json& points = objects[0]["Points"];
