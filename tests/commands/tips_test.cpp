@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/driven.h"
@@ -242,6 +243,65 @@ TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheEditorDoes) {
   Script("move 0 0\ncmd Erase\nclick 3 2\nkey Enter");
   EXPECT_TRUE(Objects().empty()) << out.str();
   EXPECT_TRUE(run.System().CommandStack.empty());
+  const std::string news = FileText(fs::path(SART_SOURCE_DIR) / "resources/Sartova 7_5/Documentation/New.html");
+  EXPECT_NE(news.find("The marker report shows and prints nothing"), std::string::npos);
+}
+
+// The Quick Start guide's other claims, tried: the units the units list offers, Add Arrow's form
+// with the settings a first start has, the seam allowance's question, the yardage and Undo
+// refused after a save.
+TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheUnitsArrowsSeamsYardageAndUndoDo) {
+  std::string text = FileText(fs::path(SART_SOURCE_DIR) / "resources/docs/QuickStart.md");
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  std::string guide;
+  for (char c : text)
+    if (c != '*' && !(c == ' ' && !guide.empty() && guide.back() == ' ')) guide += c;
+  auto says = [&guide](const std::string& claim) { return guide.find(claim) != std::string::npos; };
+
+  EXPECT_TRUE(says("The first time the editor starts it asks which units"));
+  for (int pick = 0; pick < 5; ++pick) {
+    out.str("");
+    Script("answer pick " + std::to_string(pick) + "\ncmd Units");
+    const std::string prefix = "Selected units = ";
+    const std::size_t at = out.str().find(prefix);
+    ASSERT_NE(at, std::string::npos) << out.str();
+    std::string unit = out.str().substr(at + prefix.size());
+    unit = unit.substr(0, unit.find('\n'));
+    while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+    EXPECT_TRUE(says(unit)) << unit;
+    EXPECT_EQ(run.System().IsMetric(), says(unit + " in centimetres") || says(unit + " or Centimeters in"));
+  }
+  Script("set Units 1");
+
+  EXPECT_TRUE(says("pick a point and press Enter; the arrow form opens"));
+  EXPECT_TRUE(run.System().ShowAddArrowForm) << "the setting of a first start";
+  Poly({{0, 0}, {30, 0}, {30, 20}, {0, 20}}, false);
+  out.str("");
+  Script("cmd AddArrow\nclick 30 20\nkey Enter");
+  EXPECT_EQ(OutputCount("unanswered: arrow"), 1) << out.str();
+
+  EXPECT_TRUE(says("asks Is this the correct selection?: No takes the other way round"));
+  out.str("");
+  Script("answer yes\nanswer seam 0.5 closed\nanswer cancel\ncmd SeamAllowance\nclick 0 0\nkey Enter\nclick 30 0\n"
+         "key Enter");
+  EXPECT_EQ(OutputCount("question: Is this the correct selection?"), 1) << out.str();
+
+  // 20 high and 30 wide: one width of 36, two of 20.
+  EXPECT_TRUE(says("The yardage in the status bar is the drawing's height times the number of fabric widths"));
+  for (const auto& [width, yardage] : {std::pair{36.0, "0.56 yards"}, std::pair{20.0, "1.11 yards"}}) {
+    CurrentDrawing()->boltWidth = width;
+    run.System().UpdateYardage();
+    EXPECT_EQ(run.System().Window().status.yardText.caption, yardage) << width;
+  }
+
+  const fs::path folder = fs::path(::testing::TempDir()) / "quick_start_undo";
+  fs::create_directories(folder);
+  out.str("");
+  Script("save " + (folder / "Front.pat").string() + "\ncmd Undo");
+  const std::string refusal = "Can not run command now: Undo goes back no further than the last save";
+  EXPECT_EQ(OutputCount(refusal), 1) << out.str();
+  EXPECT_TRUE(says("the prompt line says " + refusal));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(DriveFiles, SaveWritesTheFileClearsUndoAndKeepsABackupOfAnEarlierOne) {
   EXPECT_TRUE(Has(r, "@ changed 0"));
   EXPECT_TRUE(fs::exists(dir_ / "T/new.pat"));
   EXPECT_FALSE(fs::exists(dir_ / "T/new.bak"));
-  EXPECT_TRUE(Has(r, "Can not run command now"));
+  EXPECT_TRUE(Has(r, "Can not run command now: Undo goes back no further than the last save")) << r.out;
   // The document reads back in an independent reader, the pattern file by loading it.
   const std::string check = "/usr/bin/python3 -c \"import sys, yaml; d = yaml.safe_load(open(sys.argv[1])); "
                             "assert len(d['Objects']) == 1 and len(d['Layers']) == 24\" ";

@@ -43,6 +43,7 @@
 #include "core/macrocommands.h"
 #include "core/stopmouse.h"
 #include "core/systemimp.h"
+#include "geometry/drafting.h"
 #include "macro/macroforms.h"
 #include "macro/macrointerface.h"
 #include "model/drawing.h"
@@ -65,6 +66,7 @@
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/patbutton.h"
+#include "shell/pleats.h"
 #include "shell/seamform.h"
 #include "shell/startforms.h"
 #include "shell/statuspanel.h"
@@ -751,6 +753,197 @@ TEST_F(MainWindow, AboutBoxNamesTheProgram) {
 }
 
 // The window's core has the platform's printer (the PDF printer standing in for none).
+// Each form that shows a length rounded (a text's angle too) keeps the exact value behind it
+// while its text is left as shown; a value typed into it is taken as typed: one within a
+// thousandth of the exact value, and the shown text typed again.
+TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
+  Open();
+  SystemImp& s = System();
+  auto click = [&s](double x, double y) {
+    s.MouseMove(x, y);
+    s.LeftButtonDown();
+  };
+  auto endPicks = [&s] {
+    s.Escape();
+    s.MouseMove(40, 40);
+  };
+  auto length = [](const ObjectClass* o) {
+    double sum = 0;
+    for (const PointClass* p = o->firstPoint; p && p->next; p = p->next) sum += p->DistanceTo(*p->next);
+    return sum;
+  };
+  auto first = [] { return CurrentDrawing()->firstObject; };
+  auto last = [] {
+    ObjectClass* o = CurrentDrawing()->firstObject;
+    while (o && o->next) o = o->next;
+    return o;
+  };
+  auto rectangle = [] {
+    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+    for (auto [x, y] : std::initializer_list<std::pair<double, double>>{{0, 0}, {6, 0}, {6, 3}, {0, 3}})
+      o->AddPoint(x, y, PointLine);
+  };
+  auto text = [](double size, double angle) {
+    ObjectClass* o = CurrentDrawing()->NewObject(ObjectText);
+    o->AddPoint(0, 0, PointLine);
+    o->SetText("T");
+    o->size = o->width = size;
+    o->SetAngle(angle);
+  };
+  // The field typed into and the text typed; an empty text leaves the form as shown.
+  int field = 0;
+  std::string typed;
+  std::vector<std::string> shownTexts;
+  auto typeInto = [](QLineEdit* edit, const std::string& chars) {
+    edit->setFocus();
+    edit->selectAll();
+    for (char c : chars) {
+      QKeyEvent press(QEvent::KeyPress, c == '.' ? Qt::Key_Period : Qt::Key_0 + (c - '0'), Qt::NoModifier,
+                      QString(QChar(c)));
+      QApplication::sendEvent(edit, &press);
+    }
+  };
+  form = [&](QDialog& d) {
+    QLineEdit* edit = nullptr;
+    QPushButton* ok = nullptr;
+    if (auto* entry = dynamic_cast<TDialogForm*>(&d)) {
+      edit = entry->Edit(field);
+      ok = entry->OkButton();
+    } else if (auto* pleat = dynamic_cast<TPleatForm*>(&d)) {
+      edit = pleat->DepthEdit();
+      ok = pleat->OkButton();
+    }
+    if (!edit) return d.reject();
+    shownTexts.push_back(QStringToAnsi(edit->text()));
+    if (!typed.empty()) typeInto(edit, typed);
+    ok->click();
+  };
+  boxButton = QMessageBox::Yes;
+  const double exact = std::sqrt(20.0);  // shown "4.47"
+  const double angle = std::atan(0.5);   // 26.5651 degrees, shown "26.57"
+  struct Case {
+    const char* name;
+    int field;
+    std::function<void()> setUp, run;
+    std::function<double()> value;
+    double kept;
+    const char* near;  // within a thousandth of the exact value
+    const char* shown;
+  } cases[] = {
+      {"Dist", 0,
+       [] {
+         ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+         o->AddPoint(0, 0, PointLine);
+         o->AddPoint(1, 2, PointLine);
+         o->AddPoint(3, 3, PointOpen);
+       },
+       [&] {
+         s.RunCommand("Dist", false);
+         click(0, 0);
+         endPicks();
+         click(3, 3);
+         endPicks();
+       },
+       [&] { return length(first()); }, 2 * std::sqrt(5.0), "4.4725", "4.47"},
+      {"Offset", 0,
+       [&] {
+         rectangle();
+         CurrentDrawing()->offsetDistance = exact;
+       },
+       [&] {
+         s.RunCommand("Offset", false);
+         click(2, 0);
+         endPicks();
+       },
+       [] { return CurrentDrawing()->offsetDistance; }, exact, "4.4725", "4.47"},
+      {"Text", 1, [&] { s.TextSize = exact; },
+       [&] {
+         s.RunCommand("Text", false);
+         click(2, 3);
+       },
+       [&] { return first()->size; }, exact, "4.4725", "4.47"},
+      {"ChangeText size", 1, [&] { text(exact, angle); },
+       [&] {
+         s.RunCommand("ChangeText", false);
+         click(0, 0);
+         endPicks();
+       },
+       [&] { return first()->size; }, exact, "4.4725", "4.47"},
+      {"ChangeText angle", 2, [&] { text(1, angle); },
+       [&] {
+         s.RunCommand("ChangeText", false);
+         click(0, 0);
+         endPicks();
+       },
+       [&] { return first()->angle * 180 / M_PI; }, angle * 180 / M_PI, "26.56", "26.57"},
+      {"SetMarkerArea", 0, [&] { CurrentDrawing()->markerArea.height = exact; },
+       [&] { s.RunCommand("SetMarkerArea", false); }, [] { return CurrentDrawing()->markerArea.height; }, exact,
+       "4.4725", "4.47"},
+      {"SetYardage", 0, [&] { CurrentDrawing()->boltWidth = exact; }, [&] { s.RunCommand("SetYardage", false); },
+       [] { return CurrentDrawing()->boltWidth; }, exact, "4.4725", "4.47"},
+      {"DimSettings", 1, [&] { AbstractGraphics::Screen()->dimLineOffset = exact; },
+       [&] { s.RunCommand("DimSettings", false); }, [] { return AbstractGraphics::Screen()->dimLineOffset; }, exact,
+       "4.4725", "4.47"},
+      {"Pleat", 0,
+       [&] {
+         rectangle();
+         Drafting().memory.pleatDepth = exact;
+         Drafting().memory.pleatDepthSet = true;
+       },
+       [&] {
+         s.RunCommand("Pleat", false);
+         click(3, 3);
+         endPicks();
+         click(3, 3);
+         click(3, 0);
+       },
+       [] { return Drafting().memory.pleatDepth; }, exact, "4.4725", "4.472"},  // its own form: three decimals
+      {"HalfPleat", 0,
+       [&] {
+         rectangle();
+         Drafting().memory.halfPleatWidth = exact;
+       },
+       [&] {
+         s.RunCommand("HalfPleat", false);
+         click(0, 1.5);
+         endPicks();
+       },
+       [] { return Drafting().memory.halfPleatWidth; }, exact, "4.4725", "4.47"},
+      {"ButtonLine", 1,
+       [&] {
+         // A line at the exact distance first: the next one offers it.
+         const std::string kept = typed;
+         typed = "4.4721359549995796";
+         field = 1;
+         s.RunCommand("ButtonLine", false);
+         click(20, 20);
+         typed = kept;
+       },
+       [&] {
+         s.RunCommand("ButtonLine", false);
+         click(1, 5);
+       },
+       [&] { return length(last()); }, exact, "4.4725", "4.47"},
+  };
+  for (const Case& c : cases)
+    for (const std::string& answer : {std::string(), std::string(c.near), std::string(c.shown)}) {
+      SCOPED_TRACE(std::string(c.name) + " " + (answer.empty() ? "as shown" : answer));
+      EndCommands();
+      CurrentDrawing()->DeleteAllObjects();
+      UndoData().ClearHistory();
+      shownTexts.clear();
+      typed = answer;
+      c.setUp();
+      field = c.field;
+      c.run();
+      EXPECT_EQ(s.CurrentCommand(), nullptr) << LastPrompt();
+      ASSERT_FALSE(shownTexts.empty());
+      EXPECT_EQ(shownTexts.back(), c.shown);
+      // Kept to the last digits, or what was typed (as near as Dist's search comes).
+      EXPECT_NEAR(c.value(), answer.empty() ? c.kept : std::stod(answer), answer.empty() ? 1e-12 : 1e-8);
+    }
+}
+
 TEST_F(MainWindow, HasPrinterAsksThePlatform) {
   Open();
   EXPECT_TRUE(System().HasPrinter());
