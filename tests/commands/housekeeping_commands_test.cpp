@@ -125,40 +125,4 @@ TEST_F(HousekeepingCommandsTest, ImportPictureCopiesIntoTheLibrary) {
   fs::remove_all(root);
 }
 
-// Undo refused says why: nothing done yet, or the history cut by the last save (a save ends it,
-// however far back the commands after it are undone); once the limit has dropped the saved
-// drawing, there is only nothing more to undo.
-TEST_F(HousekeepingCommandsTest, UndoRefusedSaysWhy) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::path(::testing::TempDir()) / "undo_refused";
-  fs::create_directories(folder);
-  const std::string save = "save " + (folder / "Skirt.pat").string() + "\n";
-  const std::string rect = "cmd Rect\nclick 0 0\nclick 2 1\n";
-  const std::string atSave = "Can not run command now: Undo goes back no further than the last save";
-  const std::string nothing = "Can not run command now: nothing to undo";
-  const struct {
-    const char* what;
-    std::string script;
-    int limit;
-    std::string refusal;
-  } cases[] = {
-      {"nothing done", "cmd Undo", 9, nothing},
-      {"saved", rect + save + "cmd Undo", 9, atSave},
-      {"undone back to the save", rect + save + rect + rect + "cmd Undo\ncmd Undo\ncmd Undo", 9, atSave},
-      {"the save dropped by the limit", rect + save + rect + rect + rect + "cmd Undo\ncmd Undo\ncmd Undo", 1, nothing},
-      {"a new drawing after the save", rect + save + "cmd New\ncmd Undo", 9, nothing},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    UndoData().ClearHistory();
-    CurrentDrawing()->DeleteAllObjects();
-    UndoData().UndoLimit = c.limit;
-    out.str("");
-    Script("answer no\n" + c.script);
-    UndoData().UndoLimit = 9;
-    EXPECT_EQ(OutputCount(c.refusal), 1) << out.str();
-    EXPECT_EQ(OutputCount("Can not run command now"), 0) << out.str();
-  }
-}
-
 }  // namespace

@@ -14,6 +14,7 @@
 #include "foundation/files.h"
 #include "model/graphics.h"
 #include "model/snap.h"
+#include "program_run.h"
 
 namespace {
 
@@ -215,16 +216,21 @@ TEST_F(ShippedTexts, EveryTipHoldsInTheEditor) {
   }
 }
 
-// The Quick Start guide: its menu paths ("Settings › Layers") lead to menu items, and what it says
-// of the marker report and of ending a selection holds.
-TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheEditorDoes) {
+// The Quick Start guide as one line: its paragraphs wrap anywhere; emphasis marks go.
+std::string QuickStartText() {
   std::string guide = FileText(fs::path(SART_SOURCE_DIR) / "resources/docs/QuickStart.md");
-  // One line: the guide's paragraphs wrap anywhere; emphasis marks go.
   for (char& c : guide)
     if (c == '\n') c = ' ';
   std::string text;
   for (char c : guide)
     if (c != '*' && !(c == ' ' && !text.empty() && text.back() == ' ')) text += c;
+  return text;
+}
+
+// The Quick Start guide: its menu paths ("Settings › Layers") lead to menu items, and what it says
+// of the marker report and of ending a selection holds.
+TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheEditorDoes) {
+  const std::string text = QuickStartText();
   MenuBar& menus = run.System().Window().menus;
   int paths = 0;
   for (const std::string& fault : MenuPathFaults(text, menus, paths, " \u203a ")) ADD_FAILURE() << fault;
@@ -251,12 +257,7 @@ TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheEditorDoes) {
 // with the settings a first start has, the seam allowance's question, the yardage and Undo
 // refused after a save.
 TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheUnitsArrowsSeamsYardageAndUndoDo) {
-  std::string text = FileText(fs::path(SART_SOURCE_DIR) / "resources/docs/QuickStart.md");
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  std::string guide;
-  for (char c : text)
-    if (c != '*' && !(c == ' ' && !guide.empty() && guide.back() == ' ')) guide += c;
+  const std::string guide = QuickStartText();
   auto says = [&guide](const std::string& claim) { return guide.find(claim) != std::string::npos; };
 
   EXPECT_TRUE(says("The first time the editor starts it asks which units"));
@@ -295,12 +296,16 @@ TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheUnitsArrowsSeamsYardageAndUndoDo)
     EXPECT_EQ(run.System().Window().status.yardText.caption, yardage) << width;
   }
 
+  // Saving needs the editor's file writers: sartcheck has them.
   const fs::path folder = fs::path(::testing::TempDir()) / "quick_start_undo";
   fs::create_directories(folder);
-  out.str("");
-  Script("save " + (folder / "Front.pat").string() + "\ncmd Undo");
+  std::ofstream(folder / "script.txt") << "cmd Rect\nclick 0 0\nclick 2 1\nsave Front.pat\ncmd Undo\n";
+  const sarttest::ProgramOutput saved = sarttest::RunProgram(
+      "cd '" + folder.string() + "' && XDG_DOCUMENTS_DIR='" + (folder / "docs").string() + "' " + SART_BINARY_DIR +
+      "/tools/sartcheck drive script.txt 2>/dev/null");
+  ASSERT_EQ(saved.code, 0);
   const std::string refusal = "Can not run command now: Undo goes back no further than the last save";
-  EXPECT_EQ(OutputCount(refusal), 1) << out.str();
+  EXPECT_NE(saved.out.find("\n" + refusal + "\n"), std::string::npos) << saved.out;
   EXPECT_TRUE(says("the prompt line says " + refusal));
 }
 

@@ -194,6 +194,16 @@ class MainWindow : public ::testing::Test {
     if (rec.WaitKind() != kWaitNone) rec.AbortRun();
     thread.join();
   }
+  // A click in the drawing; the right button, which ends a selection as the quick menu is off,
+  // the pointer then moving away.
+  void Click(double x, double y) {
+    System().MouseMove(x, y);
+    System().LeftButtonDown();
+  }
+  void RightClick() {
+    System().Escape();
+    System().MouseMove(40, 40);
+  }
   std::string LastPrompt() {
     const PromptPane& pane = window->Run().Session().Window().pane;
     return pane.Lines().empty() ? std::string() : pane.Printable(pane.Lines().size() - 1);
@@ -759,14 +769,6 @@ TEST_F(MainWindow, AboutBoxNamesTheProgram) {
 TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
   Open();
   SystemImp& s = System();
-  auto click = [&s](double x, double y) {
-    s.MouseMove(x, y);
-    s.LeftButtonDown();
-  };
-  auto endPicks = [&s] {
-    s.Escape();
-    s.MouseMove(40, 40);
-  };
   auto length = [](const ObjectClass* o) {
     double sum = 0;
     for (const PointClass* p = o->firstPoint; p && p->next; p = p->next) sum += p->DistanceTo(*p->next);
@@ -816,7 +818,7 @@ TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
     if (!edit) return d.reject();
     shownTexts.push_back(QStringToAnsi(edit->text()));
     if (!typed.empty()) typeInto(edit, typed);
-    ok->click();
+    ok->Click();
   };
   boxButton = QMessageBox::Yes;
   const double exact = std::sqrt(20.0);  // shown "4.47"
@@ -839,10 +841,10 @@ TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
        },
        [&] {
          s.RunCommand("Dist", false);
-         click(0, 0);
-         endPicks();
-         click(3, 3);
-         endPicks();
+         Click(0, 0);
+         RightClick();
+         Click(3, 3);
+         RightClick();
        },
        [&] { return length(first()); }, 2 * std::sqrt(5.0), "4.4725", "4.47"},
       {"Offset", 0,
@@ -852,28 +854,28 @@ TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
        },
        [&] {
          s.RunCommand("Offset", false);
-         click(2, 0);
-         endPicks();
+         Click(2, 0);
+         RightClick();
        },
        [] { return CurrentDrawing()->offsetDistance; }, exact, "4.4725", "4.47"},
       {"Text", 1, [&] { s.TextSize = exact; },
        [&] {
          s.RunCommand("Text", false);
-         click(2, 3);
+         Click(2, 3);
        },
        [&] { return first()->size; }, exact, "4.4725", "4.47"},
       {"ChangeText size", 1, [&] { text(exact, angle); },
        [&] {
          s.RunCommand("ChangeText", false);
-         click(0, 0);
-         endPicks();
+         Click(0, 0);
+         RightClick();
        },
        [&] { return first()->size; }, exact, "4.4725", "4.47"},
       {"ChangeText angle", 2, [&] { text(1, angle); },
        [&] {
          s.RunCommand("ChangeText", false);
-         click(0, 0);
-         endPicks();
+         Click(0, 0);
+         RightClick();
        },
        [&] { return first()->angle * 180 / M_PI; }, angle * 180 / M_PI, "26.56", "26.57"},
       {"SetMarkerArea", 0, [&] { CurrentDrawing()->markerArea.height = exact; },
@@ -892,10 +894,10 @@ TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
        },
        [&] {
          s.RunCommand("Pleat", false);
-         click(3, 3);
-         endPicks();
-         click(3, 3);
-         click(3, 0);
+         Click(3, 3);
+         RightClick();
+         Click(3, 3);
+         Click(3, 0);
        },
        [] { return Drafting().memory.pleatDepth; }, exact, "4.4725", "4.472"},  // its own form: three decimals
       {"HalfPleat", 0,
@@ -905,8 +907,8 @@ TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
        },
        [&] {
          s.RunCommand("HalfPleat", false);
-         click(0, 1.5);
-         endPicks();
+         Click(0, 1.5);
+         RightClick();
        },
        [] { return Drafting().memory.halfPleatWidth; }, exact, "4.4725", "4.47"},
       {"ButtonLine", 1,
@@ -916,12 +918,12 @@ TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
          typed = "4.4721359549995796";
          field = 1;
          s.RunCommand("ButtonLine", false);
-         click(20, 20);
+         Click(20, 20);
          typed = kept;
        },
        [&] {
          s.RunCommand("ButtonLine", false);
-         click(1, 5);
+         Click(1, 5);
        },
        [&] { return length(last()); }, exact, "4.4725", "4.47"},
   };
@@ -942,6 +944,29 @@ TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
       // Kept to the last digits, or what was typed (as near as Dist's search comes).
       EXPECT_NEAR(c.value(), answer.empty() ? c.kept : std::stod(answer), answer.empty() ? 1e-12 : 1e-8);
     }
+}
+
+// Calculator starts the first calculator program found on the PATH; with none it says so.
+TEST_F(MainWindow, CalculatorSaysWhenItCannotStartACalculatorProgram) {
+  Open();
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const std::string bin = folder_ + "/bin";
+  std::filesystem::create_directories(bin);
+  setenv("PATH", bin.c_str(), 1);
+  window->MenuAction("Calculator")->trigger();
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "No calculator program could be started: install gnome-calculator, kcalc, galculator, "
+                       "mate-calc or xcalc"}));
+  const std::string marker = folder_ + "/started";
+  WriteAll(bin + "/xcalc", "#!/bin/sh\necho started > '" + marker + "'\n");
+  std::filesystem::permissions(bin + "/xcalc", std::filesystem::perms::owner_all);
+  boxes.clear();
+  System().RunCommand("Calculator", false);
+  setenv("PATH", path.c_str(), 1);
+  for (int i = 0; i < 500 && ReadAll(marker).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ReadAll(marker), "started\n");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
 }
 
 TEST_F(MainWindow, HasPrinterAsksThePlatform) {
@@ -1172,23 +1197,14 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
   SystemImp& s = System();
   WriteAll(folder_ + "/more.mac", "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n"
                                   "  p = addpoint(30, 5, \"line\");\n  p = addpoint(32, 5, \"line\");\n}\n");
-  auto click = [&s](double x, double y) {
-    s.MouseMove(x, y);
-    s.LeftButtonDown();
-  };
-  // The right button ends a selection, as the quick menu is off; the pointer then moves away.
-  auto rightClick = [&s] {
-    s.Escape();
-    s.MouseMove(40, 40);
-  };
   // The seam form: "Continue" at 0.5, or the allowance left open.
   bool seamOpen = false;
   form = [&seamOpen](QDialog& d) {
     auto* seam = dynamic_cast<TSeamAllowance*>(&d);
     if (!seam) return d.reject();
     seam->Distance()->setText("0.5");
-    if (seamOpen) seam->RadioOpen()->click();
-    seam->OkButton()->click();
+    if (seamOpen) seam->RadioOpen()->Click();
+    seam->OkButton()->Click();
   };
   boxButton = QMessageBox::Yes;
   // What the running commands hold: their names, every point of the drawing, their picks.
@@ -1208,33 +1224,33 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
     const char* name;
     std::function<void()> partWay, rest;
   } outers[] = {
-      {"Poly", [&] { s.RunCommand("Poly", false); click(12, 0); click(16, 0); click(16, 4); },
+      {"Poly", [&] { s.RunCommand("Poly", false); Click(12, 0); Click(16, 0); Click(16, 4); },
        [&] {
          window->MenuAction("PolyDone")->trigger();
          s.MouseMove(16, 4);
        }},
-      {"Dart", [&] { s.RunCommand("Dart", false); click(4, 0); rightClick(); },
-       [&] { click(8, 0); rightClick(); click(8, 6); rightClick(); }},
+      {"Dart", [&] { s.RunCommand("Dart", false); Click(4, 0); RightClick(); },
+       [&] { Click(8, 0); RightClick(); Click(8, 6); RightClick(); }},
       {"Compass",
        [&] {
          s.RunCommand("Compass", false);
-         click(14, 10);
+         Click(14, 10);
          Type(&window->Frame(), "3");
        },
-       [&] { click(17, 10); click(14, 13); }},
+       [&] { Click(17, 10); Click(14, 13); }},
       {"SeamAllowance",
        [&] {
          seamOpen = false;
          s.RunCommand("SeamAllowance", false);
-         click(0, 0);
-         rightClick();
-         click(4, 0);
-         rightClick();
+         Click(0, 0);
+         RightClick();
+         Click(4, 0);
+         RightClick();
        },
        [&] {
          seamOpen = true;
-         click(8, 0);
-         rightClick();
+         Click(8, 0);
+         RightClick();
        }},
   };
   ToolButton macroButton;
