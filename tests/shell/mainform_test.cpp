@@ -818,7 +818,7 @@ TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
     if (!edit) return d.reject();
     shownTexts.push_back(QStringToAnsi(edit->text()));
     if (!typed.empty()) typeInto(edit, typed);
-    ok->Click();
+    ok->click();
   };
   boxButton = QMessageBox::Yes;
   const double exact = std::sqrt(20.0);  // shown "4.47"
@@ -1203,8 +1203,8 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
     auto* seam = dynamic_cast<TSeamAllowance*>(&d);
     if (!seam) return d.reject();
     seam->Distance()->setText("0.5");
-    if (seamOpen) seam->RadioOpen()->Click();
-    seam->OkButton()->Click();
+    if (seamOpen) seam->RadioOpen()->click();
+    seam->OkButton()->click();
   };
   boxButton = QMessageBox::Yes;
   // What the running commands hold: their names, every point of the drawing, their picks.
