@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <iterator>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -89,8 +89,7 @@ const char* const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "
 AnsiString CalculatorProgramNames() {
   std::string names;
   const std::size_t n = std::size(kCalculators);
-  for (std::size_t i = 0; i < n; ++i)
-    names += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kCalculators[i]);
+  for (std::size_t i = 0; i < n; ++i) names += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kCalculators[i]);
   return AnsiString(names);
 }
 
