@@ -227,6 +227,9 @@ double ApplySectionStretch(const Section& section, const std::vector<PointClass*
   return section.Length();
 }
 
+// How near the stretched section comes to the length asked.
+constexpr double kSectionTolerance = 1e-8;
+
 void DistSelOne(TFunction*, SelBackup& selOne, bool& error) {
   auto* segment = dynamic_cast<SelectSegment*>(selOne.Selection);
   if (segment == nullptr) {
@@ -268,8 +271,10 @@ void DistSelOne(TFunction*, SelBackup& selOne, bool& error) {
     error = true;
     return;
   }
+  // Only a length the search cannot tell from the present one is nothing to do: any other
+  // length typed is taken as typed, however near.
   const double T = system.LengthFromForm(L, exact, shown);
-  if (!(std::fabs(L - T) > 0.001)) {
+  if (!(std::fabs(L - T) > kSectionTolerance)) {
     error = true;
     return;
   }
@@ -308,7 +313,7 @@ void DistSelOne(TFunction*, SelBackup& selOne, bool& error) {
   for (int round = 0; round < 1000; ++round) {
     const double u = (low + high) / 2;
     const double length = ApplySectionStretch(section, inner, originals, mx, my, u);
-    if (std::fabs(length - T) <= 1e-8) break;
+    if (std::fabs(length - T) <= kSectionTolerance) break;
     if (length > T)
       high = u;
     else

@@ -7,6 +7,7 @@
 #include "core/macrocommands.h"
 #include "core/systemimp.h"
 #include "foundation/atomicfile.h"
+#include "foundation/datafolders.h"
 #include "foundation/files.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
@@ -171,7 +172,10 @@ void AboutStart(TFunction* sender, bool&) {
 
 void HelpStart(TFunction*, bool&) { DialogIfc().ShowHelp(0); }
 
-void CalculatorStart(TFunction*, bool&) { DialogIfc().RunCalculator(); }
+void CalculatorStart(TFunction*, bool&) {
+  if (!DialogIfc().RunCalculator())
+    DialogIfc().ShowError("No calculator program could be started: install " + CalculatorProgramNames());
+}
 
 void TipsandHintsStart(TFunction*, bool&) { DialogIfc().ShowDailyTip(false); }
 

@@ -50,3 +50,7 @@ class AvailabilityFacts {
 // The availability test on collected facts: true when the first condition the command's
 // options ask for holds.
 bool CommandHiddenBy(SystemAbstract& system, const TFunction& command, AvailabilityFacts& facts);
+
+// The prompt that refuses a hidden command: the plain refusal, with the reason where the user
+// cannot see it (Undo with nothing to undo, the history cut by the last save).
+AnsiString HiddenCommandRefusal(const TFunction& command);

@@ -66,6 +66,13 @@ bool CommandHiddenBy(SystemAbstract& system, const TFunction& command, Availabil
   return false;
 }
 
+AnsiString HiddenCommandRefusal(const TFunction& command) {
+  const AnsiString refusal = "Can not run command now";
+  if (!command.HasOption(fHideNoUndo) || UndoData().CanUndo()) return refusal;
+  return refusal + (UndoData().StartsAtSave() ? ": Undo goes back no further than the last save"
+                                              : ": nothing to undo");
+}
+
 // ---- command table
 
 bool SystemAbstract::IsCommand(const AnsiString& name) {

@@ -35,6 +35,7 @@
 #include <vector>
 #include <unordered_map>
 
+#include "core/availability.h"
 #include "core/function.h"
 #include "core/iconlist.h"
 #include "macro/commandlog.h"
@@ -383,8 +384,12 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
     }
   }
   // One component cannot run twice at once: its run-time fields hold one run.
-  if (IsCommandHidden(command) || onStack) {
+  if (onStack) {
     ShowPrompt("Can not run command now");
+    return;
+  }
+  if (IsCommandHidden(command)) {
+    ShowPrompt(HiddenCommandRefusal(*command));
     return;
   }
   command->FNoLog = fromMacro;

@@ -315,7 +315,7 @@ bool SystemImp::SaveDrawing() {
     DialogIfc().ShowError(TranslateText("Could not save ") + FileName + "\n" + AnsiString(error));
     return false;
   }
-  UndoData().ClearHistory();
+  UndoData().ClearHistory(true);
   CurrentDrawing()->changed = 0;
   SavedFileName = FileName;
   SetTitle(FileName);

@@ -649,7 +649,7 @@ void JournalDialogs::ShowPrintPreview(int mode, double left, double right, doubl
   if (!player_.Unattended()) Service().ShowPrintPreview(mode, left, right, top, bottom);
 }
 bool JournalDialogs::ShowPrinterSetup() { return !player_.Unattended() && Service().ShowPrinterSetup(); }
-void JournalDialogs::RunCalculator() { Service().RunCalculator(); }
+bool JournalDialogs::RunCalculator() { return Service().RunCalculator(); }
 bool JournalDialogs::ShowResizeMacroEditor() {
   return Shown("the project editor") && Service().ShowResizeMacroEditor();
 }

@@ -81,7 +81,7 @@ class JournalDialogs : public DialogAbs {
   void ShowDailyTip(bool flag) override;
   void ShowPrintPreview(int mode, double left, double right, double top, double bottom) override;
   bool ShowPrinterSetup() override;
-  void RunCalculator() override;
+  bool RunCalculator() override;
   void ShowLayers() override;
   int AskSeamAllowance(double& distance) override;
   AnsiString AskFont(const AnsiString& font) override;

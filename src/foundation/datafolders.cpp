@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -80,11 +81,21 @@ AnsiString PersonalSubfolder(const AnsiString& name) { return GetPersonalFilesFo
 
 AnsiString DataFolderFile(const AnsiString& file) { return GetPersonalFilesFolder(true) + file; }
 
-void RunCalculator() {
-  // Known calculator programs, looked up on PATH; nothing from outside reaches the command.
-  static const char* const kPrograms[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"};
+namespace {
+// Known calculator programs, looked up on PATH; nothing from outside reaches the command.
+const char* const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"};
+}  // namespace
+
+AnsiString CalculatorProgramNames() {
+  std::string names;
+  const std::size_t n = std::size(kCalculators);
+  for (std::size_t i = 0; i < n; ++i) names += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kCalculators[i]);
+  return AnsiString(names);
+}
+
+bool RunCalculator() {
   std::string path = Env("PATH").str();
-  for (const char* program : kPrograms) {
+  for (const char* program : kCalculators) {
     std::size_t b = 0;
     while (b <= path.size()) {
       std::size_t e = path.find(':', b);
@@ -97,12 +108,13 @@ void RunCalculator() {
       if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(file.c_str(), X_OK) != 0) continue;
       char* argv[] = {const_cast<char*>(program), nullptr};
       pid_t pid;
-      if (posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+      if (posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv, environ) != 0) continue;
       // Collect the child when it ends so that it leaves no zombie behind.
       std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void PatDirType::Setup(const AnsiString& name_, const AnsiString& openCaption_, const AnsiString& saveCaption_,

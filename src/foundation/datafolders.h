@@ -47,8 +47,10 @@ AnsiString PersonalSubfolder(const AnsiString& name);
 // Personal-files folder + "/" + file (which may hold a sub-folder, e.g. "Config/SV.cfg").
 AnsiString DataFolderFile(const AnsiString& file);
 
-// Starts the desktop's calculator when one is installed; otherwise does nothing.
-void RunCalculator();
+// Starts the desktop's calculator when one is installed: false when none could be started.
+bool RunCalculator();
+// The calculator programs RunCalculator looks for, for a message: "a, b or c".
+AnsiString CalculatorProgramNames();
 
 // One file kind of the file browser.
 struct PatExtType {

@@ -41,7 +41,7 @@ bool DialogAbs::ShowConfigure(bool) { return true; }
 void DialogAbs::ShowDailyTip(bool) {}
 void DialogAbs::ShowPrintPreview(int, double, double, double, double) {}
 bool DialogAbs::ShowPrinterSetup() { return false; }
-void DialogAbs::RunCalculator() {}
+bool DialogAbs::RunCalculator() { return false; }
 void DialogAbs::ShowLayers() {}
 int DialogAbs::AskSeamAllowance(double&) { return 0; }
 AnsiString DialogAbs::AskFont(const AnsiString&) { return AnsiString(); }

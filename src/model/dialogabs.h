@@ -77,7 +77,8 @@ class DialogAbs {
   virtual void ShowPrintPreview(int mode, double left, double right, double top, double bottom);
   // Base: false.
   virtual bool ShowPrinterSetup();
-  virtual void RunCalculator();
+  // Starts a calculator program; false when none could be started. Base: false (none).
+  virtual bool RunCalculator();
   virtual void ShowLayers();
   // 0 cancelled, else 1 continue, 2 done closed, 3 done open. Base: 0.
   virtual int AskSeamAllowance(double& distance);

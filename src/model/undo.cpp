@@ -32,6 +32,7 @@ void UndoDataClass::Commit() {
   if (history.size() > keep) {
     const std::size_t drop = history.size() - keep;
     history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(drop));
+    startsAtSave = false;
   }
   // The snapshot goes in front of the edited drawing, which stays current.
   history.insert(history.end() - 1, std::move(pending));
@@ -57,7 +58,8 @@ void UndoDataClass::Redo() {
   if (CanRedo()) ++position;
 }
 
-void UndoDataClass::ClearHistory() {
+void UndoDataClass::ClearHistory(bool atSave) {
+  startsAtSave = atSave;
   pending.reset();
   std::unique_ptr<DrawingData> current = std::move(history[static_cast<std::size_t>(position)]);
   history.clear();

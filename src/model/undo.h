@@ -34,8 +34,11 @@ class UndoDataClass {
   void Redo();
   bool CanUndo() const { return position >= 1; }
   bool CanRedo() const { return position < EntryCount() - 1; }
-  // Keeps only the drawing being edited (position 0) and drops the pending snapshot.
-  void ClearHistory();
+  // Keeps only the drawing being edited (position 0) and drops the pending snapshot; atSave
+  // when a save cut it.
+  void ClearHistory(bool atSave = false);
+  // The oldest drawing of the history is the one last saved.
+  bool StartsAtSave() const { return startsAtSave; }
 
   // The override is read by the macro thread too.
   void SetOverride(DrawingData* drawing) { override.store(drawing); }
@@ -59,6 +62,7 @@ class UndoDataClass {
   std::unique_ptr<DrawingData> pending;
   std::vector<std::unique_ptr<DrawingData>> history;  // oldest first, never empty
   int position = 0;
+  bool startsAtSave = false;
   std::atomic<DrawingData*> override{nullptr};  // not owned
 };
 

@@ -67,7 +67,7 @@ void ShowNumberText(QLineEdit* edit, const AnsiString& text) {
 
 bool Untouched(const QLineEdit* edit) {
   const QVariant shown = edit->property("shownText");
-  return shown.isValid() && edit->text() == shown.toString();
+  return shown.isValid() && !edit->isModified() && edit->text() == shown.toString();
 }
 
 namespace {
@@ -182,8 +182,7 @@ void TDialogForm::WriteBack() {
       failed = true;  // this field and every later number field keep their values
       continue;
     }
-    const double old = *number;
-    if (old == 0 || std::fabs(value - old) > 0.001 * std::fabs(old)) *number = value;
+    *number = value;
   }
 }
 

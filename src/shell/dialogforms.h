@@ -55,8 +55,9 @@ bool AcceptNumber(QLineEdit* edit, bool (*read)(const QString&, double&) = FormN
 // The same for a text typed elsewhere (a table's cell): the caller puts the focus on it.
 bool AcceptNumberText(const QString& text, bool (*read)(const QString&, double&) = FormNumber);
 
-// An edit showing a value rounded remembers the text it showed: while it still holds that text
-// the caller keeps the value it has in full precision.
+// An edit showing a value rounded remembers the text it showed: while it holds that text and
+// the user has not edited it, the caller keeps the value it has in full precision. Edited, even
+// back to the same text, it holds a value typed.
 void ShowNumberText(QLineEdit* edit, const AnsiString& text);
 bool Untouched(const QLineEdit* edit);
 
@@ -74,8 +75,8 @@ class TDialogForm : public QDialog {
   void FitToFields();
   // After the form was accepted: each text field takes its edit's text; a number field whose
   // edit still shows the rounded value keeps its value, otherwise it takes its edit's number
-  // ("," read as ".") when the old value is 0 or the new one differs from it by more than 0.001
-  // of it. From the first number that does not convert on, the number fields keep their values.
+  // ("," read as "."), whatever it is. From the first number that does not convert on, the
+  // number fields keep their values.
   void WriteBack();
 
   QLabel* Label(int i) const { return labels_[static_cast<std::size_t>(i)]; }

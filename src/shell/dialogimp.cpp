@@ -346,7 +346,7 @@ int DialogImp::AskYesNoOrClose(const AnsiString& text) {
 
 bool DialogImp::AskYesNo(const AnsiString& text) { return AskYesNoOrClose(text) == 1; }
 
-void DialogImp::RunCalculator() { ::RunCalculator(); }
+bool DialogImp::RunCalculator() { return ::RunCalculator(); }
 
 bool DialogImp::AskPleatDepth(double& depth) {
   TPleatForm form(mainWindow);

@@ -83,7 +83,7 @@ class DialogImp : public DialogAbs {
   int AskYesNoCancel(const AnsiString& text) override;
   bool AskYesNo(const AnsiString& text) override;
   int AskYesNoOrClose(const AnsiString& text) override;
-  void RunCalculator() override;
+  bool RunCalculator() override;
   // TPleatForm; a depth that is not a number is refused with the conversion message.
   bool AskPleatDepth(double& depth) override;
   // TSeamAllowance.

@@ -343,7 +343,7 @@ TEST_F(SeamCommandsTest, DistStretchesASectionBetweenFixedEnds) {
   const Case cases[] = {
       {"8", 8, ""},
       {"4.9", 7, "message: Can not make the length that short!"},
-      {"7.0005", 7, ""},
+      {"7.0005", 7.0005, ""},  // typed within a thousandth of an inch: taken as typed
       {"10000", 7, "message: Can not make the length that long!"},
   };
   for (const Case& c : cases) {

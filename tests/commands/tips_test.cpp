@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/driven.h"
@@ -13,6 +14,7 @@
 #include "foundation/files.h"
 #include "model/graphics.h"
 #include "model/snap.h"
+#include "program_run.h"
 
 namespace {
 
@@ -214,16 +216,21 @@ TEST_F(ShippedTexts, EveryTipHoldsInTheEditor) {
   }
 }
 
-// The Quick Start guide: its menu paths ("Settings › Layers") lead to menu items, and what it says
-// of the marker report and of ending a selection holds.
-TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheEditorDoes) {
+// The Quick Start guide as one line: its paragraphs wrap anywhere; emphasis marks go.
+std::string QuickStartText() {
   std::string guide = FileText(fs::path(SART_SOURCE_DIR) / "resources/docs/QuickStart.md");
-  // One line: the guide's paragraphs wrap anywhere; emphasis marks go.
   for (char& c : guide)
     if (c == '\n') c = ' ';
   std::string text;
   for (char c : guide)
     if (c != '*' && !(c == ' ' && !text.empty() && text.back() == ' ')) text += c;
+  return text;
+}
+
+// The Quick Start guide: its menu paths ("Settings › Layers") lead to menu items, and what it says
+// of the marker report and of ending a selection holds.
+TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheEditorDoes) {
+  const std::string text = QuickStartText();
   MenuBar& menus = run.System().Window().menus;
   int paths = 0;
   for (const std::string& fault : MenuPathFaults(text, menus, paths, " \u203a ")) ADD_FAILURE() << fault;
@@ -242,6 +249,64 @@ TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheEditorDoes) {
   Script("move 0 0\ncmd Erase\nclick 3 2\nkey Enter");
   EXPECT_TRUE(Objects().empty()) << out.str();
   EXPECT_TRUE(run.System().CommandStack.empty());
+  const std::string news = FileText(fs::path(SART_SOURCE_DIR) / "resources/Sartova 7_5/Documentation/New.html");
+  EXPECT_NE(news.find("The marker report shows and prints nothing"), std::string::npos);
+}
+
+// The Quick Start guide's other claims, tried: the units the units list offers, Add Arrow's form
+// with the settings a first start has, the seam allowance's question, the yardage and Undo
+// refused after a save.
+TEST_F(ShippedTexts, QuickStartGuideSaysWhatTheUnitsArrowsSeamsYardageAndUndoDo) {
+  const std::string guide = QuickStartText();
+  auto says = [&guide](const std::string& claim) { return guide.find(claim) != std::string::npos; };
+
+  EXPECT_TRUE(says("The first time the editor starts it asks which units"));
+  for (int pick = 0; pick < 5; ++pick) {
+    out.str("");
+    Script("answer pick " + std::to_string(pick) + "\ncmd Units");
+    const std::string prefix = "Selected units = ";
+    const std::size_t at = out.str().find(prefix);
+    ASSERT_NE(at, std::string::npos) << out.str();
+    std::string unit = out.str().substr(at + prefix.size());
+    unit = unit.substr(0, unit.find('\n'));
+    while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+    EXPECT_TRUE(says(unit)) << unit;
+    EXPECT_EQ(run.System().IsMetric(), says(unit + " in centimetres") || says(unit + " or Centimeters in"));
+  }
+  Script("set Units 1");
+
+  EXPECT_TRUE(says("pick a point and press Enter; the arrow form opens"));
+  EXPECT_TRUE(run.System().ShowAddArrowForm) << "the setting of a first start";
+  Poly({{0, 0}, {30, 0}, {30, 20}, {0, 20}}, false);
+  out.str("");
+  Script("cmd AddArrow\nclick 30 20\nkey Enter");
+  EXPECT_EQ(OutputCount("unanswered: arrow"), 1) << out.str();
+
+  EXPECT_TRUE(says("asks Is this the correct selection?: No takes the other way round"));
+  out.str("");
+  Script("answer yes\nanswer seam 0.5 closed\nanswer cancel\ncmd SeamAllowance\nclick 0 0\nkey Enter\nclick 30 0\n"
+         "key Enter");
+  EXPECT_EQ(OutputCount("question: Is this the correct selection?"), 1) << out.str();
+
+  // 20 high and 30 wide: one width of 36, two of 20.
+  EXPECT_TRUE(says("The yardage in the status bar is the drawing's height times the number of fabric widths"));
+  for (const auto& [width, yardage] : {std::pair{36.0, "0.56 yards"}, std::pair{20.0, "1.11 yards"}}) {
+    CurrentDrawing()->boltWidth = width;
+    run.System().UpdateYardage();
+    EXPECT_EQ(run.System().Window().status.yardText.caption, yardage) << width;
+  }
+
+  // Saving needs the editor's file writers: sartcheck has them.
+  const fs::path folder = fs::path(::testing::TempDir()) / "quick_start_undo";
+  fs::create_directories(folder);
+  std::ofstream(folder / "script.txt") << "cmd Rect\nclick 0 0\nclick 2 1\nsave Front.pat\ncmd Undo\n";
+  const sarttest::ProgramOutput saved = sarttest::RunProgram(
+      "cd '" + folder.string() + "' && XDG_DOCUMENTS_DIR='" + (folder / "docs").string() + "' " + SART_BINARY_DIR +
+      "/tools/sartcheck drive script.txt 2>/dev/null");
+  ASSERT_EQ(saved.code, 0);
+  const std::string refusal = "Can not run command now: Undo goes back no further than the last save";
+  EXPECT_NE(saved.out.find("\n" + refusal + "\n"), std::string::npos) << saved.out;
+  EXPECT_TRUE(says("the prompt line says " + refusal));
 }
 
 }  // namespace

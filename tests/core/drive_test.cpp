@@ -83,7 +83,7 @@ TEST(Drive, HiddenCommandPointerAndUnits) {
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[2], "Can not run command now");
+  EXPECT_EQ(lines[2], "Can not run command now: nothing to undo");  // hidden while there is nothing to undo
   auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
   EXPECT_TRUE(has("@ pointer 0.75 -3"));
   EXPECT_TRUE(has("@ snapped 0.75 -3"));

@@ -59,6 +59,35 @@ class DriveFiles : public ::testing::Test {
   fs::path dir_;
 };
 
+// Undo refused says why: nothing done yet, or the history cut by the last save (a save ends it,
+// however far back the commands after it are undone); once the limit has dropped the saved
+// drawing, or a New has followed the save, there is only nothing to undo.
+TEST_F(DriveFiles, UndoRefusedSaysWhy) {
+  const std::string rect = "cmd Rect\nclick 0 0\nclick 2 1\n";
+  const std::string save = "save T/undo.pat\n";
+  const std::string atSave = "Can not run command now: Undo goes back no further than the last save";
+  const std::string nothing = "Can not run command now: nothing to undo";
+  const struct {
+    const char* what;
+    std::string script;
+    const std::string& refusal;
+  } cases[] = {
+      {"nothing done", "cmd Undo\n", nothing},
+      {"saved", rect + save + "cmd Undo\n", atSave},
+      {"undone back to the save", rect + save + rect + rect + "cmd Undo\ncmd Undo\ncmd Undo\n", atSave},
+      {"the save dropped by the limit",
+       "set MaxUndoHistory 1\n" + rect + save + rect + rect + rect + "cmd Undo\ncmd Undo\ncmd Undo\n", nothing},
+      {"a new drawing after the save", rect + save + "cmd New\ncmd Undo\n", nothing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result r = Drive(c.script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r, c.refusal)) << r.out;
+    EXPECT_FALSE(Has(r, "Can not run command now")) << r.out;
+  }
+}
+
 TEST_F(DriveFiles, SaveWritesTheFileClearsUndoAndKeepsABackupOfAnEarlierOne) {
   Result r = Drive("load S.pat\ndump\ncmd PDONE\nsave T/new.pat\ncmd PUNDO\nyaml T/doc.yaml\n");
   ASSERT_EQ(r.code, 0) << r.err;
@@ -67,7 +96,7 @@ TEST_F(DriveFiles, SaveWritesTheFileClearsUndoAndKeepsABackupOfAnEarlierOne) {
   EXPECT_TRUE(Has(r, "@ changed 0"));
   EXPECT_TRUE(fs::exists(dir_ / "T/new.pat"));
   EXPECT_FALSE(fs::exists(dir_ / "T/new.bak"));
-  EXPECT_TRUE(Has(r, "Can not run command now"));
+  EXPECT_TRUE(Has(r, "Can not run command now: Undo goes back no further than the last save")) << r.out;
   // The document reads back in an independent reader, the pattern file by loading it.
   const std::string check = "/usr/bin/python3 -c \"import sys, yaml; d = yaml.safe_load(open(sys.argv[1])); "
                             "assert len(d['Objects']) == 1 and len(d['Layers']) == 24\" ";

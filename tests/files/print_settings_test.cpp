@@ -88,7 +88,7 @@ TEST_F(PrintSettingsTest, MeasurementTables) {
 
 TEST_F(PrintSettingsTest, UndoRedoAndTheForms) {
   Script("cmd Undo");
-  EXPECT_EQ(OutputCount("Can not run command now"), 1) << out.str();
+  EXPECT_EQ(OutputCount("Can not run command now: nothing to undo"), 1) << out.str();
   Script("cmd Rect\nclick 0 0\nclick 1 1");
   ASSERT_EQ(Objects().size(), 1u);
   Script("cmd Undo");

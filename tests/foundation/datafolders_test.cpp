@@ -117,20 +117,32 @@ TEST(PatDir, SetupByFolderKind) {
   EXPECT_EQ(other.kinds.size(), 1u);
 }
 
-TEST(RunCalculator, StartsAnInstalledCalculatorOnly) {
+TEST(RunCalculator, StartsAnInstalledCalculatorOnlyAndSaysWhetherItDid) {
   TempDir dir;
   ScopedEnv env;
-  // No calculator on PATH: nothing happens.
+  // No calculator on PATH: nothing is started, and the caller is told.
   env.Set("PATH", dir.path().c_str());
-  RunCalculator();
+  EXPECT_FALSE(RunCalculator());
 
   std::string marker = dir / "ran";
   Spit(dir / "bin/gnome-calculator", "#!/bin/sh\necho \"$#\" > '" + marker + "'\n");
   chmod((dir / "bin/gnome-calculator").c_str(), 0755);
   env.Set("PATH", ("relative:" + dir.path() + ":" + dir.path() + "/bin").c_str());
-  RunCalculator();
+  EXPECT_TRUE(RunCalculator());
   for (int i = 0; i < 500 && Slurp(marker).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(Slurp(marker), "0\n");  // started without arguments
+
+  // One that cannot be started (no program inside) gives way to the next one found.
+  std::filesystem::remove(marker);
+  Spit(dir / "bin/gnome-calculator", "\x01\x02 no program\n");
+  Spit(dir / "bin/xcalc", "#!/bin/sh\necho xcalc > '" + marker + "'\n");
+  chmod((dir / "bin/xcalc").c_str(), 0755);
+  EXPECT_TRUE(RunCalculator());
+  for (int i = 0; i < 500 && Slurp(marker).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Slurp(marker), "xcalc\n");
+  std::filesystem::remove(dir / "bin/xcalc");
+  EXPECT_FALSE(RunCalculator());
+  EXPECT_EQ(CalculatorProgramNames(), "gnome-calculator, kcalc, galculator, mate-calc or xcalc");
 }
 
 }  // namespace

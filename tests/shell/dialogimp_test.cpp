@@ -195,7 +195,9 @@ TEST_F(DialogImpTest, EntryShownKeepsPrecisionUnlessChanged) {
   } cases[] = {{12.3456, "", 12.3456}, {12.3456, "12.4", 12.4}, {0, "", 0}, {0, "3", 3},
                // shown -2.35 and left so: the value keeps its precision, though the shown one is
                // more than 0.001 of it off
-               {-2.346, "", -2.346},  {1000, "1000.5", 1000},  {1000, "1001.5", 1001.5}};
+               {-2.346, "", -2.346},  {1000, "1000.5", 1000.5},  {1000, "1001.5", 1001.5},
+               // typed within a thousandth of the value: taken
+               {4.4721359549995796, "4.475", 4.475}, {4.4721359549995796, "4.4749", 4.4749}};
   for (const Case& c : cases) {
     double value = c.before;
     dialogs.BeginEntryDialog("N");

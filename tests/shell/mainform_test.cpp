@@ -43,6 +43,7 @@
 #include "core/macrocommands.h"
 #include "core/stopmouse.h"
 #include "core/systemimp.h"
+#include "geometry/drafting.h"
 #include "macro/macroforms.h"
 #include "macro/macrointerface.h"
 #include "model/drawing.h"
@@ -65,6 +66,7 @@
 #include "shell/mainmenus.h"
 #include "shell/modelservices.h"
 #include "shell/patbutton.h"
+#include "shell/pleats.h"
 #include "shell/seamform.h"
 #include "shell/startforms.h"
 #include "shell/statuspanel.h"
@@ -191,6 +193,16 @@ class MainWindow : public ::testing::Test {
     EXPECT_EQ(rec.WaitKind(), kWaitNone);
     if (rec.WaitKind() != kWaitNone) rec.AbortRun();
     thread.join();
+  }
+  // A click in the drawing; the right button, which ends a selection as the quick menu is off,
+  // the pointer then moving away.
+  void Click(double x, double y) {
+    System().MouseMove(x, y);
+    System().LeftButtonDown();
+  }
+  void RightClick() {
+    System().Escape();
+    System().MouseMove(40, 40);
   }
   std::string LastPrompt() {
     const PromptPane& pane = window->Run().Session().Window().pane;
@@ -751,6 +763,212 @@ TEST_F(MainWindow, AboutBoxNamesTheProgram) {
 }
 
 // The window's core has the platform's printer (the PDF printer standing in for none).
+// Each form that shows a length rounded (a text's angle too) keeps the exact value behind it
+// while its text is left as shown; a value typed into it is taken as typed: one within a
+// thousandth of the exact value, and the shown text typed again.
+TEST_F(MainWindow, AValueTypedIntoALengthFormIsTakenAsTyped) {
+  Open();
+  SystemImp& s = System();
+  auto length = [](const ObjectClass* o) {
+    double sum = 0;
+    for (const PointClass* p = o->firstPoint; p && p->next; p = p->next) sum += p->DistanceTo(*p->next);
+    return sum;
+  };
+  auto first = [] { return CurrentDrawing()->firstObject; };
+  auto last = [] {
+    ObjectClass* o = CurrentDrawing()->firstObject;
+    while (o && o->next) o = o->next;
+    return o;
+  };
+  auto rectangle = [] {
+    ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+    for (auto [x, y] : std::initializer_list<std::pair<double, double>>{{0, 0}, {6, 0}, {6, 3}, {0, 3}})
+      o->AddPoint(x, y, PointLine);
+  };
+  auto text = [](double size, double angle) {
+    ObjectClass* o = CurrentDrawing()->NewObject(ObjectText);
+    o->AddPoint(0, 0, PointLine);
+    o->SetText("T");
+    o->size = o->width = size;
+    o->SetAngle(angle);
+  };
+  // The field typed into and the text typed; an empty text leaves the form as shown.
+  int field = 0;
+  std::string typed;
+  std::vector<std::string> shownTexts;
+  auto typeInto = [](QLineEdit* edit, const std::string& chars) {
+    edit->setFocus();
+    edit->selectAll();
+    for (char c : chars) {
+      QKeyEvent press(QEvent::KeyPress, c == '.' ? Qt::Key_Period : Qt::Key_0 + (c - '0'), Qt::NoModifier,
+                      QString(QChar(c)));
+      QApplication::sendEvent(edit, &press);
+    }
+  };
+  form = [&](QDialog& d) {
+    QLineEdit* edit = nullptr;
+    QPushButton* ok = nullptr;
+    if (auto* entry = dynamic_cast<TDialogForm*>(&d)) {
+      edit = entry->Edit(field);
+      ok = entry->OkButton();
+    } else if (auto* pleat = dynamic_cast<TPleatForm*>(&d)) {
+      edit = pleat->DepthEdit();
+      ok = pleat->OkButton();
+    }
+    if (!edit) return d.reject();
+    shownTexts.push_back(QStringToAnsi(edit->text()));
+    if (!typed.empty()) typeInto(edit, typed);
+    ok->click();
+  };
+  boxButton = QMessageBox::Yes;
+  const double exact = std::sqrt(20.0);  // shown "4.47"
+  const double angle = std::atan(0.5);   // 26.5651 degrees, shown "26.57"
+  struct Case {
+    const char* name;
+    int field;
+    std::function<void()> setUp, run;
+    std::function<double()> value;
+    double kept;
+    const char* near;  // within a thousandth of the exact value
+    const char* shown;
+  } cases[] = {
+      {"Dist", 0,
+       [] {
+         ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+         o->AddPoint(0, 0, PointLine);
+         o->AddPoint(1, 2, PointLine);
+         o->AddPoint(3, 3, PointOpen);
+       },
+       [&] {
+         s.RunCommand("Dist", false);
+         Click(0, 0);
+         RightClick();
+         Click(3, 3);
+         RightClick();
+       },
+       [&] { return length(first()); }, 2 * std::sqrt(5.0), "4.4725", "4.47"},
+      {"Offset", 0,
+       [&] {
+         rectangle();
+         CurrentDrawing()->offsetDistance = exact;
+       },
+       [&] {
+         s.RunCommand("Offset", false);
+         Click(2, 0);
+         RightClick();
+       },
+       [] { return CurrentDrawing()->offsetDistance; }, exact, "4.4725", "4.47"},
+      {"Text", 1, [&] { s.TextSize = exact; },
+       [&] {
+         s.RunCommand("Text", false);
+         Click(2, 3);
+       },
+       [&] { return first()->size; }, exact, "4.4725", "4.47"},
+      {"ChangeText size", 1, [&] { text(exact, angle); },
+       [&] {
+         s.RunCommand("ChangeText", false);
+         Click(0, 0);
+         RightClick();
+       },
+       [&] { return first()->size; }, exact, "4.4725", "4.47"},
+      {"ChangeText angle", 2, [&] { text(1, angle); },
+       [&] {
+         s.RunCommand("ChangeText", false);
+         Click(0, 0);
+         RightClick();
+       },
+       [&] { return first()->angle * 180 / M_PI; }, angle * 180 / M_PI, "26.56", "26.57"},
+      {"SetMarkerArea", 0, [&] { CurrentDrawing()->markerArea.height = exact; },
+       [&] { s.RunCommand("SetMarkerArea", false); }, [] { return CurrentDrawing()->markerArea.height; }, exact,
+       "4.4725", "4.47"},
+      {"SetYardage", 0, [&] { CurrentDrawing()->boltWidth = exact; }, [&] { s.RunCommand("SetYardage", false); },
+       [] { return CurrentDrawing()->boltWidth; }, exact, "4.4725", "4.47"},
+      {"DimSettings", 1, [&] { AbstractGraphics::Screen()->dimLineOffset = exact; },
+       [&] { s.RunCommand("DimSettings", false); }, [] { return AbstractGraphics::Screen()->dimLineOffset; }, exact,
+       "4.4725", "4.47"},
+      {"Pleat", 0,
+       [&] {
+         rectangle();
+         Drafting().memory.pleatDepth = exact;
+         Drafting().memory.pleatDepthSet = true;
+       },
+       [&] {
+         s.RunCommand("Pleat", false);
+         Click(3, 3);
+         RightClick();
+         Click(3, 3);
+         Click(3, 0);
+       },
+       [] { return Drafting().memory.pleatDepth; }, exact, "4.4725", "4.472"},  // its own form: three decimals
+      {"HalfPleat", 0,
+       [&] {
+         rectangle();
+         Drafting().memory.halfPleatWidth = exact;
+       },
+       [&] {
+         s.RunCommand("HalfPleat", false);
+         Click(0, 1.5);
+         RightClick();
+       },
+       [] { return Drafting().memory.halfPleatWidth; }, exact, "4.4725", "4.47"},
+      {"ButtonLine", 1,
+       [&] {
+         // A line at the exact distance first: the next one offers it.
+         const std::string kept = typed;
+         typed = "4.4721359549995796";
+         field = 1;
+         s.RunCommand("ButtonLine", false);
+         Click(20, 20);
+         typed = kept;
+       },
+       [&] {
+         s.RunCommand("ButtonLine", false);
+         Click(1, 5);
+       },
+       [&] { return length(last()); }, exact, "4.4725", "4.47"},
+  };
+  for (const Case& c : cases)
+    for (const std::string& answer : {std::string(), std::string(c.near), std::string(c.shown)}) {
+      SCOPED_TRACE(std::string(c.name) + " " + (answer.empty() ? "as shown" : answer));
+      EndCommands();
+      CurrentDrawing()->DeleteAllObjects();
+      UndoData().ClearHistory();
+      shownTexts.clear();
+      typed = answer;
+      c.setUp();
+      field = c.field;
+      c.run();
+      EXPECT_EQ(s.CurrentCommand(), nullptr) << LastPrompt();
+      ASSERT_FALSE(shownTexts.empty());
+      EXPECT_EQ(shownTexts.back(), c.shown);
+      // Kept to the last digits, or what was typed (as near as Dist's search comes).
+      EXPECT_NEAR(c.value(), answer.empty() ? c.kept : std::stod(answer), answer.empty() ? 1e-12 : 1e-8);
+    }
+}
+
+// Calculator starts the first calculator program found on the PATH; with none it says so.
+TEST_F(MainWindow, CalculatorSaysWhenItCannotStartACalculatorProgram) {
+  Open();
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const std::string bin = folder_ + "/bin";
+  std::filesystem::create_directories(bin);
+  setenv("PATH", bin.c_str(), 1);
+  window->MenuAction("Calculator")->trigger();
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "No calculator program could be started: install gnome-calculator, kcalc, galculator, "
+                       "mate-calc or xcalc"}));
+  const std::string marker = folder_ + "/started";
+  WriteAll(bin + "/xcalc", "#!/bin/sh\necho started > '" + marker + "'\n");
+  std::filesystem::permissions(bin + "/xcalc", std::filesystem::perms::owner_all);
+  boxes.clear();
+  System().RunCommand("Calculator", false);
+  setenv("PATH", path.c_str(), 1);
+  for (int i = 0; i < 500 && ReadAll(marker).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ReadAll(marker), "started\n");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
+}
+
 TEST_F(MainWindow, HasPrinterAsksThePlatform) {
   Open();
   EXPECT_TRUE(System().HasPrinter());
@@ -979,15 +1197,6 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
   SystemImp& s = System();
   WriteAll(folder_ + "/more.mac", "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n"
                                   "  p = addpoint(30, 5, \"line\");\n  p = addpoint(32, 5, \"line\");\n}\n");
-  auto click = [&s](double x, double y) {
-    s.MouseMove(x, y);
-    s.LeftButtonDown();
-  };
-  // The right button ends a selection, as the quick menu is off; the pointer then moves away.
-  auto rightClick = [&s] {
-    s.Escape();
-    s.MouseMove(40, 40);
-  };
   // The seam form: "Continue" at 0.5, or the allowance left open.
   bool seamOpen = false;
   form = [&seamOpen](QDialog& d) {
@@ -1015,33 +1224,33 @@ TEST_F(MainWindow, CommandPartWayKeepsItsWorkWhateverIsStartedMeanwhile) {
     const char* name;
     std::function<void()> partWay, rest;
   } outers[] = {
-      {"Poly", [&] { s.RunCommand("Poly", false); click(12, 0); click(16, 0); click(16, 4); },
+      {"Poly", [&] { s.RunCommand("Poly", false); Click(12, 0); Click(16, 0); Click(16, 4); },
        [&] {
          window->MenuAction("PolyDone")->trigger();
          s.MouseMove(16, 4);
        }},
-      {"Dart", [&] { s.RunCommand("Dart", false); click(4, 0); rightClick(); },
-       [&] { click(8, 0); rightClick(); click(8, 6); rightClick(); }},
+      {"Dart", [&] { s.RunCommand("Dart", false); Click(4, 0); RightClick(); },
+       [&] { Click(8, 0); RightClick(); Click(8, 6); RightClick(); }},
       {"Compass",
        [&] {
          s.RunCommand("Compass", false);
-         click(14, 10);
+         Click(14, 10);
          Type(&window->Frame(), "3");
        },
-       [&] { click(17, 10); click(14, 13); }},
+       [&] { Click(17, 10); Click(14, 13); }},
       {"SeamAllowance",
        [&] {
          seamOpen = false;
          s.RunCommand("SeamAllowance", false);
-         click(0, 0);
-         rightClick();
-         click(4, 0);
-         rightClick();
+         Click(0, 0);
+         RightClick();
+         Click(4, 0);
+         RightClick();
        },
        [&] {
          seamOpen = true;
-         click(8, 0);
-         rightClick();
+         Click(8, 0);
+         RightClick();
        }},
   };
   ToolButton macroButton;
