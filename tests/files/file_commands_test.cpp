@@ -1,6 +1,7 @@
 // The file commands driven through the headless core: New, Open of pattern files and garment
 // macros, Save, SaveAs and Test, and the grading table of a macro's arrows.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,22 @@ TEST_F(FileCommandsTest, GradingTableOfMacroArrowsOffersEveryEntry) {
     EXPECT_EQ(p->Arrow()->GetY(0), entries[i].y0);
     EXPECT_EQ(p->Arrow()->GetX(5), entries[i].x5);
   }
+}
+
+// A drawing that holds a number that is not finite (whatever let it in) is not saved: a pattern
+// file that reads "nan" stops there when it is opened. The file saved before stays.
+TEST_F(FileCommandsTest, SaveRefusesANumberThatIsNotFinite) {
+  const std::filesystem::path pat = Write("kept.pat", kTwoPoints);
+  ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+  o->AddPoint(0, 0, PointLine);
+  o->AddPoint(std::nan(""), 1, PointLine);
+  CurrentDrawing()->changed = 1;
+  S().SetFileName(AnsiString(pat.string()));
+  Script("cmd Save");
+  EXPECT_EQ(OutputCount("error: Could not save " + pat.string()), 1) << out.str();
+  EXPECT_EQ(OutputCount("The drawing holds a number that is not finite"), 1) << out.str();
+  EXPECT_EQ(ReadFile(pat), kTwoPoints);
+  EXPECT_EQ(CurrentDrawing()->changed, 1);
 }
 
 }  // namespace
