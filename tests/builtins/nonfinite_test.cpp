@@ -60,17 +60,13 @@ TEST_F(NonFinite, EveryCallThatKeepsANumberRefusesOne) {
     EXPECT_EQ(drawing->firstObject->PointCount(), 1);
     EXPECT_EQ(drawing->firstObject->firstPoint->x, 1);
   }
-}
-
-// Finite numbers, however large, and numbers the calls do not keep pass as before.
-TEST_F(NonFinite, FiniteNumbersAndNumbersNotKeptPass) {
-  const bt::Outcome out = Run(
-      "main() { object o; point p; double n; n = sqrt(-1); o = newobject(\"poly\"); "
-      "p = addpoint(1e300, -1e300, \"line\"); addarrow(p, o, 0, 0); set_x(p, 2); "
-      "layer(o, n); debug(\"after\"); }");
+  // Finite numbers, however large, and numbers the calls do not keep pass as before.
+  FreshDrawing();
+  const bt::Outcome out = Run(std::string("main() { ") + setup +
+                              "p = addpoint(1e300, -1e300, \"line\"); set_x(p, 2); layer(o, n); debug(\"after\"); }");
   EXPECT_EQ(out.errorText, "");
   EXPECT_EQ(out.Lines(), "after = after");
-  EXPECT_EQ(drawing->firstObject->firstPoint->y, -1e300);
+  EXPECT_EQ(drawing->lastObject->lastPoint->y, -1e300);
 }
 
 }  // namespace
