@@ -37,14 +37,14 @@ SART_BUILTIN(bi_addarrow) {
     return;
   }
   PointClass* pt = PointArg(p, node, r, 0);
-  if (!pt) return;
+  if (!pt || !FiniteArgs(p, node, r, {2, 3})) return;
   pt->NewArrow(n > 4 ? TextArg(r, 4) : AnsiString(), NumberArg(r, 2), NumberArg(r, 3));
   p.PushStep(ParseMacro::EndScope, node, result);
 }
 
 SART_BUILTIN(bi_arrow_break) {
   PointClass* pt = ArrowPointArg(p, node, r, 0);
-  if (!pt) return;
+  if (!pt || !FiniteArgs(p, node, r, {2, 3})) return;
   int layer = IntArg(r, 1);
   if (layer == -1) layer = 0;
   pt->Arrow()->SetX(NumberArg(r, 2), layer);
@@ -86,7 +86,7 @@ SART_BUILTIN(bi_plaid_point) {
   }
   std::reverse(r->values.begin(), r->values.end());
   ObjectClass* o = ObjectArg(p, node, r, 0);
-  if (!o) return;
+  if (!o || !FiniteArgs(p, node, r, {1, 2})) return;
   PointClass* plaid = o->AddPlaidPoint(NumberArg(r, 1), NumberArg(r, 2));
   if (n > 3 && NumberArg(r, 3) != 0) o->SetCurrentPlaid(plaid);
   p.PushStep(ParseMacro::EndScope, node, result);

@@ -26,9 +26,16 @@ ATTRIBUTE_SETTER(bi_set_text, o->SetText(TextArg(r, 1)))
 ATTRIBUTE_GETTER(bi_get_text, result->AssignText(o->text))
 ATTRIBUTE_SETTER(bi_set_symbol_name, o->SetSymbolName(TextArg(r, 1)))
 ATTRIBUTE_GETTER(bi_get_symbol_name, result->AssignText(o->symbolName))
-ATTRIBUTE_SETTER(bi_set_angle, o->SetAngle(NumberArg(r, 1)))
+#define NUMBER_SETTER(name, expr)                                                  \
+  SART_BUILTIN(name) {                                                             \
+    (void)result;                                                                  \
+    ObjectClass* o = ObjectArg(p, node, r, 0);                                     \
+    if (o && FiniteArgs(p, node, r, {1})) expr;                                    \
+  }
+
+NUMBER_SETTER(bi_set_angle, o->SetAngle(NumberArg(r, 1)))
 ATTRIBUTE_GETTER(bi_get_angle, result->SetDouble(o->angle))
-ATTRIBUTE_SETTER(bi_set_height, o->size = NumberArg(r, 1))
+NUMBER_SETTER(bi_set_height, o->size = NumberArg(r, 1))
 ATTRIBUTE_GETTER(bi_get_height, result->SetDouble(o->size))
-ATTRIBUTE_SETTER(bi_set_width, o->width = NumberArg(r, 1))
+NUMBER_SETTER(bi_set_width, o->width = NumberArg(r, 1))
 ATTRIBUTE_GETTER(bi_get_width, result->SetDouble(o->width))

@@ -32,6 +32,8 @@ SART_BUILTIN(bi_var_push) {
     p.PushStep(bi_var_push, node, result, r);
     return;
   }
+  // Queued values become the positions and lengths of commands.
+  if (!FiniteArgs(p, node, r, {0}) || (n >= 2 && !FiniteArgs(p, node, r, {1}))) return;
   if (p.runCommand) {
     if (n < 2)
       p.runCommand->PushNumber(NumberArg(r, 0));

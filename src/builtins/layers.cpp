@@ -89,10 +89,10 @@ SART_BUILTIN(bi_lock_layer) {
 
 // The view and the grid change on the window's thread (the system interface's requests).
 SART_BUILTIN(bi_scale) {
-  if (p.system) p.system->SetViewScale(NumberArg(r, 0));
+  if (FiniteArgs(p, node, r, {0}) && p.system) p.system->SetViewScale(NumberArg(r, 0));
 }
 SART_BUILTIN(bi_origin) {
-  if (p.system) p.system->SetViewOrigin(NumberArg(r, 0), NumberArg(r, 1));
+  if (FiniteArgs(p, node, r, {0, 1}) && p.system) p.system->SetViewOrigin(NumberArg(r, 0), NumberArg(r, 1));
 }
 SART_BUILTIN(bi_grid) {
   if (p.system) p.system->SetGrid(IsOnText(TextArg(r, 0)));
@@ -108,7 +108,9 @@ SART_BUILTIN(bi_marker_style) { CurrentDrawing()->markerArea.styleName = TextArg
 SART_BUILTIN(bi_get_marker_style) { result->AssignText(CurrentDrawing()->markerArea.styleName); }
 SART_BUILTIN(bi_marker_fabric) { CurrentDrawing()->markerArea.fabricName = TextArg(r, 0); }
 SART_BUILTIN(bi_get_marker_fabric) { result->AssignText(CurrentDrawing()->markerArea.fabricName); }
-SART_BUILTIN(bi_marker_width) { CurrentDrawing()->markerArea.height = NumberArg(r, 0); }
+SART_BUILTIN(bi_marker_width) {
+  if (FiniteArgs(p, node, r, {0})) CurrentDrawing()->markerArea.height = NumberArg(r, 0);
+}
 SART_BUILTIN(bi_get_marker_width) { result->SetDouble(CurrentDrawing()->markerArea.height); }
 // The marker area's origin is not reachable from macros: both take their arguments and go on.
 SART_BUILTIN(bi_marker_origin) {}
@@ -120,7 +122,7 @@ SART_BUILTIN(bi_get_markerarea) {
   result->SetDouble((p.system ? p.system->MarkerArea() : CurrentDrawing()->GetMarkerArea()) ? 1 : 0);
 }
 SART_BUILTIN(bi_printer_origin) {
-  if (p.system) p.system->PrinterOrigin(NumberArg(r, 0), NumberArg(r, 1));
+  if (FiniteArgs(p, node, r, {0, 1}) && p.system) p.system->PrinterOrigin(NumberArg(r, 0), NumberArg(r, 1));
 }
 SART_BUILTIN(bi_printer_area) {
   if (p.system) p.system->PrinterArea(IsOnText(TextArg(r, 0)));

@@ -96,6 +96,15 @@ void ApplyDim(ObjectClass& o, const ParamTypePtr& r) {
   if (auto v = ValueOf(r, kDimArgs, 4)) SetLayerChecked(o, TruncToInt(v->AsDouble()));
 }
 
+// The angle and the two sizes of a text or an insertion (arguments 3 to 5) are finite numbers;
+// otherwise the error is raised.
+template <std::size_t N>
+bool FiniteSizes(ParseMacro& p, Symbol* node, const ParamTypePtr& r, const KindArg (&args)[N]) {
+  for (int index : {2, 3, 4})
+    if (auto v = ValueOf(r, args, index); v && !FiniteNumber(p, node, v->AsDouble(), index + 1)) return false;
+  return true;
+}
+
 void SetTruth(const GenericVarPtr& result, bool b) { result->SetDouble(b ? 1 : 0); }
 
 }  // namespace
@@ -125,6 +134,9 @@ SART_BUILTIN(bi_newobject) {
     default: {
       static const int kLetters[] = {ObjectPoly, ObjectText, ObjectInsertion, ObjectDimension};
       const NewKind kind = KindOf(TextArg(r, 0));
+      if ((kind == kText && !FiniteSizes(p, node, r, kTextArgs)) ||
+          (kind == kSymbol && !FiniteSizes(p, node, r, kSymbolArgs)))
+        return;
       if (kind != kOther) {
         ObjectClass* o = CurrentDrawing()->NewObject(kLetters[kind]);
         if (kind == kPoly) ApplyPoly(*o, r);
@@ -214,7 +226,8 @@ SART_BUILTIN(bi_set_marker) {
 
 SART_BUILTIN(bi_fill_picture) {
   (void)result;
-  if (ObjectClass* o = ObjectArg(p, node, r, 0)) {
+  ObjectClass* o = ObjectArg(p, node, r, 0);
+  if (o && FiniteArgs(p, node, r, {5, 6})) {
     o->picture.name = TextArg(r, 1);
     o->picture.switch1 = NumberArg(r, 2) != 0;
     o->picture.switch2 = NumberArg(r, 3) != 0;

@@ -48,6 +48,7 @@ SART_BUILTIN(bi_addpoint) {
       return;
     }
   }
+  if (!FiniteArgs(p, node, r, {0, 1})) return;
   PointClass* pt = o->InsertNewPoint(nullptr);
   pt->x = NumberArg(r, 0);
   pt->y = NumberArg(r, 1);
@@ -114,12 +115,14 @@ SART_BUILTIN(bi_pointy) {
 
 SART_BUILTIN(bi_set_x) {
   (void)result;
-  if (PointClass* pt = PointArg(p, node, r, 0)) pt->x = NumberArg(r, 1);
+  PointClass* pt = PointArg(p, node, r, 0);
+  if (pt && FiniteArgs(p, node, r, {1})) pt->x = NumberArg(r, 1);
 }
 
 SART_BUILTIN(bi_set_y) {
   (void)result;
-  if (PointClass* pt = PointArg(p, node, r, 0)) pt->y = NumberArg(r, 1);
+  PointClass* pt = PointArg(p, node, r, 0);
+  if (pt && FiniteArgs(p, node, r, {1})) pt->y = NumberArg(r, 1);
 }
 
 SART_BUILTIN(bi_set_point_type) {

@@ -2,10 +2,12 @@
 
 #include <sys/mman.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "model/drawing.h"
 #include "model/object.h"
@@ -311,6 +313,19 @@ void ReturnPoint(const GenericVarPtr& result, PointClass* point) {
 }
 
 double NumberArg(const ParamTypePtr& r, int i) { return r->values[static_cast<std::size_t>(i)]->AsDouble(); }
+
+bool FiniteNumber(ParseMacro& p, Symbol* node, double value, int argument) {
+  if (std::isfinite(value)) return true;
+  const char* text = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
+  p.Error(node, AnsiString("Argument " + std::to_string(argument) + " is not a finite number: " + text));
+  return false;
+}
+
+bool FiniteArgs(ParseMacro& p, Symbol* node, const ParamTypePtr& r, std::initializer_list<int> positions) {
+  for (int i : positions)
+    if (!FiniteNumber(p, node, NumberArg(r, i), i + 1)) return false;
+  return true;
+}
 
 int IntArg(const ParamTypePtr& r, int i) { return TruncToInt(NumberArg(r, i)); }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -137,5 +138,11 @@ void ReturnPoint(const GenericVarPtr& result, PointClass* point);
 
 // Argument readers of plain values.
 double NumberArg(const ParamTypePtr& r, int i);
+// For the built-ins that keep numbers in the drawing, the view or the settings: whether the
+// value of argument number (1-based) is finite; otherwise raises "Argument N is not a finite
+// number: nan" (or inf, -inf) on the node. FiniteArgs checks the values at the positions given
+// (0-based), each the argument of that position.
+bool FiniteNumber(ParseMacro& p, Symbol* node, double value, int argument);
+bool FiniteArgs(ParseMacro& p, Symbol* node, const ParamTypePtr& r, std::initializer_list<int> positions);
 int IntArg(const ParamTypePtr& r, int i);  // truncated toward zero (TruncToInt)
 AnsiString TextArg(const ParamTypePtr& r, int i);

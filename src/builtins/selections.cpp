@@ -123,7 +123,7 @@ SART_BUILTIN(bi_get_group_name) {
 
 SART_BUILTIN(bi_symbol) {
   SelectType* s = SelectionArg(p, node, r, 0);
-  if (!s) return;
+  if (!s || !FiniteArgs(p, node, r, {2, 3})) return;
   // The block takes the objects in the walk's order, most recent pick first, as CreateSymbol
   // does: a pattern file selects a block's objects last to first, so loading it gives the block
   // back in its own order.

@@ -60,6 +60,13 @@ void SaveGradingTableSelOne(TFunction* sender, SelBackup& selOne, bool& error) {
       names.push_back(p->Arrow()->GetName());
       dialog.AddOrderListItem(p->Arrow()->GetName());
     }
+  // Refused before any question: every entry written must read back as it was.
+  AnsiString refused;
+  if (!GradingTableWritable(collected, refused)) {
+    dialog.ShowMessage(refused, "Sartova");
+    error = true;
+    return;
+  }
   if (!dialog.ShowOrderList(names)) {
     error = true;
     return;
@@ -159,10 +166,13 @@ void LoadGradingTableSelOne(TFunction*, SelBackup& selOne, bool& error) {
     return;
   }
   const std::vector<ObjectClass*> objects = ObjectsInPickOrder(selOne.Selection);
-  for (const ArrowPointClass& entry : data.Table.Arrows)
+  for (const ArrowPointClass& entry : data.Table.Arrows) {
+    // A point without a name bears no arrow's name.
+    if (entry.GetName().IsEmpty()) continue;
     for (ObjectClass* o : objects)
       for (PointClass* p = o->firstPoint; p; p = p->next)
         if (p->GetName() == entry.GetName()) p->AssignArrow(entry);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "model/backup.h"
 #include "model/drawing.h"
 #include "model/extents.h"
+#include "model/finite.h"
 #include "model/graphics.h"
 #include "model/itemwatch.h"
 #include "model/object.h"
@@ -169,6 +170,17 @@ void PutBackSnapshot() {
 }
 
 // Whether a command the user runs sits below f and has not been let go: f then runs inside it.
+// A command that changes the drawing may leave no number in it that is not finite (a scale that
+// overflows, a value beyond every number): what would be written as "nan" reads back as no
+// pattern. A drawing that held such a number before the command is not the command's doing.
+bool LeavesNonFinite(const TFunction& f) {
+  if (!f.ChangedWhenDone || NumbersFinite(*CurrentDrawing())) return false;
+  const DrawingData* before = UndoData().Pending();
+  return before == nullptr || NumbersFinite(*before);
+}
+
+constexpr const char* kNonFinitePrompt = "A position or size would not be a finite number: nothing changed";
+
 bool UnderLiveCommand(const std::vector<TFunction*>& stack, const TFunction& f) {
   for (const TFunction* below : stack) {
     if (below == &f) break;
@@ -452,6 +464,18 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
   auto prompt = [&](const AnsiString& text) {
     if (!f.FQuiet) ShowPrompt(text);
   };
+  // The command ends cancelled, the drawing put back as it was before it.
+  auto cancel = [&]() {
+    Beep();
+    if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
+    f.CleanUp();
+    f.FResult = 0;
+    CancelCommand();
+    if (CommandLog* j = log()) j->LogCancel(f.Name);
+    PopCommand();
+    prompt("Command :");
+    return false;
+  };
 
   enum class Next { Advance, ErrorHandling, Loop };
   for (;;) {
@@ -553,18 +577,12 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     } else if (state == StateDone) {
       if (f.ChangedWhenDone) CurrentDrawing()->changed = 1;
       f.Done();
-      if (f.FError) {
-        // An error at the end always cancels, whatever the result word says.
-        Beep();
-        if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
-        f.CleanUp();
-        f.FResult = 0;
-        CancelCommand();
-        if (CommandLog* j = log()) j->LogCancel(f.Name);
-        PopCommand();
-        prompt("Command :");
-        return false;
+      if (!f.FError && LeavesNonFinite(f)) {
+        ShowPrompt(kNonFinitePrompt);
+        f.FError = true;
       }
+      // An error at the end always cancels, whatever the result word says.
+      if (f.FError) return cancel();
       if (!f.FQuiet) ShowPromptOrDefault(f.DonePrompt, "Done");
       if (f.FNested) CarrySettings(f);
       CommitCommand();
@@ -592,18 +610,15 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
       f.Error();
       switch (f.FResult) {
         case 0:
-          Beep();
-          if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
-          f.CleanUp();
-          CancelCommand();
-          if (CommandLog* j = log()) j->LogCancel(f.Name);
-          PopCommand();
-          prompt("Command :");
-          return false;
+          return cancel();
         case 1:
           if (Journal && !f.FNested) Journal->NumberObjectsAfter();
           if (!f.FQuiet) ShowPromptOrDefault(f.DonePrompt, "Done");
           f.Done();
+          if (LeavesNonFinite(f)) {
+            ShowPrompt(kNonFinitePrompt);
+            return cancel();
+          }
           if (f.FNested) CarrySettings(f);
           CommitCommand();
           f.CleanUp();
@@ -631,15 +646,7 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     // Advance.
     if (f.FStepIndex < 0 || f.FStepIndex >= 10) {
       // A step index moved outside the list: the command is cancelled.
-      Beep();
-      if (!f.FQuiet) ShowPromptOrDefault(f.ErrorPrompt, "*Cancel*");
-      f.CleanUp();
-      f.FResult = 0;
-      CancelCommand();
-      if (CommandLog* j = log()) j->LogCancel(f.Name);
-      PopCommand();
-      prompt("Command :");
-      return false;
+      return cancel();
     }
     const int entered = f.FSteps[f.FStepIndex];
     f.FStepIndex += 1;

@@ -265,6 +265,12 @@ int SystemAbstract::ParseCommandLine(const AnsiString& text, double& x, double& 
     y += lastClickY;
     result = 3;
   }
+  // Digits beyond every number ("1" and 400 zeros) read as infinite: no point, no number.
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    x = px;
+    y = py;
+    return 0;
+  }
   lastClickX = x;
   lastClickY = y;
   return result;

@@ -277,16 +277,22 @@ SaveView CurrentSaveView(SystemAbstract& system) {
 }
 
 // The pattern program and its notes ".txt"; false with the reason. With a backup name the file
-// replaced becomes that backup once the new one is written.
+// replaced becomes that backup once the new one is written. The notes file it replaces is kept
+// as its own backup (BackupNameOf: NAME.txt.bak) whatever the pattern's.
 bool WritePatternFile(SystemAbstract& system, const AnsiString& file, std::string& error, const AnsiString& backup) {
   DrawingData* drawing = CurrentDrawing();
   if (!WriteDrawingFile(DrawingFileKind::Pattern, *drawing, CurrentSaveView(system), file, error, backup))
     return false;
   // Only a file that was written goes into the history.
   system.AddToFileHistory(file);
-  if (!drawing->notes.IsEmpty() &&
-      !WriteFileAtomically(ReplaceExtension(file, "txt"), drawing->notes, false, &error))
+  const AnsiString notesFile = ReplaceExtension(file, "txt");
+  // A pattern saved under a ".txt" name is never written over by its notes.
+  if (drawing->notes.IsEmpty() || notesFile == file) return true;
+  AtomicFile notes;
+  if (!notes.Open(notesFile) || !notes.Write(drawing->notes) || !notes.Commit(BackupNameOf(notesFile))) {
+    error = notes.Error();
     return false;
+  }
   return true;
 }
 

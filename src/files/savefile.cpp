@@ -1,7 +1,9 @@
 #include "files/savefile.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "model/drawing.h"
@@ -44,6 +46,8 @@ SaveFile::SaveFile() = default;
 SaveFile::~SaveFile() = default;
 
 std::string SaveFile::Number(double value) {
+  // "nan" or "inf" would read back as an unknown variable and stop the program there.
+  if (!std::isfinite(value)) throw std::runtime_error("The drawing holds a number that is not finite");
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
   return std::string(buffer, result.ptr);
@@ -273,7 +277,13 @@ void SaveFile::WriteMain(double originX, double originY, double scale) {
 }
 
 bool SaveFile::Write(double originX, double originY, double scale) {
-  const std::string text = Program(originX, originY, scale);
+  std::string text;
+  try {
+    text = Program(originX, originY, scale);
+  } catch (const std::exception& e) {
+    error_ = e.what();
+    return false;
+  }
   return file_.Write(text.data(), text.size()) && file_.Commit();
 }
 

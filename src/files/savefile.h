@@ -29,7 +29,7 @@ class SaveFile {
   // Writes the whole program and puts it in place of the target. False when the file could not
   // be opened, written, closed or renamed (Error says why); the target is then untouched.
   bool Write(double originX, double originY, double scale);
-  const std::string& Error() const { return file_.Error(); }
+  const std::string& Error() const { return error_.empty() ? file_.Error() : error_; }
   // The whole program as Write writes it.
   std::string Program(double originX, double originY, double scale);
 
@@ -56,7 +56,8 @@ class SaveFile {
   bool IsGrouped(const ObjectClass* object);
 
   // Numbers as written: "%g" (six significant digits, C locale); Snapped first replaces a value
-  // strictly between -0.001 and 0.001 by 0.
+  // strictly between -0.001 and 0.001 by 0. A number that is not finite has no text a program
+  // reads back: it throws std::runtime_error, and Write fails with its message.
   static std::string Number(double value);
   static std::string Snapped(double value);
 
@@ -72,6 +73,7 @@ class SaveFile {
   void WriteHead(const ObjectClass& object, bool nameForm);
 
   AtomicFile file_;
+  std::string error_;   // why Program failed
   std::string buffer_;  // the program, written out at the end of Write
   // The drawing's group walk, made once per program text: the listed groups with members in
   // walk order, their members and the grouped index of each.

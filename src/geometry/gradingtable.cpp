@@ -1,6 +1,7 @@
 #include "geometry/gradingtable.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -43,6 +44,13 @@ bool ParseBreak(const std::string& line, int& layer, double& x, double& y) {
          TryStrToFloat(std::string_view(line).substr(last + 1), y);
 }
 
+// A line written as "..." in a table whose title line is so written: the text between the quotes.
+bool QuotedLine(const std::string& line, std::string& inner) {
+  if (line.size() < 2 || line.front() != '"' || line.back() != '"') return false;
+  inner = line.substr(1, line.size() - 2);
+  return true;
+}
+
 }  // namespace
 
 bool ReadGradingTable(GradingTableType& table, const AnsiString& fileName) {
@@ -51,20 +59,28 @@ bool ReadGradingTable(GradingTableType& table, const AnsiString& fileName) {
   std::string line;
   if (!in.is_open() || !NextLine(in, line) || line != kGradingTableHeader) return false;
   if (!NextLine(in, line)) line.clear();
-  table.Title = AnsiString(line);
+  // A quoted title marks a table whose quoted lines are names (the writer quotes a name that
+  // would read as something else); a table of earlier versions reads as it always did.
+  std::string title;
+  const bool quoting = QuotedLine(line, title);
+  table.Title = AnsiString(quoting ? title : line);
   ArrowPointClass current;
+  bool named = false;  // the current entry has had its name line
   while (NextLine(in, line) && !line.empty()) {
     int layer = 0;
     double x = 0, y = 0;
-    if (ParseBreak(line, layer, x, y)) {
+    std::string name;
+    const bool quoted = quoting && QuotedLine(line, name);
+    if (!quoted && ParseBreak(line, layer, x, y)) {
       current.SetBreak(layer, x, y);
       continue;
     }
     // A name line; breaks before the first name belong to no entry and are dropped.
-    if (!current.GetName().IsEmpty()) table.Arrows.push_back(current);
-    current = ArrowPointClass(AnsiString(line));
+    if (named) table.Arrows.push_back(current);
+    current = ArrowPointClass(AnsiString(quoted ? name : line));
+    named = true;
   }
-  if (!current.GetName().IsEmpty()) table.Arrows.push_back(current);
+  if (named) table.Arrows.push_back(current);
   return true;
 }
 
@@ -79,12 +95,39 @@ void AppendNumber(std::string& text, double v) {
   text.append(buffer, end);
 }
 
+// The name must be quoted to read back as written: it is empty, would read as a break line,
+// starts with a quote or ends in a carriage return.
+bool NeedsQuotes(const std::string& name) {
+  int layer = 0;
+  double x = 0, y = 0;
+  return name.empty() || name.front() == '"' || name.back() == '\r' || ParseBreak(name, layer, x, y);
+}
+
 }  // namespace
 
-std::string GradingTableText(const std::vector<const ArrowPointClass*>& arrows) {
-  std::string text = std::string(kGradingTableHeader) + "\nTitle\n";
+bool GradingTableWritable(const std::vector<const ArrowPointClass*>& arrows, AnsiString& why) {
   for (const ArrowPointClass* arrow : arrows) {
-    text += arrow->GetName().str() + "\n";
+    const std::string name = arrow->GetName().str();
+    if (name.find('\n') != std::string::npos) {
+      why = AnsiString("A grading table can not hold the arrow name \"" + name + "\": it holds a line break");
+      return false;
+    }
+    for (const ArrowBreakPoint& b : arrow->Breaks())
+      if (!std::isfinite(b.x) || !std::isfinite(b.y)) {
+        why = AnsiString("The arrow \"" + name + "\" has an offset that is not a finite number");
+        return false;
+      }
+  }
+  return true;
+}
+
+std::string GradingTableText(const std::vector<const ArrowPointClass*>& arrows) {
+  bool quoting = false;
+  for (const ArrowPointClass* arrow : arrows) quoting = quoting || NeedsQuotes(arrow->GetName().str());
+  std::string text = std::string(kGradingTableHeader) + (quoting ? "\n\"Title\"\n" : "\nTitle\n");
+  for (const ArrowPointClass* arrow : arrows) {
+    const std::string name = arrow->GetName().str();
+    text += quoting && NeedsQuotes(name) ? "\"" + name + "\"\n" : name + "\n";
     for (int layer = 0; layer < ArrowPointClass::SizeLayers; ++layer) {
       if (!arrow->HasBreak(layer)) continue;
       AppendNumber(text, arrow->GetX(layer));

@@ -264,6 +264,15 @@ TEST_F(GradingCommandsTest, SaveGradingTableWritesTheArrowsInTheChosenOrder) {
   EXPECT_EQ(OutputCount("message: Can not write to file"), 1) << out.str();
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(ReadFile(path), before);
+
+  // A name that no table line can hold is refused before any question.
+  Object(0)->PointAt(1)->NewArrow("two\nlines", 1, 1);
+  out.str("");
+  Script("cmd SaveGradingTable\nclick 2 0\nrclick 50 50");
+  EXPECT_EQ(OutputCount("message: A grading table can not hold the arrow name \"two"), 1) << out.str();
+  EXPECT_EQ(out.str().find("unanswered"), std::string::npos) << out.str();
+  EXPECT_TRUE(run.System().CommandStack.empty());
+  EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST_F(GradingCommandsTest, LoadGradingTableGivesEveryPointOfTheNameACopy) {

@@ -116,6 +116,21 @@ TEST_F(ResizeCommandsTest, EscOrACancelledDialogAtEveryStepPutsTheDrawingBack) {
   }
 }
 
+// Factors that take a piece beyond every number leave the drawing as it was: a coordinate that
+// is no number cannot be saved.
+TEST_F(ResizeCommandsTest, FactorsBeyondEveryNumberChangeNothing) {
+  Poly({{1, 1}, {1e300, 1}, {1e300, 1e300}}, false);
+  const std::string before = Drawing();
+  for (const char* command : {"entry 1e10 1\ncmd Resize", "entry 1e10\ncmd Scale"}) {
+    SCOPED_TRACE(command);
+    out.str("");
+    Script(std::string("answer ") + command + "\nclick 2 1\nrclick 50 50\nkey F");
+    EXPECT_EQ(Drawing(), before);
+    EXPECT_EQ(run.System().CurrentCommand(), nullptr);
+    EXPECT_EQ(OutputCount("A position or size would not be a finite number: nothing changed"), 1) << out.str();
+  }
+}
+
 TEST_F(ResizeCommandsTest, DeluxeDialogCommands) {
   Script("answer entry 1 2 3\ncmd DimSettings");
   EXPECT_EQ(OutputCount("Text size 1 Line Offset 2 Arrow Size 3"), 1) << out.str();

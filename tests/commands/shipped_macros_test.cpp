@@ -102,6 +102,72 @@ TEST(ShippedMacros, DesignerGarmentsDrawClosedPieces) {
   }
 }
 
+// The document of the garment drafted with the answers: every line the run printed, then the
+// document; empty on a failed run.
+std::string Drafted(const fs::path& macro, const std::string& answers, const std::string& name, std::string& out) {
+  fs::create_directories(kFolder);
+  const fs::path answerFile = kFolder / (name + ".answers"), document = kFolder / (name + ".yaml");
+  std::ofstream(answerFile) << answers;
+  fs::remove(document);
+  int code = -1;
+  out = Run("timeout 120 " + Quoted(std::string(SART_BINARY_DIR) + "/tools/sartcheck") + " macro " +
+                Quoted("\"" + macro.string() + "\"") + " --answers " + Quoted(answerFile.string()) + " --save " +
+                Quoted(document.string()),
+            code);
+  EXPECT_EQ(code, 0) << out;
+  std::ifstream in(document);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A measure the chosen table does not give (a line it lacks, a line it could not read) is asked
+// in the measurement form with the garment's own value in it, never taken silently: the value
+// answered there is the one drafted.
+TEST(ShippedMacros, GarmentsAskTheMeasuresTheTableDoesNotGive) {
+  const fs::path blocks = kSource / "resources/Shared/Designers/Sartova Blocks";
+  fs::create_directories(kFolder);
+  const std::string header = "Sartova Body\tMisses 12\t0\n";
+  const std::string skirtRows = "Waist\t27\twaist\twaist\nHip\t37\thip\thip\nWaist to hip\t8\thip_depth\thip_depth\n";
+  const std::string bodiceRows = "Bust\t35\tbust\tbust\nWaist\t27\twaist\twaist\nShoulder\t5\tshoulder\tshoulder\n"
+                                 "Neck\t14.5\tneck\tneck\n";
+  const struct {
+    const char* name;
+    const char* garment;
+    std::string table, form;
+    const char* drafted;  // a line of the document that only the form's value gives
+    int leftOut;          // "left out" lines named
+  } cases[] = {
+      // The skirt's length is the form's 30 (its hem to waist 30.5 at the side).
+      {"no skirt length", "Skirt Block.mac", header + skirtRows, "entry 30", "Y: 30.5", 0},
+      {"blanks for tabs", "Skirt Block.mac",
+       header + "Waist 27 waist waist\nHip 37 hip hip\nWaist to hip 8 hip_depth hip_depth\n"
+                "Skirt length 30 skirt_length skirt_length\n",
+       "entry 27 37 8 30", "Y: 30.5", 4},
+      // A hip of 41: the front's width is a quarter of 42 and a quarter inch.
+      {"hip of forty", "Skirt Block.mac", header + "Waist\t27\twaist\twaist\nHip\tforty\thip\thip\n"
+       "Waist to hip\t8\thip_depth\thip_depth\nSkirt length\t24\tskirt_length\tskirt_length\n",
+       "entry 41", "X: 10.75", 1},
+      // The back waist length 18 is the back's centre line.
+      {"no back waist length", "Bodice Block.mac", header + bodiceRows, "entry 18", "Y: 18", 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path table = kFolder / ("lacking" + std::to_string(n) + ".mtb");
+    std::ofstream(table, std::ios::binary) << c.table;
+    std::string out;
+    const std::string document =
+        Drafted(blocks / c.garment, "file " + table.string() + "\n" + c.form + "\n", "lacking" + std::to_string(n++), out);
+    EXPECT_EQ(out.find("error:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("unanswered:"), std::string::npos) << out;
+    int leftOut = 0;
+    for (std::size_t at = out.find("left out"); at != std::string::npos; at = out.find("left out", at + 1)) ++leftOut;
+    EXPECT_EQ(leftOut, c.leftOut) << out;
+    EXPECT_NE(document.find(c.drafted), std::string::npos) << document;
+  }
+}
+
 // Each garment drafted after the view was zoomed in far from where it draws: every notch of
 // its pieces points out of the piece, and it ends with the whole drawing in view.
 TEST(ShippedMacros, DesignerGarmentsNotchOutwardsAndEndInView) {

@@ -2,7 +2,9 @@
 // selections, journal hooks, macro runs, queued input and typed input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -165,6 +167,54 @@ TEST_F(Driver, ErrorInDoneCancelsWhateverTheResultWord) {
   EXPECT_EQ(UndoData().EntryCount(), 1);
   EXPECT_EQ(System().Window().beeps, 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"D", "*Cancel*", "Command :"}));
+}
+
+// A command that changes the drawing may leave no number that is not finite in it: at its done
+// step, and when its error handler finishes it as done, it ends cancelled with the drawing as it
+// was. Finite numbers, however large, are kept; a number that was there before is no reason.
+TEST_F(Driver, ACommandLeavingANumberThatIsNotFiniteChangesNothing) {
+  double value = 0;
+  TFunction& f = Add("N", fDone);
+  f.ChangedWhenDone = true;
+  f.OnStart = [&](TFunction*, bool&) {
+    AddObject();
+    CurrentDrawing()->lastObject->firstPoint->x = value;
+  };
+  TFunction& g = Add("F", fMove);
+  g.ChangedWhenDone = true;
+  g.OnStart = [&](TFunction*, bool& e) {
+    AddObject();
+    CurrentDrawing()->lastObject->firstPoint->y = value;
+    e = true;
+  };
+  g.OnError = [](TFunction* s, SelBackup&, SelBackup&, SelBackup&, bool&) { s->FResult = 1; };
+  Register();
+  const std::string refused = "A position or size would not be a finite number: nothing changed";
+  for (const char* name : {"N", "F"}) {
+    SCOPED_TRACE(name);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+      session.Output().ClearLines();
+      value = bad;
+      System().RunCommand(name, false);
+      EXPECT_EQ(Objects(), 0);
+      EXPECT_TRUE(System().CommandStack.empty());
+      EXPECT_EQ(journal->log.back(), std::string("cancel ") + name);
+      const std::vector<std::string> lines = Printed();
+      EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
+      EXPECT_EQ(lines.back(), "Command :");
+    }
+    value = 1e308;
+    System().RunCommand(name, false);
+    ASSERT_EQ(Objects(), 1);
+    EXPECT_EQ(journal->log.back(), std::string("commit ") + name);
+    CurrentDrawing()->DeleteAllObjects();
+  }
+  // A drawing that holds such a number already: the command does its work.
+  AddObject();
+  CurrentDrawing()->firstObject->firstPoint->y = std::nan("");
+  value = HUGE_VAL;
+  System().RunCommand("N", false);
+  EXPECT_EQ(Objects(), 2);
 }
 
 TEST_F(Driver, EmptySelectionCancelsAndRestoresTheSnapshot) {
@@ -330,6 +380,31 @@ TEST_F(Driver, TypedInputGrammar) {
       EXPECT_EQ(System().lastClickY, 8) << c.text;  // y from the pointer
     }
   }
+}
+
+// Digits beyond every number read as infinite: no point and no number, the last point stays;
+// so does a relative point that would end beyond every number.
+TEST_F(Driver, TypedNumbersBeyondEveryNumberAreNoInput) {
+  const std::string huge = "1" + std::string(400, '0');
+  const std::string largest = "1" + std::string(308, '0');
+  for (const std::string& text : {huge, huge + ",5", "5," + huge, "-" + huge + " 1", huge + "<30", "@" + largest + ",0",
+                                  std::string("inf"), std::string("nan,nan")}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    session.Screen().snappedX = 7;
+    session.Screen().snappedY = 8;
+    System().lastClickX = 1e308;
+    System().lastClickY = 2;
+    double x = 0, y = 0;
+    EXPECT_EQ(System().ParseCommandLine(AnsiString(text), x, y), 0);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 8);
+    EXPECT_EQ(System().lastClickX, 1e308);
+    EXPECT_EQ(System().lastClickY, 2);
+  }
+  // The largest typed number is a number.
+  double x = 0, y = 0;
+  EXPECT_EQ(System().ParseCommandLine(AnsiString(largest + ",1"), x, y), 2);
+  EXPECT_EQ(x, 1e308);
 }
 
 TEST_F(Driver, CommandLineKeepsAtMost999Characters) {

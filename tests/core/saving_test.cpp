@@ -261,6 +261,31 @@ TEST_F(Saving, SaveKeepsABackupClearsTheHistoryAndWritesTheNotes) {
   EXPECT_FALSE(fs::exists(Path("q.txt")));
 }
 
+// The notes file replaced by a save (a user's own, a garment's description) is kept as its
+// backup NAME.txt.bak, apart from the pattern's NAME.bak; the next save keeps the one before.
+// A pattern saved under a ".txt" name is not written over by its notes.
+TEST_F(Saving, TheNotesFileReplacedIsKeptAsItsBackup) {
+  std::ofstream(Path("Skirt Block.txt")) << "Straight skirt block\n";
+  std::ofstream(Path("Skirt Block.pat")) << "old";
+  Changed();
+  CurrentDrawing()->notes = "Created on  2026-12-14\n";
+  System().SetFileName(AnsiString(Path("Skirt Block.pat")));
+  ASSERT_TRUE(System().SaveDrawing());
+  EXPECT_EQ(ReadAll(Path("Skirt Block.txt")), "Created on  2026-12-14\n");
+  EXPECT_EQ(ReadAll(Path("Skirt Block.txt.bak")), "Straight skirt block\n");
+  EXPECT_EQ(ReadAll(Path("Skirt Block.bak")), "old");
+  CurrentDrawing()->notes = "Hip: 40\n";
+  ASSERT_TRUE(System().SaveDrawing());
+  EXPECT_EQ(ReadAll(Path("Skirt Block.txt")), "Hip: 40\n");
+  EXPECT_EQ(ReadAll(Path("Skirt Block.txt.bak")), "Created on  2026-12-14\n");
+  EXPECT_EQ(BackupNameOf(AnsiString(Path("Skirt Block.txt"))).str(), Path("Skirt Block.txt.bak"));
+
+  System().SetFileName(AnsiString(Path("plain.txt")));
+  ASSERT_TRUE(System().SaveDrawing());
+  EXPECT_EQ(ReadAll(Path("plain.txt")), "pattern");
+  EXPECT_FALSE(fs::exists(Path("plain.txt.bak")));
+}
+
 TEST_F(Saving, AFailedWriteIsReportedAndChangesNothingElse) {
   std::ofstream(Path("p.pat")) << "old";
   std::ofstream(Path("p.bak")) << "older";

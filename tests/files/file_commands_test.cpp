@@ -1,6 +1,7 @@
 // The file commands driven through the headless core: New, Open of pattern files and garment
-// macros, Save, SaveAs and Test.
+// macros, Save, SaveAs and Test, and the grading table of a macro's arrows.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,61 @@ TEST_F(FileCommandsTest, TestWritesTheDrawingDocument) {
   std::filesystem::remove(yaml);
   Script("answer cancel\ncmd Test");
   EXPECT_FALSE(std::filesystem::exists(yaml));
+}
+
+// A grading table of the arrows a macro made, one without a name (addarrow with four
+// arguments) and one named by two numbers among them: Insert Grading Table offers every entry,
+// each placed with its own name and values.
+TEST_F(FileCommandsTest, GradingTableOfMacroArrowsOffersEveryEntry) {
+  const std::filesystem::path pat = Write(
+      "arrows.pat",
+      "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n"
+      "  p = addpoint(0, 0, \"line\");\n  addarrow(p, o, 0.5, 0.25, \"Waist\");\n"
+      "  p = addpoint(4, 0, \"line\");\n  addarrow(p, o, 1, 2);\n"
+      "  p = addpoint(4, 4, \"line\");\n  addarrow(p, o, 3, 4, \"10 12\");\n  arrow_break(p, 5, 6, 7);\n"
+      "  p = addpoint(0, 4, \"line\");\n  addarrow(p, o, 8, 9, \"Hem\");\n"
+      "  o = newobject(\"poly\");\n  addpoint(10, 0, \"line\");\n  addpoint(14, 0, \"line\");\n"
+      "  addpoint(14, 4, \"line\");\n  addpoint(10, 4, \"line\");\n}\n");
+  S().PendingOpenFile = AnsiString(pat.string());
+  Script("cmd Open");
+  ServeRun();
+  ASSERT_EQ(Objects().size(), 2u);
+  const std::string table = (folder / "sizes.GRD").string();
+  Script("answer order -\nanswer file " + table + "\ncmd SaveGradingTable\nclick 2 0\nrclick 50 50");
+  EXPECT_EQ(OutputCount("Data saved in file " + table + " "), 1) << out.str();
+  Script("answer file " + table + "\ncmd InsertGradingTable\nclick 10 0\nrclick 50 50\nclick 14 0\nrclick 50 50\n"
+         "click 14 4\nrclick 50 50\nclick 10 4\nrclick 50 50");
+  EXPECT_TRUE(S().CommandStack.empty());
+  const ObjectClass* placed = Objects()[1];
+  const struct {
+    const char* name;
+    double x0, y0, x5;
+  } entries[] = {{"Waist", 0.5, 0.25, 0.5}, {"", 1, 2, 1}, {"10 12", 3, 4, 6}, {"Hem", 8, 9, 8}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const PointClass* p = placed->PointAt(i);
+    ASSERT_TRUE(p->HasArrow());
+    EXPECT_EQ(p->Arrow()->GetName().str(), entries[i].name);
+    EXPECT_EQ(p->Arrow()->GetX(0), entries[i].x0);
+    EXPECT_EQ(p->Arrow()->GetY(0), entries[i].y0);
+    EXPECT_EQ(p->Arrow()->GetX(5), entries[i].x5);
+  }
+}
+
+// A drawing that holds a number that is not finite (whatever let it in) is not saved: a pattern
+// file that reads "nan" stops there when it is opened. The file saved before stays.
+TEST_F(FileCommandsTest, SaveRefusesANumberThatIsNotFinite) {
+  const std::filesystem::path pat = Write("kept.pat", kTwoPoints);
+  ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
+  o->AddPoint(0, 0, PointLine);
+  o->AddPoint(std::nan(""), 1, PointLine);
+  CurrentDrawing()->changed = 1;
+  S().SetFileName(AnsiString(pat.string()));
+  Script("cmd Save");
+  EXPECT_EQ(OutputCount("error: Could not save " + pat.string()), 1) << out.str();
+  EXPECT_EQ(OutputCount("The drawing holds a number that is not finite"), 1) << out.str();
+  EXPECT_EQ(ReadFile(pat), kTwoPoints);
+  EXPECT_EQ(CurrentDrawing()->changed, 1);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The grading-table reader: the forms of line it takes, where a table ends, and the writer's
 // text read back.
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,58 @@ TEST_F(GradingTableReaderTest, WrittenTablesReadBackExactly) {
       EXPECT_EQ(read.GetY(layer), written.GetY(layer));
     }
   }
+}
+
+// Names that would read as something else (none, break lines, a quote, a carriage return at the
+// end) are written in quotes under a quoted title; every entry reads back with its own name and
+// values, the plain names among them written as before.
+TEST_F(GradingTableReaderTest, EveryEntryReadsBackWhateverItsName) {
+  const char* const names[] = {"Waist", "", "10 12", "1 2 3", "\"Front\"", "\"half", "Hem\r", " ", "Side Seam", "-0.5 2"};
+  std::vector<ArrowPointClass> arrows;
+  for (const char* name : names) {
+    const double n = static_cast<double>(arrows.size());
+    arrows.emplace_back(AnsiString(name));
+    arrows.back().SetBreak(0, n + 0.25, -n);
+    arrows.back().SetBreak(7, n * 2, 0.5);
+  }
+  std::vector<const ArrowPointClass*> written;
+  for (const ArrowPointClass& a : arrows) written.push_back(&a);
+  AnsiString why;
+  EXPECT_TRUE(GradingTableWritable(written, why)) << why.str();
+  const std::string text = GradingTableText(written);
+  const std::string head = "Sartova Grading Table\n\"Title\"\nWaist\n0.25 0 0\n";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  for (const char* line : {"\n\"\"\n", "\n\"10 12\"\n", "\n\"1 2 3\"\n", "\n\"\"Front\"\"\n", "\n\"\"half\"\n",
+                           "\n\"Hem\r\"\n", "\n \n", "\nSide Seam\n", "\n\"-0.5 2\"\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  ASSERT_TRUE(Read(text));
+  EXPECT_EQ(table.Title.str(), "Title");
+  ASSERT_EQ(table.Arrows.size(), arrows.size()) << Entries();
+  for (std::size_t i = 0; i < arrows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(table.Arrows[i].GetName(), arrows[i].GetName());
+    EXPECT_EQ(table.Arrows[i].Breaks(), arrows[i].Breaks());
+  }
+}
+
+// Tables of earlier versions (a plain title) read as they always did, quotes and all.
+TEST_F(GradingTableReaderTest, PlainTitledTablesReadAsBefore) {
+  ASSERT_TRUE(Read("Sartova Grading Table\nTitle\n\"Front\"\n1 2 0\nBack\n10 12\n\"\"\n"));
+  EXPECT_EQ(Entries(), "\"Front\": 0(1,2) | Back: 0(10,12) | \"\":");
+}
+
+TEST_F(GradingTableReaderTest, RefusesTablesThatCannotReadBack) {
+  ArrowPointClass broken(AnsiString("two\nlines")), odd(AnsiString("A")), fine(AnsiString("B"));
+  odd.SetBreak(3, 1, std::nan(""));
+  fine.SetBreak(3, 1, 2);
+  AnsiString why;
+  EXPECT_FALSE(GradingTableWritable({&fine, &broken}, why));
+  EXPECT_EQ(why.str(), "A grading table can not hold the arrow name \"two\nlines\": it holds a line break");
+  EXPECT_FALSE(GradingTableWritable({&odd}, why));
+  EXPECT_EQ(why.str(), "The arrow \"A\" has an offset that is not a finite number");
+  odd.SetBreak(3, 1, HUGE_VAL);
+  EXPECT_FALSE(GradingTableWritable({&odd}, why));
+  EXPECT_TRUE(GradingTableWritable({&fine}, why));
 }
 
 TEST_F(GradingTableReaderTest, TheWriterPrintsPointsUnderACommaLocale) {

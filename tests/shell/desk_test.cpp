@@ -3,7 +3,8 @@
 // `sartdesk -RunFile=J -SaveDrawing=A -DontSaveOnExit=1`, offscreen with a private home, writes
 // the same document as `sartcheck drive` with `replay J` and `yaml B`. Also a pattern file on
 // the command line run in test mode, a journal whose macro queues a selection for Erase, an Open
-// of a file that does not read, and the user's tool buttons through a "-Macsmith" run.
+// of a file that does not read, a garment stopped on a number that is not finite, and the
+// user's tool buttons through a "-Macsmith" run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -223,6 +224,32 @@ TEST_F(DeskReplay, JournalMacroQueuesASelectionForErase) {
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, b);
   EXPECT_EQ(Points(folder_ + "/A.yaml"), "5,5;8,5;8,9");
+}
+
+// A garment whose Pythagoras step meets a measure too short stops on the call that would put a
+// point at no number. The pieces drafted before it are saved as a pattern that opens again
+// whole, and the notes file the save replaces (the user's own of that name) stays as
+// NAME.txt.bak.
+TEST_F(DeskReplay, AStoppedGarmentSavesAPatternThatOpensWhole) {
+  WriteAll(folder_ + "/short.mac",
+           "main() {\n  object o;\n  point p;\n  double side;\n"
+           "  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n  p = addpoint(4, 0, \"line\");\n"
+           "  p = addpoint(4, 3, \"line\");\n  side = sqrt(5 * 5 - 6 * 6);\n"
+           "  o = newobject(\"poly\");\n  p = addpoint(10, 0, \"line\");\n  p = addpoint(10 + side, 3, \"line\");\n"
+           "  p = addpoint(14, 0, \"line\");\n}\n");
+  const std::string pat = folder_ + "/short.pat";
+  Record("answer file short.mac\ncmd Macro\nanswer file " + pat + "\ncmd SaveAs\ncmd New\nanswer file " + pat +
+         "\ncmd Open\n");
+  EXPECT_NE(ReadAll(folder_ + "/record.out").find("Argument 1 is not a finite number: nan"), std::string::npos)
+      << ReadAll(folder_ + "/record.out");
+  // The editor replays it on the files as the user had them.
+  WriteAll(folder_ + "/short.txt", "my own notes\n");
+  for (const char* name : {"/short.pat", "/short.bak", "/short.txt.bak"}) std::filesystem::remove(folder_ + name);
+  ASSERT_EQ(Desk("-RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  EXPECT_EQ(ReadAll(pat).find("nan"), std::string::npos) << ReadAll(pat);
+  EXPECT_EQ(Points(folder_ + "/A.yaml"), "0,0;4,0;4,3|10,0") << ReadAll(folder_ + "/desk.out");
+  EXPECT_EQ(ReadAll(folder_ + "/short.txt.bak"), "my own notes\n");
+  EXPECT_NE(ReadAll(folder_ + "/short.txt").find("Based on"), std::string::npos) << ReadAll(folder_ + "/short.txt");
 }
 
 // The shipped editor saves and opens the exchange files: a journal that saves a piece as DXF
