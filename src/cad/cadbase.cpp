@@ -69,6 +69,28 @@ CadPoint3d wcsToOcs(const CadPoint3d& p, const CadVector3d& normal) {
           m.m[0][2] * p.x + m.m[1][2] * p.y + m.m[2][2] * p.z};
 }
 
+int extrusionSense(const CadVector3d& n) {
+  const double length = n.length();
+  if (!(length > 0) || !std::isfinite(length) || std::fabs(n.x) > 1e-9 * length || std::fabs(n.y) > 1e-9 * length)
+    return 0;
+  return n.z < 0 ? -1 : 1;
+}
+
+double normalizedDegrees(double degrees) {
+  // The remainder takes the sign of 360, as Python's % does (-1e-20 gives 360).
+  double r = std::fmod(degrees, 360.0);
+  if (r == 0) return 0.0;
+  if (r < 0) r += 360.0;
+  return r;
+}
+
+void normalizeArcDegrees(double& start, double& end) {
+  const double s = normalizedDegrees(start), e = normalizedDegrees(end);
+  const bool whole = e == s && end != start;
+  start = s;
+  end = whole ? s + 360.0 : e;
+}
+
 std::string OdError::defaultDescription(OdResult code) {
   switch (code) {
     case OdResult::eOk: return "No error";

@@ -20,6 +20,7 @@ class DxfEntityView {
   const char* Name() const;  // the DXF entity type, e.g. "LINE"
   DxfKind Kind() const { return kind_; }
   int Color() const;  // group 62; 256 when the entity gives none
+  int TrueColor() const;  // group 420 as 0xRRGGBB; -1 when the entity gives none
   // Group 8 as UTF-8 (decoded as the file's header says, escapes too); "0" when the entity
   // gives none. Contents of a block reference on layer "0" take the reference's layer.
   std::string LayerName() const;
