@@ -163,34 +163,46 @@ bool ImportNest(const std::string& text) {
   return ok;
 }
 
-// A converter path on the file, its console output dropped; true when the document holds the
-// line at the bottom of the nest.
-bool ConvertNest(bool dime, const std::string& dxf, const std::string& yaml, int depth) {
-  const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+// What f returns, its console output dropped.
+template <class F>
+int Silenced(F f) {
   std::fflush(stdout);
   const int saved = ::dup(1), null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, 1);
-  int result;
-  if (dime) {
-    DimeRunOptions o;
-    o.script = scripts + "dime_read.js";
-    o.read = true;
-    o.dxf = dxf;
-    o.yaml = yaml;
-    result = runDimePath(o);
-  } else {
-    TeighaRunOptions o;
-    o.script = scripts + "teigha_read.js";
-    o.read = true;
-    o.dxf = dxf;
-    o.yaml = yaml;
-    o.type = "ACAD2013";
-    result = runTeighaPath(o);
-  }
+  const int result = f();
   std::fflush(stdout);
   ::dup2(saved, 1);
   ::close(saved);
   ::close(null);
+  return result;
+}
+
+// The CAD path reading the DXF file into the document with its shipped script, or writing the
+// file from the document.
+int RunCadPath(bool read, const std::string& dxf, const std::string& yaml) {
+  TeighaRunOptions o;
+  o.script = std::string(SART_SOURCE_DIR) + "/resources/converter/" + (read ? "teigha_read.js" : "teigha_write.js");
+  o.read = read;
+  o.dxf = dxf;
+  o.yaml = yaml;
+  o.type = "ACAD2013";
+  return Silenced([&] { return runTeighaPath(o); });
+}
+
+// A converter path on the file, its console output dropped; true when the document holds the
+// line at the bottom of the nest.
+bool ConvertNest(bool dime, const std::string& dxf, const std::string& yaml, int depth) {
+  int result;
+  if (dime) {
+    DimeRunOptions o;
+    o.script = std::string(SART_SOURCE_DIR) + "/resources/converter/dime_read.js";
+    o.read = true;
+    o.dxf = dxf;
+    o.yaml = yaml;
+    result = Silenced([&] { return runDimePath(o); });
+  } else {
+    result = RunCadPath(true, dxf, yaml);
+  }
   std::ifstream in(yaml);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return result == 0 && text.find("X: " + std::to_string(depth - 1) + "\n") != std::string::npos;
@@ -217,25 +229,9 @@ std::string OutlineYaml(int n) {
   return text;
 }
 
-// The CAD path reading the DXF file into the document, or writing it from the document, its
-// console output dropped; true when it succeeded.
+// True when the CAD path read or wrote the file (RunCadPath).
 bool ConvertOnCadPath(bool read, const std::string& dxf, const std::string& yaml) {
-  const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
-  std::fflush(stdout);
-  const int saved = ::dup(1), null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, 1);
-  TeighaRunOptions o;
-  o.script = scripts + (read ? "teigha_read.js" : "teigha_write.js");
-  o.read = read;
-  o.dxf = dxf;
-  o.yaml = yaml;
-  o.type = "ACAD2013";
-  const int result = runTeighaPath(o);
-  std::fflush(stdout);
-  ::dup2(saved, 1);
-  ::close(saved);
-  ::close(null);
-  return result == 0 && std::filesystem::file_size(read ? yaml : dxf) > 0;
+  return RunCadPath(read, dxf, yaml) == 0 && std::filesystem::file_size(read ? yaml : dxf) > 0;
 }
 
 // Best wall and processor times of the runs.
