@@ -37,12 +37,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <string_view>
-#include <tuple>
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -475,14 +475,14 @@ bool IsVertexGroup(int code) {
 //   to it without its vertices, which the scripts never read of a light-weight polyline;
 // - the angles of an ARC, taken in double precision as ezdxf takes them (normalizeArcDegrees),
 //   before the library keeps them in single precision, which holds none beyond 3.4e38 and
-//   turns the direction of a large one (1e9) by degrees.
+//   turns the direction of a large one by degrees (123456789.123 is 123456792 in it).
 // Empty when the file needs none, or when its groups cannot be told apart (the library then
 // reads it as it stands).
 std::vector<Edit> LibraryEdits(std::string_view text) {
   std::vector<Edit> edits;
   std::string_view type;
   std::vector<Group> entity;  // groups of the entity being scanned (ARC and LWPOLYLINE only)
-  auto close = [&]() {
+  auto finish = [&]() {
     if (type == "ARC") {
       const Group *start = nullptr, *end = nullptr;
       double a0 = 0, a1 = 0;
@@ -533,13 +533,13 @@ std::vector<Edit> LibraryEdits(std::string_view text) {
     if (g.valueEnd > g.valueStart && text[g.valueEnd - 1] == '\r') --g.valueEnd;
     pos = g.end;
     if (g.code == 0) {
-      close();
+      finish();
       type = Trimmed(text.substr(g.valueStart, g.valueEnd - g.valueStart));
     } else if (type == "ARC" || type == "LWPOLYLINE") {
       entity.push_back(g);
     }
   }
-  close();
+  finish();
   std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start < b.start; });
   return edits;
 }
