@@ -86,6 +86,10 @@ int extrusionSense(const CadVector3d& normal);
 double normalizedDegrees(double degrees);
 void normalizeArcDegrees(double& start, double& end);
 
+// Whether a group's text is a number that is no finite one, as ezdxf reads it: "inf", "nan"
+// (any case, signed) or a number beyond the range of a double ("1e999").
+bool isNonFiniteNumber(std::string_view text);
+
 // ---------------------------------------------------------------------------- errors
 
 enum class OdResult {

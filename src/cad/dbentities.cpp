@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "cad/database.h"
@@ -247,6 +248,13 @@ void OdDbLine::dxfOutFields(DxfWriter& w) const {
   w.normal(normal());
 }
 
+// An angle in degrees; one that is no finite number ("inf", "nan", "1e999") is NaN, an arc
+// that the readers leave out and name.
+static double angleDegrees(DxfInRecord& rec, std::size_t i) {
+  if (isNonFiniteNumber(rec.raw(i))) return std::numeric_limits<double>::quiet_NaN();
+  return rec.toDouble(i);
+}
+
 static void readCircleGroups(DxfInRecord& rec, CadPoint3d& center, double& radius, double& thickness,
                              CadVector3d& normal, double* startAngle, double* endAngle) {
   for (std::size_t i = 0; i < rec.size(); ++i) {
@@ -255,8 +263,8 @@ static void readCircleGroups(DxfInRecord& rec, CadPoint3d& center, double& radiu
       case 40: radius = rec.toDouble(i); break;
       case 39: thickness = rec.toDouble(i); break;
       case 210: normal = rec.vector(i); break;
-      case 50: if (startAngle) *startAngle = rec.toDouble(i); break;  // degrees
-      case 51: if (endAngle) *endAngle = rec.toDouble(i); break;
+      case 50: if (startAngle) *startAngle = angleDegrees(rec, i); break;
+      case 51: if (endAngle) *endAngle = angleDegrees(rec, i); break;
       default: break;
     }
   }

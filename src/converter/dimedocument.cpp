@@ -424,6 +424,7 @@ struct DimeDocument::Impl {
   std::size_t selfInsertingCount = 0;
   // Arcs, circles and texts left out for an extrusion out of the drawing's plane, by kind.
   std::map<std::string, std::size_t> outOfPlane;
+  std::size_t notFiniteArcs = 0;  // arcs taken out of the library's copy of the file
 };
 
 DimeDocument::DimeDocument() : impl_(std::make_unique<Impl>()) {}
@@ -432,6 +433,7 @@ DimeDocument::~DimeDocument() = default;
 std::size_t DimeDocument::SelfInsertingReferences() const { return impl_->selfInsertingCount; }
 const std::vector<std::string>& DimeDocument::SelfInsertingBlocks() const { return impl_->selfInserting; }
 const std::map<std::string, std::size_t>& DimeDocument::OutOfPlane() const { return impl_->outOfPlane; }
+std::size_t DimeDocument::NotFiniteArcs() const { return impl_->notFiniteArcs; }
 
 namespace {
 
@@ -475,15 +477,24 @@ bool IsVertexGroup(int code) {
 //   to it without its vertices, which the scripts never read of a light-weight polyline;
 // - the angles of an ARC, taken in double precision as ezdxf takes them (normalizeArcDegrees),
 //   before the library keeps them in single precision, which holds none beyond 3.4e38 and
-//   turns the direction of a large one by degrees (123456789.123 is 123456792 in it).
+//   turns the direction of a large one by degrees (123456789.123 is 123456792 in it);
+// - an ARC with an angle that is no finite number ("inf", "nan", "1e999") is taken out, and
+//   counted in `notFinite`.
 // Empty when the file needs none, or when its groups cannot be told apart (the library then
 // reads it as it stands).
-std::vector<Edit> LibraryEdits(std::string_view text) {
+std::vector<Edit> LibraryEdits(std::string_view text, std::size_t& notFinite) {
   std::vector<Edit> edits;
   std::string_view type;
+  std::size_t typeStart = 0;  // where the entity being scanned begins
   std::vector<Group> entity;  // groups of the entity being scanned (ARC and LWPOLYLINE only)
   auto finish = [&]() {
-    if (type == "ARC") {
+    if (type == "ARC" && std::any_of(entity.begin(), entity.end(), [&](const Group& g) {
+          return (g.code == 50 || g.code == 51) &&
+                 isNonFiniteNumber(text.substr(g.valueStart, g.valueEnd - g.valueStart));
+        })) {
+      edits.push_back({typeStart, entity.back().end, ""});
+      ++notFinite;
+    } else if (type == "ARC") {
       const Group *start = nullptr, *end = nullptr;
       double a0 = 0, a1 = 0;
       for (const Group& g : entity) {
@@ -535,6 +546,7 @@ std::vector<Edit> LibraryEdits(std::string_view text) {
     if (g.code == 0) {
       finish();
       type = Trimmed(text.substr(g.valueStart, g.valueEnd - g.valueStart));
+      typeStart = g.start;
     } else if (type == "ARC" || type == "LWPOLYLINE") {
       entity.push_back(g);
     }
@@ -546,13 +558,13 @@ std::vector<Edit> LibraryEdits(std::string_view text) {
 
 // The file's text for the library: a memory file holding the text with the edits, or -1 when
 // the file needs none (or cannot be read here: the library then reads the file itself).
-int LibraryCopy(const std::string& path) {
+int LibraryCopy(const std::string& path, std::size_t& notFinite) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream buffer;
   buffer << in.rdbuf();
   if (!in) return -1;
   const std::string text = std::move(buffer).str();
-  const std::vector<Edit> edits = LibraryEdits(text);
+  const std::vector<Edit> edits = LibraryEdits(text, notFinite);
   if (edits.empty()) return -1;
   std::string copy;
   copy.reserve(text.size());
@@ -590,7 +602,7 @@ bool DimeDocument::Read(const std::string& path, const DxfTextForm& texts, std::
     return false;
   }
   impl_ = std::make_unique<Impl>();
-  const int copy = LibraryCopy(path);
+  const int copy = LibraryCopy(path, impl_->notFiniteArcs);
   struct Closer {
     int fd;
     ~Closer() {

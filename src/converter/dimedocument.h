@@ -111,6 +111,8 @@ class DimeDocument {
   // Arcs, circles and texts the walk left out, by kind, because their extrusion direction puts
   // them in a plane other than the drawing's (seen from above or from below).
   const std::map<std::string, std::size_t>& OutOfPlane() const;
+  // Arcs left out because an angle of theirs is no finite number ("inf", "nan", "1e999").
+  std::size_t NotFiniteArcs() const;
 
  private:
   friend struct DimeWalker;

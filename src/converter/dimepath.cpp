@@ -160,6 +160,9 @@ int runDimePath(const DimeRunOptions& options) {
         " in a plane other than the drawing's (" + kinds + ")");
   }
 
+  if (const std::size_t left = dxf.NotFiniteArcs())
+    Say("Left out " + std::to_string(left) + (left == 1 ? " arc" : " arcs") + " of an angle that is no finite number");
+
   if (!WriteDocument(options.yaml, state.drawing)) ok = false;
   if (!CallDone(ctx)) ok = false;
   return ok ? 0 : 1;

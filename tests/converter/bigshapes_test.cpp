@@ -163,3 +163,42 @@ for e, o in zip(lines, objects):
     EXPECT_EQ(log.find("off"), std::string::npos) << log;
   }
 }
+
+// An arc whose angle is no finite number as ezdxf reads it ("inf", "nan" in any case, a number
+// beyond the range of a double) is left out and named on both paths, and the rest is read (the
+// whole file was refused as holding a bad number). A word that is no number is still refused.
+TEST(BigShapes, ArcsOfNoFiniteAngleAreLeftOutAndNamedOnBothPaths) {
+  const char* const angles[][2] = {{"0", "inf"}, {"-Infinity", "90"}, {"NaN", "3"}, {"0", "1e999"}, {"-1E999", "0"}};
+  std::vector<Entity> entities;
+  for (const auto& a : angles)
+    entities.push_back({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, a[0]}, {51, a[1]}});
+  entities.push_back({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
+  entities.push_back(kLine);
+  const struct {
+    const char* type;
+    const char* script;
+    const char* message;
+  } paths[] = {{"ACAD2013", "teigha_read.js", "teigha_read.js: 5 DbArc of no finite angle not read\n"},
+               {"DIME", "dime_read.js", "Left out 5 arcs of an angle that is no finite number\n"}};
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.type);
+    TempDir dir;
+    dir.Write("arcs.dxf", Dxf(entities));
+    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d", "arcs.dxf",
+                                       "-y", "doc.yaml"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(p.message), std::string::npos) << r.out;
+    const std::string doc = ReadFile(dir / "doc.yaml");
+    EXPECT_EQ(doc.find("nan"), std::string::npos) << doc;
+    std::size_t objects = 0;
+    for (std::size_t at = doc.find("PointType: Open"); at != std::string::npos; at = doc.find("PointType: Open", at + 1))
+      ++objects;
+    EXPECT_EQ(objects, 2u) << "the finite arc and the line\n" << doc;
+
+    dir.Write("word.dxf", Dxf({{{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "abc"}}, kLine}));
+    r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d", "word.dxf", "-y",
+                             "word.yaml"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("bad number \"abc\""), std::string::npos) << r.out;
+  }
+}

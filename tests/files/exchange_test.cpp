@@ -464,8 +464,9 @@ TEST_F(ExchangeTest, DxfImportColoursTextsAndWhatItLeavesOut) {
   EXPECT_EQ(Places(objects[3]), "1,0,O");
 }
 
-// Geometry whose numbers overflow once computed, placed or scaled is left out and named; the
-// drawing holds no infinity or NaN, and nothing joins onto such an end.
+// Geometry whose numbers overflow once computed, placed or scaled, or an arc whose angle is no
+// finite number, is left out and named; the drawing holds no infinity or NaN, and nothing
+// joins onto such an end.
 TEST_F(ExchangeTest, DxfGeometryOutOfRangeIsLeftOutAndNamed) {
   const std::string block = "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n" + Line(1e308, 0, 1, 0) +
                             "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1e308\n1\nHem\n" + Line(0, 0, 0, 1) +
@@ -482,6 +483,11 @@ TEST_F(ExchangeTest, DxfGeometryOutOfRangeIsLeftOutAndNamed) {
       {"a block placed ten times bigger", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n10\n42\n10\n", block,
        "[0,0,L 0,10,O]", "LINE out of range 1, TEXT out of range 1"},
       {"the same block as it stands", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n", block, nullptr, ""},
+      {"arcs of an angle that is no finite number (refused before as a bad number)",
+       std::string("0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n0\n51\ninf\n") +
+           "0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\nNaN\n51\n90\n0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n1e999\n51\n0\n" +
+           Line(0, 0, 1, 0),
+       "", "[0,0,L 1,0,O]", "ARC out of range 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
