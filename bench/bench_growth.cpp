@@ -12,6 +12,9 @@
 //  - a nest of 1,000 and 10,000 blocks, each referencing the next, a line at the bottom: read
 //    by the converter's two paths with their shipped scripts (the document written), and by
 //    the editor's DXF import (which follows 32 references and names the rest).
+//  - one polyline of 10,000 and 100,000 vertices on the CAD path with its shipped scripts: read
+//    as an LWPOLYLINE and as a POLYLINE of VERTEX entities, and written from a document of one
+//    outline of that many points.
 // Best of five runs each, in this process, pinned to one core.
 #include <benchmark/benchmark.h>
 
@@ -160,37 +163,75 @@ bool ImportNest(const std::string& text) {
   return ok;
 }
 
-// A converter path on the file, its console output dropped; true when the document holds the
-// line at the bottom of the nest.
-bool ConvertNest(bool dime, const std::string& dxf, const std::string& yaml, int depth) {
-  const std::string scripts = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+// What f returns, its console output dropped.
+template <class F>
+int Silenced(F f) {
   std::fflush(stdout);
   const int saved = ::dup(1), null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, 1);
-  int result;
-  if (dime) {
-    DimeRunOptions o;
-    o.script = scripts + "dime_read.js";
-    o.read = true;
-    o.dxf = dxf;
-    o.yaml = yaml;
-    result = runDimePath(o);
-  } else {
-    TeighaRunOptions o;
-    o.script = scripts + "teigha_read.js";
-    o.read = true;
-    o.dxf = dxf;
-    o.yaml = yaml;
-    o.type = "ACAD2013";
-    result = runTeighaPath(o);
-  }
+  const int result = f();
   std::fflush(stdout);
   ::dup2(saved, 1);
   ::close(saved);
   ::close(null);
+  return result;
+}
+
+// The CAD path reading the DXF file into the document with its shipped script, or writing the
+// file from the document.
+int RunCadPath(bool read, const std::string& dxf, const std::string& yaml) {
+  TeighaRunOptions o;
+  o.script = std::string(SART_SOURCE_DIR) + "/resources/converter/" + (read ? "teigha_read.js" : "teigha_write.js");
+  o.read = read;
+  o.dxf = dxf;
+  o.yaml = yaml;
+  o.type = "ACAD2013";
+  return Silenced([&] { return runTeighaPath(o); });
+}
+
+// A converter path on the file, its console output dropped; true when the document holds the
+// line at the bottom of the nest.
+bool ConvertNest(bool dime, const std::string& dxf, const std::string& yaml, int depth) {
+  int result;
+  if (dime) {
+    DimeRunOptions o;
+    o.script = std::string(SART_SOURCE_DIR) + "/resources/converter/dime_read.js";
+    o.read = true;
+    o.dxf = dxf;
+    o.yaml = yaml;
+    result = Silenced([&] { return runDimePath(o); });
+  } else {
+    result = RunCadPath(true, dxf, yaml);
+  }
   std::ifstream in(yaml);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return result == 0 && text.find("X: " + std::to_string(depth - 1) + "\n") != std::string::npos;
+}
+
+// One polyline of n vertices: light-weight, or of VERTEX entities.
+std::string PolylineDxf(bool light, int n) {
+  std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  text += light ? "0\nLWPOLYLINE\n8\n0\n90\n" + std::to_string(n) + "\n70\n0\n" : "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n";
+  for (int k = 0; k < n; ++k) {
+    const std::string x = std::to_string(k % 1000), y = std::to_string(k / 1000);
+    text += light ? "10\n" + x + "\n20\n" + y + "\n" : "0\nVERTEX\n8\n0\n10\n" + x + "\n20\n" + y + "\n";
+  }
+  if (!light) text += "0\nSEQEND\n8\n0\n";
+  return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// A drawing document of one open outline of n points.
+std::string OutlineYaml(int n) {
+  std::string text = "---\nObjects: \n- Name: Outline\n  Layer: 0\n  Type: Poly\n  Points: \n";
+  for (int k = 0; k < n; ++k)
+    text += "  - X: " + std::to_string(k % 1000) + "\n    Y: " + std::to_string(k / 1000) + "\n    PointType: " +
+            (k + 1 < n ? "Closed" : "Open") + "\n";
+  return text;
+}
+
+// True when the CAD path read or wrote the file (RunCadPath).
+bool ConvertOnCadPath(bool read, const std::string& dxf, const std::string& yaml) {
+  return RunCadPath(read, dxf, yaml) == 0 && std::filesystem::file_size(read ? yaml : dxf) > 0;
 }
 
 // Best wall and processor times of the runs.
@@ -269,6 +310,28 @@ void NestRows() {
   std::filesystem::remove_all(dir);
 }
 
+void PolylineRows() {
+  std::printf("One polyline on the CAD path\n");
+  const std::string dir = (std::filesystem::temp_directory_path() / "bench-growth-polyline").string();
+  std::filesystem::create_directories(dir);
+  const int sizes[2] = {10000, 100000};
+  Times light[2], vertices[2], written[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string lw = dir + "/lw.dxf", pl = dir + "/pl.dxf", doc = dir + "/doc.yaml", out = dir + "/out.dxf",
+                      outline = dir + "/outline.yaml";
+    std::ofstream(lw, std::ios::binary) << PolylineDxf(true, sizes[i]);
+    std::ofstream(pl, std::ios::binary) << PolylineDxf(false, sizes[i]);
+    std::ofstream(outline, std::ios::binary) << OutlineYaml(sizes[i]);
+    light[i] = Best([&] { return ConvertOnCadPath(true, lw, doc); });
+    vertices[i] = Best([&] { return ConvertOnCadPath(true, pl, doc); });
+    written[i] = Best([&] { return ConvertOnCadPath(false, out, outline); });
+  }
+  Row("LWPOLYLINE read, 10,000 / 100,000 vertices", light[0], light[1]);
+  Row("POLYLINE read, 10,000 / 100,000 vertices", vertices[0], vertices[1]);
+  Row("written, 10,000 / 100,000 points", written[0], written[1]);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -277,6 +340,10 @@ int main(int argc, char** argv) {
   // For a profiler: one path alone at the size given (--write-groups N FILE keeps the file).
   if (argc == 2 && std::string(argv[1]) == "--nests") {
     NestRows();
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--polylines") {
+    PolylineRows();
     return 0;
   }
   if (argc == 3 && std::string(argv[1]) == "--nest-import") return ImportNest(NestDxf(std::atoi(argv[2]))) ? 0 : 1;
@@ -336,6 +403,7 @@ int main(int argc, char** argv) {
   Row("10,000 / 100,000 functions", fn1, fn10);
 
   NestRows();
+  PolylineRows();
 
   peerruns::PrintLoad("after");
   return 0;

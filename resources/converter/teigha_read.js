@@ -213,9 +213,15 @@ function mirrorAbout(s, cx) {
 function teigha_unpackOdDbArc(e) {
   var sense = inDrawingPlane(e, "DbArc");
   if (sense === 0) return;
+  // An angle that is no finite number in the file ("inf", "nan") gives no arc.
+  var a0 = teigha_getStartAngle(e), a1 = teigha_getEndAngle(e);
+  if (!isFinite(a0) || !isFinite(a1)) {
+    skip("DbArc of no finite angle");
+    return;
+  }
   var s = shapeOf("POLY");
   var c = teigha_getArcCenter(e), cx = teigha_get_x(c);
-  arcPoints(s, cx, teigha_get_y(c), teigha_getRadius(e), teigha_getStartAngle(e), teigha_getEndAngle(e), "open");
+  arcPoints(s, cx, teigha_get_y(c), teigha_getRadius(e), a0, a1, "open");
   if (sense < 0) mirrorAbout(s, cx);
   keep(e, s);
 }

@@ -69,6 +69,48 @@ CadPoint3d wcsToOcs(const CadPoint3d& p, const CadVector3d& normal) {
           m.m[0][2] * p.x + m.m[1][2] * p.y + m.m[2][2] * p.z};
 }
 
+int extrusionSense(const CadVector3d& n) {
+  const double length = n.length();
+  if (!(length > 0) || !std::isfinite(length) || std::fabs(n.x) > 1e-9 * length || std::fabs(n.y) > 1e-9 * length)
+    return 0;
+  return n.z < 0 ? -1 : 1;
+}
+
+double normalizedDegrees(double degrees) {
+  // The remainder takes the sign of 360, as Python's % does (-1e-20 gives 360).
+  double r = std::fmod(degrees, 360.0);
+  if (r == 0) return 0.0;
+  if (r < 0) r += 360.0;
+  return r;
+}
+
+void normalizeArcDegrees(double& start, double& end) {
+  const double s = normalizedDegrees(start), e = normalizedDegrees(end);
+  const bool whole = e == s && end != start;
+  start = s;
+  end = whole ? s + 360.0 : e;
+}
+
+bool isNonFiniteNumber(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty() || s.front() == '+') return false;
+  double v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ptr != s.data() + s.size()) return false;
+  if (r.ec == std::errc()) return !std::isfinite(v);
+  if (r.ec != std::errc::result_out_of_range) return false;
+  // Out of range: too large (no exponent, or a positive one), not too small.
+  const std::size_t e = s.find_first_of("eE");
+  if (e == std::string_view::npos) return true;
+  long long exponent = 0;
+  std::string_view x = s.substr(e + 1);
+  if (!x.empty() && x.front() == '+') x.remove_prefix(1);
+  const auto q = std::from_chars(x.data(), x.data() + x.size(), exponent);
+  return q.ec == std::errc::result_out_of_range ? x.front() != '-' : exponent > 0;
+}
+
 std::string OdError::defaultDescription(OdResult code) {
   switch (code) {
     case OdResult::eOk: return "No error";

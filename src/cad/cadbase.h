@@ -75,6 +75,21 @@ struct CadMatrix3d {
 CadPoint3d ocsToWcs(const CadPoint3d& p, const CadVector3d& normal);
 CadPoint3d wcsToOcs(const CadPoint3d& p, const CadVector3d& normal);
 
+// Where a planar entity lies by its extrusion direction: 1 in the drawing's plane seen from
+// above (0, 0, 1), -1 seen from below (0, 0, -1), 0 in any other plane (or no direction).
+int extrusionSense(const CadVector3d& normal);
+
+// An arc's angles in degrees as ezdxf reads them: each taken modulo 360 into [0, 360] (the
+// remainder of a negative angle counted up from 360), so that every finite angle, however
+// large, gives its arc in bounded work. Two angles that differ but fall on the same direction
+// (0 and 360, 0 and 1e300) keep a whole circle: the end is then the start plus 360.
+double normalizedDegrees(double degrees);
+void normalizeArcDegrees(double& start, double& end);
+
+// Whether a group's text is a number that is no finite one, as ezdxf reads it: "inf", "nan"
+// (any case, signed) or a number beyond the range of a double ("1e999").
+bool isNonFiniteNumber(std::string_view text);
+
 // ---------------------------------------------------------------------------- errors
 
 enum class OdResult {

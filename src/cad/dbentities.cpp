@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "cad/database.h"
@@ -247,6 +248,13 @@ void OdDbLine::dxfOutFields(DxfWriter& w) const {
   w.normal(normal());
 }
 
+// An angle in degrees; one that is no finite number ("inf", "nan", "1e999") is NaN, an arc
+// that the readers leave out and name.
+static double angleDegrees(DxfInRecord& rec, std::size_t i) {
+  if (isNonFiniteNumber(rec.raw(i))) return std::numeric_limits<double>::quiet_NaN();
+  return rec.toDouble(i);
+}
+
 static void readCircleGroups(DxfInRecord& rec, CadPoint3d& center, double& radius, double& thickness,
                              CadVector3d& normal, double* startAngle, double* endAngle) {
   for (std::size_t i = 0; i < rec.size(); ++i) {
@@ -255,8 +263,8 @@ static void readCircleGroups(DxfInRecord& rec, CadPoint3d& center, double& radiu
       case 40: radius = rec.toDouble(i); break;
       case 39: thickness = rec.toDouble(i); break;
       case 210: normal = rec.vector(i); break;
-      case 50: if (startAngle) *startAngle = rad(rec.toDouble(i)); break;
-      case 51: if (endAngle) *endAngle = rad(rec.toDouble(i)); break;
+      case 50: if (startAngle) *startAngle = angleDegrees(rec, i); break;
+      case 51: if (endAngle) *endAngle = angleDegrees(rec, i); break;
       default: break;
     }
   }
@@ -290,9 +298,12 @@ CadPoint3d OdDbArc::pointAtAngle(double a) const {
 }
 
 bool OdDbArc::worldDraw(OdGiWorldDraw* wd) const {
+  // Angles set in code may lie anywhere: the sweep is brought into 0..2 pi in one step.
   double sweep = endAngle - startAngle;
-  while (sweep < 0) sweep += kTwoPi;
-  if (sweep > kTwoPi) sweep = std::fmod(sweep, kTwoPi);
+  if (sweep < 0 || sweep > kTwoPi + 1e-12) {
+    sweep = std::fmod(sweep, kTwoPi);
+    if (sweep < 0) sweep += kTwoPi;
+  }
   CadVector3d startVector = pointAtAngle(startAngle) - center;
   wd->geometry().circularArc(center, radius, normal(), startVector.normal(), sweep, kOdGiArcSimple);
   return true;
@@ -301,7 +312,12 @@ bool OdDbArc::worldDraw(OdGiWorldDraw* wd) const {
 void OdDbArc::dxfInFields(DxfInRecord& rec) {
   double t = thickness();
   CadVector3d n = normal();
-  readCircleGroups(rec, center, radius, t, n, &startAngle, &endAngle);
+  double start = deg(startAngle), end = deg(endAngle);
+  readCircleGroups(rec, center, radius, t, n, &start, &end);
+  // Normalised in degrees as read, so that an angle of any size gives ezdxf's arc exactly.
+  normalizeArcDegrees(start, end);
+  startAngle = rad(start);
+  endAngle = rad(end);
   setThickness(t);
   setNormal(n);
 }

@@ -138,6 +138,12 @@ int colorNumberOfColor(const ColorType& color) {
   return 1 + Nearest(c, 255, [](int i) { return NumberColor(i + 1); });
 }
 
+int entityColorOfTrueColor(int red, int green, int blue) {
+  const ColorType rgb(red & 0xFF, green & 0xFF, blue & 0xFF);
+  const int number = colorNumberOfColor(rgb);
+  return colorNumberPacked(number) == rgb.ToInt() ? number : kTrueColorBase + rgb.ToInt();
+}
+
 ColorType documentColorOfEntityColor(int value) {
   if (value < kTrueColorBase || value > kTrueColorBase + 0xFFFFFF) return documentColorOfNumber(value);
   const int rgb = value - kTrueColorBase;

@@ -16,9 +16,12 @@ ColorType documentColorOfNumber(int number);
 // red, green and blue.
 int colorNumberOfColor(const ColorType& color);
 
-// What the CAD path's colour getter gives for a true colour that is no number's own colour:
+// What the colour getters of both paths give for a true colour that is no number's own colour:
 // this base plus its red + green * 256 + blue * 65536.
 constexpr int kTrueColorBase = 16777216;
-// The document colour of a value of the CAD path's colour getter: a colour number
+// What the colour getters give for an entity's true colour: the number whose own colour it is,
+// else kTrueColorBase + red + green * 256 + blue * 65536.
+int entityColorOfTrueColor(int red, int green, int blue);
+// The document colour of a value of the colour getters: a colour number
 // (documentColorOfNumber), or a true colour from kTrueColorBase on.
 ColorType documentColorOfEntityColor(int value);

@@ -16,6 +16,7 @@
 #include <dime/entities/Spline.h>
 #include <dime/entities/Text.h>
 #include <dime/entities/Vertex.h>
+#include <dime/records/Record.h>
 #include <dime/sections/BlocksSection.h>
 #include <dime/sections/EntitiesSection.h>
 #include <dime/sections/HeaderSection.h>
@@ -25,18 +26,28 @@
 #include <dime/util/Linear.h>
 
 #include <stdio.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "cad/cadbase.h"
 #include "cad/codepages.h"
 #include "foundation/atomicfile.h"
 
@@ -109,6 +120,29 @@ bool DxfEntityView::Mirrored() const {
 
 const char* DxfEntityView::Name() const { return Ent(entity_)->getEntityName(); }
 int DxfEntityView::Color() const { return Ent(entity_)->getColorNumber(); }
+
+int DxfEntityView::TrueColor() const {
+  // The library keeps group 420 as a record of its own, read as text.
+  const dimeRecord* r = const_cast<dimeEntity*>(Ent(entity_))->findRecord(420);
+  if (!r) return -1;
+  dimeParam p;
+  r->getValue(p);
+  long long v = 0;
+  switch (r->typeId()) {
+    case dimeBase::dimeStringRecordType: {
+      if (!p.string_data) return -1;
+      char* end = nullptr;
+      v = std::strtoll(p.string_data, &end, 10);
+      if (end == p.string_data) return -1;
+      break;
+    }
+    case dimeBase::dimeInt32RecordType: v = p.int32_data; break;
+    case dimeBase::dimeInt16RecordType: v = p.int16_data; break;
+    default: return -1;
+  }
+  // As the project's own reader takes it: a number of the int range, its low three bytes.
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX) & 0xFFFFFF);
+}
 std::string DxfEntityView::LayerName() const {
   const char* name = Ent(entity_)->getLayerName();
   std::string layer = name && *name ? name : "0";
@@ -394,6 +428,7 @@ struct DimeDocument::Impl {
   std::size_t selfInsertingCount = 0;
   // Arcs, circles and texts left out for an extrusion out of the drawing's plane, by kind.
   std::map<std::string, std::size_t> outOfPlane;
+  std::size_t notFiniteArcs = 0;  // arcs taken out of the library's copy of the file
 };
 
 DimeDocument::DimeDocument() : impl_(std::make_unique<Impl>()) {}
@@ -402,6 +437,167 @@ DimeDocument::~DimeDocument() = default;
 std::size_t DimeDocument::SelfInsertingReferences() const { return impl_->selfInsertingCount; }
 const std::vector<std::string>& DimeDocument::SelfInsertingBlocks() const { return impl_->selfInserting; }
 const std::map<std::string, std::size_t>& DimeDocument::OutOfPlane() const { return impl_->outOfPlane; }
+std::size_t DimeDocument::NotFiniteArcs() const { return impl_->notFiniteArcs; }
+
+namespace {
+
+// ---- what the library is given to read ----
+
+std::string_view Trimmed(std::string_view v) {
+  while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') v.remove_prefix(1);
+  while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') v.remove_suffix(1);
+  return v;
+}
+
+bool Number(std::string_view v, double& out) {
+  v = Trimmed(v);
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+  return r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(out);
+}
+
+// One group of the file: its code and where its lines lie.
+struct Group {
+  int code;
+  std::size_t start, valueStart, valueEnd, end;
+};
+
+// A change of the text: [start, end) becomes `text`.
+struct Edit {
+  std::size_t start, end;
+  std::string text;
+};
+
+// The library's light-weight polyline reader counts the vertices read in 16 bits: past 32,767
+// it writes before its arrays (and it makes room for as many as group 90 says, however many).
+constexpr long long kLibraryVertices = 32767;
+
+bool IsVertexGroup(int code) {
+  return code == 10 || code == 20 || code == 30 || code == 40 || code == 41 || code == 42 || code == 91;
+}
+
+// The changes that let the library read the file as ezdxf does, where it would not by itself:
+// - an LWPOLYLINE with more vertices than the library counts (or than its group 90 says) goes
+//   to it without its vertices, which the scripts never read of a light-weight polyline;
+// - the angles of an ARC, taken in double precision as ezdxf takes them (normalizeArcDegrees),
+//   before the library keeps them in single precision, which holds none beyond 3.4e38 and
+//   turns the direction of a large one by degrees (123456789.123 is 123456792 in it);
+// - an ARC with an angle that is no finite number ("inf", "nan", "1e999") is taken out, and
+//   counted in `notFinite`.
+// Empty when the file needs none, or when its groups cannot be told apart (the library then
+// reads it as it stands).
+std::vector<Edit> LibraryEdits(std::string_view text, std::size_t& notFinite) {
+  std::vector<Edit> edits;
+  std::string_view type;
+  std::size_t typeStart = 0;  // where the entity being scanned begins
+  std::vector<Group> entity;  // groups of the entity being scanned (ARC and LWPOLYLINE only)
+  auto finish = [&]() {
+    if (type == "ARC" && std::any_of(entity.begin(), entity.end(), [&](const Group& g) {
+          return (g.code == 50 || g.code == 51) &&
+                 isNonFiniteNumber(text.substr(g.valueStart, g.valueEnd - g.valueStart));
+        })) {
+      edits.push_back({typeStart, entity.back().end, ""});
+      ++notFinite;
+    } else if (type == "ARC") {
+      const Group *start = nullptr, *end = nullptr;
+      double a0 = 0, a1 = 0;
+      for (const Group& g : entity) {
+        const std::string_view v = text.substr(g.valueStart, g.valueEnd - g.valueStart);
+        if (g.code == 50 && Number(v, a0)) start = &g;
+        if (g.code == 51 && Number(v, a1)) end = &g;
+      }
+      const double raw0 = a0, raw1 = a1;
+      normalizeArcDegrees(a0, a1);
+      char buffer[32];
+      for (const auto& [g, raw, value] : {std::tuple{start, raw0, a0}, std::tuple{end, raw1, a1}})
+        if (g && value != raw) {
+          const int n = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+          edits.push_back({g->valueStart, g->valueEnd, std::string(buffer, static_cast<std::size_t>(n))});
+        }
+    } else if (type == "LWPOLYLINE") {
+      long long declared = 0, vertices = 0;
+      for (const Group& g : entity) {
+        if (g.code == 10) ++vertices;
+        double v = 0;
+        if (g.code == 90 && Number(text.substr(g.valueStart, g.valueEnd - g.valueStart), v))
+          declared = std::max(declared, static_cast<long long>(std::clamp(v, -1e18, 1e18)));
+      }
+      if (declared > kLibraryVertices || vertices > std::max(declared, 0LL)) {
+        for (const Group& g : entity)
+          if (g.code == 90)
+            edits.push_back({g.valueStart, g.valueEnd, "0"});
+          else if (IsVertexGroup(g.code))
+            edits.push_back({g.start, g.end, ""});
+      }
+    }
+    entity.clear();
+  };
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    Group g{};
+    g.start = pos;
+    std::size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) break;
+    const std::string_view code = Trimmed(text.substr(pos, eol - pos));
+    auto r = std::from_chars(code.data(), code.data() + code.size(), g.code);
+    if (r.ec != std::errc() || r.ptr != code.data() + code.size()) return {};
+    g.valueStart = eol + 1;
+    eol = text.find('\n', g.valueStart);
+    g.end = eol == std::string_view::npos ? text.size() : eol + 1;
+    g.valueEnd = eol == std::string_view::npos ? text.size() : eol;
+    if (g.valueEnd > g.valueStart && text[g.valueEnd - 1] == '\r') --g.valueEnd;
+    pos = g.end;
+    if (g.code == 0) {
+      finish();
+      type = Trimmed(text.substr(g.valueStart, g.valueEnd - g.valueStart));
+      typeStart = g.start;
+    } else if (type == "ARC" || type == "LWPOLYLINE") {
+      entity.push_back(g);
+    }
+  }
+  finish();
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start < b.start; });
+  return edits;
+}
+
+// The file's text for the library: a memory file holding the text with the edits, or -1 when
+// the file needs none (or cannot be read here: the library then reads the file itself).
+int LibraryCopy(const std::string& path, std::size_t& notFinite) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (!in) return -1;
+  const std::string text = std::move(buffer).str();
+  const std::vector<Edit> edits = LibraryEdits(text, notFinite);
+  if (edits.empty()) return -1;
+  std::string copy;
+  copy.reserve(text.size());
+  std::size_t at = 0;
+  for (const Edit& e : edits) {
+    copy.append(text, at, e.start - at);
+    copy += e.text;
+    at = e.end;
+  }
+  copy.append(text, at, std::string::npos);
+  const int fd = memfd_create("dxf", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  std::size_t written = 0;
+  while (written < copy.size()) {
+    const ssize_t n = ::write(fd, copy.data() + written, copy.size() - written);
+    if (n <= 0) {
+      ::close(fd);
+      return -1;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
 
 bool DimeDocument::Read(const std::string& path, const DxfTextForm& texts, std::string& error) {
   std::error_code ec;
@@ -410,8 +606,15 @@ bool DimeDocument::Read(const std::string& path, const DxfTextForm& texts, std::
     return false;
   }
   impl_ = std::make_unique<Impl>();
+  const int copy = LibraryCopy(path, impl_->notFiniteArcs);
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{copy};
   dimeInput in;
-  if (!in.setFile(path.c_str())) {
+  if (!(copy >= 0 ? in.setFilePointer(copy) : in.setFile(path.c_str()))) {
     error = "cannot open the DXF file " + path;
     return false;
   }
@@ -476,13 +679,12 @@ bool DimeWalker::Hand(DimeDocument::Impl& impl, dimeEntity* entity, const Placem
   Placement own;
   if (view.kind_ == DxfKind::Arc || view.kind_ == DxfKind::Circle || view.kind_ == DxfKind::Text) {
     const dimeVec3f& n = static_cast<const dimeExtrusionEntity*>(entity)->getExtrusionDir();
-    const double length = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
-    const bool alongZ = length > 0 && std::fabs(n[0]) <= 1e-9 * length && std::fabs(n[1]) <= 1e-9 * length;
-    if (!alongZ) {
+    const int sense = extrusionSense(CadVector3d(n[0], n[1], n[2]));
+    if (sense == 0) {
       ++impl.outOfPlane[entity->getEntityName()];
       return true;
     }
-    if (n[2] < 0) {
+    if (sense < 0) {
       own = PlaneOf(0, 0, -1);
       if (placement) own = *placement * own;
       placement = &own;

@@ -20,6 +20,7 @@ class DxfEntityView {
   const char* Name() const;  // the DXF entity type, e.g. "LINE"
   DxfKind Kind() const { return kind_; }
   int Color() const;  // group 62; 256 when the entity gives none
+  int TrueColor() const;  // group 420 as 0xRRGGBB; -1 when the entity gives none
   // Group 8 as UTF-8 (decoded as the file's header says, escapes too); "0" when the entity
   // gives none. Contents of a block reference on layer "0" take the reference's layer.
   std::string LayerName() const;
@@ -110,6 +111,8 @@ class DimeDocument {
   // Arcs, circles and texts the walk left out, by kind, because their extrusion direction puts
   // them in a plane other than the drawing's (seen from above or from below).
   const std::map<std::string, std::size_t>& OutOfPlane() const;
+  // Arcs left out because an angle of theirs is no finite number ("inf", "nan", "1e999").
+  std::size_t NotFiniteArcs() const;
 
  private:
   friend struct DimeWalker;

@@ -164,6 +164,9 @@ int runDimePath(const DimeRunOptions& options) {
         " inserting a block it lies in (" + names + ")");
   }
 
+  if (const std::size_t left = dxf.NotFiniteArcs())
+    Say("Left out " + std::to_string(left) + (left == 1 ? " arc" : " arcs") + " of an angle that is no finite number");
+
   if (!dxf.OutOfPlane().empty()) {
     std::size_t left = 0;
     std::string kinds;

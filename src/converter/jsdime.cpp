@@ -158,7 +158,11 @@ FN(dime_get_color) {
   CHECK(JsArg::DimeEntity);
   std::uint64_t id = 0;
   if (HandleIndex(duk_get_pointer(ctx, 0), kWritten, id)) RETURN_NUMBER(State().dxfModel.EntityColor(id));
-  RETURN_NUMBER(EntityArg().Color());
+  // A true colour (group 420) as the CAD path gives it, unless group 62 marks the colour off.
+  const DxfEntityView& e = EntityArg();
+  const int rgb = e.TrueColor();
+  if (rgb >= 0 && e.Color() >= 0) RETURN_NUMBER(entityColorOfTrueColor(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  RETURN_NUMBER(e.Color());
 }
 
 // The layer of the entity being read (the path's readers give it no other way).
@@ -346,7 +350,7 @@ FN(object_group) {
 
 FN(object_color) {
   CHECK(JsArg::SvObject, JsArg::Int);
-  ObjectArg(ctx, 0).color = documentColorOfNumber(IntArg(ctx, 1));
+  ObjectArg(ctx, 0).color = documentColorOfEntityColor(IntArg(ctx, 1));
   return 0;
 }
 

@@ -128,11 +128,7 @@ duk_ret_t js_teigha_getEntityColor(duk_context* ctx) {
   const OdDbEntity& e = EntityArg(ctx, NAME);
   const OdCmEntityColor& c = e.color;
   if (e.colorNumberRead() < 0 || c.isByLayer()) return PushNumber(ctx, 256);
-  if (c.isByColor()) {
-    const ColorType rgb(c.red(), c.green(), c.blue());
-    const int number = colorNumberOfColor(rgb);
-    return PushNumber(ctx, colorNumberPacked(number) == rgb.ToInt() ? number : kTrueColorBase + rgb.ToInt());
-  }
+  if (c.isByColor()) return PushNumber(ctx, entityColorOfTrueColor(c.red(), c.green(), c.blue()));
   const int number = c.colorIndex();
   return PushNumber(ctx, number >= 0 && number <= 255 ? number : 256);
 }
@@ -189,9 +185,7 @@ duk_ret_t js_teigha_getEntityExtrusion(duk_context* ctx) {
     n = text->normal();
   else if (const auto* ellipse = OdDbEllipse::cast(&e))
     n = ellipse->normal;
-  const double length = n.length();
-  if (!(length > 0) || std::fabs(n.x) > 1e-9 * length || std::fabs(n.y) > 1e-9 * length) return PushNumber(ctx, 0);
-  return PushNumber(ctx, n.z < 0 ? -1 : 1);
+  return PushNumber(ctx, extrusionSense(n));
 }
 
 // ---------------------------------------------------------------------------- points
@@ -248,7 +242,9 @@ duk_ret_t js_teigha_getSegmentBulge(duk_context* ctx) {
   CHECK("ptr_OdDbPolyline", "int");
   const OdDbPolyline& pl = LwPolylineArg(ctx, NAME);
   const auto i = static_cast<unsigned>(IntArg(ctx, 1));
-  if (pl.hasBulges() && pl.segType(i) == OdDbPolyline::kArc) return PushNumber(ctx, pl.getBulgeAt(i));
+  // An arc segment's own vertex holds its bulge (asking the whole polyline whether it has one
+  // would make reading every segment grow with the square of the vertex count).
+  if (pl.segType(i) == OdDbPolyline::kArc) return PushNumber(ctx, pl.getBulgeAt(i));
   return PushNumber(ctx, 0);
 }
 

@@ -63,12 +63,23 @@ void Count(std::vector<std::pair<std::string, int>>& list, const std::string& na
   list.emplace_back(name, 1);
 }
 
-// The DXF colour number an imported object takes.
+// The DXF colour number an imported object takes; a true colour as the file holds it.
 int ImportedColour(const OdDbEntity& entity) {
   // A negative number (no entity colour in DXF) counts as by layer, as a missing one does.
-  return entity.colorNumberRead() < 0 || entity.color.isByLayer() ? 256
-         : entity.color.isByBlock()                              ? 0
-                                                                 : entity.colorIndex();
+  const OdCmEntityColor& c = entity.color;
+  if (entity.colorNumberRead() < 0 || c.isByLayer()) return 256;
+  if (c.isByBlock()) return 0;
+  if (c.isByColor()) return kDxfTrueColour + static_cast<int>(c.rgb());
+  return entity.colorIndex();
+}
+
+// Arcs, circles and texts lie in the plane of their extrusion direction: one seen from above
+// or below lies in the drawing's plane; one in any other plane would be drawn as a projection
+// that is neither its shape nor its place: it is left out and named.
+bool InDrawingPlane(DxfImportState& state, const OdDbEntity& entity, const CadVector3d& normal) {
+  if (extrusionSense(normal) != 0) return true;
+  Count(state.notImported, entity.dxfName() + " out of the drawing plane");
+  return false;
 }
 
 // The number of the entity's DXF layer in this import; an entity on layer "0" inside an inserted
@@ -238,6 +249,8 @@ int NearestDxfColour(const ColorType& colour) {
 }
 
 ColorType DxfColourToColor(int number) {
+  if (number >= kDxfTrueColour && number <= kDxfTrueColour + 0xFFFFFF)
+    return ColorType((number >> 16) & 0xFF, (number >> 8) & 0xFF, number & 0xFF);
   if (number < 1 || number > 255) return ColorType(255, 255, 255, true);
   const DxfRgb& p = DxfPalette(number);
   return ColorType(p.red, p.green, p.blue);
@@ -255,6 +268,7 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
   if (auto* line = OdDbLine::cast(&entity)) {
     AddOpenPoly(state, entity, {Place(state, m, line->startPoint), Place(state, m, line->endPoint)});
   } else if (auto* circle = OdDbCircle::cast(&entity)) {
+    if (!InDrawingPlane(state, entity, circle->normal())) return true;
     // Four quarter arcs: start 'X', corner 'C'.
     const CadPoint3d c = circle->center;
     const double r = circle->radius;
@@ -268,6 +282,8 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
     ObjectClass* o = NewImported(state, ObjectPoly, entity);
     for (int i = 0; i < 8; ++i) o->AddPoint(points[i].x, points[i].y, i % 2 == 0 ? PointXarc : PointCorner);
   } else if (auto* arc = OdDbArc::cast(&entity)) {
+    if (!InDrawingPlane(state, entity, arc->normal())) return true;
+    // The angles as read, each in 0..360 (an end may be its start plus 360: a whole circle).
     const double a0 = arc->startAngle * 180 / kPi;
     double a1 = arc->endAngle * 180 / kPi;
     if (a1 < a0) a1 += 360;
@@ -276,9 +292,9 @@ bool ImportEntity(DxfImportState& state, const OdDbEntity& entity, const CadMatr
     points.push_back(Place(state, m, arc->pointAtAngle(a1 * kPi / 180)));
     AddOpenPoly(state, entity, points);
   } else if (auto* text = OdDbText::cast(&entity); text && entity.dxfName() == "TEXT") {
+    if (!InDrawingPlane(state, entity, text->normal())) return true;
     // The position is in world coordinates; the rotation turns the text in the plane of its
-    // extrusion direction, which is projected onto the drawing's (seen from below, (0, 0, -1),
-    // the text runs the other way in x).
+    // extrusion direction (seen from below, (0, 0, -1), the text runs the other way in x).
     const CadPoint3d at = text->position;
     double angle = text->rotation, height = text->height;
     if (text->normal() != CadVector3d::kZAxis()) {

@@ -33,8 +33,10 @@ struct DxfRgb {
 const DxfRgb& DxfPalette(int index);  // index 0..255
 // The nearest palette entry (lowest index on a tie); a use-layer colour counts as black.
 int NearestDxfColour(const ColorType& colour);
-// 1..255: the palette colour; 0, 256 (by layer), negative or any other number: the use-layer
-// colour (RGB 255, 255, 255).
+// A true colour (group 420) among the DXF colour numbers of an import: this plus 0xRRGGBB.
+constexpr int kDxfTrueColour = 1 << 24;
+// 1..255: the palette colour; kDxfTrueColour + 0xRRGGBB: that colour as the file holds it; 0,
+// 256 (by layer), negative or any other number: the use-layer colour (RGB 255, 255, 255).
 ColorType DxfColourToColor(int number);
 
 // The group id import gives the objects it makes (0: none); a holder resets it.
@@ -65,7 +67,7 @@ class DXFgraphic : public SaveGraphics {
 // from the drawing until the join: most such outlines of a big file are joined away, and held
 // back they cost a fraction of an object. Its points are those of [first, first + count).
 struct PendingOutline {
-  int colour = 256;  // DXF colour number
+  int colour = 256;  // DXF colour number, or a true colour (DxfColourToColor)
   int groupId = 0;
   std::uint32_t first = 0, count = 0;
 };

@@ -464,8 +464,9 @@ TEST_F(ExchangeTest, DxfImportColoursTextsAndWhatItLeavesOut) {
   EXPECT_EQ(Places(objects[3]), "1,0,O");
 }
 
-// Geometry whose numbers overflow once computed, placed or scaled is left out and named; the
-// drawing holds no infinity or NaN, and nothing joins onto such an end.
+// Geometry whose numbers overflow once computed, placed or scaled, or an arc whose angle is no
+// finite number, is left out and named; the drawing holds no infinity or NaN, and nothing
+// joins onto such an end.
 TEST_F(ExchangeTest, DxfGeometryOutOfRangeIsLeftOutAndNamed) {
   const std::string block = "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n" + Line(1e308, 0, 1, 0) +
                             "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1e308\n1\nHem\n" + Line(0, 0, 0, 1) +
@@ -482,6 +483,11 @@ TEST_F(ExchangeTest, DxfGeometryOutOfRangeIsLeftOutAndNamed) {
       {"a block placed ten times bigger", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n10\n42\n10\n", block,
        "[0,0,L 0,10,O]", "LINE out of range 1, TEXT out of range 1"},
       {"the same block as it stands", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n", block, nullptr, ""},
+      {"arcs of an angle that is no finite number (refused before as a bad number)",
+       std::string("0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n0\n51\ninf\n") +
+           "0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\nNaN\n51\n90\n0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n1e999\n51\n0\n" +
+           Line(0, 0, 1, 0),
+       "", "[0,0,L 1,0,O]", "ARC out of range 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -495,6 +501,75 @@ TEST_F(ExchangeTest, DxfGeometryOutOfRangeIsLeftOutAndNamed) {
     for (ObjectClass* o : Objects()) {
       EXPECT_TRUE(std::isfinite(o->size));
       for (PointClass* p = o->firstPoint; p; p = p->next) EXPECT_TRUE(std::isfinite(p->x) && std::isfinite(p->y));
+    }
+  }
+}
+
+// The true colours (group 420) of the converter's colour fixture, in its line order: the import
+// keeps each as the file holds it, also beside a colour number (5, 1, 7, BYLAYER) of its own; 12
+// of the 16 once became the palette colour nearest in the CAD palette (black (38,0,0), white
+// black). A plain colour number still gives its palette colour.
+TEST_F(ExchangeTest, DxfImportKeepsTrueColoursAsTheFileHoldsThem) {
+  const int colours[16][3] = {{0, 0, 0},       {255, 255, 255}, {0, 192, 0},     {12, 34, 56},
+                              {255, 0, 0},     {38, 0, 0},      {128, 128, 128}, {192, 192, 192},
+                              {1, 2, 3},       {250, 128, 114}, {0, 0, 255},     {100, 149, 237},
+                              {255, 255, 0},   {64, 224, 208},  {218, 112, 214}, {139, 69, 19}};
+  DXFHolder holder;
+  ASSERT_TRUE(holder.Read(AnsiString(std::string(SART_SOURCE_DIR) + "/tests/converter/data/truecolours.dxf")))
+      << holder.Error();
+  const std::vector<ObjectClass*> objects = Objects();
+  ASSERT_EQ(objects.size(), 16u);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(objects[static_cast<std::size_t>(i)]->color, ColorType(colours[i][0], colours[i][1], colours[i][2]))
+        << "line " << i;
+  CurrentDrawing()->DeleteAllObjects();
+  ASSERT_TRUE(Read(Dxf(Line(0, 0, 1, 0, "62\n12\n"))));
+  EXPECT_EQ(Objects()[0]->color, ColorType(165, 0, 0));
+}
+
+// An arc, circle or text in a plane other than the drawing's (an extrusion other than (0, 0, 1)
+// and (0, 0, -1)) is left out and named, as the converter's two paths do (it was drawn as its
+// projection, silently); one seen from below is still read, mirrored.
+TEST_F(ExchangeTest, DxfShapesInAnotherPlaneAreLeftOutAndNamed) {
+  const std::string tilted = "210\n0.6\n220\n0\n230\n0.8\n";
+  const std::string entities = "0\nARC\n8\n0\n10\n1\n20\n2\n40\n3\n50\n0\n51\n90\n" + tilted +
+                               "0\nCIRCLE\n8\n0\n10\n1\n20\n2\n40\n3\n" + tilted +
+                               "0\nTEXT\n8\n0\n10\n1\n20\n2\n40\n1\n1\nHem\n" + tilted +
+                               "0\nCIRCLE\n8\n0\n10\n1\n20\n2\n40\n3\n210\n0\n220\n1\n230\n0\n" +
+                               "0\nARC\n8\n0\n10\n100\n20\n250\n40\n5\n50\n0\n51\n90\n210\n0\n220\n0\n230\n-1\n" +
+                               Line(0, 0, 1, 0);
+  DXFHolder holder;
+  ASSERT_TRUE(holder.ReadText(Dxf(entities), "planes.dxf")) << holder.Error();
+  EXPECT_EQ(holder.NotImported(),
+            "ARC out of the drawing plane 1, CIRCLE out of the drawing plane 2, TEXT out of the drawing plane 1");
+  const std::vector<ObjectClass*> objects = Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_NEAR(objects[0]->PointAt(0)->x, -105, 1e-9);
+  EXPECT_EQ(Places(objects[1]), "0,0,L 1,0,O");
+}
+
+// An arc's angles are read as ezdxf reads them, each modulo 360: an end at a million degrees is
+// an arc of 280 degrees (the 21 points once went round the circle 2,778 times), 0 to 360 and 0 to
+// 1e300 are the whole circle, -90 to 90 the right half.
+TEST_F(ExchangeTest, DxfArcAnglesAreTakenModulo360) {
+  const double pi = std::acos(-1.0);
+  const struct {
+    const char* start;
+    const char* end;
+    double from, to;  // degrees
+  } cases[] = {{"0", "1e6", 0, 280}, {"0", "360", 0, 360}, {"0", "1e300", 0, 360}, {"-90", "90", 270, 450},
+               {"-1e9", "1e9", 80, 280}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.end);
+    CurrentDrawing()->DeleteAllObjects();
+    ASSERT_TRUE(Read(Dxf(std::string("0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n") + c.start + "\n51\n" + c.end + "\n")));
+    ASSERT_EQ(Objects().size(), 1u);
+    const ObjectClass* arc = Objects()[0];
+    ASSERT_EQ(arc->PointCount(), 21);
+    for (int i = 0; i < 21; ++i) {
+      const double a = (c.from + i * (c.to - c.from) / 20) * pi / 180;
+      EXPECT_NEAR(arc->PointAt(i)->x, std::cos(a), 1e-9) << i;
+      EXPECT_NEAR(arc->PointAt(i)->y, std::sin(a), 1e-9) << i;
     }
   }
 }
@@ -680,6 +755,24 @@ TEST_F(ExchangeTest, SaveOfAnUnwritableDxfFails) {
   Script("save " + file.string());
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(CurrentDrawing()->changed, 1) << "a failed save keeps the drawing changed";
+}
+
+// Through the shared start-up (sartcheck drive): a DXF file's shapes in another plane are named
+// on the prompt line, and its true colours reach the drawing document (packed red + green x 256
+// + blue x 65536) as the file holds them.
+TEST_F(ExchangeTest, DriveLoadNamesShapesOutOfPlaneAndKeepsTrueColours) {
+  Write("planes.dxf", Dxf("0\nARC\n8\n0\n10\n1\n20\n2\n40\n3\n50\n0\n51\n90\n210\n0.6\n220\n0\n230\n0.8\n" +
+                          Line(0, 0, 1, 0)));
+  Write("script.txt", "dxf-scale 1\nload planes.dxf\nload " SART_SOURCE_DIR "/tests/converter/data/truecolours.dxf\n"
+                      "yaml colours.yaml\n");
+  const std::string output = Shell("cd '" + folder.string() + "' && XDG_DOCUMENTS_DIR='" + (folder / "docs").string() +
+                                   "' timeout 60 " SART_BINARY_DIR "/tools/sartcheck drive script.txt");
+  EXPECT_NE(output.find("DXF entities not imported: ARC out of the drawing plane 1\n"), std::string::npos) << output;
+  const std::string check = Shell("/usr/bin/python3 -c \"import yaml; d = yaml.safe_load(open('" +
+                                  (folder / "colours.yaml").string() +
+                                  "', encoding='utf-8')); print([(c & 255, c >> 8 & 255, c >> 16 & 255) for c in "
+                                  "(o['Color'] for o in d['Objects'])][:4])\"");
+  EXPECT_EQ(check, "[(0, 0, 0), (255, 255, 255), (0, 192, 0), (12, 34, 56)]\n");
 }
 
 TEST_F(ExchangeTest, DriveVerbsLoadAndSaveExchangeFiles) {

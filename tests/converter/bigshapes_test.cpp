@@ -1,0 +1,204 @@
+// Big and odd shapes on both reading paths: light-weight polylines of any vertex count on the
+// DXF-library path, arcs of any angle read as ezdxf reads them, and true colours kept.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit_test.h"
+
+namespace {
+
+using convtest::Dxf;
+using convtest::Entity;
+using convtest::ReadFile;
+using convtest::RunConv;
+using convtest::RunResult;
+using convtest::TempDir;
+
+const std::string kResources = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+
+// A light-weight polyline of n vertices that says it has `declared`, on layer "Big" in colour 3.
+Entity LwPolyline(int n, long long declared) {
+  Entity e = {{0, "LWPOLYLINE"}, {8, "Big"}, {62, "3"}, {90, std::to_string(declared)}, {70, "0"}};
+  for (int i = 0; i < n; ++i) {
+    e.push_back({10, std::to_string(i)});
+    e.push_back({20, std::to_string(i % 7)});
+  }
+  return e;
+}
+
+const Entity kLine = {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
+
+}  // namespace
+
+// The library counts a light-weight polyline's vertices in 16 bits: one of more than 32,768
+// made it write before its arrays (SIGSEGV; under AddressSanitizer, whose checks the library
+// lacks, only once the writes reach unmapped memory, as at 100,000), and a vertex count of two
+// thousand million in group 90 made it ask for room for them all. Such a polyline reaches the script as every
+// light-weight polyline does (its colour and layer; the scripts read no vertices of one), and
+// the walk goes on.
+TEST(BigShapes, DimePathHandsOverLightWeightPolylinesOfAnySize) {
+  const struct {
+    const char* name;
+    int vertices;
+    long long declared;
+    bool shipped;  // also read with the shipped script
+  } cases[] = {
+      {"32,768 vertices", 32768, 32768, false},
+      {"33,000 vertices", 33000, 33000, false},
+      {"100,000 vertices", 100000, 100000, true},
+      {"3 vertices said to be 2,000,000,000", 3, 2000000000, true},
+  };
+  const std::string script =
+      "function dime_entity_lwpolyline(e) { print('lw ' + dime_get_color(e) + ' ' + dime_get_layer_name(e)); }\n"
+      "function dime_entity_line(e) { print('line'); }\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string dxf = Dxf({LwPolyline(c.vertices, c.declared), kLine});
+    RunResult r = convtest::ReadDxf(dir, dxf, script);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, convtest::Framed("lw 3 Big\nline\n")) << r.err.substr(0, 2000);
+    if (!c.shipped) continue;
+    r = RunConv(dir.path(), {"--type", "DIME", "--read", "true", "-j", kResources + "dime_read.js", "-d", "fixture.dxf",
+                             "-y", "doc.yaml"});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("dime_read.js: 1 LWPOLYLINE not read"), std::string::npos) << r.out;
+    EXPECT_NE(ReadFile(dir / "doc.yaml").find("PointType: Open"), std::string::npos) << "the line after it";
+  }
+}
+
+// An arc's angles are read as ezdxf reads them, each modulo 360, on both paths: an end angle of
+// a million degrees is an arc of 280 degrees (the CAD path drew the circle 2,778 times), one of
+// a thousand million or 1e300 no longer runs without end, and the DXF-library path takes them
+// in double precision before the library rounds them to single (123456789.123 ends at 189.123
+// degrees, not 192). Checked with ezdxf: each arc starts and ends at ezdxf's normalised angles,
+// turns through its span counter-clockwise, lies on its circle, and has a bounded number of
+// points.
+TEST(BigShapes, ArcsOfAnyAngleAreTheArcsEzdxfReadsOnBothPaths) {
+  const char* const angles[][2] = {{"0", "1e6"},   {"0", "1e9"},  {"0", "1e300"},        {"-1e300", "90"},
+                                   {"-90", "90"},  {"0", "360"},  {"10", "123456789.123"}, {"400", "-1e9"}};
+  std::vector<Entity> entities;
+  int k = 0;
+  for (const auto& a : angles) {
+    entities.push_back({{0, "ARC"}, {8, "0"}, {10, std::to_string(20 * k)}, {20, "5"}, {30, "0"}, {40, "5"},
+                        {50, a[0]}, {51, a[1]}});
+    ++k;
+  }
+  entities.push_back(kLine);
+  const std::string fixture = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + Dxf(entities);
+  const char* const check = R"PY(import math, sys
+import ezdxf, yaml
+doc = ezdxf.readfile(sys.argv[1])
+objects = yaml.safe_load(open(sys.argv[2], encoding='utf-8'))['Objects']
+arcs = [e for e in doc.modelspace() if e.dxftype() == 'ARC']
+print('objects', len(objects), 'arcs', len(arcs))
+for e, o in zip(arcs, objects):
+    pts = [(float(p['X']), float(p['Y'])) for p in o['Points']]
+    c, r = e.dxf.center, e.dxf.radius
+    s = e.dxf.start_angle % 360
+    t = e.dxf.end_angle % 360
+    if t <= s:
+        t += 360
+    def at(a):
+        return (c.x + r * math.cos(math.radians(a)), c.y + r * math.sin(math.radians(a)))
+    def near(p, q):
+        return abs(p[0] - q[0]) < 1e-3 and abs(p[1] - q[1]) < 1e-3
+    turn = 0
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        d = math.degrees(math.atan2(y1 - c.y, x1 - c.x) - math.atan2(y0 - c.y, x0 - c.x)) % 360
+        turn += d
+    on = all(abs(math.hypot(x - c.x, y - c.y) - r) < 1e-3 for x, y in pts)
+    ok = near(pts[0], at(s)) and near(pts[-1], at(t)) and abs(turn - (t - s)) < 1e-2 and on and len(pts) <= 40
+    print('ok' if ok else 'off %s %s turn %s of %s, %d points' % (pts[0], pts[-1], turn, t - s, len(pts)))
+)PY";
+  const struct {
+    const char* type;
+    const char* script;
+  } paths[] = {{"ACAD2013", "teigha_read.js"}, {"DIME", "dime_read.js"}};
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.type);
+    TempDir dir;
+    dir.Write("arcs.dxf", fixture);
+    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d", "arcs.dxf",
+                                       "-y", "doc.yaml"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, check, dir / "arcs.dxf " + dir / "doc.yaml")) << ReadFile(dir / "python.log");
+    const std::string log = ReadFile(dir / "python.log");
+    EXPECT_EQ(log.substr(0, log.find('\n')), "objects 9 arcs 8") << log;
+    EXPECT_EQ(log.find("off"), std::string::npos) << log;
+  }
+}
+
+// True colours (group 420) are kept on both paths: each of the fixture's 16 lines (black, white,
+// the palette's green 0,192,0, 12,34,56, colours that are a number's own and some beside a
+// colour number of their own) has its true colour in the document, as ezdxf reads it. The
+// DXF-library path kept 1 of them.
+TEST(BigShapes, TrueColoursAreKeptOnBothPaths) {
+  const char* const check = R"PY(import sys
+import ezdxf, yaml
+doc = ezdxf.readfile(sys.argv[1])
+objects = yaml.safe_load(open(sys.argv[2], encoding='utf-8'))['Objects']
+lines = list(doc.modelspace())
+print('objects', len(objects), 'lines', len(lines))
+for e, o in zip(lines, objects):
+    c = o['Color']
+    got = (int(c['red']), int(c['green']), int(c['blue']), str(c['useLayer']))
+    print('ok' if got == tuple(e.rgb) + ('0',) else 'off %s %s' % (got, e.rgb))
+)PY";
+  const struct {
+    const char* type;
+    const char* script;
+  } paths[] = {{"ACAD2013", "teigha_read.js"}, {"DIME", "dime_read.js"}};
+  const std::string fixture = std::string(SART_SOURCE_DIR) + "/tests/converter/data/truecolours.dxf";
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.type);
+    TempDir dir;
+    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d", fixture,
+                                       "-y", "doc.yaml"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, check, fixture + " " + dir / "doc.yaml")) << ReadFile(dir / "python.log");
+    const std::string log = ReadFile(dir / "python.log");
+    EXPECT_EQ(log.substr(0, log.find('\n')), "objects 16 lines 16") << log;
+    EXPECT_EQ(log.find("off"), std::string::npos) << log;
+  }
+}
+
+// An arc whose angle is no finite number as ezdxf reads it ("inf", "nan" in any case, a number
+// beyond the range of a double) is left out and named on both paths, and the rest is read (the
+// whole file was refused as holding a bad number). A word that is no number is still refused.
+TEST(BigShapes, ArcsOfNoFiniteAngleAreLeftOutAndNamedOnBothPaths) {
+  const char* const angles[][2] = {{"0", "inf"}, {"-Infinity", "90"}, {"NaN", "3"}, {"0", "1e999"}, {"-1E999", "0"}};
+  std::vector<Entity> entities;
+  for (const auto& a : angles)
+    entities.push_back({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, a[0]}, {51, a[1]}});
+  entities.push_back({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
+  entities.push_back(kLine);
+  const struct {
+    const char* type;
+    const char* script;
+    const char* message;
+  } paths[] = {{"ACAD2013", "teigha_read.js", "teigha_read.js: 5 DbArc of no finite angle not read\n"},
+               {"DIME", "dime_read.js", "Left out 5 arcs of an angle that is no finite number\n"}};
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.type);
+    TempDir dir;
+    dir.Write("arcs.dxf", Dxf(entities));
+    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d", "arcs.dxf",
+                                       "-y", "doc.yaml"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(p.message), std::string::npos) << r.out;
+    const std::string doc = ReadFile(dir / "doc.yaml");
+    EXPECT_EQ(doc.find("nan"), std::string::npos) << doc;
+    std::size_t objects = 0;
+    for (std::size_t at = doc.find("PointType: Open"); at != std::string::npos; at = doc.find("PointType: Open", at + 1))
+      ++objects;
+    EXPECT_EQ(objects, 2u) << "the finite arc and the line\n" << doc;
+
+    dir.Write("word.dxf", Dxf({{{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "abc"}}, kLine}));
+    r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d", "word.dxf", "-y",
+                             "word.yaml"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("bad number \"abc\""), std::string::npos) << r.out;
+  }
+}
