@@ -115,14 +115,16 @@ bool DriveRun::Exit(std::string& error, bool ask) {
   system.QuitByMacro = false;
   const bool recording = system.Journal && system.Journal->IsRecording();
   if (ask && system.SaveOnExit && !recording && system.QuerySaveChanges(true, true) == -1) return true;
-  system.PrepareExit();
+  error.clear();
+  system.PrepareExit(&error);
   system.ShutDown();
   closed_ = true;
-  if (!settingsFile_.empty() && !system.Settings().SaveFile(AnsiString(settingsFile_), &error)) {
-    error = "exit: " + error;
-    return false;
+  if (std::string failed; !settingsFile_.empty() && !system.Settings().SaveFile(AnsiString(settingsFile_), &failed)) {
+    // Shown as the document's failure is: in a box only where someone is there to close it.
+    DialogIfc().ShowError(AnsiString(failed));
+    error += (error.empty() ? "" : "\n") + ("exit: " + failed);
   }
-  return true;
+  return error.empty();
 }
 
 bool DriveRun::Set(const std::string& key, const std::string& value, std::string& error) {

@@ -59,7 +59,8 @@ class DriveRun {
   bool Start(const DriveOptions& options, std::string& error);
   // Closes as the main window does: the save question (a cancel keeps the editor open and
   // gives false), PrepareExit and ShutDown; then the store is written back to the settings
-  // file when the run has one. Without ask, no save question.
+  // file when the run has one. Without ask, no save question. False with the reasons when the
+  // "-SaveDrawing=" document or the settings could not be written (both shown as errors too).
   bool Exit(std::string& error, bool ask = true);
   // Asks an active macro run to stop at its next step and serves it to its end as the window
   // does: a point or selection it waits for is not given, a command it runs is cancelled.

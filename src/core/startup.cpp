@@ -136,17 +136,23 @@ void SystemAbstract::EndCommandsForExit() {
   }
 }
 
-void SystemAbstract::PrepareExit() {
+bool SystemAbstract::PrepareExit(std::string* failure) {
   EndCommandsForExit();
   // The drawing the editor ends with (what the waiting commands left of the user's work).
+  bool saved = true;
   if (!SaveDrawingPath.IsEmpty()) {
     std::string error;
-    if (!WriteFileAtomically(SaveDrawingPath, DrawingToYaml(*CurrentDrawing(), false)->ToText(), true, &error))
-      DialogIfc().ShowError(TranslateText("Could not save ") + SaveDrawingPath + "\n" + AnsiString(error));
+    if (!WriteFileAtomically(SaveDrawingPath, DrawingToYaml(*CurrentDrawing(), false)->ToText(), true, &error)) {
+      const AnsiString message = TranslateText("Could not save ") + SaveDrawingPath + "\n" + AnsiString(error);
+      DialogIfc().ShowError(message);
+      if (failure) *failure = message.str();
+      saved = false;
+    }
   }
   SaveSettings();
   SaveDigitizerButtons();
   SaveLayout();
+  return saved;
 }
 
 void SystemAbstract::ShutDown() {

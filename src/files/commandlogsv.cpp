@@ -1,11 +1,14 @@
 #include "files/commandlogsv.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <iterator>
 #include <mutex>
 
@@ -57,6 +60,72 @@ pYamlStringList Entry(const char* type, int position) {
   return e;
 }
 
+// "NAME-n.EXT" beside path ("NAME-n" for a name without an extension).
+std::string OwnName(const std::string& path, int n) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= name) dot = path.size();
+  return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
+bool IsRegular(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Opens path for a journal (a new file only, when exclusive) and locks it: the descriptor, or
+// -1 with errno (EWOULDBLOCK: another journal holds it). A device or a pipe takes no lock.
+int OpenJournalFile(const std::string& path, bool exclusive) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : 0), 0666);
+    if (fd < 0 || !IsRegular(fd)) return fd;
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      errno = EWOULDBLOCK;
+      return -1;
+    }
+    // A file system without locks records as before. The path may have gone to another file
+    // meanwhile (a journal that replaced its run file): that one is then to be locked.
+    struct stat opened, now;
+    if (locked != 0 || (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 &&
+                        opened.st_dev == now.st_dev && opened.st_ino == now.st_ino))
+      return fd;
+    ::close(fd);
+    if (exclusive) {
+      errno = EEXIST;
+      return -1;
+    }
+  }
+  errno = EWOULDBLOCK;
+  return -1;
+}
+
+// A journal file of its own beside path, in name: the first "NAME-n.EXT" not taken; -1 with
+// errno when none can be made.
+int OpenOwnFile(const std::string& path, std::string& name) {
+  for (int n = 2; n < 100; ++n) {
+    name = OwnName(path, n);
+    const int fd = OpenJournalFile(name, true);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST && errno != EWOULDBLOCK) break;
+  }
+  name.clear();
+  return -1;
+}
+
+// The device and file number of an open file or a path.
+bool FileIdentity(int fd, const std::string& path, unsigned long long& device, unsigned long long& number) {
+  struct stat st;
+  if ((fd >= 0 ? ::fstat(fd, &st) : ::stat(path.c_str(), &st)) != 0) return false;
+  device = st.st_dev;
+  number = st.st_ino;
+  return true;
+}
+
 }  // namespace
 
 CommandLogSv::CommandLogSv()
@@ -75,8 +144,7 @@ CommandLogSv::~CommandLogSv() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!FlushLocked() && !reported_) error = writeError_;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    CloseFilesLocked();
   }
   if (!error.empty() && TheDialog) TheDialog->ShowError(AnsiString(error));
 }
@@ -188,27 +256,21 @@ void CommandLogSv::WriteRecordLocked(const pYamlStringList& record) {
 
 bool CommandLogSv::FlushLocked() {
   if (!Recording()) return true;
-  if (fd_ < 0) {
-    // A write beyond the file size limit then fails with EFBIG and is reported.
-    static std::once_flag ignoreSizeSignal;
-    std::call_once(ignoreSizeSignal, [] { ::signal(SIGXFSZ, SIG_IGN); });
-    try {
-      EnsureFolder(ExtractFolderPart(fileName_));
-    } catch (const std::exception&) {
-      // reported by the open below
-    }
-    fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-      writeError_ = "Cannot create file " + fileName_.str() + ": " + std::strerror(errno);
-      return false;
-    }
+  if (!OpenLocked()) return false;
+  // In use, and no name of its own could be made: no journal.
+  if (!Recording()) {
+    pending_.clear();
+    return true;
   }
+  if (!MakeAnewLocked()) return false;
+  const int out = OutputLocked();
+  const std::string& name = sideFd_ >= 0 ? sideName_ : fileName_.str();
   std::size_t done = 0;
   while (done < pending_.size()) {
-    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    const ssize_t n = ::write(out, pending_.data() + done, pending_.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      writeError_ = "Cannot write file " + fileName_.str() + ": " + std::strerror(n < 0 ? errno : EIO);
+      writeError_ = "Cannot write file " + name + ": " + std::strerror(n < 0 ? errno : EIO);
       break;
     }
     done += static_cast<std::size_t>(n);
@@ -216,6 +278,68 @@ bool CommandLogSv::FlushLocked() {
   // The file holds the journal's text up to what waits.
   pending_.erase(0, done);
   return pending_.empty();
+}
+
+bool CommandLogSv::OpenLocked() {
+  if (fd_ >= 0 || !Recording()) return true;
+  // A write beyond the file size limit then fails with EFBIG and is reported.
+  static std::once_flag ignoreSizeSignal;
+  std::call_once(ignoreSizeSignal, [] { ::signal(SIGXFSZ, SIG_IGN); });
+  try {
+    EnsureFolder(ExtractFolderPart(fileName_));
+  } catch (const std::exception&) {
+    // reported by the open below
+  }
+  const std::string path = fileName_.str();
+  fd_ = OpenJournalFile(path, false);
+  if (fd_ >= 0) return true;
+  if (errno != EWOULDBLOCK) {
+    writeError_ = "Cannot create file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Another journal records there: never into its file.
+  std::string own;
+  fd_ = OpenOwnFile(path, own);
+  fileName_ = AnsiString(own);
+  Say("The journal " + path + " is in use by another editor: " +
+      (own.empty() ? std::string("this one records no journal") : "this one records to " + own));
+  return true;
+}
+
+bool CommandLogSv::MakeAnewLocked() {
+  if (made_) return true;
+  if (ReadsRunFileLocked()) {
+    // The replay reads this file: it stays whole until the new journal is.
+    sideFd_ = OpenOwnFile(fileName_.str(), sideName_);
+    if (sideFd_ < 0) {
+      writeError_ = "Cannot create a file beside " + fileName_.str() + ": " + std::strerror(errno);
+      return false;
+    }
+  } else if (IsRegular(fd_) && ::ftruncate(fd_, 0) != 0) {
+    writeError_ = "Cannot write file " + fileName_.str() + ": " + std::strerror(errno);
+    return false;
+  }
+  made_ = true;
+  return true;
+}
+
+bool CommandLogSv::ReadsRunFileLocked() const {
+  unsigned long long device = 0, number = 0;
+  return runFile_ && FileIdentity(fd_, fileName_.str(), device, number) && device == runDevice_ &&
+         number == runNumber_;
+}
+
+void CommandLogSv::CloseFilesLocked() {
+  if (fd_ >= 0) ::close(fd_);
+  if (sideFd_ >= 0) ::close(sideFd_);
+  fd_ = sideFd_ = -1;
+  sideName_.clear();
+  made_ = false;
+}
+
+void CommandLogSv::Say(const std::string& text) {
+  notice_ = AnsiString(text);
+  std::cerr << text << std::endl;
 }
 
 void CommandLogSv::CommitRecord(const AnsiString&) {
@@ -492,14 +616,16 @@ void CommandLogSv::NumberObjectsAfter() {
 void CommandLogSv::SetFileName(const AnsiString& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   FlushLocked();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  CloseFilesLocked();
   fileName_ = path;
   pending_.clear();
   writeError_.clear();
+  notice_ = AnsiString();
   reported_ = false;
-  // The file is made anew with the first record (or at the end): until then an older file at the
-  // path stays whole, also the run file a replay recording to its own path reads.
+  // The path is claimed at once (a path in use gives a name of its own now); the file is made
+  // anew with the first record (or at the end): until then an older file at the path stays
+  // whole, also the run file a replay recording to its own path reads.
+  OpenLocked();
 }
 
 void CommandLogSv::SetMacroLists(const pYamlStringList& flow, const pYamlStringList& hidden) {
@@ -513,10 +639,16 @@ AnsiString CommandLogSv::FileName() const {
   return fileName_;
 }
 
+AnsiString CommandLogSv::Notice() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return notice_;
+}
+
 AnsiString CommandLogSv::JournalText() const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return AnsiString();
-  return AnsiString((fd_ >= 0 ? ReadTextFile(fileName_).str() : std::string()) + pending_);
+  const AnsiString written = made_ ? ReadTextFile(sideFd_ >= 0 ? AnsiString(sideName_) : fileName_) : AnsiString();
+  return AnsiString(written.str() + pending_);
 }
 
 bool CommandLogSv::WriteFile(std::string& error) {
@@ -526,6 +658,64 @@ bool CommandLogSv::WriteFile(std::string& error) {
   if (FlushLocked()) return true;
   error = writeError_;
   return false;
+}
+
+bool CommandLogSv::WriteFailed(std::string& error) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (pending_.empty() || writeError_.empty()) return false;
+  error = writeError_;
+  return true;
+}
+
+void CommandLogSv::ReplayStarts(const AnsiString& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  runFile_ = FileIdentity(-1, path.str(), runDevice_, runNumber_);
+  if (!made_ || sideFd_ >= 0 || !ReadsRunFileLocked()) return;
+  // The journal so far is the run file: the new journal goes on beside it from what it holds.
+  const AnsiString written = ReadTextFile(fileName_);
+  sideFd_ = OpenOwnFile(fileName_.str(), sideName_);
+  if (sideFd_ >= 0) pending_ = written.str() + pending_;
+  else writeError_ = "Cannot create a file beside " + fileName_.str() + ": " + std::strerror(errno);
+}
+
+void CommandLogSv::ReplayEnded(bool whole) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!runFile_) return;
+  const bool own = sideFd_ >= 0 || (Recording() && !made_ && ReadsRunFileLocked());
+  runFile_ = false;
+  if (!own) return;
+  const std::string path = fileName_.str();
+  if (whole) {
+    // Nothing recorded yet: the file is made anew with the first record, as always.
+    if (sideFd_ < 0) return;
+    FlushLocked();
+    if (::rename(sideName_.c_str(), path.c_str()) == 0) {
+      ::close(fd_);
+      fd_ = sideFd_;
+      sideFd_ = -1;
+      sideName_.clear();
+      return;
+    }
+    Say("The journal stays in " + sideName_ + ": it cannot replace " + path + ": " + std::strerror(errno));
+  } else {
+    if (sideFd_ < 0) sideFd_ = OpenOwnFile(path, sideName_);
+    if (sideFd_ < 0) {
+      Say("The replay of " + path + " ended part-way: the run file is kept and no journal is recorded");
+      CloseFilesLocked();
+      fileName_ = AnsiString();
+      pending_.clear();
+      return;
+    }
+    Say("The replay of " + path + " ended part-way: the run file is kept and the journal is recorded to " +
+        sideName_);
+  }
+  // From now on the journal is the file beside.
+  ::close(fd_);
+  fd_ = sideFd_;
+  sideFd_ = -1;
+  fileName_ = AnsiString(sideName_);
+  sideName_.clear();
+  made_ = true;
 }
 
 CommandLogSv& InstallCommandLogSv(SystemAbstract& system) {

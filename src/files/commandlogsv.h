@@ -7,6 +7,13 @@
 // points runs at every command start and end, recording or not, so that a replay finds objects
 // by position.
 //
+// The journal file is locked from the start of recording (an advisory lock, which the system
+// drops with the process): a second journal on a path in use records to a name of its own beside
+// it ("NAME-2.yaml", the first such name not taken), or, when none can be made, not at all, and
+// says which on standard error (Notice). While a replay reads the journal's own file, the new
+// journal goes to a name of its own, which replaces the run file once the replay has ended whole;
+// a replay that ends part-way or is killed leaves the run file as it was.
+//
 // Besides the entries' usual keys, a key and a selection entry hold the pointer's snapped place
 // ("PointerX", "PointerY"), a pointer entry too when the pointer was not at its point (a typed
 // point), and a segment selection its ends ("Start", "End"); numbers are written so that they
@@ -79,12 +86,22 @@ class CommandLogSv : public CommandLog {
   void EndSnapChange() override;
   bool SnapChangeOpen() const override;
 
+  // The file the records go to: the path given, or the name of its own the journal took.
   AnsiString FileName() const;
+  // What the journal said about where it records (empty: it records where it was asked to).
+  AnsiString Notice() const;
   // The committed records as the file's text: what the file holds and what waits to be written.
   AnsiString JournalText() const;
   // Writes the records that wait (the file and its folder are made when missing); false with the
   // reason. Nothing happens when not recording. The destructor then reports no failure of them.
   bool WriteFile(std::string& error);
+  // True with the reason while records wait that could not be written.
+  bool WriteFailed(std::string& error) const;
+  // A replay reads path: while it runs, a journal to that file records beside it.
+  void ReplayStarts(const AnsiString& path);
+  // The replay has ended, whole (every record replayed) or not: a journal recorded beside the run
+  // file then replaces it, or stays where it is (and says so).
+  void ReplayEnded(bool whole);
 
  private:
   bool Recording() const { return !fileName_.IsEmpty(); }
@@ -97,6 +114,18 @@ class CommandLogSv : public CommandLog {
   void WriteRecordLocked(const pYamlStringList& record);
   // Writes what waits to the file; false with the reason in writeError_.
   bool FlushLocked();
+  // Opens and locks the journal file when it is not open yet (a path in use: a name of its own,
+  // or none); false when no file could be opened.
+  bool OpenLocked();
+  // Makes the file anew for this journal: empties it, or starts the file beside the run file
+  // that a replay reads; false with the reason in writeError_.
+  bool MakeAnewLocked();
+  // The file the records are written to.
+  int OutputLocked() const { return sideFd_ >= 0 ? sideFd_ : fd_; }
+  // The journal's file is the run file a replay reads.
+  bool ReadsRunFileLocked() const;
+  void CloseFilesLocked();
+  void Say(const std::string& text);
   void AddInput(const pYamlStringList& entry);
   // A command started while journaled ones run: the record of the one it interrupts is kept
   // and comes back when it ends (committed or cancelled), so that neither takes the other's
@@ -125,11 +154,19 @@ class CommandLogSv : public CommandLog {
   // The snap change being made (empty name: none) and its answers.
   AnsiString snapName_;
   pYamlStringList snapDialogs_;
-  // The journal file: open while recording (-1 before the first write and when it cannot be
-  // opened), the text that waits for it, and the last write failure.
+  // The journal file: open and locked while recording (-1 when it cannot be opened yet), made
+  // anew for this journal or not yet, the text that waits for it, and the last write failure.
   int fd_ = -1;
+  bool made_ = false;
   std::string pending_;
   std::string writeError_;
+  // The run file a replay reads (its device and file number), while the replay runs.
+  bool runFile_ = false;
+  unsigned long long runDevice_ = 0, runNumber_ = 0;
+  // The file beside the journal's path that takes its records while the replay reads that path.
+  int sideFd_ = -1;
+  std::string sideName_;
+  AnsiString notice_;
   // WriteFile told the caller of what was written so far.
   bool reported_ = false;
 };

@@ -31,8 +31,10 @@ void JournalDrive::StartJournal(const std::string& path) {
 
 bool JournalDrive::Replay(const std::string& path) {
   run_.System().InchOverride = true;
+  journal_->ReplayStarts(AnsiString(path));
   player_.Load(AnsiString(path));
   RunTicks();
+  journal_->ReplayEnded(!player_.Stopped());
   return !player_.Stopped();
 }
 

@@ -310,8 +310,9 @@ class SystemAbstract {
   // Opens a file of the recent-file list with the command Open; "File not found" when gone.
   void OpenFromHistory(const AnsiString& file);
   // When the main window closes: the running commands ended (EndCommandsForExit), the
-  // "-SaveDrawing=" document, settings and layout saved.
-  void PrepareExit();
+  // "-SaveDrawing=" document, settings and layout saved. False when the document could not be
+  // written (shown as an error, and given in failure).
+  bool PrepareExit(std::string* failure = nullptr);
   // After the message loop: command table, icon lists and main window set-up undone.
   void ShutDown();
 

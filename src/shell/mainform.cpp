@@ -815,12 +815,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!ok) dialogs_.ShowError(AnsiString(error));
+  // A failed close fails the run. The core has shown the document's and the settings' failures
+  // (in a box only where someone is there to close it).
+  if (!ok) {
+    std::cerr << error << std::endl;
+    exitCode_ = 1;
+  }
+  if (replaying_) EndReplay(false);
   // The journal's records so far, and a write that failed during the session, are reported while
   // the window is still there (on standard error too, and only there for a replay).
   if (std::string failed; journal_ && !journal_->Finish(failed)) {
-    std::cerr << failed << std::endl;
+    if (failed != journalStop_) std::cerr << failed << std::endl;
     if (!journal_->Player().Unattended()) dialogs_.ShowError(AnsiString(failed));
+    exitCode_ = 1;
   }
   closing_ = true;
   event->accept();
@@ -854,6 +861,13 @@ void TForm1::IdleTimer() {
     idle_.setInterval(kRunRefreshMs);
   } else if (replaying_) {
     replaying_ = journal_->Tick();
+    runYaml& player = journal_->Player();
+    // A journal that cannot be written ends the replay (nobody is there to be told at the end).
+    if (std::string failed; !player.Stopped() && journal_->Journal().WriteFailed(failed)) {
+      player.Stop(AnsiString(failed));
+      journalStop_ = failed;
+    }
+    if (!replaying_) EndReplay(!player.Stopped());
     if (!replaying_ && journal_->Player().Stopped()) {
       // A replay that cannot go on waits for nobody: it says why and the editor ends, failed.
       std::cerr << journal_->Player().StopMessage().str() << std::endl;
@@ -869,6 +883,11 @@ void TForm1::IdleTimer() {
   if (!closing_) Sync();
 }
 
+void TForm1::EndReplay(bool whole) {
+  replaying_ = false;
+  journal_->Journal().ReplayEnded(whole);
+}
+
 void TForm1::ShowStartForm() { RunStartForm(this); }
 
 void TForm1::OpenStartDocument(const AnsiString& path) {
@@ -880,6 +899,7 @@ void TForm1::ReadCommandLine() {
   SystemImp& system = run_->System();
   StartTickHost host;
   host.loadRunFile = [this](const AnsiString& file) {
+    journal_->Journal().ReplayStarts(file);
     journal_->Player().Load(file);
     replaying_ = true;
   };
@@ -919,4 +939,6 @@ void TForm1::ReadCommandLine() {
     }
   };
   ServeStartCommandLine(system, host);
+  // Where the journal records when its path was in use (standard error has it too).
+  if (const AnsiString notice = journal_->Journal().Notice(); !notice.IsEmpty()) system.ShowPrompt(notice);
 }

@@ -154,6 +154,8 @@ class TForm1 : public QMainWindow {
   void SyncObjectPanel();
   void SyncTitle();
   void ReadCommandLine();
+  // The replay has ended: the journal learns whether it replayed the whole run file.
+  void EndReplay(bool whole);
   void OpenStartDocument(const AnsiString& path);
   // The idle tick comes at once (a macro has stored a request).
   void WakeIdle();
@@ -192,6 +194,8 @@ class TForm1 : public QMainWindow {
   int wheelDelta_ = 0;
   int stage_ = 0;
   bool replaying_ = false;
+  // The journal failure that stopped the replay (already on standard error).
+  std::string journalStop_;
   bool closing_ = false;
   int exitCode_ = 0;
   bool started_ = false;

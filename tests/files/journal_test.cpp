@@ -2,6 +2,8 @@
 // pointer input, the numbering of objects and points, and the journal file.
 #include "files/journaled.h"
 
+#include <memory>
+
 #include "files/journalnumbers.h"
 #include "foundation/yaml.h"
 #include "macro/commandlog.h"
@@ -44,6 +46,25 @@ std::vector<std::string> BlockLines(const std::string& text, const std::string& 
 }
 
 std::string Text(const pYamlNode& node) { return node ? node->Text().Trim().str() : std::string(); }
+
+// A record of a finished probe command of that name.
+void Commit(CommandLogSv& log, const char* name) {
+  TFunction f(name);
+  f.Flow = fDone;
+  f.Init();
+  log.LogCommand(&f);
+  log.LogEnd(nullptr);
+  log.CommitRecord(name);
+}
+
+// The commands of the records in a journal file, blank-separated.
+std::string Commands(const std::string& path) {
+  std::string names;
+  std::istringstream in(ReadAll(path));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("- Command: ", 0) == 0) names += (names.empty() ? "" : " ") + line.substr(11);
+  return names;
+}
 
 class JournalTest : public ::testing::Test {
  protected:
@@ -250,6 +271,80 @@ TEST_F(JournalTest, WritingReplacesThePreviousFile) {
   log.SetFileName(AnsiString(path));
   EXPECT_TRUE(log.WriteFile(error)) << error;
   EXPECT_EQ(ReadAll(path), "");
+}
+
+// Journals on one path (two editors started alike): the first holds the path, each other records
+// to the first name of its own not taken and says so; none writes into another's file. The path
+// is free again once its journal has gone.
+TEST_F(JournalTest, JournalsOnOnePathNeverShareAFile) {
+  const std::string path = folder.File("j.yaml");
+  WriteAll(folder.File("j-2.yaml"), "an older journal\n");
+  auto first = std::make_unique<CommandLogSv>();
+  first->SetFileName(AnsiString(path));
+  CommandLogSv second, third;
+  second.SetFileName(AnsiString(path));
+  third.SetFileName(AnsiString(path));
+  EXPECT_EQ(first->FileName().str(), path);
+  EXPECT_EQ(first->Notice().str(), "");
+  EXPECT_EQ(second.FileName().str(), folder.File("j-3.yaml"));
+  EXPECT_EQ(second.Notice().str(),
+            "The journal " + path + " is in use by another editor: this one records to " + folder.File("j-3.yaml"));
+  EXPECT_EQ(third.FileName().str(), folder.File("j-4.yaml"));
+  Commit(*first, "First");
+  Commit(second, "Second");
+  Commit(third, "Third");
+  Commit(*first, "Again");
+  EXPECT_EQ(Commands(path), "First Again");
+  EXPECT_EQ(Commands(folder.File("j-3.yaml")), "Second");
+  EXPECT_EQ(Commands(folder.File("j-4.yaml")), "Third");
+  EXPECT_EQ(ReadAll(folder.File("j-2.yaml")), "an older journal\n");
+  first.reset();
+  CommandLogSv fourth;
+  fourth.SetFileName(AnsiString(path));
+  EXPECT_EQ(fourth.FileName().str(), path);
+  EXPECT_EQ(fourth.Notice().str(), "");
+  Commit(fourth, "Fourth");
+  EXPECT_EQ(Commands(path), "Fourth");
+}
+
+// A replay that reads the journal's own file: the file stays as it was while the replay runs
+// (the records go beside it), then the new journal takes its place when the replay ended whole,
+// or stays beside it when the replay ended part-way. A journal started before the replay goes on
+// from its records.
+TEST_F(JournalTest, AReplayOfTheJournalsOwnFileLeavesItWholeUntilItEnds) {
+  const struct {
+    const char* name;
+    bool recordedBefore, whole;
+  } cases[] = {{"whole", false, true}, {"part", false, false}, {"before", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.File(std::string(c.name) + ".yaml");
+    const std::string beside = folder.File(std::string(c.name) + "-2.yaml");
+    WriteAll(path, "- Command: Old\n");
+    CommandLogSv log;
+    log.SetFileName(AnsiString(path));
+    if (c.recordedBefore) Commit(log, "Before");
+    const std::string run = ReadAll(path);
+    log.ReplayStarts(AnsiString(path));
+    Commit(log, "Replayed");
+    EXPECT_EQ(ReadAll(path), run);
+    const std::string journal = c.recordedBefore ? "Before Replayed" : "Replayed";
+    EXPECT_EQ(Commands(beside), journal);
+    EXPECT_EQ(log.JournalText().str(), ReadAll(beside));
+    log.ReplayEnded(c.whole);
+    Commit(log, "After");
+    EXPECT_EQ(Commands(c.whole ? path : beside), journal + " After");
+    if (c.whole) {
+      EXPECT_FALSE(std::filesystem::exists(beside));
+      EXPECT_EQ(log.FileName().str(), path);
+      EXPECT_EQ(log.Notice().str(), "");
+    } else {
+      EXPECT_EQ(ReadAll(path), run);
+      EXPECT_EQ(log.FileName().str(), beside);
+      EXPECT_EQ(log.Notice().str(), "The replay of " + path +
+                                        " ended part-way: the run file is kept and the journal is recorded to " + beside);
+    }
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "model/object.h"
 #include "model/undo.h"
 #include "model/yamldoc.h"
+#include "program_run.h"
 
 // A folder of its own for each test, removed at the end.
 class TempFolder {
@@ -41,17 +42,8 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using sarttest::ReadAll;
+using sarttest::WriteAll;
 
 // A point of a drawing document: its place and its type.
 struct DocumentPoint {

@@ -630,19 +630,41 @@ TEST(JournalReplay, AReplayMayRecordToItsOwnRunFile) {
   }
 }
 
-// A journal the editor cannot write (its folder is a file) is reported when the editor closes;
-// the replay itself goes on (the failure was once kept silent).
-TEST(JournalReplay, AJournalThatCannotBeWrittenIsReported) {
+// A journal the editor cannot write during a replay (its folder is a file, a full disk, a file
+// size limit) ends the replay with the reason on standard error and status 1, its drawing so far
+// written (a failure at closing once waited for ever in an error box, the size limit's with
+// nothing printed, and the others ended with 0).
+TEST(JournalReplay, AJournalThatCannotBeWrittenEndsTheReplay) {
   Trio trio(TestFolder("unwritable_journal"));
-  ASSERT_EQ(trio.Run("cmd Rect\nclick 0 0\nclick 2 3\n"), "") << trio.Folder();
+  ASSERT_EQ(trio.Run("cmd Rect\nclick 0 0\nclick 2 3\n" + kLine), "") << trio.Folder();
   WriteAll(trio.Folder() + "/plain", "a file, no folder\n");
-  EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && " + trio.Environment() + " timeout 120 " + kSartdesk +
-                  " -TraceCommand=plain/t.yaml -RunFile=j.yaml -SaveDrawing=t-drawing.yaml -DontSaveOnExit=1 > t.out"
-                  " 2> t.err"),
-            0)
-      << trio.File("t.err");
-  EXPECT_NE(trio.File("t.err").find("Cannot create file plain/t.yaml"), std::string::npos) << trio.File("t.err");
-  EXPECT_EQ(trio.File("t-drawing.yaml"), trio.File("recorded.yaml"));
+  const struct {
+    const char* name;
+    std::string limit, journal, reason;
+  } cases[] = {
+      {"folder", "", "plain/t.yaml", "Cannot create file plain/t.yaml: Not a directory"},
+      {"full", "", "/dev/full", "Cannot write file /dev/full: No space left on device"},
+      {"limit", "ulimit -f 2; ", "t.yaml", "Cannot write file t.yaml: File too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && " + trio.Environment() + " timeout 120 sh -c '" + c.limit + "exec " +
+                    kSartdesk + " -TraceCommand=" + c.journal + " -RunFile=j.yaml -SaveDrawing=" + name +
+                    "-drawing.yaml -DontSaveOnExit=1' > " + name + ".out 2> " + name + ".err"),
+              1)
+        << trio.File(name + ".err");
+    EXPECT_NE(trio.File(name + ".err").find("Replay stopped at record 1 (Rect): " + c.reason + "\n"), std::string::npos)
+        << trio.File(name + ".err");
+  }
+  // The record that could not be written ended the replay: the drawing holds the rectangle only.
+  const std::string drawing = trio.File("folder-drawing.yaml");
+  const std::size_t objects = drawing.find("Objects: \n"), layers = drawing.find("Layers: \n");
+  ASSERT_LT(objects, layers) << drawing;
+  const std::string list = drawing.substr(objects, layers - objects);
+  int items = 0;
+  for (std::size_t at = list.find("\n- "); at != std::string::npos; at = list.find("\n- ", at + 1)) ++items;
+  EXPECT_EQ(items, 1) << list;
 }
 
 // The editor writes each record into its journal as its command ends: killed while it stays open,

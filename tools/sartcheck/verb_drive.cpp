@@ -223,16 +223,22 @@ int RunDrive(const DriveOptions& options, const std::function<bool(DriveRun&, st
   g_journal = nullptr;
   // Shut-down when the script has not closed the editor: the "-SaveDrawing=" document, then
   // the journal.
+  // A document that could not be written fails the run (the error is shown).
+  bool saved = true;
   if (!run.Closed() && !run.System().SaveDrawingPath.IsEmpty()) {
-    run.System().PrepareExit();
+    saved = run.System().PrepareExit(&error);
     run.Session().Finish();
+    if (!saved) {
+      std::cout.flush();
+      std::cerr << "drive: " << error << "\n";
+    }
   }
   if (!journal.Finish(error)) {
     std::cout.flush();
     std::cerr << "drive: " << error << "\n";
     return 1;
   }
-  return 0;
+  return saved ? 0 : 1;
 }
 
 SARTCHECK_VERB("drive", "SCRIPT|- [--settings FILE] [--data DIR] [--program DIR] [-- ARG...]", Drive);

@@ -150,8 +150,13 @@ int MacroVerb(const std::vector<std::string>& args) {
     std::cout.flush();
     // "-SaveDrawing=" writes its document as the editor's exit does.
     if (!run.System().SaveDrawingPath.IsEmpty()) {
-      run.System().PrepareExit();
+      std::string unsaved;
+      const bool saved = run.System().PrepareExit(&unsaved);
       run.Session().Finish();
+      if (!saved) {
+        std::fprintf(stderr, "sartcheck: %s\n", unsaved.c_str());
+        failed = true;
+      }
     }
     if (!savePath.empty()) {
       const AnsiString text = DrawingToYaml(*CurrentDrawing(), false)->ToText();
