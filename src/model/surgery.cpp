@@ -189,14 +189,14 @@ PointClass* Realize(ObjectClass& base, const Place& place) {
   return SplitCurveAt(base, place.start, {place.angle}).front();
 }
 
-}  // namespace
-
-void ObjectClass::FitToNeighbour(ObjectClass& base, const ObjectClass& piece) {
-  if (&base == this || &piece == this || &piece == &base || !piece.firstPoint) return;
+// result receives the stretch of base from the place nearest to piece's last point forward to
+// the one nearest to its first; false when nothing was moved.
+bool MoveStretch(ObjectClass& result, ObjectClass& base, const ObjectClass& piece) {
   const Place first = Locate(base, *piece.lastPoint), second = Locate(base, *piece.firstPoint);
-  if (!first.start || !second.start) return;
-  // Both ends at one place: nothing lies between them to move (this stays empty, base as it was).
-  if (SamePlaceXY(first.x, first.y, second.x, second.y)) return;
+  if (!first.start || !second.start) return false;
+  // Both ends at one place: nothing lies between them to move (result stays empty, base as it
+  // was).
+  if (SamePlaceXY(first.x, first.y, second.x, second.y)) return false;
   PointClass* place1 = nullptr;
   PointClass* place2 = nullptr;
   if (first.insideArc && second.insideArc && first.start == second.start) {
@@ -209,23 +209,39 @@ void ObjectClass::FitToNeighbour(ObjectClass& base, const ObjectClass& piece) {
     // The second place is looked for again: the first may have split its segment.
     place2 = Realize(base, Locate(base, *piece.firstPoint));
   }
-  if (!place1 || !place2 || place1 == place2) return;
+  if (!place1 || !place2 || place1 == place2) return false;
 
-  CopyAttributes(base);
-  PointClass* r = InsertNewPoint(lastPoint);
+  result.CopyAttributes(base);
+  PointClass* r = result.InsertNewPoint(result.lastPoint);
   *r = *place1;
   const int count = base.PointCount();
   for (int i = 0; i < count; ++i) {
     PointClass* n = base.NextPoint(place1);
     if (n == place2 || n == place1) break;
-    r = InsertNewPoint(r);
+    r = result.InsertNewPoint(r);
     *r = *n;
     base.DeletePoint(n);
   }
-  r = InsertNewPoint(r);
+  r = result.InsertNewPoint(r);
   *r = *place2;
   if (place1->kind == PointXarc) place1->kind = PointLine;
   if (r->kind == PointXarc) r->kind = PointLine;
+  return true;
+}
+
+}  // namespace
+
+void ObjectClass::FitToNeighbour(ObjectClass& base, const ObjectClass& piece) {
+  if (&base == this || &piece == this || &piece == &base || !piece.firstPoint) return;
+  // Of a closed outline, a side with nothing between the places but a straight line (a part of
+  // an arc too short to stay one) is no piece: such a cut cuts nothing off. It is tried on a copy
+  // first, so that base stays as it was.
+  if (base.lastPoint && base.lastPoint->kind != PointOpen) {
+    ObjectClass trialBase(base.kind), trial(kind);
+    trialBase.CopyFrom(base);
+    if (!MoveStretch(trial, trialBase, piece) || trial.PointCount() < 3 || trialBase.PointCount() < 3) return;
+  }
+  MoveStretch(*this, base, piece);
 }
 
 void MatchSharedCurveCorners(const ObjectClass& object, ObjectClass& other) {
