@@ -189,18 +189,25 @@ PointClass* Realize(ObjectClass& base, const Place& place) {
   return SplitCurveAt(base, place.start, {place.angle}).front();
 }
 
-// result receives the stretch of base from the place nearest to piece's last point forward to
-// the one nearest to its first; false when nothing was moved.
-bool MoveStretch(ObjectClass& result, ObjectClass& base, const ObjectClass& piece) {
+}  // namespace
+
+void ObjectClass::FitToNeighbour(ObjectClass& base, const ObjectClass& piece) {
+  if (&base == this || &piece == this || &piece == &base || !piece.firstPoint) return;
   const Place first = Locate(base, *piece.lastPoint), second = Locate(base, *piece.firstPoint);
-  if (!first.start || !second.start) return false;
-  // Both ends at one place: nothing lies between them to move (result stays empty, base as it
-  // was).
-  if (SamePlaceXY(first.x, first.y, second.x, second.y)) return false;
+  if (!first.start || !second.start) return;
+  // Both ends at one place: nothing lies between them to move (this stays empty, base as it was).
+  if (SamePlaceXY(first.x, first.y, second.x, second.y)) return;
   PointClass* place1 = nullptr;
   PointClass* place2 = nullptr;
   if (first.insideArc && second.insideArc && first.start == second.start) {
-    // Both inside one arc: it is split at both at once, each part following the arc as it was.
+    // Both inside one arc. Between them a part too short to stay an arc would be a straight line
+    // (CurvePartHolds), leaving one side of nothing but that line: nothing is cut off.
+    const PointClass* K = base.NextPoint(first.start);
+    const PointXY S0 = XYOf(*first.start), K0 = XYOf(*K), E0 = XYOf(*base.NextPoint(K));
+    std::vector<PointXY> part;
+    FitCurvePart(S0, K0, E0, first.angle, second.angle, part);
+    if (!CurvePartHolds(CurvePointAt(S0, K0, E0, first.angle), part, CurvePointAt(S0, K0, E0, second.angle))) return;
+    // It is split at both at once, each part following the arc as it was.
     const std::vector<PointClass*> made = SplitCurveAt(base, first.start, {first.angle, second.angle});
     place1 = made[0];
     place2 = made[1];
@@ -209,39 +216,23 @@ bool MoveStretch(ObjectClass& result, ObjectClass& base, const ObjectClass& piec
     // The second place is looked for again: the first may have split its segment.
     place2 = Realize(base, Locate(base, *piece.firstPoint));
   }
-  if (!place1 || !place2 || place1 == place2) return false;
+  if (!place1 || !place2 || place1 == place2) return;
 
-  result.CopyAttributes(base);
-  PointClass* r = result.InsertNewPoint(result.lastPoint);
+  CopyAttributes(base);
+  PointClass* r = InsertNewPoint(lastPoint);
   *r = *place1;
   const int count = base.PointCount();
   for (int i = 0; i < count; ++i) {
     PointClass* n = base.NextPoint(place1);
     if (n == place2 || n == place1) break;
-    r = result.InsertNewPoint(r);
+    r = InsertNewPoint(r);
     *r = *n;
     base.DeletePoint(n);
   }
-  r = result.InsertNewPoint(r);
+  r = InsertNewPoint(r);
   *r = *place2;
   if (place1->kind == PointXarc) place1->kind = PointLine;
   if (r->kind == PointXarc) r->kind = PointLine;
-  return true;
-}
-
-}  // namespace
-
-void ObjectClass::FitToNeighbour(ObjectClass& base, const ObjectClass& piece) {
-  if (&base == this || &piece == this || &piece == &base || !piece.firstPoint) return;
-  // Of a closed outline, a side with nothing between the places but a straight line (a part of
-  // an arc too short to stay one) is no piece: such a cut cuts nothing off. It is tried on a copy
-  // first, so that base stays as it was.
-  if (base.lastPoint && base.lastPoint->kind != PointOpen) {
-    ObjectClass trialBase(base.kind), trial(kind);
-    trialBase.CopyFrom(base);
-    if (!MoveStretch(trial, trialBase, piece) || trial.PointCount() < 3 || trialBase.PointCount() < 3) return;
-  }
-  MoveStretch(*this, base, piece);
 }
 
 void MatchSharedCurveCorners(const ObjectClass& object, ObjectClass& other) {
