@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arcdistance.h"
+#include "foundation/curves.h"
 #include "foundation/mathcommon.h"
 #include "model/object.h"
 
@@ -88,6 +89,39 @@ inline PieceArcs ArcsOf(const ObjectClass& piece, const PointXY& S, const PointX
   return ArcsOf(piece, [&](const PointXY& q) { return OffArc(S, K, E, q); }, {S, E});
 }
 
+// Where an outline turns: at each point but arc corners (and the ends of an open outline), the
+// angle between the way it arrives and the way it leaves (an arc by its tangent at that end,
+// towards or from its corner), and the length of the shorter of the two segments there (an arc's
+// from its start to its end). shortestArc: the shortest arc, start to end.
+struct Turn {
+  PointXY at;
+  double angle = 0;
+  double shorter = 0;
+};
+struct PieceTurns {
+  std::vector<Turn> turns;
+  double shortestArc = 1e300;
+};
+
+inline PieceTurns TurnsOf(const ObjectClass& o) {
+  PieceTurns r;
+  const bool open = o.lastPoint && o.lastPoint->kind == PointOpen;
+  auto length = [](const PointClass& a, const PointClass& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+  for (const PointClass* p = o.firstPoint; p; p = p->next) {
+    if (p->kind == PointCorner) continue;
+    const PointClass& n = *o.NextPoint(p);
+    if (p->kind == PointXarc) r.shortestArc = std::min(r.shortestArc, length(*p, *o.NextPoint(&n)));
+    if (open && (p == o.firstPoint || p == o.lastPoint)) continue;
+    const PointClass& b = *o.PrevPoint(p);
+    const double inX = p->x - b.x, inY = p->y - b.y, outX = n.x - p->x, outY = n.y - p->y;
+    const double in = b.kind == PointCorner ? length(*o.PrevPoint(&b), *p) : length(b, *p);
+    const double out = p->kind == PointXarc ? length(*p, *o.NextPoint(&n)) : length(*p, n);
+    r.turns.push_back(Turn{PointXY{p->x, p->y}, std::fabs(std::atan2(inX * outY - inY * outX, inX * outX + inY * outY)),
+                           std::min(in, out)});
+  }
+  return r;
+}
+
 // A closed outline of three points or more: each arc start followed by its corner and a point
 // that ends the arc, each corner after an arc start, no point doubled.
 inline std::string Malformed(const ObjectClass& o) {
@@ -102,6 +136,30 @@ inline std::string Malformed(const ObjectClass& o) {
     if (p->SamePlace(next)) return "a point doubled";
   }
   return "";
+}
+
+// What is wrong with a piece cut from the circle of radius r about the origin (four quarter arcs)
+// along the line through a in the direction d; empty when nothing is. The piece must be well
+// formed (Malformed); turn only where the cut meets the circle (elsewhere a turn, by the shorter
+// segment there, may put the outline no further off a smooth one than the cut's chords lie off
+// the curve); hold no arc shorter than the cut's tolerance; keep its arcs within 0.005 in of the
+// circle; and have no line point on the circle but its quarter points and places on the cut.
+inline std::string CircleCutFaults(const ObjectClass& piece, double r, const PointXY& a, const PointXY& d) {
+  auto onCut = [&](const PointXY& q) {
+    return std::fabs((q.x - a.x) * d.y - (q.y - a.y) * d.x) / std::hypot(d.x, d.y) < 1e-9 * std::max(1.0, r);
+  };
+  std::string faults = Malformed(piece);
+  const PieceTurns t = TurnsOf(piece);
+  for (const Turn& turn : t.turns)
+    if (!onCut(turn.at) && turn.angle > 1e-9 && turn.angle * turn.shorter > CutChordTolerance)
+      faults += " a kink at " + std::to_string(turn.at.x) + "," + std::to_string(turn.at.y);
+  if (t.shortestArc < CutTolerance) faults += " an arc " + std::to_string(t.shortestArc) + " long";
+  const PieceArcs arcs = ArcsOf(piece, [&](const PointXY& q) { return std::fabs(std::hypot(q.x, q.y) - r); },
+                                {{r, 0}, {0, r}, {-r, 0}, {0, -r}});
+  if (!(arcs.farthest < 0.005)) faults += " an arc " + std::to_string(arcs.farthest) + " off the circle";
+  for (const PointXY& q : arcs.lineOnCurve)
+    if (!onCut(q)) faults += " a line point on the circle at " + std::to_string(q.x) + "," + std::to_string(q.y);
+  return faults;
 }
 
 }  // namespace arcpieces

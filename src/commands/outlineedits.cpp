@@ -69,7 +69,8 @@ void FixCutLineStart(TFunction* sender) {
 // Splits the picked object along the line: a new object of its kind (a marker piece gives a
 // poly) is appended and receives the outline from the line's last point (the first click)
 // forward to its first; the picked object keeps the rest. Returns the new object, or none (also
-// when both ends of the line meet the outline at one place: there is nothing to cut off).
+// when both ends of the line meet the outline at one place, or inside one arc with only a part
+// too short to stay an arc between them: there is nothing to cut off).
 ObjectClass* SplitPickedAlongLine(TFunction* sender, SelBackup& selOne, ObjectClass*& picked) {
   ObjectClass* line = sender->FTempObject;
   ObjectClass* object = nullptr;

@@ -339,7 +339,7 @@ void HalfPleatSelOne(TFunction*, SelBackup& selOne, bool& error) {
     engine.SplitSegments();
     engine.FindIntersections(*R, cutLine);
     for (const auto& face : engine.faces) {
-      std::unique_ptr<ObjectClass> piece(face->BuildObject());
+      std::unique_ptr<ObjectClass> piece(face->BuildObject(engine));
       if (!piece) continue;
       piece->CopyAttributes(*R);
       engine.RestoreArcs(*piece, *R, nullptr);

@@ -505,3 +505,13 @@ void FitCurvePart(const PointXY& S, const PointXY& K, const PointXY& E, double t
     from = ends[i];
   }
 }
+
+bool CurvePartHolds(const PointXY& from, const std::vector<PointXY>& part, const PointXY& to) {
+  if (!(Distance(from.x, from.y, to.x, to.y) >= CutTolerance)) return false;
+  PointXY at = from;
+  for (const PointXY& q : part) {
+    if (SamePlaceXY(at.x, at.y, q.x, q.y)) return false;
+    at = q;
+  }
+  return !SamePlaceXY(at.x, at.y, to.x, to.y);
+}

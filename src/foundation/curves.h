@@ -83,6 +83,11 @@ double NearestPointOnTrueCurve(const PointXY& S, const PointXY& K, const PointXY
 // its corner. From one end of the curve to the other it is the curve's own corner K.
 void FitCurvePart(const PointXY& S, const PointXY& K, const PointXY& E, double t0, double t1,
                   std::vector<PointXY>& out);
+// Whether the arcs that FitCurvePart gave (part) for the stretch of an outline from one point to
+// another are arcs to keep: the stretch at least CutTolerance long and no two of the points in a
+// row at one place (SamePlaceXY). Shorter arcs could be neither seen nor edited: such a stretch
+// stays a straight line.
+bool CurvePartHolds(const PointXY& from, const std::vector<PointXY>& part, const PointXY& to);
 
 // Corner for which the curve from S to E passes through Q at its middle (t = -3pi/4).
 PointXY QuarterCurveCorner(const PointXY& S, const PointXY& E, const PointXY& Q);

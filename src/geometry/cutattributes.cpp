@@ -381,8 +381,11 @@ PointXY StepPoint(const PointClass& S, const PointClass& K, const PointClass& E,
   return CurveStepPointOf(XYOf(S), XYOf(K), XYOf(E), i, n);
 }
 
+// How near, in x and in y, a piece point stands for an arc's step.
+constexpr double StepReach = 0.001;
+
 // The piece's points by place, for the searches near the arcs' steps: the nearest point within
-// 0.001 in x and in y, as ObjectClass::FindPointNear finds it (of points equally near, the one
+// StepReach in x and in y, as ObjectClass::FindPointNear finds it (of points equally near, the one
 // of least x, then y), without a walk of the whole piece for each step.
 class PiecePoints {
  public:
@@ -394,8 +397,10 @@ class PiecePoints {
     const auto at = cells.find(KeyOf(p->x, p->y));
     if (at != cells.end()) std::erase(at->second, p);
   }
-  PointClass* Near(double x, double y) const {
-    constexpr double reach = 0.001;
+  // Points that skip says are no candidates are passed over.
+  template <class Skip>
+  PointClass* Near(double x, double y, const Skip& skip) const {
+    constexpr double reach = StepReach;
     PointClass* best = nullptr;
     double bestDistance = 0;
     const std::int64_t cx = Cell(x), cy = Cell(y);
@@ -404,7 +409,7 @@ class PiecePoints {
         const auto at = cells.find(Key(i, j));
         if (at == cells.end()) continue;
         for (PointClass* p : at->second) {
-          if (!IsBetween(x - reach, x + reach, p->x) || !IsBetween(y - reach, y + reach, p->y)) continue;
+          if (!IsBetween(x - reach, x + reach, p->x) || !IsBetween(y - reach, y + reach, p->y) || skip(*p)) continue;
           const double d = Distance(x, y, p->x, p->y);
           if (!best || d < bestDistance ||
               (d == bestDistance && (p->x < best->x || (p->x == best->x && p->y < best->y)))) {
@@ -429,10 +434,15 @@ class PiecePoints {
   std::unordered_map<std::uint64_t, std::vector<PointClass*>> cells;
 };
 
-PointClass* NearStep(const PiecePoints& points, const PointClass& S, const PointClass& K,
-                     const PointClass& E, int i, int n) {
+// The piece point that stands for step i: the nearest within reach. A point made where the
+// operands cross stands for no step but the one it falls on: near a step whose point went to
+// another piece (a cut close to a tangent), it is where the cut meets the arc.
+PointClass* NearStep(const CutClass& engine, const PiecePoints& points, const PointClass& S,
+                     const PointClass& K, const PointClass& E, int i, int n) {
   const PointXY q = StepPoint(S, K, E, i, n);
-  return points.Near(q.x, q.y);
+  return points.Near(q.x, q.y, [&](const PointClass& p) {
+    return !(NearlyEqual(p.x, q.x, 0) && NearlyEqual(p.y, q.y, 0)) && engine.IsCrossingPoint(p);
+  });
 }
 
 // The frame angle of the arc's place nearest to p.
@@ -471,8 +481,8 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
         PointClass* first = F;
         PointClass* last = L;
         F = L = nullptr;
-        const bool whole = (first == NearStep(points, *S, *K, *E, 0, n) && last == NearStep(points, *S, *K, *E, n - 1, n)) ||
-                           (first == NearStep(points, *S, *K, *E, n - 1, n) && last == NearStep(points, *S, *K, *E, 0, n));
+        const bool whole = (first == NearStep(*this, points, *S, *K, *E, 0, n) && last == NearStep(*this, points, *S, *K, *E, n - 1, n)) ||
+                           (first == NearStep(*this, points, *S, *K, *E, n - 1, n) && last == NearStep(*this, points, *S, *K, *E, 0, n));
         if (!whole) {
           // A part of the arc: the run takes in a neighbour on the arc between its end and the
           // next step, such as a point where the arc was cut.
@@ -480,16 +490,21 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
           if (Pb && Pb->kind == PointOpen) Pb = nullptr;
           PointClass* Pa = last->kind == PointOpen ? nullptr : piece.NextPoint(last);
           for (int i = 0; i < n; ++i) {
-            PointClass* found = NearStep(points, *S, *K, *E, i, n);
+            PointClass* found = NearStep(*this, points, *S, *K, *E, i, n);
+            // A crossing within reach of the next step stands where that step was, on either side.
             auto takeIn = [&](PointClass*& end, PointClass* neighbour) {
               for (const int j : {i - 1, i + 1}) {
                 if (j < 0 || j > n - 1) continue;
                 const PointXY q = StepPoint(*S, *K, *E, j, n);
-                if (PointWithinSegment(neighbour->x, neighbour->y, q.x, q.y, end->x, end->y, true)) end = neighbour;
+                if (PointWithinSegment(neighbour->x, neighbour->y, q.x, q.y, end->x, end->y, true) ||
+                    (std::fabs(neighbour->x - q.x) <= StepReach && std::fabs(neighbour->y - q.y) <= StepReach &&
+                     IsCrossingPoint(*neighbour)))
+                  end = neighbour;
               }
             };
-            if (found && found == first && Pb && Pb != last) takeIn(first, Pb);
-            if (found && found == last && Pa && Pa != first) takeIn(last, Pa);
+            // An arc's corner is no place on this arc, though it may lie beside its steps.
+            if (found && found == first && Pb && Pb != last && Pb->kind != PointCorner) takeIn(first, Pb);
+            if (found && found == last && Pa && Pa != first && Pa->kind != PointCorner) takeIn(last, Pa);
           }
           if (first == last) return;
         }
@@ -501,6 +516,8 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
           part.assign(1, XYOf(corner));
         } else {
           FitCurvePart(XYOf(*S), XYOf(*K), XYOf(*E), AngleOn(*S, *K, *E, *first), AngleOn(*S, *K, *E, *last), part);
+          // Too short a part keeps its straight pieces.
+          if (!CurvePartHolds(XYOf(*first), part, XYOf(*last))) return;
         }
         for (PointClass* p = piece.NextPoint(first); p && p != last;) {
           PointClass* after = piece.NextPoint(p);
@@ -548,7 +565,7 @@ void CutClass::RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCor
       };
       for (int step = 0; step < n; ++step) {
         const int i = forward ? step : n - 1 - step;
-        PointClass* found = NearStep(points, *S, *K, *E, i, n);
+        PointClass* found = NearStep(*this, points, *S, *K, *E, i, n);
         // An end of the arc may start the next arc already (restored on a piece that runs the
         // other way): it ends the run there.
         const bool startsArc = found && found->kind == PointXarc;

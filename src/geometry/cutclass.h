@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/mathcommon.h"
 #include "foundation/yaml.h"
 #include "geometry/cutmemory.h"
 
@@ -78,12 +79,16 @@ class CutObject {
   double SignedArea() const;
   // Some point of this equals some point of other (the engine's search).
   bool SharesPointWith(const CutObject& other, const CutSearch& search) const;
-  // A new poly object (not in any drawing) of the face's points.
-  ObjectClass* BuildObject() const;
+  // A new poly object (not in any drawing) of the face's points. Of two crossings of the
+  // engine's operands next to each other at one place (SamePlaceXY) the later is left out: the
+  // cut touches the outline there. None for a closed face whose points all lie within the
+  // tolerance of its first in x and in y, or that keeps fewer than three points so: a place to
+  // the engine, not a piece.
+  ObjectClass* BuildObject(const CutClass& engine) const;
 
   CutVector<CutPoint> points;
   std::uint8_t faceFlags = 0;
-  double tolerance = 0.001;
+  double tolerance = CutTolerance;
   // Closed, with points that are all distinct (an outline that resolved into itself).
   bool distinct = false;
   // Distinct, and its segments, running as they do, were judged against each other: none

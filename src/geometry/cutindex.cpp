@@ -41,8 +41,10 @@ struct GridFrame {
     const double w = std::max(box.maxX - box.minX, 1e-12), h = std::max(box.maxY - box.minY, 1e-12);
     const double n = static_cast<double>(std::max<std::size_t>(expected, 1));
     const double side = std::sqrt(w * h / n);
-    nx = GridSide(std::ceil(w / side));
-    ny = GridSide(std::ceil(h / side));
+    // Cells about as many as expected, also over an area narrower than a square cell (the points
+    // of one line).
+    nx = w < side ? 1 : h < side ? GridSide(n) : GridSide(std::ceil(w / side));
+    ny = h < side ? 1 : w < side ? GridSide(n) : GridSide(std::ceil(h / side));
     cw = w / nx;
     ch = h / ny;
     perW = 1 / cw;
@@ -66,13 +68,17 @@ struct GridFrame {
   }
   // A lower bound (before Slack) of the distance from (x, y), in the clamped cell (cx, cy), to
   // anything in the cells of ring r (r >= 1) and beyond: the way out of the block of the inner
-  // rings, on the sides where cells lie beyond it.
+  // rings, on the sides where cells lie beyond it, with the way to the grid across (from a point
+  // beside a narrow grid, each ring is hardly nearer than the one before).
   double RingBound(double x, double y, int cx, int cy, int r) const {
+    const double acrossX = std::max({0.0, box.minX - x, x - box.maxX});
+    const double acrossY = std::max({0.0, box.minY - y, y - box.maxY});
     double bound = std::numeric_limits<double>::infinity();
-    if (cx - r + 1 > 0) bound = std::min(bound, x - (box.minX + (cx - r + 1) * cw));
-    if (cx + r < nx) bound = std::min(bound, box.minX + (cx + r) * cw - x);
-    if (cy - r + 1 > 0) bound = std::min(bound, y - (box.minY + (cy - r + 1) * ch));
-    if (cy + r < ny) bound = std::min(bound, box.minY + (cy + r) * ch - y);
+    auto side = [&](double out, double across) { bound = std::min(bound, std::hypot(std::max(out, 0.0), across)); };
+    if (cx - r + 1 > 0) side(x - (box.minX + (cx - r + 1) * cw), acrossY);
+    if (cx + r < nx) side(box.minX + (cx + r) * cw - x, acrossY);
+    if (cy - r + 1 > 0) side(y - (box.minY + (cy - r + 1) * ch), acrossX);
+    if (cy + r < ny) side(box.minY + (cy + r) * ch - y, acrossX);
     return bound;
   }
   // What a RingBound may be off by through the rounding of cell numbers and edges.

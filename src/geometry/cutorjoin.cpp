@@ -278,7 +278,8 @@ bool CutOrJoinObjects(ObjectClass* a, ObjectClass* b, bool cut, CutOrJoinResult*
 
   CutCornerList corners;
   for (const auto& face : engine.faces) {
-    ObjectClass* piece = face->BuildObject();
+    ObjectClass* piece = face->BuildObject(engine);
+    if (!piece) continue;
     if (extension) extension->TakeOff(*piece);
     if (!piece->RemoveDuplicatePoints()) {
       delete piece;

@@ -233,15 +233,37 @@ bool CutObject::SharesPointWith(const CutObject& other, const CutSearch& search)
   return search.SharePoint(*this, other);
 }
 
-ObjectClass* CutObject::BuildObject() const {
+ObjectClass* CutObject::BuildObject(const CutClass& engine) const {
+  const bool closed = !points.empty() && CutPointsEqual(points.front(), points.back());
+  if (closed && std::all_of(points.begin(), points.end(), [&](const CutPoint& p) {
+        return std::fabs(p.x - points.front().x) <= tolerance && std::fabs(p.y - points.front().y) <= tolerance;
+      }))
+    return nullptr;
+  auto crossings = [&](const PointClass& a, double x, double y) {
+    return SamePlaceXY(a.x, a.y, x, y) && engine.IsCrossingPoint(PointClass(x, y)) && engine.IsCrossingPoint(a);
+  };
   auto* piece = new ObjectClass(ObjectPoly);
   const PointClass* last = nullptr;
-  for (const CutPoint& p : points) {
+  bool touching = false;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const CutPoint& p = points[i];
     if (last && NearlyEqual(last->x, p.x) && NearlyEqual(last->y, p.y)) continue;
+    if (last && !(closed && i + 1 == points.size()) && crossings(*last, p.x, p.y)) {
+      touching = true;
+      continue;
+    }
     last = piece->AddPoint(p.x, p.y, PointLine);
   }
-  if (!points.empty() && CutPointsEqual(points.front(), points.back())) {
+  if (closed) {
     piece->DeletePoint(piece->lastPoint);
+    if (piece->lastPoint != piece->firstPoint && crossings(*piece->firstPoint, piece->lastPoint->x, piece->lastPoint->y)) {
+      piece->DeletePoint(piece->lastPoint);
+      touching = true;
+    }
+    if (touching && piece->PointCount() < 3) {
+      delete piece;
+      return nullptr;
+    }
   } else if (piece->lastPoint) {
     piece->lastPoint->kind = PointOpen;
   }

@@ -197,8 +197,9 @@ class ObjectClass : public NameType, public DrawFlags {
   void FindClosestPoints(ObjectClass& other);
   // This object receives the stretch of base between the places nearest to piece's last and
   // first points; the points strictly inside it leave base. Places at one point give nothing
-  // (base stays as it was). A place inside an arc (found on the curve itself) splits it into
-  // arcs that follow its parts (SplitCurveAt).
+  // (base stays as it was), and so do two places inside one arc with only a part too short to
+  // stay an arc between them (CurvePartHolds). A place inside an arc (found on the curve itself)
+  // splits it into arcs that follow its parts (SplitCurveAt).
   void FitToNeighbour(ObjectClass& base, const ObjectClass& piece);
 
   // Records of the YAML drawing document (yamldoc.cpp).

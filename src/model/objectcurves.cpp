@@ -137,17 +137,24 @@ std::vector<PointClass*> SplitCurveAt(ObjectClass& object, PointClass* start,
   std::vector<std::size_t> order(angles.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return angles[a] > angles[b]; });
+  PointClass* partStart = start;
   PointClass* after = start;
+  bool cornerUsed = false;
   double from = -Pi / 2;
   std::vector<PointXY> part;
-  auto addPart = [&](double to) {
+  // The part from partStart (at from) to the place at, as arcs; a part too short for arcs
+  // (CurvePartHolds) becomes a straight line.
+  auto addPart = [&](double to, const PointXY& at) {
     FitCurvePart(S0, K0, E0, from, to, part);
+    if (!CurvePartHolds(XYOf(*partStart), part, at)) part.clear();
+    partStart->kind = part.empty() ? PointLine : PointXarc;
     for (std::size_t i = 0; i < part.size(); ++i) {
       const bool corner = i % 2 == 0;
-      if (corner && after == start) {
+      if (corner && !cornerUsed) {
         K->x = part[i].x;
         K->y = part[i].y;
         after = K;
+        cornerUsed = true;
       } else {
         after = object.AddPoint(part[i].x, part[i].y, corner ? PointCorner : PointXarc, after);
       }
@@ -161,10 +168,12 @@ std::vector<PointClass*> SplitCurveAt(ObjectClass& object, PointClass* start,
       made[i] = previous;
       continue;
     }
-    addPart(t);
     const PointXY q = CurvePointAt(S0, K0, E0, t);
-    previous = made[i] = after = object.AddPoint(q.x, q.y, PointXarc, after);
+    addPart(t, q);
+    previous = made[i] = partStart = after = object.AddPoint(q.x, q.y, PointXarc, after);
   }
-  addPart(-Pi);
+  addPart(-Pi, E0);
+  // No part kept an arc: the arc's corner has none to be.
+  if (!cornerUsed) object.DeletePoint(K);
   return made;
 }

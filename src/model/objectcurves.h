@@ -51,7 +51,8 @@ void FitCurveCorner(const PointClass& S, const PointClass& K, const PointClass& 
 
 // Splits the arc that starts at start (its corner the next point, its end the one after) at the
 // frame angles given (any order, strictly between the ends): each part becomes the arcs that
-// follow it (FitCurvePart), the arc's corner point the first of their corners. Returns the new
-// arc start at each angle, in the order given.
+// follow it (FitCurvePart), the arc's corner point the first of their corners; a part too short
+// for arcs (CurvePartHolds) becomes a straight line, its first point a line point (the corner
+// point goes when no part keeps an arc). Returns the new point at each angle, in the order given.
 std::vector<PointClass*> SplitCurveAt(ObjectClass& object, PointClass* start,
                                       const std::vector<double>& angles);

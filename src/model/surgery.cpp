@@ -200,7 +200,14 @@ void ObjectClass::FitToNeighbour(ObjectClass& base, const ObjectClass& piece) {
   PointClass* place1 = nullptr;
   PointClass* place2 = nullptr;
   if (first.insideArc && second.insideArc && first.start == second.start) {
-    // Both inside one arc: it is split at both at once, each part following the arc as it was.
+    // Both inside one arc. Between them a part too short to stay an arc would be a straight line
+    // (CurvePartHolds), leaving one side of nothing but that line: nothing is cut off.
+    const PointClass* K = base.NextPoint(first.start);
+    const PointXY S0 = XYOf(*first.start), K0 = XYOf(*K), E0 = XYOf(*base.NextPoint(K));
+    std::vector<PointXY> part;
+    FitCurvePart(S0, K0, E0, first.angle, second.angle, part);
+    if (!CurvePartHolds(CurvePointAt(S0, K0, E0, first.angle), part, CurvePointAt(S0, K0, E0, second.angle))) return;
+    // It is split at both at once, each part following the arc as it was.
     const std::vector<PointClass*> made = SplitCurveAt(base, first.start, {first.angle, second.angle});
     place1 = made[0];
     place2 = made[1];

@@ -243,6 +243,65 @@ TEST_F(SeamCommandsTest, QuickCutThroughAnArcKeepsArcsOnTheCurve) {
   SetCurveSteps(keptSteps);
 }
 
+// QuickCut along a chord close to a circle's tangent, across the joint of two of its arcs and
+// across the middle of one, at radii from 0.05 to 50 in, from 0.99 r out to the tangent and
+// beyond: the two pieces are sound (arcpieces::CircleCutFaults: well formed, no kink, no arc
+// shorter than the cut's tolerance, on the circle) and their areas add up to the circle's; where
+// nothing but a straight line lies between the ends (a part of an arc too short to stay one, the
+// ends at one place) nothing is cut off and the drawing stays as it was. The same whatever the
+// curve step count that draws arcs.
+TEST_F(SeamCommandsTest, QuickCutNearATangentGivesSoundPieces) {
+  auto typed = [](double x, double y) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.15f,%.15f", x, y);
+    return std::string(text);
+  };
+  const int keptSteps = CurveSteps();
+  for (const double r : {0.05, 0.25, 1.0, 2.0, 10.0, 50.0}) {
+    for (const double at : {0.99, 0.9999, 0.999999, 1 - 1e-9, 1.0, 1 + 1e-6}) {
+      for (const double angle : {0.0, Pi / 4}) {
+        std::string atDefault;
+        for (const int steps : {DefaultCurveSteps, 2}) {
+          SCOPED_TRACE("r " + std::to_string(r) + ", at " + FloatToStrGeneral(at, 12) + " r, angle " +
+                       std::to_string(angle) + ", " + std::to_string(steps) + " steps");
+          SetCurveSteps(steps);
+          CurrentDrawing()->DeleteAllObjects();
+          ObjectClass* circle = Poly({{r, 0, PointXarc}, {r, r, PointCorner}, {0, r, PointXarc}, {-r, r, PointCorner},
+                                      {-r, 0, PointXarc}, {-r, -r, PointCorner}, {0, -r, PointXarc}, {r, -r, PointCorner}});
+          const double whole = std::fabs(arcpieces::RingArea(arcpieces::Sampled(*circle)));
+          const std::string before = Drawing();
+          // The chord's ends on the circle.
+          const PointXY a{at * r * std::cos(angle), at * r * std::sin(angle)}, d{-std::sin(angle), std::cos(angle)};
+          const double h = r * std::sqrt(std::max(0.0, 1 - at * at));
+          Script("cmd QuickCut\nclick " + FloatToStrGeneral(-r, 12) + " 0\nrclick 50 50\ntype " +
+                 typed(a.x + h * d.x, a.y + h * d.y) + "\nkey Enter\ntype " + typed(a.x - h * d.x, a.y - h * d.y) +
+                 "\nkey Enter");
+          EXPECT_TRUE(run.System().CommandStack.empty());
+          const auto objects = Objects();
+          if (objects.size() == 1) {
+            EXPECT_EQ(Drawing(), before);
+          } else {
+            ASSERT_EQ(objects.size(), 2u) << Drawing();
+            EXPECT_LT(at, 1);
+            double pieces = 0;
+            for (const ObjectClass* piece : objects) {
+              EXPECT_EQ(arcpieces::CircleCutFaults(*piece, r, a, d), "") << Places(piece);
+              pieces += std::fabs(arcpieces::RingArea(arcpieces::Sampled(*piece)));
+            }
+            // As the cut of the circle asks: 0.1% of its area, or a band 0.001 in wide along it.
+            EXPECT_NEAR(pieces, whole, 0.001 * std::max(whole, 2 * Pi * r)) << Drawing();
+          }
+          if (steps == DefaultCurveSteps)
+            atDefault = Drawing();
+          else
+            EXPECT_EQ(Drawing(), atDefault);
+        }
+      }
+    }
+  }
+  SetCurveSteps(keptSteps);
+}
+
 // Enter ends a point selection as the right button does (menus off): it never picks the point
 // at (0, 0), which each piece here has, nor any other the user did not point at.
 TEST_F(SeamCommandsTest, EnterEndsAPointSelectionAndPicksNothing) {

@@ -42,6 +42,49 @@ class CutAttributesTest : public CurrentDrawingTest {
   int steps = 0;
 };
 
+// A line cutting a circle close to its tangent, across the joint of two of its arcs and across
+// the middle of one, at radii from 0.05 to 50 in, from 0.99 r out to the tangent and beyond:
+// every piece is sound (arcpieces::CircleCutFaults: well formed, no kink, no arc shorter than the
+// engine's tolerance), the pieces' areas add up to the circle's, and the pieces are the same
+// whatever the curve step count that draws arcs. A cap thinner than the engine's tolerance is no
+// piece.
+TEST_F(CutAttributesTest, CutsNearATangentGiveSoundPieces) {
+  for (const double r : {0.05, 0.25, 1.0, 2.0, 10.0, 50.0}) {
+    for (const double at : {0.99, 0.9999, 0.999999, 1 - 1e-9, 1.0, 1 + 1e-6}) {
+      for (const double angle : {0.0, Pi / 4}) {
+        std::string atDefault;
+        for (const int n : {DefaultCurveSteps, 2}) {
+          SCOPED_TRACE("r " + std::to_string(r) + ", at " + FloatToStrGeneral(at, 12) + " r, angle " +
+                       std::to_string(angle) + ", " + std::to_string(n) + " steps");
+          SetCurveSteps(n);
+          drawing.DeleteAllObjects();
+          ObjectClass* circle = Circle(r);
+          const double area = std::fabs(arcpieces::RingArea(arcpieces::Sampled(*circle)));
+          const PointXY a{at * r * std::cos(angle), at * r * std::sin(angle)}, d{-std::sin(angle), std::cos(angle)};
+          ObjectClass* line = Add({{a.x - 3 * r * d.x, a.y - 3 * r * d.y, PointLine}, {a.x + 3 * r * d.x, a.y + 3 * r * d.y, PointOpen}});
+          CutOrJoinResult result;
+          ASSERT_TRUE(CutOrJoinObjects(circle, line, true, &result));
+          ASSERT_GE(result.pieces.size(), 1u);
+          double pieces = 0;
+          std::string described;
+          for (ObjectClass* p : result.pieces) {
+            described += Describe(*p) + "|";
+            EXPECT_EQ(arcpieces::CircleCutFaults(*p, r, a, d), "") << Describe(*p);
+            pieces += std::fabs(arcpieces::RingArea(arcpieces::Sampled(*p)));
+          }
+          // The arcs of a part lie within the fitting's tolerance of the circle: a band along it.
+          // The tests of the radius 2 circle take 0.1% of its area, a band 0.001 in wide.
+          EXPECT_NEAR(pieces, area, 0.001 * std::max(area, 2 * Pi * r)) << described;
+          if (n == DefaultCurveSteps)
+            atDefault = described;
+          else
+            EXPECT_EQ(described, atDefault);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CutAttributesTest, ArcFollowedWholeComesBackWithItsCorner) {
   ObjectClass* a = Add({{0, 0, PointLine}, {4, 0, PointXarc}, {6, 0, PointCorner},
                         {6, 2, PointLine}, {6, 4, PointLine}, {0, 4, PointLine}});
