@@ -85,6 +85,11 @@ int WriteDxf(duk_context* ctx, JsDimeState& state, const DimeRunOptions& options
     Say("Error: " + error);
     return 1;
   }
+  // A document that could not be read gives no drawing, even to a script that went on.
+  if (!state.fileJson.Error().empty()) {
+    Say("Error: " + state.fileJson.Error());
+    return 1;
+  }
   bool ok = state.dxfModel.writeDimeModel(options.dxf, error);
   if (!ok) Say("Error writing dxf: " + error);
   if (!CallDone(ctx)) ok = false;

@@ -130,8 +130,9 @@ std::string yamlTreeToJsonText(YamlTree::Ref node) {
 
 std::string yamlNodeToJsonText(const YamlNode& node) { return yamlNodeToJson(node).dump(); }
 
-std::string yamlFileToJsonText(const std::string& path) {
+std::string yamlFileToJsonText(const std::string& path, std::string* error) {
   YamlTree doc;
   doc.LoadFile(AnsiString(path));
+  if (error) *error = doc.Error();
   return yamlTreeToJsonText(doc.Root());
 }

@@ -145,6 +145,12 @@ int writeDrawingFromYaml(const std::string& version, const std::string& dxfPath,
       return -1;
     }
     duk_set_top(ctx, top);
+    // A document that could not be read gives no drawing, even to a script that went on.
+    if (!jsTeighaState().fileJson.Error().empty()) {
+      Say("Error: " + jsTeighaState().fileJson.Error());
+      file.Discard();
+      return -1;
+    }
 
     std::ostringstream out;
     db->writeDxf(out, kitVersion, 16);
