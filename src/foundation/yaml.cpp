@@ -331,6 +331,8 @@ class LineReader {
   }
   // While on, the lines stop at the first form of YAML this reader does not read.
   void StopAtOtherForms(bool stop) { stopAtOtherForms_ = stop; }
+  // Whether the lines read since Reset hold a form of YAML this reader does not read.
+  bool OtherForms() const { return otherForm_; }
 
   // The lines of a text, which a quoted or plain scalar may look ahead in and take more of.
   class Lines {
@@ -910,15 +912,22 @@ void Yaml::Read(std::string_view text, bool file, std::string_view document) {
     reader_->ParseText(text);
   reader_->StopAtOtherForms(false);
   if (!fresh || !reader_->NeedsYamlReader()) return;
-  // A document in YAML beyond the line rules: read whole as YAML, or not at all.
+  // A document in YAML beyond the line rules: read whole as YAML. One in forms of YAML that the
+  // rules do not read is then read so or not at all; one that is only laid out in another
+  // indentation and is no YAML keeps what the rules read of it, as before.
+  const pYamlNode yamlRoot = NewNode();
+  SharedSink sink(yamlRoot);
+  std::string error;
+  const bool read = ParseYamlDocument(document, sink, kColumnSteps, error);
+  if (!read && !reader_->OtherForms()) return;
   Reset();
   fresh_ = false;
-  SharedSink sink(root);
-  if (ParseYamlDocument(document, sink, kColumnSteps, error_)) return;
-  std::string error = std::move(error_);
-  Reset();
-  fresh_ = false;
-  error_ = std::move(error);
+  if (read) {
+    root = yamlRoot;
+    reader_->Reset(root);
+  } else {
+    error_ = std::move(error);
+  }
 }
 
 void Yaml::ParseText(const AnsiString& text) { Read(text.str(), false, LinesPart(text.str())); }
@@ -1088,22 +1097,29 @@ void YamlTree::Read(bool wholeFile) {
   nodes_.reserve(bound);
   Builder builder(*this);
   LineReader<Builder> reader(builder);
-  reader.Reset(0);
-  reader.StopAtOtherForms(true);
-  if (wholeFile)
-    reader.ParseFile(text_);
-  else
-    reader.ParseText(text_);
+  const auto readLines = [&](bool stop) {
+    reader.Reset(0);
+    reader.StopAtOtherForms(stop);
+    if (wholeFile)
+      reader.ParseFile(text_);
+    else
+      reader.ParseText(text_);
+  };
+  readLines(true);
   if (reader.NeedsYamlReader()) {
-    // A document in YAML beyond the line rules: read whole as YAML, or not at all.
+    // A document in YAML beyond the line rules: read as Yaml::Read reads it.
     Clear();
     std::string error;
     // A text read as Yaml(text) reads it has a line feed appended; read as YAML, it is whole.
     const std::string_view document = wholeFile ? std::string_view(text_) : std::string_view(text_).substr(0, text_.size() - 1);
     if (!ParseYamlDocument(document, builder, Yaml::kColumnSteps, error)) {
       Clear();
-      error_ = std::move(error);
-      return;
+      builder.open.clear();
+      if (reader.OtherForms()) {
+        error_ = std::move(error);
+        return;
+      }
+      readLines(false);
     }
   }
   builder.Finish();

@@ -161,9 +161,10 @@ class Yaml {
   // Reads the file line by line into the tree; false when it cannot be opened or read. A
   // document that cannot be read leaves the tree empty, and Error says why.
   //
-  // A document is read by the line rules below; one in YAML beyond them (a key in quotes, a
-  // flow collection, a tag, a folded or keeping block scalar, a layout in another indentation
-  // throughout) is read as YAML reads it, whole, or not at all: with an error naming its line.
+  // A document is read by the line rules below; one in forms of YAML beyond them (a key in
+  // quotes, a flow collection, a tag, a folded or keeping block scalar) is read as YAML reads
+  // it, whole, or not at all: with an error naming its line. One in the rules' forms laid out
+  // in another indentation throughout is read as YAML reads it when it is YAML.
   bool LoadFile(const AnsiString& path);
   // Reads a whole file's text into the tree as LoadFile reads the file.
   void LoadText(std::string_view text);

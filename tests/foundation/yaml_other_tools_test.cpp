@@ -16,34 +16,10 @@
 #include "foundation/codepage.h"
 #include "foundation/files.h"
 #include "foundation/yaml.h"
+#include "yamlshow.h"
 #include "yamltexts.h"
 
 namespace {
-
-// Compact form of a tree: 'text' scalar, [a,b] sequence, {k=v,...} map, ~ empty.
-std::string Show(const pYamlNode& n) {
-  if (!n) return "null";
-  std::string out;
-  switch (n->kind) {
-    case YamlScalar:
-      return "'" + n->text.str() + "'";
-    case YamlEmpty:
-      return "~";
-    case YamlSequence:
-      out = "[";
-      for (std::size_t i = 0; i < n->items.size(); ++i) out += (i ? "," : "") + Show(n->items[i]);
-      return out + "]";
-    default: {
-      out = "{";
-      bool first = true;
-      for (const auto& [k, v] : n->entries) {
-        out += (first ? "" : ",") + k.str() + "=" + Show(v);
-        first = false;
-      }
-      return out + "}";
-    }
-  }
-}
 
 std::string Show(YamlTree::Ref n) {
   if (n.IsSequence()) {
@@ -159,8 +135,9 @@ TEST(YamlOtherTools, FormsReadAsYamlReadsThem) {
 }
 
 // What the writer writes and the line rules read stays read by them, also what YAML reads
-// otherwise (a "|" block without its final line feed, a blank line ending a block), and a
-// layout that mixes indentations (the issue's own documents are laid out one way throughout).
+// otherwise (a "|" block without its final line feed, a blank line ending a block), a layout
+// that mixes indentations (the documents of YAML tools are laid out one way throughout), and
+// one in another indentation that is no YAML.
 TEST(YamlOtherTools, DocumentsOfTheLineRulesReadAsBefore) {
   const struct {
     const char* text;
@@ -168,6 +145,7 @@ TEST(YamlOtherTools, DocumentsOfTheLineRulesReadAsBefore) {
   } cases[] = {
       {"k: |\n  l1\n\n  l3\nq: \"C:\\path\"\n", "{k='l3',q='C:\\path'}"},
       {"a:\n  x:\n    y: 1\nb:\n    z: 2\n", "{a={x={y='1',z='2'}},b=''}"},
+      {"SARTOVA:\n    Folder: \"C:\\path\"\n    Units: 1\n", "{SARTOVA={Folder='C:\\path',Units='1'}}"},
       {"Name: caf\xE9 [draft]\nText: > see\nTag: !important\nList: a, [b]\n",
        "{List='a, [b]',Name='caf\xE9 [draft]',Tag='!important',Text='> see'}"},
   };
@@ -193,7 +171,7 @@ TEST(YamlOtherTools, ADocumentThatCannotBeReadNamesItsLine) {
       {"Points:\n- {X: 1, Y: 2}\n- {X: 3, Y: 4\n- {X: 5, Y: 6}\n",
        "line 4, column 3: did not find expected ',' or '}' (while parsing a flow mapping from line 3)"},
       {"\"Objects\":\n- \"Name\": \"Front\n", "line 3, column 1: found unexpected end of stream (while scanning a quoted scalar from line 2)"},
-      {"Objects:\n-   Name: A\n    Color:\n        red: 1\n      blue: 2\n",
+      {"Objects:\n-   \"Name\": A\n    Color:\n        red: 1\n      blue: 2\n",
        "line 5, column 7: did not find expected key (while parsing a block mapping from line 2)"},
       {"\"k\": \"C:\\path\"\n", "line 1, column 9: found unknown escape character (while parsing a quoted scalar from line 1)"},
       {"{a: \"x\x01\"}\n", "line 1, column 7: control characters are not allowed"},
