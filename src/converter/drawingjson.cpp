@@ -130,9 +130,10 @@ std::string yamlTreeToJsonText(YamlTree::Ref node) {
 
 std::string yamlNodeToJsonText(const YamlNode& node) { return yamlNodeToJson(node).dump(); }
 
-std::string yamlFileToJsonText(const std::string& path) {
+std::string yamlFileToJsonText(const std::string& path, std::string* error) {
   YamlTree doc;
   doc.LoadFile(AnsiString(path));
+  if (error) *error = doc.Error();
   return yamlTreeToJsonText(doc.Root());
 }
 
@@ -140,6 +141,10 @@ bool drawingFileToJsonText(const std::string& path, std::string& json, std::stri
   YamlTree doc;
   if (!doc.LoadFile(AnsiString(path))) {
     error = "cannot read the YAML file " + path;
+    return false;
+  }
+  if (!doc.Error().empty()) {
+    error = "cannot read the YAML document " + path + ": " + doc.Error();
     return false;
   }
   const YamlTree::Ref root = doc.Root();

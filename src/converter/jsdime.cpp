@@ -489,6 +489,7 @@ FN(set_layer_name) {
 
 FN(get_file_json) {
   const std::string& json = State().fileJson.Text();
+  if (!State().fileJson.Error().empty()) (void)duk_error(ctx, DUK_ERR_ERROR, "%s", State().fileJson.Error().c_str());
   duk_push_string(ctx, json.c_str());
   return 1;
 }

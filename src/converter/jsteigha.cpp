@@ -317,6 +317,8 @@ duk_ret_t js_pause(duk_context*) {
 
 duk_ret_t js_teigha_get_file_json(duk_context* ctx) {
   const std::string& json = jsTeighaState().fileJson.Text();
+  if (!jsTeighaState().fileJson.Error().empty())
+    (void)duk_error(ctx, DUK_ERR_ERROR, "%s", jsTeighaState().fileJson.Error().c_str());
   duk_push_lstring(ctx, json.data(), json.size());
   return 1;
 }

@@ -68,6 +68,7 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   } else if (!system.Settings().LoadFile(AnsiString(options.settingsFile))) {
     if (!options.settingsMayBeMissing || !system.Settings().FileMissing()) {
       error = "cannot read the settings file " + options.settingsFile;
+      if (!system.Settings().LoadError().empty()) error += ": " + system.Settings().LoadError();
       return false;
     }
     if (!options.firstRunSettings.empty()) system.Settings().LoadText(AnsiString(options.firstRunSettings));

@@ -15,8 +15,10 @@ int WholeSetting(double value, int def);
 class SettingsStore {
  public:
   explicit SettingsStore(const AnsiString& section = "SARTOVA");
-  // False when the file cannot be read (the store is then empty).
+  // False when the file cannot be read (the store is then empty); LoadError says why when it
+  // is a document that cannot be read.
   bool LoadFile(const AnsiString& path);
+  const std::string& LoadError() const { return document_->Error(); }
   void LoadText(const AnsiString& text);
 
   AnsiString GetString(const AnsiString& key, const AnsiString& def) const;

@@ -397,6 +397,7 @@ void runYaml::Load(const AnsiString& path) {
   const pYamlNode& root = document_.Root();
   if (!read) Stop("cannot read the run file " + path);
   else if (!readable) Stop("the run file " + path + " is in neither UTF-8 nor UTF-16 with a byte-order mark");
+  else if (!document_.Error().empty()) Stop("the run file " + path + " cannot be read: " + document_.Error());
   else if (root && !root->IsSequence() && !((root->IsScalar() || root->IsEmpty()) && root->Text().Trim().IsEmpty()))
     Stop("the run file " + path + " is no list of records");
 }

@@ -23,11 +23,18 @@ void Sql::Load(const AnsiString& file) {
   bool exists = IsExistingFile(filePath_);
   document_ = std::make_shared<Yaml>();
   SettingsFileMissing = !exists;
-  if (exists) document_->LoadFile(filePath_);
+  loadError_.clear();
+  if (exists && document_->LoadFile(filePath_) && !document_->Error().empty())
+    loadError_ = "Cannot read file " + filePath_.str() + ": " + document_->Error();
 }
 
 bool Sql::Save() {
   lastError_.clear();
+  // A file that could not be read stays as it is: the store holds none of its settings.
+  if (!loadError_.empty()) {
+    lastError_ = loadError_;
+    return false;
+  }
   if (WriteFileAtomically(filePath_, YamlDocumentText(*document_), true, &lastError_)) return true;
   if (lastError_.empty()) lastError_ = "Cannot write file " + filePath_.str();
   return false;

@@ -22,7 +22,8 @@ class Sql {
 
   void Load(const AnsiString& file);
   // Writes the document to a temporary file beside the settings file and renames it over the
-  // old one, creating the folder when missing. False (old file untouched) when it fails.
+  // old one, creating the folder when missing. False (old file untouched) when it fails, or
+  // when the file was a document that could not be read (LastError then says why).
   bool Save();
   // Why the last Save failed.
   const std::string& LastError() const { return lastError_; }
@@ -48,4 +49,5 @@ class Sql {
   AnsiString filePath_;
   AnsiString section_;
   std::string lastError_;
+  std::string loadError_;  // why the file read could not be read
 };

@@ -2,6 +2,7 @@
 #include "foundation/yaml.h"
 
 #include "foundation/codepage.h"
+#include "foundation/yamlparse.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -146,6 +147,59 @@ bool EndsInEscape(std::string_view text) {
 // A word that YAML reads as null when it stands plain.
 bool IsNullWord(std::string_view t) { return t == "~" || t == "null" || t == "Null" || t == "NULL"; }
 
+// Whether a node that begins with t (blanks trimmed at its start) is in a form of YAML that the
+// line reader does not read: a flow collection, a tag of YAML's own types ("!!int"), or the
+// header of a block scalar other than "|" and "|-" (folded, keeping, with an indentation
+// indicator or a comment).
+bool IsOtherYamlForm(std::string_view t) {
+  if (t.empty()) return false;
+  const char c = t.front();
+  if (c == '{' || c == '[') return true;
+  if (c == '!') {
+    static const std::string_view kTags[] = {"!!str",  "!!int", "!!float", "!!null", "!!bool",  "!!binary",
+                                             "!!timestamp", "!!map", "!!seq", "!!omap", "!!set", "!!pairs"};
+    const std::string_view tag = t.substr(0, t.find(' '));
+    return std::find(std::begin(kTags), std::end(kTags), tag) != std::end(kTags);
+  }
+  if (c != '|' && c != '>') return false;
+  std::size_t i = 1;
+  bool chomp = false, digit = false;
+  for (; i < t.size() && i < 3; ++i) {
+    if ((t[i] == '-' || t[i] == '+') && !chomp)
+      chomp = true;
+    else if (t[i] >= '1' && t[i] <= '9' && !digit)
+      digit = true;
+    else
+      break;
+  }
+  const std::string_view rest = t.substr(i);
+  if (!rest.empty() && rest.front() != ' ') return false;  // a text such as "|x" or "> note"
+  const std::string_view comment = TrimView(rest);
+  if (!comment.empty() && comment.front() != '#') return false;
+  const std::string_view header = t.substr(0, i);
+  return !(header == "|" || header == "|-") || !comment.empty();
+}
+
+// Whether t (blanks trimmed at its start) is a key in quotes: a quoted text followed by a colon
+// that ends it or stands before a blank.
+bool IsQuotedKey(std::string_view t) {
+  if (t.empty() || (t.front() != '"' && t.front() != '\'')) return false;
+  const std::size_t close = ClosingQuote(t, 1, t.front());
+  return close != std::string_view::npos && close + 1 < t.size() && t[close + 1] == ':' &&
+         (close + 2 == t.size() || t[close + 2] == ' ');
+}
+
+// Whether the text after an item's dash is a node the layout of the document shows in: a key,
+// an item or a flow collection (a scalar may begin with blanks of its own).
+bool IsLaidOutNode(std::string_view t) {
+  if (t.empty()) return false;
+  if (t.front() == '-' && (t.size() == 1 || t[1] == ' ')) return true;
+  if (t.front() == '{' || t.front() == '[' || IsQuotedKey(t)) return true;
+  if (t.front() == '"' || t.front() == '\'') return false;
+  const std::size_t colon = t.find(':');
+  return colon != std::string_view::npos && (colon + 1 == t.size() || t[colon + 1] == ' ');
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -261,7 +315,24 @@ class LineReader {
     blockLines_ = 0;
     blockOpen_ = false;
     blockNode_ = Handle();
+    otherForm_ = false;
+    itemContent_ = mapStep_ = sequenceOffset_ = Layout{};
+    openKey_ = -1;
   }
+
+  // Whether the lines read since Reset are a document in YAML beyond what this reader reads:
+  // one with a form of YAML it does not read, or one laid out throughout in an indentation of
+  // its own (as PyYAML writes with indent=4), not the writer's two blanks a level.
+  bool NeedsYamlReader() const {
+    if (otherForm_) return true;
+    if (itemContent_.mixed || mapStep_.mixed || sequenceOffset_.mixed) return false;
+    return (itemContent_.value >= 0 && itemContent_.value != 2) || (mapStep_.value >= 0 && mapStep_.value != 2) ||
+           sequenceOffset_.value > 0;
+  }
+  // While on, the lines stop at the first form of YAML this reader does not read.
+  void StopAtOtherForms(bool stop) { stopAtOtherForms_ = stop; }
+  // Whether the lines read since Reset hold a form of YAML this reader does not read.
+  bool OtherForms() const { return otherForm_; }
 
   // The lines of a text, which a quoted or plain scalar may look ahead in and take more of.
   class Lines {
@@ -314,7 +385,10 @@ class LineReader {
 
   void ParseLines(Lines lines) {
     std::string_view line;
-    while (lines.Next(line)) ParseLine(line, &lines);
+    while (lines.Next(line)) {
+      ParseLine(line, &lines);
+      if (otherForm_ && stopAtOtherForms_) break;
+    }
   }
 
   // One line; lines, when given, holds the lines after it, which a scalar that goes on over
@@ -367,6 +441,18 @@ class LineReader {
     int level = 0;
   };
 
+  // One measure of a document's indentation: the value it has wherever it shows, or mixed.
+  struct Layout {
+    int value = -1;
+    bool mixed = false;
+    void See(int v) {
+      if (value < 0)
+        value = v;
+      else if (value != v)
+        mixed = true;
+    }
+  };
+
   void EnsureDepth(int level) {
     while (static_cast<int>(stack_.size()) <= level + 1) stack_.push_back(tree_.NewNode());
   }
@@ -376,9 +462,22 @@ class LineReader {
     ++nesting_;
     if (lead == 0 && s.empty()) return;
 
-    // Item: blanks, a dash and a blank.
+    // The column of a key alone on the line before, whose nested lines show the layout.
+    const int openKey = nesting_ == 0 ? std::exchange(openKey_, -1) : -1;
     const std::size_t sp = LeadingSpaces(s);
+    const std::string_view content = s.substr(sp);
+    if (IsOtherYamlForm(content) || IsQuotedKey(content) || (content.size() >= 2 && content[0] == '?' && content[1] == ' ') ||
+        (nesting_ == 0 && lead == 0 &&
+         (s.substr(0, 6) == "%YAML " || s.substr(0, 5) == "%TAG " || s.substr(0, 4) == "--- ")))
+      otherForm_ = true;
+
+    // Item: blanks, a dash and a blank.
     if (s.size() >= sp + 2 && s[sp] == '-' && s[sp + 1] == ' ') {
+      const int dash = lead + static_cast<int>(sp);
+      if (openKey >= 0 && dash >= openKey) sequenceOffset_.See(dash - openKey);
+      const std::string_view rest = s.substr(sp + 2);
+      const std::size_t blanks = LeadingSpaces(rest);
+      if (IsLaidOutNode(rest.substr(blanks))) itemContent_.See(2 + static_cast<int>(blanks));
       const int indent = lead + static_cast<int>(sp) + 2;
       const int level = LevelOf(indent, 0);
       if (level < 0) return;
@@ -403,10 +502,12 @@ class LineReader {
       const int indent = lead + static_cast<int>(keyPart.size() - key.size());
       int keyColumn = lead;
       for (std::size_t k = 0; k < keyPart.size() && IsBlankChar(keyPart[k]); ++k) ++keyColumn;
+      const std::string_view value = colon + 1 == s.size() ? std::string_view() : s.substr(colon + 2);
+      if (openKey >= 0 && keyColumn > openKey) mapStep_.See(keyColumn - openKey);
+      if (TrimView(value).empty()) openKey_ = keyColumn;
       const int level = LevelOf(indent, 1);
       if (level < 0) return;
       if (nesting_ == 0) baseLevel_ = level;
-      const std::string_view value = colon + 1 == s.size() ? std::string_view() : s.substr(colon + 2);
       StartKey(level, indent, key, value, keyColumn + 2);
       return;
     }
@@ -432,6 +533,7 @@ class LineReader {
 
   void ParseValue(int lead, std::string_view value, int blockIndent) {
     ++nesting_;
+    if (IsOtherYamlForm(TrimView(value))) otherForm_ = true;
     // A key's value may go on over the lines after it that stand right of the key.
     if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent, blockIndent - 2);
   }
@@ -631,6 +733,13 @@ class LineReader {
   int blockLines_ = 0;     // lines collected into the open block
   bool blockOpen_ = false;  // whether a node receives the open block's lines
   Handle blockNode_{};
+  // What tells a document in YAML beyond this reader's.
+  bool otherForm_ = false;
+  bool stopAtOtherForms_ = false;
+  Layout itemContent_;     // blanks from an item's dash to a key or item in it
+  Layout mapStep_;         // blanks from a key alone to the keys of its map
+  Layout sequenceOffset_;  // blanks from a key alone to the dashes of its sequence
+  int openKey_ = -1;       // the column of a key alone on the line just read
 };
 
 namespace {
@@ -724,13 +833,62 @@ struct Yaml::Reader : SharedNodes, LineReader<SharedNodes> {
   Reader() : LineReader<SharedNodes>(static_cast<SharedNodes&>(*this)) {}
 };
 
+namespace {
+
+// The part of a text that the line reader reads: its lines end at each line feed, and the rest
+// after the last one is dropped.
+std::string_view LinesPart(std::string_view text) {
+  const std::size_t lf = text.rfind('\n');
+  return lf == std::string_view::npos ? std::string_view() : text.substr(0, lf + 1);
+}
+
+// A document read as YAML into a tree of shared nodes under root.
+class SharedSink : public YamlParseSink {
+ public:
+  explicit SharedSink(pYamlNode root) : root_(std::move(root)) {}
+  bool OpenCollection(bool map, const std::string* key) override {
+    pYamlNode n = Place(key);
+    n->kind = map ? YamlMap : YamlSequence;
+    open_.push_back(std::move(n));
+    return true;
+  }
+  void CloseCollection() override { open_.pop_back(); }
+  bool Scalar(const std::string* key, std::string_view text) override {
+    pYamlNode n = Place(key);
+    n->kind = YamlScalar;
+    n->text = AnsiString(text);
+    return true;
+  }
+
+ private:
+  // The node of the next value: the root first, then a new one in the open collection (a key
+  // already there keeps its first node; the new one belongs to no tree).
+  pYamlNode Place(const std::string* key) {
+    if (open_.empty()) return root_;
+    pYamlNode n = Yaml::NewNode();
+    if (key)
+      open_.back()->SetChild(AnsiString(*key), n);
+    else
+      open_.back()->AppendItem(n);
+    return n;
+  }
+  pYamlNode root_;
+  std::vector<pYamlNode> open_;
+};
+
+}  // namespace
+
 Yaml::Yaml() : reader_(std::make_unique<Reader>()) { Reset(); }
 
 Yaml::Yaml(const pYamlStringList& lines) : Yaml() {
   if (lines) ParseText(lines->ToText());
 }
 
-Yaml::Yaml(const AnsiString& text) : Yaml() { ParseText(text + "\n"); }
+Yaml::Yaml(const AnsiString& text) : Yaml() {
+  // The line feed appended reads a last line without one; read as YAML, the text is whole.
+  const AnsiString lines = text + "\n";
+  Read(lines.str(), false, text.str());
+}
 
 Yaml::~Yaml() = default;
 
@@ -739,21 +897,55 @@ pYamlNode Yaml::NewNode() { return std::make_shared<YamlNode>(YamlScalar); }
 void Yaml::Reset() {
   root = NewNode();
   reader_->Reset(root);
+  fresh_ = true;
+  error_.clear();
 }
 
-void Yaml::ParseText(const AnsiString& text) { reader_->ParseText(text.str()); }
+void Yaml::Read(std::string_view text, bool file, std::string_view document) {
+  error_.clear();
+  const bool fresh = fresh_;
+  fresh_ = false;
+  reader_->StopAtOtherForms(fresh);
+  if (file)
+    reader_->ParseFile(text);
+  else
+    reader_->ParseText(text);
+  reader_->StopAtOtherForms(false);
+  if (!fresh || !reader_->NeedsYamlReader()) return;
+  // A document in YAML beyond the line rules: read whole as YAML. One in forms of YAML that the
+  // rules do not read is then read so or not at all; one that is only laid out in another
+  // indentation and is no YAML keeps what the rules read of it, as before.
+  const pYamlNode yamlRoot = NewNode();
+  SharedSink sink(yamlRoot);
+  std::string error;
+  const bool read = ParseYamlDocument(document, sink, kColumnSteps, error);
+  if (!read && !reader_->OtherForms()) return;
+  Reset();
+  fresh_ = false;
+  if (read) {
+    root = yamlRoot;
+    reader_->Reset(root);
+  } else {
+    error_ = std::move(error);
+  }
+}
+
+void Yaml::ParseText(const AnsiString& text) { Read(text.str(), false, LinesPart(text.str())); }
 
 bool Yaml::LoadFile(const AnsiString& path) {
   std::string text;
   bool readOk = false;
   if (!ReadWholeFile(path.str(), text, readOk)) return false;
-  reader_->ParseFile(text);
+  Read(text, true, text);
   return readOk;
 }
 
-void Yaml::LoadText(std::string_view text) { reader_->ParseFile(text); }
+void Yaml::LoadText(std::string_view text) { Read(text, true, text); }
 
-void Yaml::ParseLine(const AnsiString& line) { reader_->ParseLine(line.str()); }
+void Yaml::ParseLine(const AnsiString& line) {
+  fresh_ = false;
+  reader_->ParseLine(line.str());
+}
 
 int Yaml::LevelOf(int indent, int kind) { return reader_->LevelOf(indent, kind); }
 
@@ -767,10 +959,45 @@ int Yaml::IndentOf(AnsiString& text) {
 // ---------------------------------------------------------------------------------------------
 // YamlTree: the reader on one node array
 
-struct YamlTree::Builder {
+// Builds the node array from the lines of the line reader, or from a document read as YAML
+// (whose texts and keys go to the side buffer).
+struct YamlTree::Builder : YamlParseSink {
   using Handle = std::uint32_t;
 
   explicit Builder(YamlTree& t) : tree(t), base(t.text_.data()) {}
+
+  bool OpenCollection(bool map, const std::string* key) override {
+    const Handle n = Place(key, 0);
+    if (n == kFull) return false;
+    tree.nodes_[n].kind = static_cast<std::uint8_t>(map ? YamlMap : YamlSequence);
+    open.push_back(n);
+    return true;
+  }
+  void CloseCollection() override { open.pop_back(); }
+  bool Scalar(const std::string* key, std::string_view text) override {
+    const Handle n = Place(key, text.size());
+    if (n == kFull) return false;
+    if (!text.empty()) SetOwnText(n, std::string(text));
+    return true;
+  }
+  static constexpr Handle kFull = 0xFFFFFFFFu;
+  // The node of the next value read as YAML (the root first), with room for its texts; kFull
+  // when the side buffer or the array cannot take them.
+  Handle Place(const std::string* key, std::size_t textSize) {
+    std::string& side = tree.side_;
+    if (side.size() + textSize + (key ? key->size() : 0) >= kFull || tree.nodes_.size() >= kFull) return kFull;
+    if (open.empty()) return 0;
+    const Handle n = NewNode();
+    if (key) {
+      Node& node = tree.nodes_[n];
+      node.flags |= kKeyed | kSideKey;
+      node.key = static_cast<std::uint32_t>(side.size());
+      node.keyLen = static_cast<std::uint32_t>(key->size());
+      side += *key;
+    }
+    Link(open.back(), n);
+    return n;
+  }
 
   Handle NewNode() {
     tree.nodes_.emplace_back();
@@ -847,6 +1074,7 @@ struct YamlTree::Builder {
 
   YamlTree& tree;
   const char* base;
+  std::vector<Handle> open;  // the collections open while reading as YAML
 };
 
 YamlTree::YamlTree() { Clear(); }
@@ -855,6 +1083,7 @@ YamlTree::~YamlTree() = default;
 void YamlTree::Clear() {
   nodes_.assign(1, Node{});
   side_.clear();
+  error_.clear();
 }
 
 void YamlTree::Read(bool wholeFile) {
@@ -868,11 +1097,31 @@ void YamlTree::Read(bool wholeFile) {
   nodes_.reserve(bound);
   Builder builder(*this);
   LineReader<Builder> reader(builder);
-  reader.Reset(0);
-  if (wholeFile)
-    reader.ParseFile(text_);
-  else
-    reader.ParseText(text_);
+  const auto readLines = [&](bool stop) {
+    reader.Reset(0);
+    reader.StopAtOtherForms(stop);
+    if (wholeFile)
+      reader.ParseFile(text_);
+    else
+      reader.ParseText(text_);
+  };
+  readLines(true);
+  if (reader.NeedsYamlReader()) {
+    // A document in YAML beyond the line rules: read as Yaml::Read reads it.
+    Clear();
+    std::string error;
+    // A text read as Yaml(text) reads it has a line feed appended; read as YAML, it is whole.
+    const std::string_view document = wholeFile ? std::string_view(text_) : std::string_view(text_).substr(0, text_.size() - 1);
+    if (!ParseYamlDocument(document, builder, Yaml::kColumnSteps, error)) {
+      Clear();
+      builder.open.clear();
+      if (reader.OtherForms()) {
+        error_ = std::move(error);
+        return;
+      }
+      readLines(false);
+    }
+  }
   builder.Finish();
 }
 

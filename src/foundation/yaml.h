@@ -158,10 +158,18 @@ class Yaml {
   Yaml(const Yaml&) = delete;
   Yaml& operator=(const Yaml&) = delete;
 
-  // Reads the file line by line into the tree; false when it cannot be opened or read.
+  // Reads the file line by line into the tree; false when it cannot be opened or read. A
+  // document that cannot be read leaves the tree empty, and Error says why.
+  //
+  // A document is read by the line rules below; one in forms of YAML beyond them (a key in
+  // quotes, a flow collection, a tag, a folded or keeping block scalar) is read as YAML reads
+  // it, whole, or not at all: with an error naming its line. One in the rules' forms laid out
+  // in another indentation throughout is read as YAML reads it when it is YAML.
   bool LoadFile(const AnsiString& path);
   // Reads a whole file's text into the tree as LoadFile reads the file.
   void LoadText(std::string_view text);
+  // Why the last document read could not be read ("line 3, column 7: ..."); empty when it was.
+  const std::string& Error() const { return error_; }
 
   pYamlNode& Child(const AnsiString& key) { return root->Child(key); }
   pYamlNode& Item(int i) { return root->Item(i); }
@@ -174,9 +182,10 @@ class Yaml {
   // Reader state back to the start: a new scalar root, all columns free.
   void Reset();
   // Cuts the text into lines at each line feed and parses them; the rest after the last line
-  // feed is dropped.
+  // feed is dropped. A text read into a new document is read as LoadFile reads a document; one
+  // read after other lines goes on with their state by the line rules.
   void ParseText(const AnsiString& text);
-  // Places one line (without its line feed) in the tree.
+  // Places one line (without its line feed) in the tree by the line rules.
   void ParseLine(const AnsiString& line);
 
   pYamlNode root;
@@ -188,7 +197,12 @@ class Yaml {
   struct Reader;
 
  private:
+  // Reads the lines of text (of a file or not) by the line rules, or the document as YAML.
+  void Read(std::string_view text, bool file, std::string_view document);
+
   std::unique_ptr<Reader> reader_;
+  bool fresh_ = true;  // nothing read since Reset
+  std::string error_;
 };
 
 // Memory of the big arrays of a document (1 MB and more) is mapped in huge pages where the
@@ -248,10 +262,12 @@ class YamlTree {
   YamlTree& operator=(const YamlTree&) = delete;
 
   // Reads the whole file into the tree as Yaml::LoadFile does; false when it cannot be opened
-  // or read (or is 4 GB or larger), the tree then empty.
+  // or read (or is 4 GB or larger), the tree then empty; Error as Yaml::Error.
   bool LoadFile(const AnsiString& path);
   // Reads the text as Yaml(text) does; the tree keeps a copy of the text.
   void ParseText(std::string_view text);
+  // As Yaml::Error.
+  const std::string& Error() const { return error_; }
 
   Ref Root() const { return Ref(this, 0); }
   std::size_t NodeCount() const { return nodes_.size(); }
@@ -262,16 +278,18 @@ class YamlTree {
     std::uint32_t key = 0, keyLen = 0;    // the key in the document text (a map's child)
     std::uint32_t text = 0, textLen = 0;  // the text in the document text or the side buffer
     std::uint8_t kind = YamlScalar;
-    std::uint8_t flags = 0;  // kKeyed, kSideText
+    std::uint8_t flags = 0;  // kKeyed, kSideText, kSideKey
   };
-  static constexpr std::uint8_t kKeyed = 1, kSideText = 2;
+  static constexpr std::uint8_t kKeyed = 1, kSideText = 2, kSideKey = 4;
 
   struct Builder;
 
  private:
   void Clear();
   void Read(bool wholeFile);
-  std::string_view KeyOf(const Node& n) const { return std::string_view(text_).substr(n.key, n.keyLen); }
+  std::string_view KeyOf(const Node& n) const {
+    return ((n.flags & kSideKey) ? std::string_view(side_) : std::string_view(text_)).substr(n.key, n.keyLen);
+  }
   std::string_view TextOf(const Node& n) const {
     return ((n.flags & kSideText) ? std::string_view(side_) : std::string_view(text_)).substr(n.text, n.textLen);
   }
@@ -279,6 +297,7 @@ class YamlTree {
   std::basic_string<char, std::char_traits<char>, YamlBigAllocator<char>> text_;
   std::string side_;
   std::vector<Node, YamlBigAllocator<Node>> nodes_;
+  std::string error_;
 };
 
 template <class F>

@@ -59,6 +59,23 @@ TEST(DriveSettings, GetGivesInchesOfAMetricStore) {
   EXPECT_EQ(Drive("set GridScale wide\n").substr(0, 6), "exit 1");
 }
 
+// A settings file that a YAML tool saved in forms of its own reads as YAML reads it; one that
+// YAML cannot read stops the start with its line named and stays as it was.
+TEST(DriveSettings, SettingsFilesOfOtherTools) {
+  const std::string cfg = Stem() + ".cfg";
+  for (const char* text : {"\"SARTOVA\":\n  \"Units\": !!int \"4\"\n  \"SnapDistance\": !!float \"5.08\"\n",
+                           "SARTOVA: {Units: 4, SnapDistance: 5.08}\n", "SARTOVA:\n    Units: 4\n    SnapDistance: 5.08\n"}) {
+    WriteBytes(cfg, text);
+    EXPECT_EQ(Drive("get SnapDistance\n", "--settings " + cfg), "@ SnapDistance 2\n") << text;
+  }
+  const std::string broken = "SARTOVA: {Units: 4,\n  SnapDistance: 5.08\n";
+  WriteBytes(cfg, broken);
+  const std::string run = Drive("get SnapDistance\n", "--settings " + cfg);
+  EXPECT_EQ(run.substr(0, 6), "exit 1") << run;
+  EXPECT_NE(run.find("cannot read the settings file " + cfg + ": line 3, column 1: "), std::string::npos) << run;
+  EXPECT_EQ(ReadBytes(cfg), broken);
+}
+
 TEST(DriveSettings, HotKeysLoadShowAndSave) {
   const std::string a = Stem() + "_A.key", b = Stem() + "_B.key";
   WriteBytes(a, "Save &As...\tShift+Ctrl+S\r\n");

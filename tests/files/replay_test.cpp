@@ -137,6 +137,16 @@ TEST_F(ReplayTest, RunFileCases) {
       {"a replayed Quit ends the replay", "- Command: Quit\n" + kDot, 0},
       {"an empty run file has no records", "", 0},
       {"a run file that is no sequence stops the replay", "Command: Dot\n", 0, "the run file PATH is no list of records"},
+      // Records that a YAML tool wrote in its own forms are replayed as YAML reads them; one that
+      // YAML cannot read stops the replay before any record, naming its line.
+      {"records in flow collections and quoted keys",
+       "- {\"Command\": Dot, Inputs: [{Type: Mouse, Position: 1, X: 4, Y: 4}]}\n"
+       "-   Command: Dot\n    Inputs:\n    -   Type: Mouse\n        Position: 1\n        X: 5\n        Y: 4\n",
+       2},
+      {"a run file that YAML cannot read stops the replay",
+       kDot + "- {Command: Dot, Inputs: [{Type: Mouse, Position: 1, X: 4, Y: 4}]\n" + kDot, 0,
+       "the run file PATH cannot be read: line 8, column 1: did not find expected ',' or '}' (while parsing a flow "
+       "mapping from line 7)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -89,6 +89,29 @@ TEST(Sql, ReadsHandWrittenFiles) {
   EXPECT_NE(text.find("Other: \n  Keep: me\n"), std::string::npos) << text;
 }
 
+// A file that a YAML tool saved in forms of its own reads as YAML reads it; one that YAML
+// cannot read is not saved over: the store holds none of its settings.
+TEST(Sql, FilesOfOtherToolsAndFilesThatCannotBeRead) {
+  TempHome home;
+  Spit(SettingsPath(home), "\"SARTOVA\":\n    \"Units\": !!int \"4\"\n    \"Fabric\": {Width: 60}\n");
+  {
+    Sql store(kFile, "SARTOVA");
+    EXPECT_EQ(store.GetString("Units", ""), "4");
+    EXPECT_EQ(store.GetString("Fabric", ""), "Width: 60");
+    EXPECT_TRUE(store.Save());
+  }
+  const std::string broken = "SARTOVA: {Units: 4,\n  Name: x\n";
+  Spit(SettingsPath(home), broken);
+  {
+    Sql store(kFile, "SARTOVA");
+    EXPECT_EQ(store.GetString("Units", "none"), "none");
+    store.SetString("Units", "1");
+    EXPECT_FALSE(store.Save());
+    EXPECT_NE(store.LastError().find("SV.cfg: line 3, column 1: "), std::string::npos) << store.LastError();
+  }
+  EXPECT_EQ(Slurp(SettingsPath(home)), broken);
+}
+
 TEST(Sql, NumbersIgnoreLocale) {
   TempHome home;
   std::string saved = std::setlocale(LC_ALL, nullptr);

@@ -1,0 +1,26 @@
+// Documents in the whole of YAML, as other YAML tools write them, read with libyaml and handed
+// to the builders of the YAML trees node by node.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Receives the nodes of a document in document order. key is the key a node stands under in
+// its map, or null for an item of a sequence and for the document's root. False: the node
+// cannot be kept (the tree is full).
+class YamlParseSink {
+ public:
+  virtual ~YamlParseSink() = default;
+  virtual bool OpenCollection(bool map, const std::string* key) = 0;
+  virtual void CloseCollection() = 0;
+  virtual bool Scalar(const std::string* key, std::string_view text) = 0;
+};
+
+// Reads the text as one YAML document: a scalar's text is its value (a null, plain or tagged,
+// the empty text); an alias repeats the nodes of its anchor. A byte that is no part of a valid
+// UTF-8 sequence is taken as its Windows-1252 character. False, with the reason after the line
+// and column ("line 3, column 7: ..."), when the text is no YAML, holds a second document, a
+// key that is a collection, an alias of a node that holds it, nesting beyond maxDepth levels,
+// more through aliases than the document holds many times over, or a node the sink cannot
+// keep; the sink has then had the nodes before the fault.
+bool ParseYamlDocument(std::string_view text, YamlParseSink& sink, int maxDepth, std::string& error);

@@ -1,0 +1,303 @@
+// Documents that other YAML tools write read as YAML reads them: keys in quotes, flow
+// collections, tags, folded and keeping block scalars, layouts in other indentations. A
+// document in such forms that YAML cannot read is not read at all: the reader names its line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/codepage.h"
+#include "foundation/files.h"
+#include "foundation/yaml.h"
+#include "yamlshow.h"
+#include "yamltexts.h"
+
+namespace {
+
+std::string Show(YamlTree::Ref n) {
+  if (n.IsSequence()) {
+    std::string out = "[";
+    bool first = true;
+    n.ForEachItem([&](YamlTree::Ref item) {
+      out += (first ? "" : ",") + Show(item);
+      first = false;
+    });
+    return out + "]";
+  }
+  if (n.IsMap()) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [k, v] : n.Entries()) {
+      out += (first ? "" : ",") + std::string(k) + "=" + Show(v);
+      first = false;
+    }
+    return out + "}";
+  }
+  return "'" + std::string(n.Text()) + "'";
+}
+
+struct Dir {
+  Dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "sartyamltools-XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~Dir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path + "/" + name, std::ios::binary) << text;
+    return path + "/" + name;
+  }
+  std::string path;
+};
+
+// The text read by every entry of both trees (from the text, from a file, as a file's text);
+// each must give the same tree and the same error. The tree of the shared nodes.
+std::string ReadEveryWay(const std::string& text, std::string* error = nullptr) {
+  SCOPED_TRACE(text);
+  static Dir dir;
+  const std::string path = dir.Write("doc.yaml", text);
+  Yaml fromText{AnsiString(text)};
+  Yaml fromFile;
+  const bool loaded = fromFile.LoadFile(AnsiString(path));
+  Yaml fromFileText;
+  fromFileText.LoadText(text);
+  YamlTree tree, treeFile;
+  tree.ParseText(text);
+  const bool treeLoaded = treeFile.LoadFile(AnsiString(path));
+  const std::string shown = Show(fromText.root);
+  EXPECT_EQ(Show(fromFile.root), shown);
+  EXPECT_EQ(Show(fromFileText.root), shown);
+  EXPECT_EQ(Show(tree.Root()), shown);
+  EXPECT_EQ(Show(treeFile.Root()), shown);
+  EXPECT_EQ(tree.Root().AsText(), fromText.root->AsText());
+  for (const std::string* e : {&fromFile.Error(), &fromFileText.Error(), &tree.Error(), &treeFile.Error()})
+    EXPECT_EQ(*e, fromText.Error());
+  EXPECT_TRUE(loaded);  // the file was read, whatever it holds
+  EXPECT_TRUE(treeLoaded);
+  if (error) *error = fromText.Error();
+  return shown;
+}
+
+}  // namespace
+
+// The forms other tools write, each in a document of its own: read as YAML reads them.
+TEST(YamlOtherTools, FormsReadAsYamlReadsThem) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* tree;
+  } cases[] = {
+      {"keys in double quotes with tags", "\"Objects\":\n- \"Name\": \"Front\"\n  \"Layer\": !!int \"1\"\n  \"name\": !!null \"null\"\n",
+       "{Objects=[{Layer='1',name='',Name='Front'}]}"},
+      {"keys in single quotes", "'Objects':\n- 'Name': 'it''s'\n  'X': !!float '1.5'\n", "{Objects=[{Name='it's',X='1.5'}]}"},
+      {"a flow mapping in an item and under a key",
+       "Points:\n- {X: 1, Y: 2}\n- {X: 3.5, Y: -4}\ncolor: {red: 192, green: 0, name: null, text: 'a, b'}\n",
+       "{color={green='0',name='',red='192',text='a, b'},Points=[{X='1',Y='2'},{X='3.5',Y='-4'}]}"},
+      {"flow collections over lines, nested and empty",
+       "{Objects: [{Name: A, Points: [{X: 1,\n      Y: 2}, {X: 3, Y: 4}]}, {Name: B, Points: []}],\n  Symbols: {}, "
+       "Layers: [[a, b], []]}\n",
+       "{Layers=[['a','b'],[]],Objects=[{Name='A',Points=[{X='1',Y='2'},{X='3',Y='4'}]},{Name='B',Points=[]}],Symbols={}}"},
+      {"the layout of indent=4", "Objects:\n-   Name: Front\n    Color:\n        red: 192\n        blue: 0\n    Points:\n"
+       "    -   X: 0\n        Y: 1\n    -   X: 2\n        Y: 3\nLayers:\n-   -   a\n    -   b\n",
+       "{Layers=[['a','b']],Objects=[{Color={blue='0',red='192'},Name='Front',Points=[{X='0',Y='1'},{X='2',Y='3'}]}]}"},
+      {"the layout of indent=3", "Objects:\n-  Name: A\n   Color:\n      red: 1\n-  Name: B\n",
+       "{Objects=[{Color={red='1'},Name='A'},{Name='B'}]}"},
+      {"sequences indented under their keys", "Objects:\n  - Name: A\n    Points:\n      - X: 1\n      - X: 2\n  - Name: B\n",
+       "{Objects=[{Name='A',Points=[{X='1'},{X='2'}]},{Name='B'}]}"},
+      {"a folded block", "Text: >\n  folded\n  text\nZ: 1\n", "{Text='folded text\n',Z='1'}"},
+      {"folded blocks with their chomping", "a: >-\n  one\n  two\n\n  three\n\n\nb: >+\n  kept\n\n\nc: >\n  x\n\n   more\n  y\n",
+       "{a='one two\nthree',b='kept\n\n\n',c='x\n\n more\ny\n'}"},
+      {"literal blocks that keep or take their indentation",
+       "a: |+\n  one\n\n\nb: |2\n    two\n  z\nc: |-\n  three\n\n  four\nd: |\n  five\n\n",
+       "{a='one\n\n\n',b='  two\nz\n',c='three\n\nfour',d='five\n'}"},
+      {"block scalars as items", "- >-\n  a\n  b\n- |+\n  c\n- \"d\"\n", "['a b','c\n','d']"},
+      {"an anchor repeated by an alias", "a: &c {red: 1, blue: 2}\nb: *c\nd: [&s text, *s]\n",
+       "{a={blue='2',red='1'},b={blue='2',red='1'},d=['text','text']}"},
+      {"a repeated key keeps its first value", "{a: 1, b: 2, a: 3}\n", "{a='1',b='2'}"},
+      {"comments and a document end", "# made by a tool\n\"k\": v # note\nl: [1, 2] # more\n...\n", "{k='v',l=['1','2']}"},
+      {"null, empty and quoted null", "{a: null, b: ~, c: , d: 'null', e: !!str null, f: \"\"}\n",
+       "{a='',b='',c='',d='null',e='null',f=''}"},
+      {"escapes in double quotes, texts in UTF-8 and 8-bit", "[\"caf\\xE9 \\u4E2D\", caf\xC3\xA9, caf\xE9]\n",
+       "['caf\xC3\xA9 \xE4\xB8\xAD','caf\xC3\xA9','caf\xC3\xA9']"},
+      {"a scalar document", "--- !!str\n\"text\"\n", "'text'"},
+      {"a version directive", "%YAML 1.1\n---\n[a]\n", "['a']"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadEveryWay(c.text), c.tree) << c.what;
+}
+
+// What the writer writes and the line rules read stays read by them, also what YAML reads
+// otherwise (a "|" block without its final line feed, a blank line ending a block), a layout
+// that mixes indentations (the documents of YAML tools are laid out one way throughout), and
+// one in another indentation that is no YAML.
+TEST(YamlOtherTools, DocumentsOfTheLineRulesReadAsBefore) {
+  const struct {
+    const char* text;
+    const char* tree;
+  } cases[] = {
+      {"k: |\n  l1\n\n  l3\nq: \"C:\\path\"\n", "{k='l3',q='C:\\path'}"},
+      {"a:\n  x:\n    y: 1\nb:\n    z: 2\n", "{a={x={y='1',z='2'}},b=''}"},
+      {"SARTOVA:\n    Folder: \"C:\\path\"\n    Units: 1\n", "{SARTOVA={Folder='C:\\path',Units='1'}}"},
+      {"Name: caf\xE9 [draft]\nText: > see\nTag: !important\nList: a, [b]\n",
+       "{List='a, [b]',Name='caf\xE9 [draft]',Tag='!important',Text='> see'}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadEveryWay(c.text), c.tree);
+}
+
+// A document in forms beyond the line rules that YAML cannot read is not read at all: its tree
+// is empty, and the error names the line (and column) where reading stopped.
+TEST(YamlOtherTools, ADocumentThatCannotBeReadNamesItsLine) {
+  std::string deep;
+  for (int i = 0; i < 150; ++i) deep += "[";
+  // Each line five times the one before.
+  std::string bomb = "{a: &a [x, x, x, x, x, x, x, x, x, x],\n";
+  for (char c = 'b'; c <= 'k'; ++c) {
+    const std::string alias = std::string(", *") + static_cast<char>(c - 1);
+    bomb += std::string(" ") + c + ": &" + c + " [" + alias.substr(2) + alias + alias + alias + alias + "],\n";
+  }
+  bomb += "}\n";
+  const struct {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"Points:\n- {X: 1, Y: 2}\n- {X: 3, Y: 4\n- {X: 5, Y: 6}\n",
+       "line 4, column 3: did not find expected ',' or '}' (while parsing a flow mapping from line 3)"},
+      {"\"Objects\":\n- \"Name\": \"Front\n", "line 3, column 1: found unexpected end of stream (while scanning a quoted scalar from line 2)"},
+      {"Objects:\n-   \"Name\": A\n    Color:\n        red: 1\n      blue: 2\n",
+       "line 5, column 7: did not find expected key (while parsing a block mapping from line 2)"},
+      {"\"k\": \"C:\\path\"\n", "line 1, column 9: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      {"{a: \"x\x01\"}\n", "line 1, column 7: control characters are not allowed"},
+      {"? [a, b]\n: c\n", "line 1, column 3: a key that is a mapping or a sequence is not read"},
+      {"{a: *nothing}\n", "line 1, column 5: the alias *nothing has no anchor"},
+      {"{a: 1}\n---\n{b: 2}\n", "line 2, column 1: a second document is not read"},
+      {deep + "\n", "line 1, column 101: nesting deeper than 100 levels is not read"},
+      {bomb, "line 7, column 9: aliases repeat much more than the document holds"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(ReadEveryWay(c.text, &error), "''") << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+namespace {
+
+// A drawing document as the project's writer writes it (texts in UTF-8), with texts of every
+// kind that YAML tools write in forms of their own.
+std::string ProjectDocument() {
+  std::vector<std::string> texts = {"Front", "l1\nl2", "l1\n\nl3", " lead", "trail ", "a: b", "- x", "#x", "it's",
+                                    "\"q\"", "caf\xC3\xA9", "1.5", "", "null", "x\ty", "end\n", "[a]", "{b}", "> c",
+                                    "|", "*star*", "&amp", "!bang", "? q", "k: v # c",
+                                    "a text long enough that every tool folds it over more than one line of its output"};
+  std::mt19937 rng(91);
+  for (int i = 0; i < 200; ++i) texts.push_back(ValidUtf8(yamltexts::RandomText(rng)));
+  auto objects = std::make_shared<YamlStringList>();
+  const YamlUtf8Texts utf8;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    auto object = std::make_shared<YamlStringList>();
+    object->AddKeyText("Name", texts[i]);
+    object->AddKeyValue("Layer", std::to_string(i % 24).c_str());
+    auto color = std::make_shared<YamlStringList>();
+    color->AddKeyValue("red", std::to_string(i % 256).c_str());
+    color->AddKeyValue("blue", "0");
+    color->AddKeyText("name", i % 2 ? "" : "BLUE");
+    object->AddKeyBlock("Color", color);
+    object->AddKeyText("Text", texts[(i * 7) % texts.size()]);
+    auto points = std::make_shared<YamlStringList>();
+    for (int p = 0; p < 3; ++p) {
+      auto point = std::make_shared<YamlStringList>();
+      point->AddKeyText("Name", texts[(i + p) % texts.size()]);
+      point->AddKeyValue("X", std::to_string(i * 3 + p).c_str());
+      point->AddKeyValue("Y", p == 1 ? "-2.25" : "8.5");
+      if (p == 2) {
+        auto arrow = std::make_shared<YamlStringList>();
+        auto brk = std::make_shared<YamlStringList>();
+        brk->AddKeyValue("Layer", "1");
+        brk->AddKeyValue("X", "0.5");
+        arrow->AddListItem(brk);
+        point->AddKeyBlock("Arrow", arrow);
+      }
+      points->AddListItem(point);
+    }
+    object->AddKeyBlock("Points", points);
+    objects->AddListItem(object);
+  }
+  auto doc = std::make_shared<YamlStringList>();
+  doc->AddKeyValue("Symbols", "");
+  doc->AddKeyBlock("Objects", objects);
+  return "---\n" + doc->ToText().str();
+}
+
+}  // namespace
+
+// The project's document loaded by PyYAML and ruamel.yaml and saved again in every form they
+// write it in reads as the very tree of the document they loaded, in both trees.
+TEST(YamlOtherTools, DocumentsPyYamlAndRuamelWriteReadAsTheDocumentTheyLoaded) {
+  if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
+  Dir dir;
+  const std::string original = dir.Write("original.yaml", ProjectDocument());
+  const char* const kResave = R"PY(import io, sys, yaml
+from ruamel.yaml import YAML
+doc = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))
+def ruamel(typ=None, indent=None, **attrs):
+    y = YAML(typ=typ) if typ else YAML()
+    if indent:
+        y.indent(mapping=indent[0], sequence=indent[1], offset=indent[2])
+    for k, v in attrs.items():
+        setattr(y, k, v)
+    s = io.StringIO()
+    y.dump(doc, s)
+    return s.getvalue()
+styles = {
+    'indent4': lambda: yaml.safe_dump(doc, indent=4, allow_unicode=True),
+    'indent3-explicit': lambda: yaml.safe_dump(doc, indent=3, explicit_start=True, explicit_end=True),
+    'double-quoted': lambda: yaml.safe_dump(doc, default_style='"'),
+    'single-quoted': lambda: yaml.safe_dump(doc, default_style="'", allow_unicode=True),
+    'literal': lambda: yaml.safe_dump(doc, default_style='|', allow_unicode=True),
+    'folded': lambda: yaml.safe_dump(doc, default_style='>', width=30),
+    'flow': lambda: yaml.safe_dump(doc, default_flow_style=True, width=50),
+    'flow-indent4': lambda: yaml.safe_dump(doc, default_flow_style=True, indent=4, allow_unicode=True),
+    'ruamel-safe': lambda: ruamel('safe'),
+    'ruamel-round-trip': lambda: ruamel(),
+    'ruamel-indent-4-6-3': lambda: ruamel(indent=(4, 6, 3)),
+    'ruamel-indent-2-4-2': lambda: ruamel(indent=(2, 4, 2), width=40),
+}
+for name, make in styles.items():
+    with open(sys.argv[2] + '/' + name + '.yaml', 'w', encoding='utf-8') as f:
+        f.write(make())
+print(' '.join(styles))
+)PY";
+  dir.Write("resave.py", kResave);
+  const std::string cmd = "/usr/bin/python3 " + dir.path + "/resave.py " + original + " " + dir.path + " > " +
+                          dir.path + "/styles.txt 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadTextFile(AnsiString(dir.path + "/styles.txt")).str();
+  Yaml expected;
+  ASSERT_TRUE(expected.LoadFile(AnsiString(original)));
+  ASSERT_EQ(expected.Root()->Child("Objects")->ItemCount(), 226);
+  const std::string want = Show(expected.root);
+  std::istringstream styles(ReadTextFile(AnsiString(dir.path + "/styles.txt")).str());
+  std::string style;
+  int count = 0;
+  while (styles >> style) {
+    SCOPED_TRACE(style);
+    ++count;
+    const std::string path = dir.path + "/" + style + ".yaml";
+    Yaml doc;
+    EXPECT_TRUE(doc.LoadFile(AnsiString(path)));
+    EXPECT_EQ(doc.Error(), "");
+    YamlTree tree;
+    EXPECT_TRUE(tree.LoadFile(AnsiString(path)));
+    EXPECT_EQ(tree.Error(), "");
+    EXPECT_EQ(Show(doc.root), want);
+    EXPECT_EQ(Show(tree.Root()), want);
+  }
+  EXPECT_EQ(count, 12);
+}
