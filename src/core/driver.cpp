@@ -357,6 +357,7 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   if (!fromMacro && StepDepth == 0 && !CommandStack.empty()) {
     // Exit closes the window as its close box does: the save question weighs what they hold.
     if (command->CapName() == "QUIT" && !onStack && !IsCommandHidden(command)) {
+      QuitAfterCommands = true;
       CloseMainWindow();
       return;
     }

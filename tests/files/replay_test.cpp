@@ -157,6 +157,20 @@ TEST_F(ReplayTest, RunFileCases) {
   }
 }
 
+// A Poly whose record runs out of inputs (a journal of a closing that ended it, before the end
+// was journaled) is cancelled without bringing up its menu, which nobody would answer; the next
+// record follows.
+TEST_F(ReplayTest, APolyWhoseRecordRunsOutIsCancelledWithoutItsMenu) {
+  const std::string path = folder.File("run.yaml");
+  WriteAll(path, "- Command: Poly\n  Inputs: \n" + Mouse(1, 1) + Mouse(3, 1) + Mouse(3, 4) + kDot);
+  JournaledRun r;
+  r.Script("replay " + path);
+  EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
+  ASSERT_EQ(r.Objects().size(), 1u);
+  EXPECT_EQ(r.Objects()[0]->firstPoint->x, 4);
+  EXPECT_TRUE(r.run.System().CommandStack.empty());
+}
+
 TEST_F(ReplayTest, MissingRunFileGivesNoRecordsAndStopsTheReplay) {
   JournaledRun r;
   bool ok = true;

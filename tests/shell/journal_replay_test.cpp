@@ -75,37 +75,48 @@ class Trio {
   // writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
   // (sartcheck) and desk.yaml (sartdesk). Selections end with the right button (QuickMenu 0).
   // Each file of written (in the folder) that the recording writes must be written again by each
-  // replay. An empty text when all went well, else what failed.
+  // replay. A script that closes the editor (its last line) leaves the drawing it closes with
+  // ("-SaveDrawing="). An empty text when all went well, else what failed.
   std::string Run(const std::string& script, const std::string& prelude = std::string(),
-                  const std::vector<std::string>& written = {}) {
-    auto rewritten = [&](const std::string& who) {
-      for (const std::string& name : written) {
-        if (!std::filesystem::exists(folder_ + "/" + name)) return who + " did not write " + name;
-        std::filesystem::remove(folder_ + "/" + name);
-      }
-      return std::string();
-    };
-    WriteAll(folder_ + "/record.txt",
-             prelude + "set QuickMenu 0\njournal j.yaml\n" + script + "yaml recorded.yaml\ncmd Quit\n");
-    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive record.txt > record.out 2>&1") != 0)
+                  const std::vector<std::string>& written = {}, bool closes = false) {
+    WriteAll(folder_ + "/record.txt", prelude + "set QuickMenu 0\njournal j.yaml\n" + script +
+                                          (closes ? "" : "yaml recorded.yaml\ncmd Quit\n"));
+    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive record.txt" +
+              (closes ? " -- -SaveDrawing=recorded.yaml" : "") + " > record.out 2>&1") != 0)
       return "the recording failed:\n" + File("record.out");
-    if (std::string missing = rewritten("the recording"); !missing.empty()) return missing;
-    WriteAll(folder_ + "/replay.txt", "replay j.yaml\nyaml replayed.yaml\n");
-    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive replay.txt > replay.out 2>&1") != 0)
-      return "sartcheck's replay failed:\n" + File("replay.out");
-    if (std::string missing = rewritten("sartcheck's replay"); !missing.empty()) return missing;
-    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk +
-                               " -RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
-        code != 0)
-      return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
-             File("desk.out");
-    if (std::string missing = rewritten("sartdesk's replay"); !missing.empty()) return missing;
-    if (File("replay.out").find("unanswered") != std::string::npos)
-      return "sartcheck's replay asked for an answer:\n" + File("replay.out");
+    if (std::string missing = Rewritten("the recording", written); !missing.empty()) return missing;
+    if (std::string failed = Replays("j.yaml", written); !failed.empty()) return failed;
     const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
     if (recorded.empty()) return "no recorded drawing";
     if (replayed != recorded) return "sartcheck's replay differs at " + FirstDifference(recorded, replayed);
     if (desk != recorded) return "sartdesk's replay differs at " + FirstDifference(recorded, desk);
+    return std::string();
+  }
+
+  // Replays the run file into replayed.yaml (sartcheck) and desk.yaml (sartdesk), each writing
+  // the files of written again. An empty text when both ended well without asking for an answer.
+  std::string Replays(const std::string& runFile, const std::vector<std::string>& written = {}) {
+    WriteAll(folder_ + "/replay.txt", "replay " + runFile + "\nyaml replayed.yaml\n");
+    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive replay.txt > replay.out 2>&1") != 0)
+      return "sartcheck's replay failed:\n" + File("replay.out");
+    if (std::string missing = Rewritten("sartcheck's replay", written); !missing.empty()) return missing;
+    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk + " -RunFile=" +
+                               runFile + " -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
+        code != 0)
+      return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
+             File("desk.out");
+    if (std::string missing = Rewritten("sartdesk's replay", written); !missing.empty()) return missing;
+    if (File("replay.out").find("unanswered") != std::string::npos)
+      return "sartcheck's replay asked for an answer:\n" + File("replay.out");
+    return std::string();
+  }
+
+  // Each file of written that the run wrote, removed for the next run.
+  std::string Rewritten(const std::string& who, const std::vector<std::string>& written) {
+    for (const std::string& name : written) {
+      if (!std::filesystem::exists(folder_ + "/" + name)) return who + " did not write " + name;
+      std::filesystem::remove(folder_ + "/" + name);
+    }
     return std::string();
   }
 
@@ -441,6 +452,97 @@ TEST(JournalReplay, CreateSymbolReplaysInTheEditor) {
     EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
     const std::string journal = trio.File("j.yaml");
     EXPECT_NE(journal.find("Dialog: Symbol Name\n    " + c.answer), std::string::npos) << journal;
+  }
+}
+
+// A symbol made by CreateSymbol and placed by Insert, its form answered (once, then repeated
+// without the form) or cancelled: both replays once stopped at the Insert ("the record holds no
+// answer for the insert form") and replayed nothing after it.
+TEST(JournalReplay, InsertOfASymbolReplays) {
+  const std::string made =
+      "cmd Rect\nclick 0 0\nclick 2 3\nanswer entry S1\ncmd CreateSymbol\nclick 0 0\nrclick 9 9\nclick 1 1\n";
+  const struct {
+    const char* name;
+    std::string script;
+    const char* answer;  // recorded
+  } cases[] = {
+      {"placed", made + "answer insert S1 0\ncmd Insert\nclick 5 5\n" + kLine, "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
+      {"placed_again", made + "answer insert S1 0\ncmd Insert\nclick 5 5\ncmd Insert\nclick 8 2\n" + kLine,
+       "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
+      {"cancelled", made + "answer cancel\ncmd Insert\n" + kLine, "OK: \"False\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("insert_") + c.name));
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    const std::string journal = trio.File("j.yaml");
+    EXPECT_NE(journal.find(std::string("Dialog: Insert\n    ") + c.answer), std::string::npos) << journal;
+    // The Line after the Insert is there.
+    EXPECT_NE(Outlines(trio.Folder() + "/desk.yaml").find("0,0,Closed;3,3,Open\n"), std::string::npos);
+  }
+}
+
+// The current colour or the units set inside a command that waits with nothing given yet, then
+// a Rect that ends the waiting command: the waiting command's record comes before the Rect's,
+// so both replays draw the Rect in the colour chosen (the record once came after it, and the
+// replays drew it in the colour before).
+TEST(JournalReplay, SettingsInsideACommandThatWaitsReplayBeforeTheCommandEndingIt) {
+  const std::string setColor = "answer color RED\ncmd SetColor\n", units = "answer pick 4\ncmd Units\n";
+  const struct {
+    const char* waiting;
+    std::string setting;
+    bool red;
+  } cases[] = {
+      {"Pan", setColor, true}, {"Zoom", units, false}, {"Compass", setColor, true}, {"SeamAllowance", units, false},
+      {"SeamAllowance", setColor, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.waiting) + (c.red ? " SetColor" : " Units"));
+    Trio trio(TestFolder(std::string("setting_in_") + c.waiting + (c.red ? "_color" : "_units")));
+    EXPECT_EQ(trio.Run("cmd Rect\nclick 0 0\nclick 1 1\ncmd " + std::string(c.waiting) + "\n" + c.setting +
+                       "cmd Rect\nclick 3 0\nclick 5 2\n"),
+              "")
+        << trio.Folder();
+    const std::string journal = trio.File("j.yaml");
+    const std::size_t waiting = journal.find(std::string("- Command: ") + c.waiting + "\n");
+    const std::size_t rect = journal.rfind("- Command: Rect\n");
+    ASSERT_NE(waiting, std::string::npos) << journal;
+    EXPECT_LT(waiting, rect) << journal;
+    EXPECT_NE(journal.find("Cancelled: \"True\"", waiting), std::string::npos) << journal;
+    // The colour each Rect was drawn in: the second in the colour chosen.
+    const sarttest::ProgramOutput colours = sarttest::RunProgram(
+        "/usr/bin/python3 -c 'import yaml,sys\nprint(\" \".join(str(o[\"Color\"]) for o in "
+        "yaml.safe_load(open(sys.argv[1]))[\"Objects\"]))' '" + trio.Folder() + "/desk.yaml'");
+    const std::size_t blank = colours.out.find(' ');
+    ASSERT_NE(blank, std::string::npos) << colours.out;
+    EXPECT_EQ(colours.out.substr(0, blank) + "\n" != colours.out.substr(blank + 1), c.red) << colours.out;
+  }
+}
+
+// Quit while Poly holds points: the editor closes as its close box does, Poly keeping its outline
+// up to its last fixed point (an arc that waits for its end is dropped; a lone point is not
+// kept), and the Quit runs after it. Both replays give the drawing the recording closed with
+// (they once ended without the outline, and sartcheck's replay asked for a poly menu; Quit did
+// nothing in sartcheck drive).
+TEST(JournalReplay, ClosingWhilePolyHoldsPointsReplays) {
+  const std::string rect = "cmd Rect\nclick 10 0\nclick 11 1\n";
+  const std::string square = "11,0,Closed;11,1,Closed;10,1,Closed;10,0,Closed\n";
+  const struct {
+    const char* name;
+    std::string script, outlines;
+  } cases[] = {
+      {"lines", rect + "cmd Poly\nclick 0 0\nclick 4 0\nclick 4 3\n", square + "0,0,Closed;4,0,Closed;4,3,Open\n"},
+      {"arc_without_its_end", rect + "cmd Poly\nclick 0 0\nclick 4 0\nanswer poly Xarc\nrclick 4 0\nclick 5 1\n",
+       square + "0,0,Closed;4,0,Open\n"},
+      {"one_point", rect + "cmd Poly\nclick 0 0\n", square},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("closing_") + c.name));
+    EXPECT_EQ(trio.Run(c.script + "cmd Quit\n", "", {}, true), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+    const std::string journal = trio.File("j.yaml");
+    EXPECT_NE(journal.find("- Command: Quit\n"), std::string::npos) << journal;
   }
 }
 
