@@ -465,6 +465,9 @@ bool JournalDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
       Number(recorded, "Value", factor);
       askAgain = Text(recorded, "Ask Again") == "True";
     }
+  } else if (player_.AnsweringCommand().UpperCase() == "MERGE" && !player_.HoldsAnswerOf("DXF Units")) {
+    // A Merge recorded before Merge asked the units merged at the units set: so does its replay.
+    ok = true;
   } else if (Shown("the DXF units dialog")) {
     ok = Service().AskDxfUnits(units, factor, askAgain);
   }

@@ -431,6 +431,60 @@ TEST(JournalReplay, SaveQuestionOfOpenReplays) {
   }
 }
 
+// Journals the version before this one recorded, where Merge of a DXF file asked no units and an
+// Open after an Open left untouched asked the save question: both replays go through them (they
+// once stopped, "the record holds no answer for the DXF units dialog" and "... for the file
+// dialog"). The Merge takes the units set; the answer of the question no longer asked is passed
+// over.
+TEST(JournalReplay, JournalsOfTheVersionBeforeReplay) {
+  const std::string line = "- Command: Line\n  Flow: \n  - Moving One\n  - Moving Two\n  - Done\n  Inputs: \n"
+                           "  - Type: Mouse\n    Position: 1\n    X: 0\n    Y: 0\n    Snap: \n      Type: None\n"
+                           "  - Type: Mouse\n    Position: 2\n    X: 3\n    Y: 3\n    Snap: \n      Type: None\n"
+                           "  Selections: \n  Dialogs: \n  HiddenObjects: \n  StyleIndexes: \n";
+  const std::string quit = "- Command: Quit\n  Flow: \n  - Done\n";
+  // A record of a command that ran a file, with its answers.
+  auto fileRecord = [](const std::string& command, const std::string& file, const std::string& answers) {
+    return "- Command: " + command + "\n  Flow: \n  - Moving One\n  - Done\n  Inputs: \n" +
+           (file.find(".dxf") == std::string::npos ? "  - Type: Macro File\n    FileName: " + file + "\n" : "") +
+           "  Selections: \n  Dialogs: \n" + answers +
+           "  - Type: Answer\n    Dialog: File\n    Value: " + file + "\n  HiddenObjects: \n  StyleIndexes: \n";
+  };
+  auto question = [](const char* answer) {
+    return std::string("  - Type: Answer\n    Dialog: Question\n    Value: \"") + answer + "\"\n";
+  };
+  const std::string piece = "1,1,Closed;2,1,Closed;2,3,Closed\n", more = "5,5,Closed;6,5,Closed;6,8,Closed\n";
+  const std::string drawn = "0,0,Closed;3,3,Open\n";
+  const struct {
+    const char* name;
+    std::string journal, outlines;
+  } cases[] = {
+      {"merge_of_a_dxf_file", fileRecord("Merge", "lines.dxf", "") + line + quit, "1,1,Closed;4,3,Open\n" + drawn},
+      {"open_after_an_untouched_open_no",
+       line + fileRecord("Open", "piece.PAT", question("No")) + fileRecord("Open", "more.PAT", question("No")) + line +
+           quit,
+       more + drawn},
+      {"open_after_an_untouched_open_yes",
+       fileRecord("Open", "piece.PAT", "") + fileRecord("Open", "more.PAT", question("Yes")) + line + quit,
+       more + drawn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("older_") + c.name));
+    WriteAll(trio.Folder() + "/piece.PAT",
+             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+             "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
+    WriteAll(trio.Folder() + "/more.PAT",
+             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
+             "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+    WriteAll(trio.Folder() + "/lines.dxf",
+             "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
+    WriteAll(trio.Folder() + "/run.yaml", c.journal);
+    EXPECT_EQ(trio.Replays("run.yaml"), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/replayed.yaml"), c.outlines) << trio.File("replay.out");
+    EXPECT_EQ(trio.File("desk.yaml"), trio.File("replayed.yaml"));
+  }
+}
+
 // CreateSymbol, the symbol made, its name cancelled and a name taken again: the editor's replay
 // once sat idle for ever (the symbol dialog built for the recorded name held its input off).
 TEST(JournalReplay, CreateSymbolReplaysInTheEditor) {
