@@ -930,7 +930,9 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   for (int i = 0; i < sessions; ++i) {
     const unsigned seed = first + static_cast<unsigned>(i * kShards + shard);
     std::mt19937 lengths(seed);
-    const PlannedSession session = PlanSession(seed, kCommands + static_cast<int>(lengths() % 21));
+    const int count = kCommands + static_cast<int>(lengths() % 21);
+    // One session in eight ends by closing the editor while Poly holds points.
+    const PlannedSession session = PlanSession(seed, count, lengths() % 8 == 0);
     if (session.script.empty()) {
       ++failures;
       ADD_FAILURE() << "seed " << seed << ": the planning failed";
@@ -946,7 +948,8 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     WriteAll(trio.Folder() + "/session.txt", session.script);
-    const std::string failed = trio.Run(session.script);
+    const std::string failed = trio.Run(session.script, std::string(), {}, session.closes);
+    inners["closing"] += session.closes;
     // What the journal answered: points and measurement forms of macro runs, given or cancelled,
     // the save question's Yes, and commands kept for their answers though cancelled.
     const std::string journal = trio.File("j.yaml");
@@ -956,11 +959,15 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
                               "  Cancelled: \"True\"\n  StyleIndexes: ", "- Command: CreateSymbol\n",
                               "Dialog: Symbol Name\n    Value: \"\"\n", "  - Type: Snap\n", "  Flow: \n  Dialogs: \n",
                               "/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n",
-                              "/sizes.mac\n  - Type: Dialog\n"})
+                              "/sizes.mac\n  - Type: Dialog\n", "Dialog: Insert\n    OK: \"True\"",
+                              "Dialog: DXF Units\n", "- Command: Merge\n"})
       for (std::size_t at = journal.find(entry); at != std::string::npos; at = journal.find(entry, at + 1))
         ++inners[entry];
-    // Snap keys (cancelled: the answer before the key) and the A key of the selections.
-    for (const char* line : {"key Ctrl+F8\n", "key Ctrl+F9\n", "answer cancel\nkey Ctrl+F", "key A\n"})
+    // Snap keys (cancelled: the answer before the key), the A key of the selections, settings
+    // inside commands that wait with nothing given yet.
+    for (const char* line : {"key Ctrl+F8\n", "key Ctrl+F9\n", "answer cancel\nkey Ctrl+F", "key A\n",
+                             "cmd Pan\n# inside, setting\n", "cmd Zoom\n# inside, setting\n",
+                             "cmd Compass\n# inside, setting\n", "cmd SeamAllowance\n# inside, setting\n"})
       for (std::size_t at = session.script.find(line); at != std::string::npos; at = session.script.find(line, at + 1))
         ++inners[line];
     if (failed.empty()) {
@@ -996,7 +1003,12 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
             << ", on their own " << inners["  Flow: \n  Dialogs: \n"] << "), forms of the Macro command answered "
             << inners["/sizes.mac\n  - Type: Dialog\n"] << " and cancelled "
             << inners["/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n"] << ", A keys "
-            << inners["key A\n"] << ", commands used (" << used.size()
+            << inners["key A\n"] << ", symbols inserted " << inners["Dialog: Insert\n    OK: \"True\""]
+            << ", settings inside Pan " << inners["cmd Pan\n# inside, setting\n"] << ", Zoom "
+            << inners["cmd Zoom\n# inside, setting\n"] << ", Compass " << inners["cmd Compass\n# inside, setting\n"]
+            << ", SeamAllowance " << inners["cmd SeamAllowance\n# inside, setting\n"] << ", closed with Poly holding points "
+            << inners["closing"] << ", DXF units answered " << inners["Dialog: DXF Units\n"] << " (Merge records "
+            << inners["- Command: Merge\n"] << "), commands used (" << used.size()
             << "):" << names << "\n";
 }
 
