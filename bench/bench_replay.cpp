@@ -5,11 +5,6 @@
 // (`-RunFile=`, ending with its Quit) in a child process, for its wall time and peak memory;
 // the growth from 24 to 240 commands is printed beside the journal's growth. A replay keeps the
 // record it works on, so its memory follows the drawing (and the undo history), not the journal.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "childruns.h"
 #include "files/savefile.h"
 #include "model/abstractroot.h"
 #include "model/drawing.h"
@@ -27,6 +23,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using childruns::Best;
+using childruns::InChild;
+using childruns::Measure;
 
 constexpr int kPieces = 300, kPoints = 8;
 
@@ -49,47 +49,6 @@ std::string PatternText() {
   return text;
 }
 
-struct Measure {
-  double seconds = 0;
-  double peakMb = 0;
-  bool ok = false;
-};
-
-// Runs the command line in a child process: its wall time and peak resident size.
-Measure Run(const std::vector<std::string>& argv) {
-  Measure m;
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(3);
-    execv(args[0], args.data());
-    _exit(2);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return m;
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return m;
-}
-
-Measure Best(const std::vector<std::string>& argv, int runs) {
-  Measure best;
-  for (int i = 0; i < runs; ++i) {
-    const Measure m = Run(argv);
-    if (!m.ok) {
-      std::fprintf(stderr, "run failed: %s\n", argv[0].c_str());
-      std::exit(1);
-    }
-    if (i == 0 || m.seconds < best.seconds) best = m;
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,17 +59,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const fs::path dir = fs::temp_directory_path() / ("sart-replay-" + std::to_string(getpid()));
-  fs::create_directories(dir / "home/Documents/Sartova/Personal Files/Config");
-  fs::create_directories(dir / "config");
-  std::ofstream(dir / "home/Documents/Sartova/Personal Files/Config/SV.cfg") << "SARTOVA:\n  Units: 1\n";
+  const fs::path dir = childruns::DeskFolder("sart-replay");
   std::ofstream(dir / "pieces.pat", std::ios::binary) << PatternText();
-  setenv("HOME", (dir / "home").c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (dir / "home/Documents").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  fs::current_path(dir);
   struct Row {
     int commands;
     double journalMb;
@@ -128,12 +78,14 @@ int main(int argc, char** argv) {
       }
       script << "cmd Quit\n";
     }
-    if (!Run({check.string(), "drive", "record.txt"}).ok) {
+    const std::vector<std::string> record = {"/bin/sh", "-c", check.string() + " drive record.txt > record.out"};
+    if (!InChild([] { return true; }, &record).ok) {
       std::fprintf(stderr, "recording failed\n");
       return 1;
     }
     Row row{commands, static_cast<double>(fs::file_size(dir / name)) / (1 << 20), {}};
-    row.desk = Best({desk.string(), "-RunFile=" + name, "-DontSaveOnExit=1"}, runs);
+    const std::vector<std::string> replay = {desk.string(), "-RunFile=" + name, "-DontSaveOnExit=1"};
+    row.desk = Best([] { return true; }, runs, &replay);
     rows.push_back(row);
   }
   std::printf("%9s %11s | %9s %9s\n", "commands", "journal MB", "desk s", "desk MB");

@@ -130,6 +130,14 @@ class Trio {
   std::string folder_;
 };
 
+// Pattern files of one piece each: at (1, 1) and at (5, 5).
+const char* const kPiecePattern =
+    "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+    "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }";
+const char* const kMorePattern =
+    "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
+    "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }";
+
 std::string TestFolder(const std::string& name) { return ShellTestFolder() + "/journal_" + name; }
 
 // An ASCII text in UTF-16, little-endian, without a byte-order mark.
@@ -267,9 +275,7 @@ TEST(JournalReplay, FileCommandsInsideWaitingCommandsReplay) {
     SCOPED_TRACE(c.name);
     Trio trio(TestFolder(c.name));
     WriteAll(trio.Folder() + "/piece.mac", piece);
-    WriteAll(trio.Folder() + "/other.PAT",
-             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
-             "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+    WriteAll(trio.Folder() + "/other.PAT", kMorePattern);
     EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
     const std::string outlines = Outlines(trio.Folder() + "/desk.yaml");
     EXPECT_EQ(std::count(outlines.begin(), outlines.end(), '\n'), c.objects) << outlines;
@@ -281,12 +287,8 @@ TEST(JournalReplay, FileCommandsInsideWaitingCommandsReplay) {
 // (the editor's replay once stopped at the run's "User Cancel" box and at the modal forms).
 TEST(JournalReplay, OpenMergeAndFormsReplay) {
   Trio trio(TestFolder("open_merge_forms"));
-  WriteAll(trio.Folder() + "/piece.PAT",
-           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
-           "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
-  WriteAll(trio.Folder() + "/more.mac",
-           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
-           "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+  WriteAll(trio.Folder() + "/piece.PAT", kPiecePattern);
+  WriteAll(trio.Folder() + "/more.mac", kMorePattern);
   const std::string failed = trio.Run(
       "answer file piece.PAT\ncmd Open\ncmd Rect\nclick 0 0\nclick 1 1\nanswer file more.mac\ncmd Merge\n"
       "answer yes\ncmd Layer\nanswer yes\ncmd Configure\nanswer yes\ncmd ConfigureDefault\nanswer yes\n"
@@ -423,9 +425,7 @@ TEST(JournalReplay, SaveQuestionOfOpenReplays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Trio trio(TestFolder("save_" + std::string(c.name)));
-    WriteAll(trio.Folder() + "/piece.PAT",
-             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
-             "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
+    WriteAll(trio.Folder() + "/piece.PAT", kPiecePattern);
     EXPECT_EQ(trio.Run(c.script, "", c.written), "") << trio.Folder();
     EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
   }
@@ -470,12 +470,8 @@ TEST(JournalReplay, JournalsOfTheVersionBeforeReplay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Trio trio(TestFolder(std::string("older_") + c.name));
-    WriteAll(trio.Folder() + "/piece.PAT",
-             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
-             "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
-    WriteAll(trio.Folder() + "/more.PAT",
-             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
-             "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+    WriteAll(trio.Folder() + "/piece.PAT", kPiecePattern);
+    WriteAll(trio.Folder() + "/more.PAT", kMorePattern);
     WriteAll(trio.Folder() + "/lines.dxf",
              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
     WriteAll(trio.Folder() + "/run.yaml", c.journal);
