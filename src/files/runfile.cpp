@@ -194,7 +194,7 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
         case Line::Start:
           if (c == '-') {
             line = Line::Dash;
-            head = "-";
+            head.assign(1, '-');
           } else if (Blank(c)) {
             line = Line::Blank;
           } else {
