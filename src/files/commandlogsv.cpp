@@ -115,6 +115,11 @@ std::vector<const TFunction*> JournaledBelow() {
   return below;
 }
 
+// A command run inside the record's one (a setting) stays in it when that one is cancelled.
+bool HoldsCommandInside(const YamlStringList& inputs) {
+  return std::any_of(inputs.begin(), inputs.end(), [](const AnsiString& line) { return line == "- Type: Command"; });
+}
+
 }  // namespace
 
 void CommandLogSv::OpenRecordLocked(TFunction* command) {
@@ -146,7 +151,7 @@ void CommandLogSv::EndInterruptedLocked(Interrupted& interrupted) {
     snapped_ = r.snapped;
   };
   take(interrupted);
-  if (dialogs_->Count() > 0 || snapped_) {
+  if (dialogs_->Count() > 0 || snapped_ || HoldsCommandInside(*inputs_)) {
     CloseRecordLocked(CurrentDrawing());
     record_->AddKeyValue("Cancelled", "True");
     AppendRecordLocked();
@@ -257,7 +262,7 @@ void CommandLogSv::CommitRecord(const AnsiString&) {
 void CommandLogSv::LogCancel(const AnsiString&) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return;
-  if (dialogs_->Count() > 0 || snapped_) {
+  if (dialogs_->Count() > 0 || snapped_ || HoldsCommandInside(*inputs_)) {
     CloseRecordLocked(CurrentDrawing());
     record_->AddKeyValue("Cancelled", "True");
     AppendRecordLocked();

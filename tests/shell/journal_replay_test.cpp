@@ -569,6 +569,32 @@ TEST(JournalReplay, SettingsInsideACommandThatWaitsReplayBeforeTheCommandEndingI
   }
 }
 
+// The background switched inside a command that waits (done, cancelled, or let go by the next
+// command), then a DXF file opened, which asks to switch a black background only: both replays
+// have the background the recording had, and ask nothing (the switch left no entry in the
+// journal, and the replays stopped at the question).
+TEST(JournalReplay, BackgroundSwitchedInsideACommandReplaysBeforeADxfFileIsOpened) {
+  const std::string open = "answer file lines.dxf\nanswer dxf inches\ncmd Open\n";
+  const std::string toggle = "cmd ToggleBackground\n";
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"done", toggle + "cmd Rect\nclick 0 0\n" + toggle + "click 1 1\nanswer no\n"},
+      {"cancelled", toggle + "cmd Rect\nclick 0 0\n" + toggle + "key Esc\n"},
+      {"let_go", toggle + "cmd Pan\n" + toggle + "cmd Rect\nclick 0 0\nclick 1 1\nanswer no\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("background_") + c.name));
+    WriteAll(trio.Folder() + "/lines.dxf",
+             "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_EQ(trio.Run(c.script + open), "") << trio.Folder();
+    EXPECT_EQ(trio.File("record.out").find("The background is black"), std::string::npos);
+    EXPECT_NE(Outlines(trio.Folder() + "/desk.yaml").find("1,1,Closed;4,3,Open\n"), std::string::npos);
+  }
+}
+
 // Quit while Poly holds points: the editor closes as its close box does, Poly keeping its outline
 // up to its last fixed point (an arc that waits for its end is dropped; a lone point is not
 // kept), and the Quit runs after it. Both replays give the drawing the recording closed with
