@@ -248,17 +248,21 @@ void PolyDone(TFunction*, SelBackup&, SelBackup&, SelBackup&, bool& error) {
   if (PolyData().CancelAtDone) error = true;
 }
 
-// The menu acts only on a running Poly command.
-void ApplyPolyOption(const AnsiString& name) {
-  FuncPolyData& data = PolyData();
-  if (data.PolyCommand == nullptr || SystemIfc().CurrentCommand() != data.PolyCommand) return;
-  data.MenuEntry(name);
-  // The journal keeps the option among the command's inputs (also when replayed and recorded).
+// The journal keeps the option among the command's inputs (also when replayed and recorded).
+void LogPolyOption(const AnsiString& name) {
   if (CommandLog* journal = SystemIfc().Journal) {
     auto value = std::make_shared<YamlStringList>();
     value->AddKeyText("Option", name);
     journal->LogDialogBox("Poly", value);
   }
+}
+
+// The menu acts only on a running Poly command.
+void ApplyPolyOption(const AnsiString& name) {
+  FuncPolyData& data = PolyData();
+  if (data.PolyCommand == nullptr || SystemIfc().CurrentCommand() != data.PolyCommand) return;
+  data.MenuEntry(name);
+  LogPolyOption(name);
 }
 
 }  // namespace
@@ -281,6 +285,8 @@ void AddPolyHandlers(HandlerTable& h) {
     if (data.PolyCommand && !data.UndoPending) data.ArcPhase = data.PolyCommand->FStepIndex - 1;
     data.Done(0);
     const ObjectClass* outline = data.PolyCommand ? data.PolyCommand->FPreviewObject : nullptr;
+    // The outline kept is the menu's Open, as the journal keeps it: a replay ends Poly there.
     if (outline && outline->PointCount() == 1) data.EndOption();
+    else if (outline) LogPolyOption("Open");
   });
 }

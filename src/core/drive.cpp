@@ -74,6 +74,8 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
     if (!options.firstRunSettings.empty()) system.Settings().LoadText(AnsiString(options.firstRunSettings));
   }
   settingsFile_ = options.settingsFile;
+  // A window of the run's own keeps its close request; a script's is served by its cmd line.
+  if (!session_.Window().closeRequest) session_.Window().closeRequest = [this] { closeRequested_ = true; };
   session_.Install();
   if (options.installServices) options.installServices();
   SetCommandModules(&modules_);
@@ -115,9 +117,14 @@ bool DriveRun::Exit(std::string& error, bool ask) {
   StopMacroRun(system.QuitByMacro);
   system.QuitByMacro = false;
   const bool recording = system.Journal && system.Journal->IsRecording();
+  const bool quit = system.QuitAfterCommands;
+  system.QuitAfterCommands = false;
   if (ask && system.SaveOnExit && !recording && system.QuerySaveChanges(true, true) == -1) return true;
   error.clear();
   system.PrepareExit(&error);
+  // The waiting commands have ended: the Quit asked meanwhile runs now (its close request is
+  // this close).
+  if (quit && !system.CurrentCommand()) system.RunCommand("Quit", false);
   system.ShutDown();
   closed_ = true;
   if (std::string failed; !settingsFile_.empty() && !system.Settings().SaveFile(AnsiString(settingsFile_), &failed)) {
@@ -231,7 +238,13 @@ bool DriveRun::Line(const std::string& rawLine, std::string& error) {
       error = "cmd: expected one command name";
       return false;
     }
+    // Quit while commands wait closes the editor as the close box does (Exit); Quit on its own
+    // is the command, and the script goes on.
+    const bool waiting = s.CurrentCommand() != nullptr;
+    closeRequested_ = false;
     s.RunCommand(AnsiString(name), false);
+    if (waiting && closeRequested_ && !Exit(error)) return false;
+    closeRequested_ = false;
   } else if (verb == "move" || verb == "click" || verb == "rclick") {
     if (!TwoNumbers(text, pos, x, y, error)) {
       error = verb + ": " + error;

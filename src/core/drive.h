@@ -15,6 +15,8 @@
 // the core's value (lengths in inches). dump prints "@ KEY VALUE" lines.
 // save sets the file name and saves the drawing as the editor does; yaml writes the drawing
 // document (without drawn lines); exit closes the editor (see Exit); no line may follow it.
+// cmd Quit while commands wait closes it too, as the window's close box does (the waiting
+// commands end as closing ends them, then the Quit runs); Quit alone runs as a command.
 // Prompt lines, boxes and what probe commands print go to the output stream; a line that
 // cannot be carried out ends the run with its reason.
 #pragma once
@@ -88,4 +90,6 @@ class DriveRun {
   CommandModules modules_;
   std::string settingsFile_;
   bool closed_ = false;
+  // The core asked the window to close (a script's run has no window of its own).
+  bool closeRequested_ = false;
 };

@@ -219,12 +219,25 @@ bool JournaledInside(const TFunction& f) {
   return name == "SETCOLOR" || name == "UNITS";
 }
 
+// The background decides whether a DXF file opened later asks to switch it: switched inside a
+// command that keeps a record of its own (no macro run, no nested command), it is journaled there
+// too. Elsewhere it runs unjournaled, as the view commands do.
+bool BackgroundInsideRecord(const TFunction& f, const std::vector<TFunction*>& stack) {
+  if (f.Name.UpperCase() != "TOGGLEBACKGROUND" || TheMacroInterface().RunActive()) return false;
+  const auto at = std::find(stack.begin(), stack.end(), &f);
+  if (at == stack.begin() || at == stack.end()) return false;
+  const TFunction* below = *(at - 1);
+  return !below->FNested && !below->FNoLog && !below->FReleased;
+}
+
 // Inside another command it leaves no record of its own.
-bool InsideRecord(const TFunction& f) { return f.FNested && JournaledInside(f); }
+bool InsideRecord(const TFunction& f) {
+  return f.FNested && (JournaledInside(f) || (TheSystem && BackgroundInsideRecord(f, TheSystem->CommandStack)));
+}
 
 // A command used inside another that leaves no record at all: run on its own by a replay, it
 // would take an undo step that it did not take inside the other.
-bool Unrecorded(const TFunction& f) { return f.FNested && Nests(f) && !JournaledInside(f); }
+bool Unrecorded(const TFunction& f) { return f.FNested && Nests(f) && !InsideRecord(f); }
 
 // The settings as a nested command found them, to carry what it changed into the snapshot.
 std::vector<std::pair<const TFunction*, DrawingData::Settings>> nestedSettings;
@@ -370,6 +383,7 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   if (!fromMacro && StepDepth == 0 && !CommandStack.empty()) {
     // Exit closes the window as its close box does: the save question weighs what they hold.
     if (command->CapName() == "QUIT" && !onStack && !IsCommandHidden(command)) {
+      QuitAfterCommands = true;
       CloseMainWindow();
       return;
     }

@@ -446,28 +446,13 @@ bool HeadlessDialogs::AskInsert(InsertDataType& insert) {
     system.LastInsertedSymbol = AnsiString();
     return false;
   }
-  const AnsiString name(answer.option);
-  const DrawingData* library = system.SymbolLibrary;
-  insert.name = name;
-  insert.kind = answer.pick;
-  if (answer.pick == InsertDataType::InsertSymbol) {
-    const SymbolClass* block = CurrentDrawing()->FindSymbol(name);
-    if (!block && library) block = library->FindSymbol(name);
-    for (ObjectClass* o = block ? block->firstObject : nullptr; o; o = o->next) insert.Add(o);
-  } else if (library) {
-    for (ObjectClass* o = library->firstObject; o; o = o->next) {
-      const bool named = answer.pick == InsertDataType::InsertCopies
-                             ? o->GetName() == name
-                             : o->groupId != 0 && library->GroupName(o->groupId) == name;
-      if (named) insert.Add(o);
-    }
-  }
+  insert.Request(answer.pick, AnsiString(answer.option), CurrentDrawing(), system.SymbolLibrary);
   // Only what the form lists can be chosen.
   if (insert.objects.empty()) {
     if (error_.empty()) error_ = "insert: no item " + answer.option + " on tab " + std::to_string(answer.pick);
     system.LastInsertedSymbol = AnsiString();
     return false;
   }
-  system.LastInsertedSymbol = name;
+  system.LastInsertedSymbol = insert.name;
   return true;
 }

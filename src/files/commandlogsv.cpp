@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <mutex>
@@ -172,31 +173,64 @@ void CommandLogSv::LogCutData(const pYamlStringList& report) {
 
 namespace {
 
-// The journaled commands running below the innermost one.
-std::size_t JournaledBelow() {
-  if (!TheSystem || TheSystem->CommandStack.empty()) return 0;
-  std::size_t n = 0;
+// The journaled commands running below the innermost one, outermost first.
+std::vector<const TFunction*> JournaledBelow() {
+  std::vector<const TFunction*> below;
+  if (!TheSystem || TheSystem->CommandStack.empty()) return below;
   const std::vector<TFunction*>& stack = TheSystem->CommandStack;
-  for (std::size_t i = 0; i + 1 < stack.size(); ++i) n += stack[i] && !stack[i]->FNoLog;
-  return n;
+  for (std::size_t i = 0; i + 1 < stack.size(); ++i)
+    if (stack[i] && !stack[i]->FNoLog) below.push_back(stack[i]);
+  return below;
+}
+
+// A command run inside the record's one (a setting) stays in it when that one is cancelled.
+bool HoldsCommandInside(const YamlStringList& inputs) {
+  return std::any_of(inputs.begin(), inputs.end(), [](const AnsiString& line) { return line == "- Type: Command"; });
 }
 
 }  // namespace
 
 void CommandLogSv::OpenRecordLocked(TFunction* command) {
-  const std::size_t below = TheSystem && TheSystem->CurrentCommand() == command ? JournaledBelow() : 0;
-  if (interrupted_.size() > below) interrupted_.resize(below);
+  const std::vector<const TFunction*> below =
+      TheSystem && TheSystem->CurrentCommand() == command ? JournaledBelow() : std::vector<const TFunction*>();
+  if (interrupted_.size() > below.size()) interrupted_.resize(below.size());
   // Entries given before a command that interrupts none go with its record.
-  if (below > interrupted_.size()) {
+  if (below.size() > interrupted_.size()) {
     interrupted_.push_back({record_, inputs_, drawings_, selections_, dialogs_, snapped_});
     ClearRecordLocked();
   }
+  // The commands this one let go as it started are over (they end as cancelled once it has
+  // ended): their records go before its own, innermost first, so that a replay runs what they
+  // were given (a colour set inside them) before this command.
+  for (std::size_t i = std::min(below.size(), interrupted_.size()); i-- > 0;)
+    if (below[i]->FReleased) EndInterruptedLocked(interrupted_[i]);
   record_ = NewList();
   snapped_ = false;
 }
 
+void CommandLogSv::EndInterruptedLocked(Interrupted& interrupted) {
+  Interrupted running{record_, inputs_, drawings_, selections_, dialogs_, snapped_};
+  auto take = [this](const Interrupted& r) {
+    record_ = r.record;
+    inputs_ = r.inputs;
+    drawings_ = r.drawings;
+    selections_ = r.selections;
+    dialogs_ = r.dialogs;
+    snapped_ = r.snapped;
+  };
+  take(interrupted);
+  if (dialogs_->Count() > 0 || snapped_ || HoldsCommandInside(*inputs_)) {
+    CloseRecordLocked(CurrentDrawing());
+    record_->AddKeyValue("Cancelled", "True");
+    AppendRecordLocked();
+  }
+  // Its cancel, when it comes, finds nothing left to write.
+  interrupted = {NewList(), NewList(), NewList(), NewList(), NewList(), false};
+  take(running);
+}
+
 void CommandLogSv::CloseNestedLocked(bool clearEntries) {
-  const std::size_t below = JournaledBelow();
+  const std::size_t below = JournaledBelow().size();
   if (below > 0 && interrupted_.size() >= below) {
     const Interrupted outer = interrupted_[below - 1];
     interrupted_.resize(below - 1);
@@ -352,7 +386,7 @@ void CommandLogSv::CommitRecord(const AnsiString&) {
 void CommandLogSv::LogCancel(const AnsiString&) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return;
-  if (dialogs_->Count() > 0 || snapped_) {
+  if (dialogs_->Count() > 0 || snapped_ || HoldsCommandInside(*inputs_)) {
     CloseRecordLocked(CurrentDrawing());
     record_->AddKeyValue("Cancelled", "True");
     AppendRecordLocked();

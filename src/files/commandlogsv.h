@@ -139,6 +139,9 @@ class CommandLogSv : public CommandLog {
     pYamlStringList record, inputs, drawings, selections, dialogs;
     bool snapped;
   };
+  // The interrupted command was let go by the one starting: its record is written now, as its
+  // cancel would write it, and what is left of it is empty.
+  void EndInterruptedLocked(Interrupted& interrupted);
 
   mutable std::mutex mutex_;
   AnsiString fileName_;

@@ -11,6 +11,7 @@
 #include "model/abstractroot.h"
 #include "model/arrow.h"
 #include "model/drawing.h"
+#include "model/insertdata.h"
 #include "model/layer.h"
 #include "model/systemabs.h"
 
@@ -464,6 +465,9 @@ bool JournalDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
       Number(recorded, "Value", factor);
       askAgain = Text(recorded, "Ask Again") == "True";
     }
+  } else if (player_.AnsweringCommand().UpperCase() == "MERGE" && !player_.HoldsAnswerOf("DXF Units")) {
+    // A Merge recorded before Merge asked the units merged at the units set: so does its replay.
+    ok = true;
   } else if (Shown("the DXF units dialog")) {
     ok = Service().AskDxfUnits(units, factor, askAgain);
   }
@@ -484,7 +488,9 @@ void JournalDialogs::PopupPolyMenu(int x, int y) {
     PolyOption(option);
     return;
   }
-  Service().PopupPolyMenu(x, y);
+  // Unattended, the menu comes up only as the player cancels a Poly whose record ran out: it is
+  // not shown, and the cancel goes on.
+  if (!player_.Unattended()) Service().PopupPolyMenu(x, y);
 }
 
 void JournalDialogs::PolyOption(const AnsiString& name) { Service().PolyOption(name); }
@@ -653,7 +659,35 @@ bool JournalDialogs::RunCalculator() { return Service().RunCalculator(); }
 bool JournalDialogs::ShowResizeMacroEditor() {
   return Shown("the project editor") && Service().ShowResizeMacroEditor();
 }
-bool JournalDialogs::AskInsert(InsertDataType& insert) { return Shown("the insert form") && Service().AskInsert(insert); }
+// The item chosen on a tab of the insert form, and the base offset of its preview.
+bool JournalDialogs::AskInsert(InsertDataType& insert) {
+  SystemAbstract* system = TheSystem;
+  bool ok = false;
+  if (const pYamlNode recorded = player_.NextAnswer("Insert")) {
+    ok = Text(recorded, "OK") == "True";
+    int tab = InsertDataType::InsertSymbol;
+    if (ok && Integer(recorded, "Tab", tab) && system) {
+      insert.Request(tab, Text(recorded, "Value", false), CurrentDrawing(), system->SymbolLibrary);
+      Integer(recorded, "BaseX", insert.baseX);
+      Integer(recorded, "BaseY", insert.baseY);
+    } else {
+      ok = false;
+      insert.Clear(false);
+    }
+    if (system) system->LastInsertedSymbol = ok ? insert.name : AnsiString();
+  } else if (Shown("the insert form")) {
+    ok = Service().AskInsert(insert);
+  }
+  Record("Insert", [&](YamlStringList& e) {
+    e.AddKeyValue("OK", Flag(ok));
+    if (!ok) return;
+    e.AddKeyValue("Tab", JournalInteger(insert.kind));
+    e.AddKeyText("Value", insert.name);
+    e.AddKeyValue("BaseX", JournalInteger(insert.baseX));
+    e.AddKeyValue("BaseY", JournalInteger(insert.baseY));
+  });
+  return ok;
+}
 AnsiString JournalDialogs::EditMeasurementTable(const AnsiString& file) {
   return Shown("the measurement table editor") ? Service().EditMeasurementTable(file) : AnsiString();
 }

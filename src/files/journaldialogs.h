@@ -11,13 +11,13 @@
 //   - Type: Answer
 //     Dialog: Entry | Question | Choice | List | Order | File | Color | Fill Pattern |
 //             Line Style | Symbol Name | Font | Pleat Depth | Seam Allowance | DXF Units |
-//             Edit Arrow | Layers | Configure | About | Tip
+//             Edit Arrow | Insert | Layers | Configure | About | Tip
 //     Value: the answer (an entry dialog: Cancel; a question: Yes, No or Cancel; a choice or a
 //            line style: its number; a list: the 1-based entry, 0 for none; an order: a
 //            sequence of the items' 0-based places before the dialog, in the new order; a
 //            colour: its packed number; a file, a name or a pattern: the text, empty when
 //            cancelled; a value form: the number)
-//     OK: (Order, Pleat Depth, DXF Units, Edit Arrow) True or False
+//     OK: (Order, Pleat Depth, DXF Units, Edit Arrow, Insert) True or False
 //     Mode: (Seam Allowance) 0 cancelled, 1 continue, 2 done closed, 3 done open
 //     Units, Ask Again: (DXF Units) the units choice and whether the form asks again
 //     Name, Breaks, Grade Layer: (Edit Arrow) the arrow's name and breaks ("Layer", "X", "Y")
@@ -27,6 +27,8 @@
 //     Cancelled, Options, Saved: (Configure) whether the form was cancelled, the options
 //            record as the form left it, and (the default form, confirmed) the options it saved
 //     Show: (Tip) whether the tip of the day shows at start
+//     Tab, BaseX, BaseY: (Insert, confirmed) the form's tab (0 symbols, 1 objects, 2 groups) and
+//            the base offset; "Value" is the item chosen
 // A dialog whose next recorded entry is not its own is shown as usual, except while a replay runs
 // unattended: the replay then stops (the record holds no answer for it) and the dialog answers
 // as cancelled, unshown.

@@ -26,6 +26,8 @@ bool JournalDrive::StartupOption(const std::string& option) {
 
 void JournalDrive::StartJournal(const std::string& path) {
   run_.System().InchOverride = true;
+  // The player keeps a run file of that path apart before the journal may write over it.
+  player_.RecordingTo(AnsiString(path));
   journal_->SetFileName(AnsiString(path));
 }
 

@@ -156,54 +156,6 @@ AnsiString OneLine(const AnsiString& text) {
   return end == std::string::npos ? text : AnsiString(text.str().substr(0, end) + "...");
 }
 
-// The whole file's bytes; false when it cannot be read.
-bool ReadRunFile(const AnsiString& path, std::string& bytes) {
-  bytes.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
-// The run file's text as UTF-8: UTF-8 with or without its byte-order mark, or UTF-16 with one.
-// False for any other (a text holds no NUL character: UTF-16 without its mark, UTF-32 and binary
-// files do), and for UTF-16 whose surrogates are not in pairs.
-bool RunFileText(std::string& bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const bool utf32 = bytes.size() >= 4 && ((byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0) ||
-                                           (byte(0) == 0 && byte(1) == 0 && byte(2) == 0xFE && byte(3) == 0xFF));
-  const bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
-  const bool big = bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
-  if (utf32) return false;
-  if (little || big) {
-    if (bytes.size() % 2 != 0) return false;
-    std::string text;
-    text.reserve(bytes.size() / 2);
-    const auto unit = [&](std::size_t i) -> char32_t {
-      return little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
-    };
-    for (std::size_t i = 2; i < bytes.size(); i += 2) {
-      char32_t c = unit(i);
-      if (c >= 0xDC00 && c <= 0xDFFF) return false;
-      if (c >= 0xD800 && c <= 0xDBFF) {
-        if (i + 2 >= bytes.size()) return false;
-        const char32_t low = unit(i + 2);
-        if (low < 0xDC00 || low > 0xDFFF) return false;
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-      AppendUtf8(text, c);
-    }
-    bytes.swap(text);
-  } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-    bytes.erase(0, 3);
-  }
-  return bytes.find('\0') == std::string::npos;
-}
-
 bool HasNumber(const YamlNode* entry, const char* key, AnsiString& why) {
   double v = 0;
   if (NumberOf(Get(entry, key), v)) return true;
@@ -361,6 +313,22 @@ bool CheckRecord(SystemAbstract& system, const YamlNode* record, AnsiString& why
   return true;
 }
 
+bool IsAnswerOf(const YamlNode* entry, const AnsiString& dialog) {
+  return TextOf(Get(entry, "Type")) == "Answer" && TextOf(Get(entry, "Dialog")) == dialog;
+}
+
+// The place of the recorded entry that answers a dialog (answers tells), from at on; -1 when
+// none. A journal of an earlier version holds answers of questions that are no longer asked (the
+// save question of an Open after an Open left untouched): they are passed over when the entry
+// after them answers.
+template <class Answers>
+int AnswerPlace(const YamlNode* dialogs, int at, Answers&& answers) {
+  if (answers(ItemOf(dialogs, at))) return at;
+  int next = at;
+  while (IsAnswerOf(ItemOf(dialogs, next), "Question")) ++next;
+  return next > at && answers(ItemOf(dialogs, next)) ? next : -1;
+}
+
 }  // namespace
 
 runYaml::~runYaml() {
@@ -368,18 +336,15 @@ runYaml::~runYaml() {
 }
 
 void runYaml::Load(const AnsiString& path) {
-  // The parser adds to what it holds: a second run file replaces the first one's records.
-  document_.Reset();
-  std::string text;
-  const bool read = ReadRunFile(path, text);
-  const bool readable = read && RunFileText(text);
-  if (readable) document_.LoadText(text);
-  text = std::string();
+  const RunFileRecords::Opened opened = file_.Open(path.str());
+  runPath_ = path;
   recordIndex_ = 0;
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
     dialogCounter_ = 0;
     dialogRecord_ = -1;
+    current_.reset();
+    currentIndex_ = -1;
   }
   quit_ = false;
   finished_ = false;
@@ -394,12 +359,39 @@ void runYaml::Load(const AnsiString& path) {
   SetRunYamlArmed(true);
   SetRecordedDialogs(this);
   // An empty file is a journal of no records; any other that is no list of records is not one.
-  const pYamlNode& root = document_.Root();
-  if (!read) Stop("cannot read the run file " + path);
-  else if (!readable) Stop("the run file " + path + " is in neither UTF-8 nor UTF-16 with a byte-order mark");
-  else if (!document_.Error().empty()) Stop("the run file " + path + " cannot be read: " + document_.Error());
-  else if (root && !root->IsSequence() && !((root->IsScalar() || root->IsEmpty()) && root->Text().Trim().IsEmpty()))
-    Stop("the run file " + path + " is no list of records");
+  if (opened == RunFileRecords::Opened::Unreadable) Stop("cannot read the run file " + path);
+  else if (opened == RunFileRecords::Opened::Encoding)
+    Stop("the run file " + path + " is in neither UTF-8 nor UTF-16 with a byte-order mark");
+  else if (opened == RunFileRecords::Opened::NotAList) Stop("the run file " + path + " is no list of records");
+  KeepRunFileFromJournal();
+}
+
+void runYaml::RecordingTo(const AnsiString& path) {
+  recordingPath_ = path;
+  KeepRunFileFromJournal();
+}
+
+void runYaml::KeepRunFileFromJournal() {
+  if (!armed_ || finished_ || recordingPath_.IsEmpty() || !file_.IsFile(recordingPath_.str())) return;
+  if (!file_.KeepCopy()) Stop("cannot keep the run file " + runPath_ + " apart from the journal recorded into it");
+}
+
+bool runYaml::ReadRecord(int index, AnsiString& why) {
+  std::string text;
+  bool read = file_.Read(index, text);
+  auto record = std::make_unique<Yaml>();
+  if (!read) {
+    why = "cannot read record " + JournalInteger(index + 1) + " of the run file " + runPath_;
+  } else if (record->LoadText(text); !record->Error().empty()) {
+    // Read as YAML reads it, or not at all: the line counts from the record's first line.
+    why = "the run file " + runPath_ + " cannot be read: its record from line " + JournalInteger(file_.FirstLine(index)) +
+          ", at its " + AnsiString(record->Error());
+    read = false;
+  }
+  std::lock_guard<std::mutex> lock(dialogMutex_);
+  current_ = std::move(record);
+  currentIndex_ = index;
+  return read;
 }
 
 void runYaml::Stop(const AnsiString& why) {
@@ -450,12 +442,11 @@ bool runYaml::EndStopped(SystemAbstract* system) {
   return false;
 }
 
-int runYaml::RecordCount() const {
-  const pYamlNode& root = document_.Root();
-  return root && root->IsSequence() ? root->ItemCount() : 0;
-}
+int runYaml::RecordCount() const { return file_.Count(); }
 
-const YamlNode* runYaml::Record(int index) const { return ItemOf(document_.Root().get(), index); }
+const YamlNode* runYaml::Record(int index) const {
+  return index == currentIndex_ && current_ ? ItemOf(current_->Root().get(), 0) : nullptr;
+}
 
 bool runYaml::ReplayNextCommand() {
   if (!armed_) return true;
@@ -467,9 +458,15 @@ bool runYaml::ReplayNextCommand() {
     if (system) system->ReplayRunning = false;
     std::lock_guard<std::mutex> lock(dialogMutex_);
     dialogRecord_ = -1;
+    current_.reset();
+    currentIndex_ = -1;
     return false;
   }
   const int index = recordIndex_++;
+  if (AnsiString why; !ReadRecord(index, why)) {
+    Stop(why);
+    return EndStopped(system);
+  }
   const YamlNode* record = Record(index);
   if (AnsiString why; !CheckRecord(*system, record, why)) {
     Stop(why);
@@ -812,13 +809,12 @@ bool runYaml::NextDialogIs(const AnsiString& type) {
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return false;
   int* counter = nullptr;
   const YamlNode* dialogs = AnswersLocked(counter);
-  const YamlNode* entry = ItemOf(dialogs, *counter);
-  if (!entry) return false;  // answers used up: the dialog is shown as usual
-  const AnsiString next = TextOf(Get(entry, "Type"));
   // A macro's entry dialogs take its record's answers whatever their type, except the answers
-  // of the other dialogs (JournalDialogs).
-  if (ReplayAnswers() && next != "Answer") return true;
-  return next == type;
+  // of the other dialogs (JournalDialogs). Answers used up: the dialog is shown as usual.
+  return AnswerPlace(dialogs, *counter, [&](const YamlNode* entry) {
+           const AnsiString next = TextOf(Get(entry, "Type"));
+           return entry && (next == type || (ReplayAnswers() && next != "Answer"));
+         }) >= 0;
 }
 
 bool runYaml::Replaying() const {
@@ -831,9 +827,23 @@ pYamlNode runYaml::NextAnswer(const AnsiString& dialog) {
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return nullptr;
   int* counter = nullptr;
   const YamlNode* dialogs = AnswersLocked(counter);
-  const YamlNode* entry = ItemOf(dialogs, *counter);
-  if (!entry || TextOf(Get(entry, "Type")) != "Answer" || TextOf(Get(entry, "Dialog")) != dialog) return nullptr;
-  return dialogs->items[static_cast<std::size_t>((*counter)++)];
+  const int at = AnswerPlace(dialogs, *counter, [&](const YamlNode* entry) { return IsAnswerOf(entry, dialog); });
+  if (at < 0) return nullptr;
+  *counter = at + 1;
+  return dialogs->items[static_cast<std::size_t>(at)];
+}
+
+AnsiString runYaml::AnsweringCommand() const {
+  std::lock_guard<std::mutex> lock(dialogMutex_);
+  return armed_ && dialogRecord_ >= 0 ? TextOf(Get(Record(dialogRecord_), "Command")) : AnsiString();
+}
+
+bool runYaml::HoldsAnswerOf(const AnsiString& dialog) const {
+  std::lock_guard<std::mutex> lock(dialogMutex_);
+  const YamlNode* dialogs = armed_ && dialogRecord_ >= 0 ? Get(Record(dialogRecord_), "Dialogs") : nullptr;
+  for (int i = 0; i < CountOf(dialogs); ++i)
+    if (IsAnswerOf(ItemOf(dialogs, i), dialog)) return true;
+  return false;
 }
 
 pYamlNode runYaml::NextDialogData() {
@@ -841,9 +851,12 @@ pYamlNode runYaml::NextDialogData() {
   if (!armed_ || dialogRecord_ < 0 || Stopped()) return nullptr;
   int* counter = nullptr;
   const YamlNode* dialogs = AnswersLocked(counter);
-  const YamlNode* entry = ItemOf(dialogs, *counter);
+  const int at = AnswerPlace(dialogs, *counter, [](const YamlNode* entry) {
+    return entry && TextOf(Get(entry, "Type")) != "Answer";
+  });
+  const YamlNode* entry = ItemOf(dialogs, at >= 0 ? at : *counter);
   if (!entry) return nullptr;
-  ++*counter;
+  *counter = (at >= 0 ? at : *counter) + 1;
   if (!entry->IsMap()) return nullptr;
   auto it = entry->entries.find(AnsiString("Data"));
   return it == entry->entries.end() ? nullptr : it->second;

@@ -14,6 +14,11 @@
 // the run the record's macro answers and leaves the command to it: the idle ticks serve the run,
 // whose end finishes the command, before the next record.
 //
+// Journals of earlier versions replay as they did: an answer of a question that is no longer
+// asked (the save question of an Open after an Open left untouched) is passed over when the
+// answer asked for follows it, and a Merge of a DXF file whose record holds no units answer
+// merges at the units set, without the question.
+//
 // It never waits: a record that runs out of inputs or selections before its command ends, or
 // whose command rests in a step the player cannot feed, is cancelled as Esc cancels it and the
 // next record follows (a record marked "Cancelled" is cancelled at its done step too). A replay
@@ -26,8 +31,10 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
+#include "files/runfile.h"
 #include "foundation/yaml.h"
 #include "macro/commandlog.h"
 
@@ -41,9 +48,13 @@ class runYaml : public RecordedDialogs {
   runYaml(const runYaml&) = delete;
   runYaml& operator=(const runYaml&) = delete;
 
-  // Loads the run file and arms the player; a file that cannot be read gives no records.
-  // Makes the player the process-wide dialog answers.
+  // Opens the run file and arms the player; a file that cannot be read gives no records.
+  // Makes the player the process-wide dialog answers. The records are read from the file one
+  // at a time, as they are replayed (files/runfile.h).
   void Load(const AnsiString& path);
+  // The journal records into path: when that is the run file, the player reads from a copy of
+  // its own, since the journal writes over the file.
+  void RecordingTo(const AnsiString& path);
   // Replays one record: true while there may be more to do, false when the run file is
   // finished (or a replayed "Quit" ended it).
   bool ReplayNextCommand();
@@ -60,6 +71,10 @@ class runYaml : public RecordedDialogs {
   // The next recorded answer of the dialog (an entry "Type": "Answer" with that "Dialog" name,
   // see files/journaldialogs.h), used up; null when the next entry is another one.
   pYamlNode NextAnswer(const AnsiString& dialog);
+  // The command of the record whose answers the dialogs take (empty when none), and whether that
+  // record holds an answer of the dialog at all.
+  AnsiString AnsweringCommand() const;
+  bool HoldsAnswerOf(const AnsiString& dialog) const;
   // The poly option a replayed Poly menu is to take, handed over once; false when none waits.
   bool TakePolyOption(AnsiString& option);
   // Feeds the recorded input at counter to the running command (counter then grows by one);
@@ -106,7 +121,13 @@ class runYaml : public RecordedDialogs {
   static void CancelRunning(SystemAbstract& system);
 
  private:
+  // The record being replayed (index), null for any other.
   const YamlNode* Record(int index) const;
+  // Reads the record from the run file into current_; false when it cannot be read.
+  // False with the reason when the record cannot be read.
+  bool ReadRecord(int index, AnsiString& why);
+  // Reads from a copy of the run file when the journal records into it.
+  void KeepRunFileFromJournal();
   // After a stop: the running commands cancelled, the prompt line told once; false.
   bool EndStopped(SystemAbstract* system);
   // The record is done: true, or after a stop EndStopped.
@@ -121,7 +142,11 @@ class runYaml : public RecordedDialogs {
   int snapCounter_ = 0;
   int recordIndex_ = 0;
   int dialogRecord_ = -1;
-  Yaml document_;
+  RunFileRecords file_;
+  AnsiString runPath_, recordingPath_;
+  // The record being replayed, read from the file, and its index (-1: none).
+  std::unique_ptr<Yaml> current_;
+  int currentIndex_ = -1;
   bool armed_ = false;
   bool quit_ = false;
   bool finished_ = false;

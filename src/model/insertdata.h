@@ -7,6 +7,7 @@
 
 #include "foundation/ansistring.h"
 
+class DrawingData;
 class ObjectClass;
 
 class InsertDataType {
@@ -22,6 +23,10 @@ class InsertDataType {
   void Add(ObjectClass* object) { objects.push_back(object); }
   // Empties the list from its head, deleting each object when asked.
   void Clear(bool deleteObjects);
+  // The request for the item of that name on the insert form's tab kind: a symbol's objects
+  // (the drawing's block of the name, else the library's), the library's objects of the name,
+  // or the members of the library's groups of the name. Base offset as it was.
+  void Request(int tab, const AnsiString& item, const DrawingData* drawing, const DrawingData* library);
   int Count() const { return static_cast<int>(objects.size()); }
 
   std::deque<ObjectClass*> objects;  // not owned

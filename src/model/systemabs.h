@@ -443,6 +443,9 @@ class SystemAbstract {
   std::vector<TFunction*> CommandStack;  // innermost last; not owned
   TFunction* MacroHost = nullptr;        // the command whose start began the last macro run
   bool QuitByMacro = false;              // a macro ran Quit: its run ends without an error
+  // Quit was asked while commands waited: the window closes as its close box does, and once the
+  // waiting commands have ended the Quit runs, so that a journal keeps it as it keeps any Quit.
+  bool QuitAfterCommands = false;
   int StepDepth = 0;                     // steps of commands being processed now
   SelectType* ActiveSelection = nullptr;
   bool PrintFileName = false;

@@ -199,23 +199,8 @@ void TInsertForm::ListClick() {
   ClearRequest();
   const QListWidgetItem* item = list_->currentItem();
   const AnsiString name = item ? A(item->text()) : AnsiString();
-  const DrawingData* library = SystemIfc().SymbolLibrary;
   const int tab = tab_->currentIndex();
-  if (tab == 0) {
-    // The drawing's block first; the library's only when the drawing has none of the name.
-    const SymbolClass* block = CurrentDrawing()->FindSymbol(name);
-    if (!block && library) block = library->FindSymbol(name);
-    for (ObjectClass* o = block ? block->firstObject : nullptr; o; o = o->next) request_.Add(o);
-  } else if (tab == 1 && library) {
-    for (ObjectClass* o = library->firstObject; o; o = o->next)
-      if (o->GetName() == name) request_.Add(o);
-  } else if (tab == 2 && library) {
-    const DrawingData::GroupWalk walk = library->WalkGroups();
-    for (int id : walk.ids) {
-      if (library->GroupName(id) != name) continue;
-      for (ObjectClass* o : walk.members.at(id)) request_.Add(o);
-    }
-  }
+  request_.Request(tab, name, CurrentDrawing(), SystemIfc().SymbolLibrary);
   if (tab >= 0 && tab <= 2) positions_[static_cast<std::size_t>(tab)] = list_->currentRow();
   double left = 0, right = 0, bottom = 0, top = 0;
   RequestBox(request_, left, right, bottom, top);

@@ -169,6 +169,35 @@ TEST_F(DriveFiles, NoFileNameAfterYesKeepsTheWaitingCommand) {
   EXPECT_NE(saved.find("addpoint(4,1,"), std::string::npos) << saved;
 }
 
+// Quit while Poly holds points closes the editor as the window's close box does (it once did
+// nothing and said nothing): the save question, whose Cancel keeps Poly with its points; Yes
+// saves the outline up to its last fixed point, and No closes with it (the drawing at exit).
+TEST_F(DriveFiles, QuitWhilePolyHoldsPointsClosesAsTheCloseBoxDoes) {
+  const std::string poly = "cmd Poly\nclick 1 1\nclick 4 1\nclick 4 3\n";
+  Result r = Drive(poly + "answer cancel\ncmd Quit\ndump\nanswer yes\nanswer file T/p.pat\ncmd Quit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  // Asked at each Quit; the dump between them finds Poly waiting.
+  const std::size_t first = r.out.find("question: Save File NONAME.PAT?\n");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("@ stack Poly\n", first), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("question: Save File NONAME.PAT?\n", first + 1), std::string::npos) << r.out;
+  const std::string saved = ReadAll(dir_ / "T/p.pat");
+  for (const char* point : {"addpoint(1,1,", "addpoint(4,1,", "addpoint(4,3,"})
+    EXPECT_NE(saved.find(point), std::string::npos) << point << "\n" << saved;
+  r = Drive(poly + "answer no\ncmd Quit\n", "-- -SaveDrawing=T/exit.yaml");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(std::system(("/usr/bin/python3 -c \"import sys, yaml; d = yaml.safe_load(open(sys.argv[1])); "
+                         "assert [(p['X'], p['Y']) for p in d['Objects'][0]['Points']] == [(1, 1), (4, 1), (4, 3)]\" " +
+                         (dir_ / "T/exit.yaml").string())
+                            .c_str()),
+            0)
+      << ReadAll(dir_ / "T/exit.yaml");
+  // Nothing follows the close.
+  r = Drive(poly + "answer no\ncmd Quit\ndump\n");
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.err.find("the editor has closed"), std::string::npos) << r.err;
+}
+
 TEST_F(DriveFiles, GarmentFileKeepsTheDefaultNameAndExitAsksForOne) {
   Result r = Drive("load S.mac\ndump\ncmd PDONE\nanswer yes\nanswer file T/n.pat\nexit\n");
   ASSERT_EQ(r.code, 0) << r.err;

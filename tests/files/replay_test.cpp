@@ -138,15 +138,15 @@ TEST_F(ReplayTest, RunFileCases) {
       {"an empty run file has no records", "", 0},
       {"a run file that is no sequence stops the replay", "Command: Dot\n", 0, "the run file PATH is no list of records"},
       // Records that a YAML tool wrote in its own forms are replayed as YAML reads them; one that
-      // YAML cannot read stops the replay before any record, naming its line.
+      // YAML cannot read stops the replay there, naming its line.
       {"records in flow collections and quoted keys",
        "- {\"Command\": Dot, Inputs: [{Type: Mouse, Position: 1, X: 4, Y: 4}]}\n"
        "-   Command: Dot\n    Inputs:\n    -   Type: Mouse\n        Position: 1\n        X: 5\n        Y: 4\n",
        2},
       {"a run file that YAML cannot read stops the replay",
-       kDot + "- {Command: Dot, Inputs: [{Type: Mouse, Position: 1, X: 4, Y: 4}]\n" + kDot, 0,
-       "the run file PATH cannot be read: line 8, column 1: did not find expected ',' or '}' (while parsing a flow "
-       "mapping from line 7)"},
+       kDot + "- {Command: Dot, Inputs: [{Type: Mouse, Position: 1, X: 4, Y: 4}]\n" + kDot, 1,
+       "record 2: the run file PATH cannot be read: its record from line 7, at its line 2, column 1: did not find "
+       "expected ',' or '}' (while parsing a flow mapping from line 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,6 +165,20 @@ TEST_F(ReplayTest, RunFileCases) {
     EXPECT_FALSE(r.run.System().ReplayRunning);
     EXPECT_FALSE(r.journal.Player().ReplayNextCommand()) << "the player stays done";
   }
+}
+
+// A Poly whose record runs out of inputs (a journal of a closing that ended it, before the end
+// was journaled) is cancelled without bringing up its menu, which nobody would answer; the next
+// record follows.
+TEST_F(ReplayTest, APolyWhoseRecordRunsOutIsCancelledWithoutItsMenu) {
+  const std::string path = folder.File("run.yaml");
+  WriteAll(path, "- Command: Poly\n  Inputs: \n" + Mouse(1, 1) + Mouse(3, 1) + Mouse(3, 4) + kDot);
+  JournaledRun r;
+  r.Script("replay " + path);
+  EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
+  ASSERT_EQ(r.Objects().size(), 1u);
+  EXPECT_EQ(r.Objects()[0]->firstPoint->x, 4);
+  EXPECT_TRUE(r.run.System().CommandStack.empty());
 }
 
 TEST_F(ReplayTest, MissingRunFileGivesNoRecordsAndStopsTheReplay) {

@@ -75,37 +75,48 @@ class Trio {
   // writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
   // (sartcheck) and desk.yaml (sartdesk). Selections end with the right button (QuickMenu 0).
   // Each file of written (in the folder) that the recording writes must be written again by each
-  // replay. An empty text when all went well, else what failed.
+  // replay. A script that closes the editor (its last line) leaves the drawing it closes with
+  // ("-SaveDrawing="). An empty text when all went well, else what failed.
   std::string Run(const std::string& script, const std::string& prelude = std::string(),
-                  const std::vector<std::string>& written = {}) {
-    auto rewritten = [&](const std::string& who) {
-      for (const std::string& name : written) {
-        if (!std::filesystem::exists(folder_ + "/" + name)) return who + " did not write " + name;
-        std::filesystem::remove(folder_ + "/" + name);
-      }
-      return std::string();
-    };
-    WriteAll(folder_ + "/record.txt",
-             prelude + "set QuickMenu 0\njournal j.yaml\n" + script + "yaml recorded.yaml\ncmd Quit\n");
-    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive record.txt > record.out 2>&1") != 0)
+                  const std::vector<std::string>& written = {}, bool closes = false) {
+    WriteAll(folder_ + "/record.txt", prelude + "set QuickMenu 0\njournal j.yaml\n" + script +
+                                          (closes ? "" : "yaml recorded.yaml\ncmd Quit\n"));
+    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive record.txt" +
+              (closes ? " -- -SaveDrawing=recorded.yaml" : "") + " > record.out 2>&1") != 0)
       return "the recording failed:\n" + File("record.out");
-    if (std::string missing = rewritten("the recording"); !missing.empty()) return missing;
-    WriteAll(folder_ + "/replay.txt", "replay j.yaml\nyaml replayed.yaml\n");
-    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive replay.txt > replay.out 2>&1") != 0)
-      return "sartcheck's replay failed:\n" + File("replay.out");
-    if (std::string missing = rewritten("sartcheck's replay"); !missing.empty()) return missing;
-    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk +
-                               " -RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
-        code != 0)
-      return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
-             File("desk.out");
-    if (std::string missing = rewritten("sartdesk's replay"); !missing.empty()) return missing;
-    if (File("replay.out").find("unanswered") != std::string::npos)
-      return "sartcheck's replay asked for an answer:\n" + File("replay.out");
+    if (std::string missing = Rewritten("the recording", written); !missing.empty()) return missing;
+    if (std::string failed = Replays("j.yaml", written); !failed.empty()) return failed;
     const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
     if (recorded.empty()) return "no recorded drawing";
     if (replayed != recorded) return "sartcheck's replay differs at " + FirstDifference(recorded, replayed);
     if (desk != recorded) return "sartdesk's replay differs at " + FirstDifference(recorded, desk);
+    return std::string();
+  }
+
+  // Replays the run file into replayed.yaml (sartcheck) and desk.yaml (sartdesk), each writing
+  // the files of written again. An empty text when both ended well without asking for an answer.
+  std::string Replays(const std::string& runFile, const std::vector<std::string>& written = {}) {
+    WriteAll(folder_ + "/replay.txt", "replay " + runFile + "\nyaml replayed.yaml\n");
+    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive replay.txt > replay.out 2>&1") != 0)
+      return "sartcheck's replay failed:\n" + File("replay.out");
+    if (std::string missing = Rewritten("sartcheck's replay", written); !missing.empty()) return missing;
+    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk + " -RunFile=" +
+                               runFile + " -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
+        code != 0)
+      return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
+             File("desk.out");
+    if (std::string missing = Rewritten("sartdesk's replay", written); !missing.empty()) return missing;
+    if (File("replay.out").find("unanswered") != std::string::npos)
+      return "sartcheck's replay asked for an answer:\n" + File("replay.out");
+    return std::string();
+  }
+
+  // Each file of written that the run wrote, removed for the next run.
+  std::string Rewritten(const std::string& who, const std::vector<std::string>& written) {
+    for (const std::string& name : written) {
+      if (!std::filesystem::exists(folder_ + "/" + name)) return who + " did not write " + name;
+      std::filesystem::remove(folder_ + "/" + name);
+    }
     return std::string();
   }
 
@@ -118,6 +129,14 @@ class Trio {
  private:
   std::string folder_;
 };
+
+// Pattern files of one piece each: at (1, 1) and at (5, 5).
+const char* const kPiecePattern =
+    "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+    "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }";
+const char* const kMorePattern =
+    "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
+    "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }";
 
 std::string TestFolder(const std::string& name) { return ShellTestFolder() + "/journal_" + name; }
 
@@ -256,9 +275,7 @@ TEST(JournalReplay, FileCommandsInsideWaitingCommandsReplay) {
     SCOPED_TRACE(c.name);
     Trio trio(TestFolder(c.name));
     WriteAll(trio.Folder() + "/piece.mac", piece);
-    WriteAll(trio.Folder() + "/other.PAT",
-             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
-             "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+    WriteAll(trio.Folder() + "/other.PAT", kMorePattern);
     EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
     const std::string outlines = Outlines(trio.Folder() + "/desk.yaml");
     EXPECT_EQ(std::count(outlines.begin(), outlines.end(), '\n'), c.objects) << outlines;
@@ -270,12 +287,8 @@ TEST(JournalReplay, FileCommandsInsideWaitingCommandsReplay) {
 // (the editor's replay once stopped at the run's "User Cancel" box and at the modal forms).
 TEST(JournalReplay, OpenMergeAndFormsReplay) {
   Trio trio(TestFolder("open_merge_forms"));
-  WriteAll(trio.Folder() + "/piece.PAT",
-           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
-           "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
-  WriteAll(trio.Folder() + "/more.mac",
-           "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(5, 5, \"line\"); "
-           "p = addpoint(6, 5, \"line\"); p = addpoint(6, 8, \"line\"); }");
+  WriteAll(trio.Folder() + "/piece.PAT", kPiecePattern);
+  WriteAll(trio.Folder() + "/more.mac", kMorePattern);
   const std::string failed = trio.Run(
       "answer file piece.PAT\ncmd Open\ncmd Rect\nclick 0 0\nclick 1 1\nanswer file more.mac\ncmd Merge\n"
       "answer yes\ncmd Layer\nanswer yes\ncmd Configure\nanswer yes\ncmd ConfigureDefault\nanswer yes\n"
@@ -412,11 +425,59 @@ TEST(JournalReplay, SaveQuestionOfOpenReplays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Trio trio(TestFolder("save_" + std::string(c.name)));
-    WriteAll(trio.Folder() + "/piece.PAT",
-             "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
-             "p = addpoint(2, 1, \"line\"); p = addpoint(2, 3, \"line\"); }");
+    WriteAll(trio.Folder() + "/piece.PAT", kPiecePattern);
     EXPECT_EQ(trio.Run(c.script, "", c.written), "") << trio.Folder();
     EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+  }
+}
+
+// Journals the version before this one recorded, where Merge of a DXF file asked no units and an
+// Open after an Open left untouched asked the save question: both replays go through them (they
+// once stopped, "the record holds no answer for the DXF units dialog" and "... for the file
+// dialog"). The Merge takes the units set; the answer of the question no longer asked is passed
+// over.
+TEST(JournalReplay, JournalsOfTheVersionBeforeReplay) {
+  const std::string line = "- Command: Line\n  Flow: \n  - Moving One\n  - Moving Two\n  - Done\n  Inputs: \n"
+                           "  - Type: Mouse\n    Position: 1\n    X: 0\n    Y: 0\n    Snap: \n      Type: None\n"
+                           "  - Type: Mouse\n    Position: 2\n    X: 3\n    Y: 3\n    Snap: \n      Type: None\n"
+                           "  Selections: \n  Dialogs: \n  HiddenObjects: \n  StyleIndexes: \n";
+  const std::string quit = "- Command: Quit\n  Flow: \n  - Done\n";
+  // A record of a command that ran a file, with its answers.
+  auto fileRecord = [](const std::string& command, const std::string& file, const std::string& answers) {
+    return "- Command: " + command + "\n  Flow: \n  - Moving One\n  - Done\n  Inputs: \n" +
+           (file.find(".dxf") == std::string::npos ? "  - Type: Macro File\n    FileName: " + file + "\n" : "") +
+           "  Selections: \n  Dialogs: \n" + answers +
+           "  - Type: Answer\n    Dialog: File\n    Value: " + file + "\n  HiddenObjects: \n  StyleIndexes: \n";
+  };
+  auto question = [](const char* answer) {
+    return std::string("  - Type: Answer\n    Dialog: Question\n    Value: \"") + answer + "\"\n";
+  };
+  const std::string piece = "1,1,Closed;2,1,Closed;2,3,Closed\n", more = "5,5,Closed;6,5,Closed;6,8,Closed\n";
+  const std::string drawn = "0,0,Closed;3,3,Open\n";
+  const struct {
+    const char* name;
+    std::string journal, outlines;
+  } cases[] = {
+      {"merge_of_a_dxf_file", fileRecord("Merge", "lines.dxf", "") + line + quit, "1,1,Closed;4,3,Open\n" + drawn},
+      {"open_after_an_untouched_open_no",
+       line + fileRecord("Open", "piece.PAT", question("No")) + fileRecord("Open", "more.PAT", question("No")) + line +
+           quit,
+       more + drawn},
+      {"open_after_an_untouched_open_yes",
+       fileRecord("Open", "piece.PAT", "") + fileRecord("Open", "more.PAT", question("Yes")) + line + quit,
+       more + drawn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("older_") + c.name));
+    WriteAll(trio.Folder() + "/piece.PAT", kPiecePattern);
+    WriteAll(trio.Folder() + "/more.PAT", kMorePattern);
+    WriteAll(trio.Folder() + "/lines.dxf",
+             "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
+    WriteAll(trio.Folder() + "/run.yaml", c.journal);
+    EXPECT_EQ(trio.Replays("run.yaml"), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/replayed.yaml"), c.outlines) << trio.File("replay.out");
+    EXPECT_EQ(trio.File("desk.yaml"), trio.File("replayed.yaml"));
   }
 }
 
@@ -441,6 +502,123 @@ TEST(JournalReplay, CreateSymbolReplaysInTheEditor) {
     EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
     const std::string journal = trio.File("j.yaml");
     EXPECT_NE(journal.find("Dialog: Symbol Name\n    " + c.answer), std::string::npos) << journal;
+  }
+}
+
+// A symbol made by CreateSymbol and placed by Insert, its form answered (once, then repeated
+// without the form) or cancelled: both replays once stopped at the Insert ("the record holds no
+// answer for the insert form") and replayed nothing after it.
+TEST(JournalReplay, InsertOfASymbolReplays) {
+  const std::string made =
+      "cmd Rect\nclick 0 0\nclick 2 3\nanswer entry S1\ncmd CreateSymbol\nclick 0 0\nrclick 9 9\nclick 1 1\n";
+  const struct {
+    const char* name;
+    std::string script;
+    const char* answer;  // recorded
+  } cases[] = {
+      {"placed", made + "answer insert S1 0\ncmd Insert\nclick 5 5\n" + kLine, "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
+      {"placed_again", made + "answer insert S1 0\ncmd Insert\nclick 5 5\ncmd Insert\nclick 8 2\n" + kLine,
+       "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
+      {"cancelled", made + "answer cancel\ncmd Insert\n" + kLine, "OK: \"False\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("insert_") + c.name));
+    EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
+    const std::string journal = trio.File("j.yaml");
+    EXPECT_NE(journal.find(std::string("Dialog: Insert\n    ") + c.answer), std::string::npos) << journal;
+    // The Line after the Insert is there.
+    EXPECT_NE(Outlines(trio.Folder() + "/desk.yaml").find("0,0,Closed;3,3,Open\n"), std::string::npos);
+  }
+}
+
+// The current colour or the units set inside a command that waits with nothing given yet, then
+// a Rect that ends the waiting command: the waiting command's record comes before the Rect's,
+// so both replays draw the Rect in the colour chosen (the record once came after it, and the
+// replays drew it in the colour before).
+TEST(JournalReplay, SettingsInsideACommandThatWaitsReplayBeforeTheCommandEndingIt) {
+  const std::string setColor = "answer color RED\ncmd SetColor\n", units = "answer pick 4\ncmd Units\n";
+  const struct {
+    const char* waiting;
+    std::string setting;
+    bool red;
+  } cases[] = {
+      {"Pan", setColor, true}, {"Zoom", units, false}, {"Compass", setColor, true}, {"SeamAllowance", units, false},
+      {"SeamAllowance", setColor, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.waiting) + (c.red ? " SetColor" : " Units"));
+    Trio trio(TestFolder(std::string("setting_in_") + c.waiting + (c.red ? "_color" : "_units")));
+    EXPECT_EQ(trio.Run("cmd Rect\nclick 0 0\nclick 1 1\ncmd " + std::string(c.waiting) + "\n" + c.setting +
+                       "cmd Rect\nclick 3 0\nclick 5 2\n"),
+              "")
+        << trio.Folder();
+    const std::string journal = trio.File("j.yaml");
+    const std::size_t waiting = journal.find(std::string("- Command: ") + c.waiting + "\n");
+    const std::size_t rect = journal.rfind("- Command: Rect\n");
+    ASSERT_NE(waiting, std::string::npos) << journal;
+    EXPECT_LT(waiting, rect) << journal;
+    EXPECT_NE(journal.find("Cancelled: \"True\"", waiting), std::string::npos) << journal;
+    // The colour each Rect was drawn in: the second in the colour chosen.
+    const sarttest::ProgramOutput colours = sarttest::RunProgram(
+        "/usr/bin/python3 -c 'import yaml,sys\nprint(\" \".join(str(o[\"Color\"]) for o in "
+        "yaml.safe_load(open(sys.argv[1]))[\"Objects\"]))' '" + trio.Folder() + "/desk.yaml'");
+    const std::size_t blank = colours.out.find(' ');
+    ASSERT_NE(blank, std::string::npos) << colours.out;
+    EXPECT_EQ(colours.out.substr(0, blank) + "\n" != colours.out.substr(blank + 1), c.red) << colours.out;
+  }
+}
+
+// The background switched inside a command that waits (done, cancelled, or let go by the next
+// command), then a DXF file opened, which asks to switch a black background only: both replays
+// have the background the recording had, and ask nothing (the switch left no entry in the
+// journal, and the replays stopped at the question).
+TEST(JournalReplay, BackgroundSwitchedInsideACommandReplaysBeforeADxfFileIsOpened) {
+  const std::string open = "answer file lines.dxf\nanswer dxf inches\ncmd Open\n";
+  const std::string toggle = "cmd ToggleBackground\n";
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"done", toggle + "cmd Rect\nclick 0 0\n" + toggle + "click 1 1\nanswer no\n"},
+      {"cancelled", toggle + "cmd Rect\nclick 0 0\n" + toggle + "key Esc\n"},
+      {"let_go", toggle + "cmd Pan\n" + toggle + "cmd Rect\nclick 0 0\nclick 1 1\nanswer no\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("background_") + c.name));
+    WriteAll(trio.Folder() + "/lines.dxf",
+             "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_EQ(trio.Run(c.script + open), "") << trio.Folder();
+    EXPECT_EQ(trio.File("record.out").find("The background is black"), std::string::npos);
+    EXPECT_NE(Outlines(trio.Folder() + "/desk.yaml").find("1,1,Closed;4,3,Open\n"), std::string::npos);
+  }
+}
+
+// Quit while Poly holds points: the editor closes as its close box does, Poly keeping its outline
+// up to its last fixed point (an arc that waits for its end is dropped; a lone point is not
+// kept), and the Quit runs after it. Both replays give the drawing the recording closed with
+// (they once ended without the outline, and sartcheck's replay asked for a poly menu; Quit did
+// nothing in sartcheck drive).
+TEST(JournalReplay, ClosingWhilePolyHoldsPointsReplays) {
+  const std::string rect = "cmd Rect\nclick 10 0\nclick 11 1\n";
+  const std::string square = "11,0,Closed;11,1,Closed;10,1,Closed;10,0,Closed\n";
+  const struct {
+    const char* name;
+    std::string script, outlines;
+  } cases[] = {
+      {"lines", rect + "cmd Poly\nclick 0 0\nclick 4 0\nclick 4 3\n", square + "0,0,Closed;4,0,Closed;4,3,Open\n"},
+      {"arc_without_its_end", rect + "cmd Poly\nclick 0 0\nclick 4 0\nanswer poly Xarc\nrclick 4 0\nclick 5 1\n",
+       square + "0,0,Closed;4,0,Open\n"},
+      {"one_point", rect + "cmd Poly\nclick 0 0\n", square},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("closing_") + c.name));
+    EXPECT_EQ(trio.Run(c.script + "cmd Quit\n", "", {}, true), "") << trio.Folder();
+    EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
+    const std::string journal = trio.File("j.yaml");
+    EXPECT_NE(journal.find("- Command: Quit\n"), std::string::npos) << journal;
   }
 }
 
@@ -796,7 +974,9 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
   for (int i = 0; i < sessions; ++i) {
     const unsigned seed = first + static_cast<unsigned>(i * kShards + shard);
     std::mt19937 lengths(seed);
-    const PlannedSession session = PlanSession(seed, kCommands + static_cast<int>(lengths() % 21));
+    const int count = kCommands + static_cast<int>(lengths() % 21);
+    // One session in eight ends by closing the editor while Poly holds points.
+    const PlannedSession session = PlanSession(seed, count, lengths() % 8 == 0);
     if (session.script.empty()) {
       ++failures;
       ADD_FAILURE() << "seed " << seed << ": the planning failed";
@@ -812,7 +992,8 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     WriteAll(trio.Folder() + "/session.txt", session.script);
-    const std::string failed = trio.Run(session.script);
+    const std::string failed = trio.Run(session.script, std::string(), {}, session.closes);
+    inners["closing"] += session.closes;
     // What the journal answered: points and measurement forms of macro runs, given or cancelled,
     // the save question's Yes, and commands kept for their answers though cancelled.
     const std::string journal = trio.File("j.yaml");
@@ -822,11 +1003,15 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
                               "  Cancelled: \"True\"\n  StyleIndexes: ", "- Command: CreateSymbol\n",
                               "Dialog: Symbol Name\n    Value: \"\"\n", "  - Type: Snap\n", "  Flow: \n  Dialogs: \n",
                               "/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n",
-                              "/sizes.mac\n  - Type: Dialog\n"})
+                              "/sizes.mac\n  - Type: Dialog\n", "Dialog: Insert\n    OK: \"True\"",
+                              "Dialog: DXF Units\n", "- Command: Merge\n"})
       for (std::size_t at = journal.find(entry); at != std::string::npos; at = journal.find(entry, at + 1))
         ++inners[entry];
-    // Snap keys (cancelled: the answer before the key) and the A key of the selections.
-    for (const char* line : {"key Ctrl+F8\n", "key Ctrl+F9\n", "answer cancel\nkey Ctrl+F", "key A\n"})
+    // Snap keys (cancelled: the answer before the key), the A key of the selections, settings
+    // inside commands that wait with nothing given yet.
+    for (const char* line : {"key Ctrl+F8\n", "key Ctrl+F9\n", "answer cancel\nkey Ctrl+F", "key A\n",
+                             "cmd Pan\n# inside, setting\n", "cmd Zoom\n# inside, setting\n",
+                             "cmd Compass\n# inside, setting\n", "cmd SeamAllowance\n# inside, setting\n"})
       for (std::size_t at = session.script.find(line); at != std::string::npos; at = session.script.find(line, at + 1))
         ++inners[line];
     if (failed.empty()) {
@@ -862,7 +1047,12 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
             << ", on their own " << inners["  Flow: \n  Dialogs: \n"] << "), forms of the Macro command answered "
             << inners["/sizes.mac\n  - Type: Dialog\n"] << " and cancelled "
             << inners["/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n"] << ", A keys "
-            << inners["key A\n"] << ", commands used (" << used.size()
+            << inners["key A\n"] << ", symbols inserted " << inners["Dialog: Insert\n    OK: \"True\""]
+            << ", settings inside Pan " << inners["cmd Pan\n# inside, setting\n"] << ", Zoom "
+            << inners["cmd Zoom\n# inside, setting\n"] << ", Compass " << inners["cmd Compass\n# inside, setting\n"]
+            << ", SeamAllowance " << inners["cmd SeamAllowance\n# inside, setting\n"] << ", closed with Poly holding points "
+            << inners["closing"] << ", DXF units answered " << inners["Dialog: DXF Units\n"] << " (Merge records "
+            << inners["- Command: Merge\n"] << "), commands used (" << used.size()
             << "):" << names << "\n";
 }
 

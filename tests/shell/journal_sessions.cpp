@@ -70,6 +70,10 @@ class AutoAnswers : public JournalDialogs {
   int AskLineStyle(ColorType colour, int style) override;
   void PopupPolyMenu(int x, int y) override;
   void EditArrow(bool& cancelled, NameType* arrow) override;
+  // The insert form: a symbol of the drawing chosen (or the form cancelled).
+  bool AskInsert(InsertDataType& insert) override;
+  // The units of a DXF file opened or merged.
+  bool AskDxfUnits(int& units, double& factor, bool& askAgain) override;
   // The file dialogs of Open, Merge, Save, SaveAs and a Yes to the save question, and the
   // settings and help forms.
   AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
@@ -101,7 +105,7 @@ class Planner {
  public:
   explicit Planner(unsigned seed) : rng_(seed), seed_(seed), answers_(idle_, *this) {}
 
-  PlannedSession Plan(int count);
+  PlannedSession Plan(int count, bool closing);
 
   // An answer given while a line runs: pushed for the dialog and written before the line.
   void Answer(const std::string& line) {
@@ -326,6 +330,24 @@ void AutoAnswers::EditArrow(bool& cancelled, NameType* arrow) {
   JournalDialogs::EditArrow(cancelled, arrow);
 }
 
+bool AutoAnswers::AskInsert(InsertDataType& insert) {
+  std::vector<std::string> names;
+  for (const auto& block : CurrentDrawing()->symbols) names.push_back(block->GetName().str());
+  planner_.Answer(names.empty() || !planner_.Chance(0.9) ? "answer cancel"
+                                                        : "answer insert " + planner_.OneOf(names) + " 0");
+  return JournalDialogs::AskInsert(insert);
+}
+
+bool AutoAnswers::AskDxfUnits(int& units, double& factor, bool& askAgain) {
+  const int roll = planner_.Pick(10);
+  planner_.Answer(roll == 0   ? "answer cancel"
+                  : roll < 4  ? "answer dxf inches"
+                  : roll < 7  ? "answer dxf cm"
+                  : roll < 9  ? "answer dxf mm"
+                              : "answer dxf other 2");
+  return JournalDialogs::AskDxfUnits(units, factor, askAgain);
+}
+
 AnsiString AutoAnswers::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
   planner_.Answer(planner_.Chance(0.95) ? "answer file " + planner_.SavePath() : "answer cancel");
   return JournalDialogs::AskSaveFileName(folder, text1, text2);
@@ -335,10 +357,15 @@ AnsiString AutoAnswers::AskOpenFileName(PatDirType& folder, const AnsiString& ca
   const std::vector<std::string>& files = SessionFiles();
   // The Macro command runs the garment whose form asks the sizes as often as all the others.
   const TFunction* command = planner_.run_.run.System().CurrentCommand();
-  const bool sizes = command && command->Name == "Macro" && planner_.Chance(0.5);
+  const bool macro = command && command->Name == "Macro";
+  const bool sizes = macro && planner_.Chance(0.5);
+  // The Macro command runs macros only; Open and Merge take the DXF file too.
+  std::vector<std::string> choice;
+  for (const std::string& file : files)
+    if (!macro || file.find(".dxf") == std::string::npos) choice.push_back(file);
   planner_.Answer(!planner_.Chance(0.95) ? "answer cancel"
                   : sizes                ? "answer file " + files.back()
-                                         : "answer file " + planner_.OneOf(files));
+                                         : "answer file " + planner_.OneOf(choice));
   return JournalDialogs::AskOpenFileName(folder, cancelCaption);
 }
 
@@ -711,7 +738,7 @@ void Planner::AddFileAndFormRecipes() {
     recipes_[form] = [this, form] { Cmd(form); };
 }
 
-PlannedSession Planner::Plan(int count) {
+PlannedSession Planner::Plan(int count, bool closing) {
   // The session is recorded under the journal, which keeps lengths in inches whatever units are
   // chosen (a Units command among them): the planner's core reads them as the recording's does.
   run_.run.System().InchOverride = true;
@@ -850,6 +877,17 @@ PlannedSession Planner::Plan(int count) {
        }},
       {"Undo", [this] { Cmd("Undo"); }},
       {"Redo", [this] { Cmd("Redo"); }},
+      // A symbol that CreateSymbol made, placed where clicked.
+      {"Insert", [this] { Cmd("Insert") && Click(Anywhere()); }},
+      // The current colour or the units set inside a command that waits with nothing given yet;
+      // a drawing command then ends the waiting one and draws with them.
+      {"SettingInWaiting",
+       [this] {
+         if (!Cmd(OneOf<std::string>({"Pan", "Zoom", "Compass", "SeamAllowance"}))) return;
+         script_ += "# inside, setting\n";
+         if (Do("cmd " + OneOf<std::string>({"SetColor", "Units"})))
+           recipes_.at(OneOf<std::string>({"Poly", "Line", "Rect", "Circle", "Dot"}))();
+       }},
   };
   AddInnerCommands();
   AddFileAndFormRecipes();
@@ -861,6 +899,9 @@ PlannedSession Planner::Plan(int count) {
     std::string name = objects < 2 || Chance(0.15) ? OneOf<std::string>({"Poly", "Poly", "Rect", "Line", "Circle"})
                                                    : OneOf(SessionCommands());
     if (objects > 14 && Chance(0.5)) name = OneOf<std::string>({"Erase", "Undo"});
+    // Symbols made are inserted now and then; settings go inside waiting commands.
+    if (!CurrentDrawing()->symbols.IsEmpty() && Chance(0.08)) name = "Insert";
+    if (Chance(0.03)) name = "SettingInWaiting";
     const std::string before = script_;
     // A snap key before the command, and the snap turned off again after some commands.
     if (snapOn_ && Chance(0.4)) {
@@ -873,6 +914,22 @@ PlannedSession Planner::Plan(int count) {
     // A line the run refused ends the session before the command it belonged to.
     if (failed_) script_ = before;
     else session.commands.push_back(name);
+  }
+  // Some sessions end by closing the editor while Poly holds points: the waiting Poly keeps
+  // its outline up to its last fixed point, and the Quit runs after it.
+  if (!failed_ && closing && Cmd("Poly") && Click(Anywhere())) {
+    for (int n = 1 + Pick(4); n > 0 && Point(Near(last_));) --n;
+    // The recording closes as a journal's recording does: without the save question.
+    run_.journal.StartJournal("closing.yaml");
+    if (!failed_ && Running()) Do("cmd Quit");
+    if (run_.run.Closed()) {
+      if (failed_) return {};
+      session.closes = true;
+      session.commands.push_back("Poly");
+      session.script = script_;
+      return session;
+    }
+    Finish();
   }
   // The drawing document holds the journal's numbering of the last command run: a command
   // cancelled last (it leaves no record) numbers it in the recording only. A journaled command
@@ -933,6 +990,10 @@ const std::vector<std::string>& SessionFiles() {
          "add_picture_input(\"Length\", length, \"l.jpg\"); run_picture_input(); o = newobject(\"poly\"); "
          "p = addpoint(1, 2, \"line\"); p = addpoint(1 + waist / 4, 2, \"line\"); "
          "p = addpoint(2 + waist / 4, 2 + length / 4, \"line\"); p = addpoint(1, 2 + length / 4, \"line\"); }"},
+        // A DXF file: Open and Merge ask its units.
+        {"outline.dxf",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n2\n20\n9\n11\n7\n21\n11\n0\nLINE\n8\n0\n10\n7\n20\n11\n"
+         "11\n4\n21\n14\n0\nENDSEC\n0\nEOF\n"},
         // A garment whose sizes an entry form asks (the form cancelled: the run stops); the last file,
         // which the Macro command takes often.
         {"sizes.mac",
@@ -972,7 +1033,7 @@ const std::vector<std::string>& SessionCommands() {
       "SeamAllowance", "Notch",      "NotchDir",   "DelVertex",     "MoveVertex",  "RotateVertex", "CornerVertex",
       "RoundVertex", "AlignX",       "AlignY",     "AddVertex",     "DivideSegment", "DeleteSegment", "RightAngle",
       "Continue",    "AddArrow",     "AddTack",    "DeleteArrow",   "Grade",       "Resize",      "Scale",
-      "Group",       "UnGroup",      "CreateSymbol", "NameObject", "NamePoint",   "ChangeObject", "MarkerPiece",
+      "Group",       "UnGroup",      "CreateSymbol", "Insert",      "NameObject", "NamePoint",   "ChangeObject", "MarkerPiece",
       "UndoPiece",   "CutRatio",     "PackLeft",   "PackDown",      "PackUp",      "Arrange",     "Undo",        "Redo"});
   return names;
 }
@@ -980,7 +1041,7 @@ const std::vector<std::string>& SessionCommands() {
 // Planned in a child process: the commands keep state in the process beyond a core (the
 // programs that record and replay the script each start fresh), so a session planned after
 // others in the same process could plan lines the recording then does not take.
-PlannedSession PlanSession(unsigned seed, int count) {
+PlannedSession PlanSession(unsigned seed, int count, bool closing) {
   int ends[2];
   if (pipe(ends) != 0) return {};
   const pid_t child = fork();
@@ -998,11 +1059,11 @@ PlannedSession PlanSession(unsigned seed, int count) {
     std::filesystem::create_directories(folder, ec);
     if (chdir(folder.c_str()) != 0) _exit(1);
     Planner planner(seed);
-    const PlannedSession session = planner.Plan(count);
+    const PlannedSession session = planner.Plan(count, closing);
     std::filesystem::remove_all(folder, ec);
     std::string text;
     for (const std::string& name : session.commands) text += name + "\n";
-    text += '\x1e' + session.script;  // a separator no line holds
+    text += std::string(session.closes ? "\x1d" : "") + '\x1e' + session.script;  // separators no line holds
     for (std::size_t at = 0; at < text.size();) {
       const ssize_t n = write(ends[1], text.data() + at, text.size() - at);
       if (n <= 0) _exit(1);
@@ -1020,7 +1081,8 @@ PlannedSession PlanSession(unsigned seed, int count) {
   PlannedSession session;
   const std::size_t split = text.find('\x1e');
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || split == std::string::npos) return session;
-  std::istringstream names(text.substr(0, split));
+  session.closes = split > 0 && text[split - 1] == '\x1d';
+  std::istringstream names(text.substr(0, session.closes ? split - 1 : split));
   for (std::string name; std::getline(names, name);) session.commands.push_back(name);
   session.script = text.substr(split + 1);
   return session;

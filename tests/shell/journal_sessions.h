@@ -21,8 +21,11 @@ const std::vector<std::string>& SessionFiles();
 struct PlannedSession {
   std::string script;              // drive lines, answers before the lines that take them
   std::vector<std::string> commands;  // the commands started, in order
+  bool closes = false;             // the script ends by closing the editor (cmd Quit) while Poly
+                                   // holds points
 };
 
 // A session of `count` commands from the seed (the same seed gives the same session), planned
-// in a process of its own; an empty script when the planning failed.
-PlannedSession PlanSession(unsigned seed, int count);
+// in a process of its own; an empty script when the planning failed. A closing session ends
+// with Poly holding points and the editor closed by Quit.
+PlannedSession PlanSession(unsigned seed, int count, bool closing = false);

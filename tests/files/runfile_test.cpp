@@ -1,0 +1,171 @@
+// The run file read one record at a time: each record as the whole document reads it (its
+// drawings left out), in every encoding and line end a run file may have; files that are no list
+// of records or in another encoding are told apart.
+#include "files/runfile.h"
+
+#include "files/journaled.h"
+#include "foundation/codepage.h"
+
+namespace {
+
+// The record's keys as text, "Drawings" only by its presence.
+std::string RecordText(const YamlNode& record) {
+  std::string text;
+  if (!record.IsMap()) return "not a map: " + record.AsText().str();
+  for (const AnsiString& key : record.Keys()) {
+    const pYamlNode& value = record.entries.at(key);
+    text += key.str() + ":\n" + (key == "Drawings" || !value ? std::string() : value->AsText().str());
+  }
+  return text;
+}
+
+std::vector<std::string> WholeDocumentRecords(const std::string& text) {
+  Yaml doc;
+  doc.LoadText(text);
+  std::vector<std::string> records;
+  for (int i = 0; i < doc.Root()->ItemCount(); ++i) records.push_back(RecordText(*doc.Root()->Item(i)));
+  return records;
+}
+
+std::vector<std::string> RecordsOneByOne(const std::string& path) {
+  RunFileRecords file;
+  EXPECT_EQ(file.Open(path), RunFileRecords::Opened::Ok) << path;
+  std::vector<std::string> records;
+  for (int i = 0; i < file.Count(); ++i) {
+    std::string text;
+    EXPECT_TRUE(file.Read(i, text)) << i;
+    EXPECT_EQ(text.find("    Begin: "), std::string::npos) << "the drawings are left out";
+    Yaml doc;
+    doc.LoadText(text);
+    EXPECT_EQ(doc.Root()->ItemCount(), 1) << text;
+    records.push_back(doc.Root()->ItemCount() == 1 ? RecordText(*doc.Root()->Item(0)) : text);
+  }
+  return records;
+}
+
+std::string Utf16(const std::string& utf8, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  std::u32string chars;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t code = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (int k = 1; k < n; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    chars.push_back(code);
+    i += static_cast<std::size_t>(n);
+  }
+  auto unit = [&](char32_t u) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += little ? std::string{lo, hi} : std::string{hi, lo};
+  };
+  for (char32_t c : chars) {
+    if (c < 0x10000) {
+      unit(c);
+    } else {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
+
+class RunFileTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+};
+
+// A journal the editor recorded (drawings, a cut report, a name beyond the Basic Multilingual
+// Plane), read record by record in UTF-8 with
+// and without its mark, with CRLF line ends and in UTF-16 both ways: the records of the whole
+// document, each one's "Drawings" key kept without what it holds.
+TEST_F(RunFileTest, RecordsReadOneByOneAreTheDocumentsRecords) {
+  const std::string journal = folder.File("j.yaml");
+  {
+    JournaledRun r;
+    r.Script("journal " + journal +
+             "\ncmd Rect\nclick 0 0\nclick 4 3\ncmd Rect\nclick 2 1\nclick 6 5\n"
+             "cmd Cut\nclick 0 0\nrclick 30 30\nclick 6 5\nrclick 30 30\n"
+             "answer entry Front\xF0\x9F\x98\x80\ncmd NameObject\nclick 0 0\nrclick 30 30\n"
+             "cmd Line\nclick 9 9\nclick 12 9\n");
+    std::string error;
+    ASSERT_TRUE(r.journal.Finish(error)) << error;
+  }
+  const std::string text = ReadAll(journal);
+  ASSERT_NE(text.find("  Drawings: \n    Begin: \n"), std::string::npos) << text;
+  ASSERT_NE(text.find("CutData"), std::string::npos) << text;
+  const std::vector<std::string> whole = WholeDocumentRecords(text);
+  ASSERT_EQ(whole.size(), 5u);
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } forms[] = {
+      {"UTF-8", text},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + text},
+      {"CRLF", crlf},
+      {"UTF-16 little-endian", Utf16(text, true)},
+      {"UTF-16 big-endian", Utf16(crlf, false)},
+      {"blank lines and a document start", "---\n\n" + text + "\n\n"},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    const std::string path = folder.File("run.yaml");
+    WriteAll(path, form.bytes);
+    EXPECT_EQ(RecordsOneByOne(path), whole);
+  }
+}
+
+// What is no list of records or in another encoding is told before a record is read; a record
+// of any text is a record (the replay tells what is wrong with it).
+TEST_F(RunFileTest, FilesThatAreNoListOfRecordsAreToldApart) {
+  using O = RunFileRecords::Opened;
+  const struct {
+    const char* what;
+    std::string bytes;
+    O opened;
+    int records;
+  } cases[] = {
+      {"empty", "", O::Ok, 0},
+      {"blank lines", "\n  \n\r\n", O::Ok, 0},
+      {"records", "- Command: Dot\n- just a text\n- - a\n  - list\n", O::Ok, 3},
+      {"a map", "Command: Dot\n", O::NotAList, 0},
+      {"a key between records", "- Command: Dot\nCommand: Line\n- Command: Quit\n", O::NotAList, 0},
+      {"indented text before the first record", "  Command: Dot\n- Command: Quit\n", O::NotAList, 0},
+      {"a dash alone", "- Command: Dot\n-\n", O::NotAList, 0},
+      {"carriage returns alone: one line", "- Command: Rect\r  Inputs: \r- Command: Quit\r", O::Ok, 1},
+      {"a NUL", std::string("- Command: Dot\n\0", 16), O::Encoding, 0},
+      {"UTF-16 without its mark", std::string("-\0 \0C\0", 6), O::Encoding, 0},
+      {"UTF-32", std::string("\xFF\xFE\0\0-\0\0\0", 8), O::Encoding, 0},
+      {"UTF-16 of an odd length", std::string("\xFF\xFE-\0 ", 5), O::Encoding, 0},
+      {"UTF-16 with half a pair", std::string("\xFF\xFE-\0 \0\x00\xD8", 8), O::Encoding, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.File("run.yaml");
+    WriteAll(path, c.bytes);
+    RunFileRecords file;
+    EXPECT_EQ(file.Open(path), c.opened);
+    EXPECT_EQ(file.Count(), c.records);
+  }
+  RunFileRecords missing;
+  EXPECT_EQ(missing.Open(folder.File("missing.yaml")), O::Unreadable);
+}
+
+// The copy a replay keeps when its journal records into the run file: the records stay as they
+// were read while the file is written over.
+TEST_F(RunFileTest, ACopyKeepsTheRecordsWhenTheFileIsWrittenOver) {
+  const std::string path = folder.File("run.yaml");
+  WriteAll(path, "- Command: Dot\n- Command: Line\n");
+  RunFileRecords file;
+  ASSERT_EQ(file.Open(path), RunFileRecords::Opened::Ok);
+  EXPECT_TRUE(file.IsFile(path));
+  EXPECT_FALSE(file.IsFile(folder.File("other.yaml")));
+  ASSERT_TRUE(file.KeepCopy());
+  WriteAll(path, "");
+  std::string text;
+  ASSERT_TRUE(file.Read(1, text));
+  EXPECT_EQ(text, "- Command: Line\n");
+}
+
+}  // namespace
