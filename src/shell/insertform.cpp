@@ -200,7 +200,12 @@ void TInsertForm::ListClick() {
   const QListWidgetItem* item = list_->currentItem();
   const AnsiString name = item ? A(item->text()) : AnsiString();
   const int tab = tab_->currentIndex();
+  // The preview's objects only: the kind and name are the answer's, set by OK.
+  const int kind = request_.kind;
+  const AnsiString answered = request_.name;
   request_.Request(tab, name, CurrentDrawing(), SystemIfc().SymbolLibrary);
+  request_.kind = kind;
+  request_.name = answered;
   if (tab >= 0 && tab <= 2) positions_[static_cast<std::size_t>(tab)] = list_->currentRow();
   double left = 0, right = 0, bottom = 0, top = 0;
   RequestBox(request_, left, right, bottom, top);
