@@ -74,14 +74,18 @@ void PickOnce(SelectType& selection, int objectPosition, int pointPosition, std:
 // A selection that the picks made again do not fill as recorded takes each recorded pick as it
 // is, oldest first: the A key picked every object into a selection of one, whose every further
 // pick replaces the last, or every point also where another selection of the command holds it,
-// which a pick by hand leaves.
+// which a pick by hand leaves. A group member that its selection takes only with its group (the
+// other members of a marker piece's group) goes in as recorded.
 void KeepAllPicks(SelectType& selection, const std::vector<SelectEntry>& picks) {
   const bool held = std::all_of(picks.begin(), picks.end(),
                                 [&](const SelectEntry& e) { return selection.Holds(e.object, e.point); });
   if (held) return;
   selection.Clear(true, false);
-  for (const SelectEntry& e : picks)
+  for (const SelectEntry& e : picks) {
     if (!selection.Holds(e.object, e.point)) selection.TogglePick(e.object, true, e.point, GroupAlone, true);
+    if (!selection.Holds(e.object, e.point) && e.object && e.object->groupId != 0)
+      selection.AddEntry(e.object, true, e.point, GroupAlone);
+  }
 }
 
 bool IsInputState(int state) {

@@ -738,6 +738,18 @@ TEST(JournalReplay, PicksOfTheSelectAllKeyReplay) {
   }
 }
 
+// PackUp whose selection of one piece the A key fills with two marker pieces, one grouped with
+// an outline that is no marker piece: the replays pack the group whole (they once left that
+// outline out of the selection, which takes it only with its group, and did not move it).
+TEST(JournalReplay, SelectAllKeyOfAMarkerPieceGroupReplays) {
+  Trio trio(TestFolder("select_all_pack"));
+  EXPECT_EQ(trio.Run("cmd Rect\nclick 1 1\nclick 2 2\ncmd Rect\nclick 4 1\nclick 5 2\ncmd Rect\nclick 7 1\nclick 8 2\n"
+                     "cmd MarkerPiece\nclick 1 1.5\nrclick 1 1.5\ncmd MarkerPiece\nclick 4 1.5\nrclick 4 1.5\n"
+                     "cmd Group\nclick 4 1.5\nclick 7 1.5\nrclick 7 1.5\ncmd PackUp\nkey A\nrclick 4 1.5\n"),
+            "")
+      << trio.Folder();
+}
+
 // A journal in UTF-8 with a byte-order mark and in UTF-16 with one (either byte order) replays
 // as the UTF-8 journal recorded (UTF-16 was once taken as an empty journal, the mark refused).
 TEST(JournalReplay, RunFilesInUtf8AndUtf16Replay) {
