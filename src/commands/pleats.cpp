@@ -329,15 +329,19 @@ void HalfPleatSelOne(TFunction*, SelBackup& selOne, bool& error) {
   cutLine.AddPoint(Q0.x - e * std::cos(a), Q0.y - e * std::sin(a), PointLine);
   cutLine.AddPoint(Q0.x + e * std::cos(a), Q0.y + e * std::sin(a), PointOpen);
 
-  // The mirrored piece cut by the line; the piece nearest to P's centroid is kept.
+  // The mirrored piece cut by the line; the piece nearest to P's centroid is kept. Every piece
+  // lives until the engine is done: it knows the points it put on arcs by their addresses, which
+  // a dropped piece would hand on to the next one's points.
+  std::vector<std::unique_ptr<ObjectClass>> pieces;
   std::unique_ptr<ObjectClass> kept;
-  double keptDistance = 0;
   try {
     CutClass engine(1);
     engine.A = std::make_unique<CutObject>(*R);
     engine.B = std::make_unique<CutObject>(cutLine);
     engine.SplitSegments();
     engine.FindIntersections(*R, cutLine);
+    std::size_t nearest = 0;
+    double keptDistance = 0;
     for (const auto& face : engine.faces) {
       std::unique_ptr<ObjectClass> piece(face->BuildObject(engine));
       if (!piece) continue;
@@ -346,11 +350,13 @@ void HalfPleatSelOne(TFunction*, SelBackup& selOne, bool& error) {
       engine.RestoreArcs(*piece, cutLine, nullptr);
       engine.CopyPointAttributes(*piece, *R, cutLine);
       const double d = Centroid(*piece).DistanceTo(G);
-      if (!kept || d < keptDistance) {
-        kept = std::move(piece);
+      if (pieces.empty() || d < keptDistance) {
+        nearest = pieces.size();
         keptDistance = d;
       }
+      pieces.push_back(std::move(piece));
     }
+    if (!pieces.empty()) kept = std::move(pieces[nearest]);
   } catch (const CutLinkError& e) {
     dialog.ShowError(e.what());
     error = true;

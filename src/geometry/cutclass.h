@@ -267,6 +267,8 @@ class CutClass {
   // (which must not change meanwhile).
   void OperandIndexes(const ObjectClass& a, const ObjectClass& b, const NearestIndex*& indexA,
                       const NearestIndex*& indexB);
+  // The points it puts on arcs are known by their addresses (CurveStepSource): each piece given
+  // must live as long as the engine finishes pieces.
   void RestoreArcs(ObjectClass& piece, const ObjectClass& source, CutCornerList* corners);
   void AddCrossingArrows(ObjectClass& piece, const ObjectClass& sourceA);
 

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "journal_sessions.h"
@@ -30,6 +31,9 @@
 namespace {
 
 const std::string kSartcheck = std::string(SART_BINARY_DIR) + "/tools/sartcheck";
+// sartcheck where every freed block is handed out again at once: a drawing must not depend on
+// where memory lands.
+const std::string kSartcheckRecycled = std::string(SART_BINARY_DIR) + "/tools/sartcheck_recycled";
 const std::string kSartdesk = std::string(SART_BINARY_DIR) + "/src/shell/sartdesk";
 
 std::string ReadAll(const std::string& path) {
@@ -73,7 +77,8 @@ class Trio {
 
   // Records the script into j.yaml (after the prelude, which the journal does not see) and
   // writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
-  // (sartcheck) and desk.yaml (sartdesk). Selections end with the right button (QuickMenu 0).
+  // (sartcheck), recycled.yaml (sartcheck on recycled memory) and desk.yaml (sartdesk).
+  // Selections end with the right button (QuickMenu 0).
   // Each file of written (in the folder) that the recording writes must be written again by each
   // replay. A script that closes the editor (its last line) leaves the drawing it closes with
   // ("-SaveDrawing="). An empty text when all went well, else what failed.
@@ -89,25 +94,34 @@ class Trio {
     const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
     if (recorded.empty()) return "no recorded drawing";
     if (replayed != recorded) return "sartcheck's replay differs at " + FirstDifference(recorded, replayed);
+    if (const std::string recycled = File("recycled.yaml"); recycled != recorded)
+      return "sartcheck's replay on recycled memory differs at " + FirstDifference(recorded, recycled);
     if (desk != recorded) return "sartdesk's replay differs at " + FirstDifference(recorded, desk);
     return std::string();
   }
 
-  // Replays the run file into replayed.yaml (sartcheck) and desk.yaml (sartdesk), each writing
-  // the files of written again. An empty text when both ended well without asking for an answer.
+  // Replays the run file into replayed.yaml (sartcheck), recycled.yaml (sartcheck on recycled
+  // memory) and desk.yaml (sartdesk), each writing the files of written again. An empty text
+  // when all ended well without asking for an answer.
   std::string Replays(const std::string& runFile, const std::vector<std::string>& written = {}) {
-    WriteAll(folder_ + "/replay.txt", "replay " + runFile + "\nyaml replayed.yaml\n");
-    if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive replay.txt > replay.out 2>&1") != 0)
-      return "sartcheck's replay failed:\n" + File("replay.out");
-    if (std::string missing = Rewritten("sartcheck's replay", written); !missing.empty()) return missing;
+    for (const auto& [program, who, drawing] :
+         {std::tuple(kSartcheck, "sartcheck's replay", "replayed"),
+          std::tuple(kSartcheckRecycled, "sartcheck's replay on recycled memory", "recycled")}) {
+      const std::string out = std::string(drawing) + ".out";
+      WriteAll(folder_ + "/replay.txt", "replay " + runFile + "\nyaml " + drawing + ".yaml\n");
+      if (Shell("cd '" + folder_ + "' && timeout 120 " + program + " drive replay.txt > " + out + " 2>&1") != 0)
+        return std::string(who) + " failed:\n" + File(out);
+      if (std::string missing = Rewritten(who, written); !missing.empty()) return missing;
+    }
     if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk + " -RunFile=" +
                                runFile + " -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
         code != 0)
       return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
              File("desk.out");
     if (std::string missing = Rewritten("sartdesk's replay", written); !missing.empty()) return missing;
-    if (File("replay.out").find("unanswered") != std::string::npos)
-      return "sartcheck's replay asked for an answer:\n" + File("replay.out");
+    for (const char* out : {"replayed.out", "recycled.out"})
+      if (File(out).find("unanswered") != std::string::npos)
+        return "sartcheck's replay asked for an answer:\n" + File(out);
     return std::string();
   }
 
@@ -476,7 +490,7 @@ TEST(JournalReplay, JournalsOfTheVersionBeforeReplay) {
              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
     WriteAll(trio.Folder() + "/run.yaml", c.journal);
     EXPECT_EQ(trio.Replays("run.yaml"), "") << trio.Folder();
-    EXPECT_EQ(Outlines(trio.Folder() + "/replayed.yaml"), c.outlines) << trio.File("replay.out");
+    EXPECT_EQ(Outlines(trio.Folder() + "/replayed.yaml"), c.outlines) << trio.File("replayed.out");
     EXPECT_EQ(trio.File("desk.yaml"), trio.File("replayed.yaml"));
   }
 }
