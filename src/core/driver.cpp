@@ -408,6 +408,9 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
       ShowPrompt("Can not run command now: finish or cancel " + busy->DisplayName() + " first");
       return;
     }
+    // A command that does not nest ends the waiting ones first, as Esc would: it then starts as
+    // any command the user runs, with its prompts, and is the one that Enter repeats.
+    if (!Nests(*command) && !IsCommandHidden(command)) ReleaseRunningCommands(nullptr, false);
   }
   // One component cannot run twice at once: its run-time fields hold one run.
   if (onStack) {

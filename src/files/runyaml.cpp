@@ -506,6 +506,9 @@ bool runYaml::ReplayNextCommand() {
   const bool macroRun = TakeMacroAnswers(*record, false);
   const bool runBefore = TheMacroInterface().RunActive();
   const bool cancelled = IsCancelled(record);
+  // Insert asks for the symbol unless it follows Insert, which commands that left no record
+  // (one cancelled before any input) may have come between: the record says whether it asked.
+  if (upper == "INSERT") system->LastCommand = HoldsAnswerOf("Insert") ? AnsiString() : command;
   if (!command.IsEmpty()) system->RunCommand(command, false);
   if (running()) system->AcceptPoint();
   int counter = 0;

@@ -609,7 +609,12 @@ TEST_F(Driver, InnerCommandsAndTheCommandTheyInterrupt) {
     EXPECT_EQ(UndoData().EntryCount(), c.entriesAfter);
     EXPECT_EQ(UndoData().Pending(), nullptr);
     if (!c.outerGoesOn) {
-      EXPECT_EQ(journal->log.back(), "cancel BAND");
+      // Ended first, as Esc would end it, the inner command then starts as one of its own: its
+      // name on the prompt line (it ran quietly before), its record after the outer one's.
+      EXPECT_NE(std::find(Printed().begin(), Printed().end(), c.name), Printed().end());
+      ASSERT_FALSE(journal->log.empty());
+      EXPECT_EQ(journal->log.front(), "cancel BAND");
+      EXPECT_EQ(std::count(journal->log.begin(), journal->log.end(), "cancel BAND"), 1);
     }
     if (c.action == 1 && !c.outerGoesOn) {
       UndoData().Redo();  // the drawing as it was before BAND: no band, no result

@@ -534,6 +534,19 @@ TEST(JournalReplay, InsertOfASymbolReplays) {
       {"placed_again", made + "answer insert S1 0\ncmd Insert\nclick 5 5\ncmd Insert\nclick 8 2\n" + kLine,
        "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
       {"cancelled", made + "answer cancel\ncmd Insert\n" + kLine, "OK: \"False\"\n"},
+      // A Rect that ended a waiting Pan came between: the second Insert asks again (it did not
+      // in the recording, and both replays stopped at it).
+      {"again_after_a_rect",
+       made + "answer insert S1 0\ncmd Insert\nclick 5 5\ncmd Pan\ncmd Rect\nclick 6 6\nclick 7 7\n"
+              "answer insert S1 0\ncmd Insert\nclick 8 2\n" + kLine,
+       "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
+      // A Reflect that left no record came between (ended by the Undo run after it): the second
+      // Insert asked; the replays, without the Reflect, took it for a repeat, and the Units set
+      // inside it found the Insert's answer.
+      {"again_after_an_unrecorded_command",
+       made + "answer insert S1 0\ncmd Insert\nclick 5 5\ncmd Reflect\ncmd Undo\ncmd Redo\n"
+              "answer insert S1 0\ncmd Insert\nanswer pick 2\ncmd Units\nclick 8 2\n" + kLine,
+       "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
