@@ -1,10 +1,16 @@
 #include "model/point.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "foundation/mathcommon.h"
 
 PointClass::~PointClass() = default;
+
+std::uint64_t PointClass::NewSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 PointClass::PointClass(const PointClass& other)
     : NameType(other),

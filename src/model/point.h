@@ -2,6 +2,7 @@
 // optional owned grading arrow.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "model/arrow.h"
@@ -128,9 +129,14 @@ class PointClass : public NameType, public DrawFlags {
 
   // The object whose outline holds the point (set by ObjectClass's list operations).
   ObjectClass* Owner() const { return owner; }
+  // A number no other point made in this process has (a copy gets its own; assignment keeps
+  // it): what holds a point's address tells by it that the point is still the one it took.
+  std::uint64_t Serial() const { return serial; }
 
  private:
   friend class ObjectClass;
   int notchType = NotchNone;
   ObjectClass* owner = nullptr;
+  std::uint64_t serial = NewSerial();
+  static std::uint64_t NewSerial();
 };

@@ -49,15 +49,16 @@ void AddPointBlock(YamlStringList& list, const char* key, const PointClass* p,
   list.AddKeyBlock(key, p->ToYamlRef(object));
 }
 
-// Whether the object is still in the current drawing and holds the point. A snap keeps its
-// result until the next one, and a command may delete those objects or points meanwhile; only
-// addresses are compared, so a stale result is never read.
-bool Live(const ObjectClass* object, const PointClass* point) {
+// Whether the object is still in the current drawing and holds the point, the one of that
+// serial. A snap keeps its result until the next one, and a command may delete those objects or
+// points meanwhile (and make others at their addresses); only the drawing's own points are
+// read, so a stale result is never read.
+bool Live(const ObjectClass* object, const PointClass* point, std::uint64_t serial) {
   if (!object || !point) return false;
   for (const ObjectClass* o = CurrentDrawing()->firstObject; o; o = o->next) {
     if (o != object) continue;
     for (const PointClass* p = o->firstPoint; p; p = p->next)
-      if (p == point) return true;
+      if (p == point) return p->Serial() == serial;
     return false;
   }
   return false;
@@ -115,6 +116,7 @@ bool SnapType::TrySnap(const PointClass& pick, PointClass& out) {
   found = false;
   if (Compute(at, result) != 0 && IsCloseEnough(at, result)) {
     found = true;
+    KeepSerials();
     out.x = result.x;
     out.y = result.y;
     return true;
@@ -187,7 +189,7 @@ int SnapTypeEnd::Compute(const PointClass& pick, PointClass& out) {
 }
 
 pYamlStringList SnapTypeEnd::Describe() const {
-  if (!Live(object, point)) return TypeNone();
+  if (!Live(object, point, pointSerial)) return TypeNone();
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyValue("Type", "EndPoint");
   AddPointBlock(*list, "End", point, object);
@@ -221,7 +223,7 @@ int SnapTypeNearest::Compute(const PointClass& pick, PointClass& out) {
 }
 
 pYamlStringList SnapTypeNearest::Describe() const {
-  if (!Live(object, point)) return TypeNone();
+  if (!Live(object, point, pointSerial)) return TypeNone();
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyValue("Type", "Nearest");
   DescribeSegment(*list, object, point);
@@ -297,7 +299,7 @@ int SnapTypeMidPoint::Compute(const PointClass& pick, PointClass& out) {
 }
 
 pYamlStringList SnapTypeMidPoint::Describe() const {
-  if (!Live(object, point)) return TypeNone();
+  if (!Live(object, point, pointSerial)) return TypeNone();
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyValue("Type", "Center");
   DescribeSegment(*list, object, point);
@@ -583,9 +585,15 @@ int SnapTypeInter::Compute(const PointClass& pick, PointClass& out) {
   return have ? 1 : 0;
 }
 
+void SnapTypeInter::KeepSerials() {
+  SnapType::KeepSerials();
+  serial1 = start1 ? start1->Serial() : 0;
+  serial2 = start2 ? start2->Serial() : 0;
+}
+
 pYamlStringList SnapTypeInter::Describe() const {
   if (!intersection) return SnapTypeEnd::Describe();
-  if (!Live(object1, start1) || !Live(object2, start2)) return TypeNone();
+  if (!Live(object1, start1, serial1) || !Live(object2, start2, serial2)) return TypeNone();
   auto list = std::make_shared<YamlStringList>();
   list->AddKeyValue("Type", "Intersect");
   const PointClass* next1 = object1->NextPoint(start1);

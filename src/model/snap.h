@@ -3,6 +3,8 @@
 // core holds one current mode and asks it at every pointer move and click.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/yaml.h"
 #include "model/point.h"
 
@@ -43,12 +45,15 @@ class SnapType {
   bool found = false;
   ObjectClass* object = nullptr;  // object of the last snap (searching modes)
   PointClass* point = nullptr;    // its end point, or the start of the segment snapped to
+  std::uint64_t pointSerial = 0;  // the serial point had then
   double tolerance = 1.0;         // world length of 50 screen pixels
   int accepted = 0;               // the set-up dialog was confirmed
 
  protected:
   // World length of 50 pixels on the screen graphics; the tolerance as it is without one.
   double ScreenLength50() const;
+  // Notes the serials of the points the last Compute found.
+  virtual void KeepSerials() { pointSerial = point ? point->Serial() : 0; }
 
  private:
   pYamlStringList held_;
@@ -126,6 +131,10 @@ class SnapTypeInter : public SnapTypeEnd {
   ObjectClass* object2 = nullptr;
   PointClass* start1 = nullptr;
   PointClass* start2 = nullptr;
+  std::uint64_t serial1 = 0, serial2 = 0;  // their serials then
+
+ protected:
+  void KeepSerials() override;
 };
 
 class SnapTypeOffset : public SnapType {

@@ -1,7 +1,9 @@
-// Commands give the same drawing whether or not freed memory is handed out again at once.
+// Commands give the same drawing, and snaps the same descriptions, whether or not freed memory
+// is handed out again at once.
 #include <string>
 
 #include "commands/driven.h"
+#include "model/snap.h"
 #include "recycling.h"
 
 namespace {
@@ -49,6 +51,29 @@ TEST_F(RecycledCommandsTest, HalfPleatOnAPieceWithAnArc) {
     drawings[recycled] = Attributes();
   }
   EXPECT_EQ(drawings[1], drawings[0]);
+}
+
+// A snap keeps its result until the next one: once the points it names are gone it describes
+// itself as none, though new points took their places in memory (it described those).
+TEST_F(RecycledCommandsTest, ASnapWhosePointsWereMadeAnewDescribesNone) {
+  SnapTypeEnd end;
+  SnapTypeInter crossing;
+  for (SnapType* mode : {static_cast<SnapType*>(&end), static_cast<SnapType*>(&crossing)}) {
+    SCOPED_TRACE(mode->Name().str());
+    CurrentDrawing()->DeleteAllObjects();
+    ObjectClass* a = Poly({{0, 0}, {1, 1}}, true);
+    ObjectClass* b = Poly({{0, 1}, {1, 0}}, true);
+    PointClass out;
+    ASSERT_TRUE(mode->TrySnap(mode == &end ? PointClass(0.01, 0.01) : PointClass(0.5, 0.51), out));
+    ASSERT_NE(mode->DescribeResult()->ToText().str(), "Type: None\n");
+    for (ObjectClass* o : {a, b}) {
+      const PointClass first = *o->firstPoint, last = *o->lastPoint;
+      o->DeleteAllPoints();
+      o->AddPoint(first.x, first.y, first.kind);
+      o->AddPoint(last.x, last.y, last.kind);
+    }
+    EXPECT_EQ(mode->DescribeResult()->ToText().str(), "Type: None\n");
+  }
 }
 
 }  // namespace
