@@ -408,8 +408,10 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
       ShowPrompt("Can not run command now: finish or cancel " + busy->DisplayName() + " first");
       return;
     }
-    // A command that does not nest ends the waiting ones first, as Esc would: it then starts as
-    // any command the user runs, with its prompts, and is the one that Enter repeats.
+    // A command that does not nest (none of the waiting ones holds the user's work, no step of
+    // theirs runs) ends them first, as Esc would: it then starts as any command the user runs,
+    // with its prompts, and is the one that Enter repeats; its work stays when they would have
+    // been cancelled, as its journal record does.
     if (!Nests(*command) && !IsCommandHidden(command)) ReleaseRunningCommands(nullptr, false);
   }
   // One component cannot run twice at once: its run-time fields hold one run.
@@ -500,11 +502,6 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     const int state = f.FState;
     if (state == StateStart) {
       if (!f.FNoLog) {
-        // A command that does not nest, started by the user while others wait (no step of
-        // theirs runs, and none holds the user's work), lets them go first: its work stays when
-        // they would have been cancelled, as its journal record does.
-        if (StepDepth == 1 && UnderLiveCommand(CommandStack, f) && !Nests(f) && !TheMacroInterface().RunActive())
-          ReleaseRunningCommands(&f, false);
         f.FNested = UnderLiveCommand(CommandStack, f);
         f.FOwnsSnapshot = !f.FNested;
         // The snapshot is taken before the numbering, so that a cancel leaves the numbers too.
