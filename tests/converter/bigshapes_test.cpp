@@ -30,6 +30,28 @@ Entity LwPolyline(int n, long long declared) {
 
 const Entity kLine = {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
 
+// Reads the DXF text on both paths with the shipped scripts and runs the check (ezdxf's reading
+// of the DXF file, argument 1, against the document, argument 2) on each document: its first
+// line is counts, and no line says "off".
+void ReadOnBothPathsAsEzdxfReads(const std::string& fixture, const char* check, const std::string& counts) {
+  const struct {
+    const char* type;
+    const char* script;
+  } paths[] = {{"ACAD2013", "teigha_read.js"}, {"DIME", "dime_read.js"}};
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.type);
+    TempDir dir;
+    dir.Write("fixture.dxf", fixture);
+    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d",
+                                       "fixture.dxf", "-y", "doc.yaml"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, check, dir / "fixture.dxf " + dir / "doc.yaml")) << ReadFile(dir / "python.log");
+    const std::string log = ReadFile(dir / "python.log");
+    EXPECT_EQ(log.substr(0, log.find('\n')), counts) << log;
+    EXPECT_EQ(log.find("off"), std::string::npos) << log;
+  }
+}
+
 }  // namespace
 
 // The library counts a light-weight polyline's vertices in 16 bits: one of more than 32,768
@@ -116,22 +138,7 @@ for e, o in zip(arcs, objects):
     ok = near(pts[0], at(s)) and near(pts[-1], at(t)) and abs(turn - (t - s)) < 1e-2 and on and len(pts) <= 40
     print('ok' if ok else 'off %s %s turn %s of %s, %d points' % (pts[0], pts[-1], turn, t - s, len(pts)))
 )PY";
-  const struct {
-    const char* type;
-    const char* script;
-  } paths[] = {{"ACAD2013", "teigha_read.js"}, {"DIME", "dime_read.js"}};
-  for (const auto& p : paths) {
-    SCOPED_TRACE(p.type);
-    TempDir dir;
-    dir.Write("arcs.dxf", fixture);
-    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d", "arcs.dxf",
-                                       "-y", "doc.yaml"});
-    ASSERT_EQ(r.code, 0) << r.out;
-    ASSERT_TRUE(kittest::RunPython(dir, check, dir / "arcs.dxf " + dir / "doc.yaml")) << ReadFile(dir / "python.log");
-    const std::string log = ReadFile(dir / "python.log");
-    EXPECT_EQ(log.substr(0, log.find('\n')), "objects 11 arcs 10") << log;
-    EXPECT_EQ(log.find("off"), std::string::npos) << log;
-  }
+  ReadOnBothPathsAsEzdxfReads(fixture, check, "objects 11 arcs 10");
 }
 
 // Arcs of almost no span placed by block references (turned, mirrored, scaled) stay arcs of
@@ -167,22 +174,7 @@ for o in objects:
     ok = any(all(near(p, s) and near(p, e) for p in pts) for s, e in ends)
     print('ok' if ok else 'off %d points from %s' % (len(pts), pts[0]))
 )PY";
-  const struct {
-    const char* type;
-    const char* script;
-  } paths[] = {{"ACAD2013", "teigha_read.js"}, {"DIME", "dime_read.js"}};
-  for (const auto& p : paths) {
-    SCOPED_TRACE(p.type);
-    TempDir dir;
-    dir.Write("placed.dxf", fixture);
-    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d",
-                                       "placed.dxf", "-y", "doc.yaml"});
-    ASSERT_EQ(r.code, 0) << r.out;
-    ASSERT_TRUE(kittest::RunPython(dir, check, dir / "placed.dxf " + dir / "doc.yaml")) << ReadFile(dir / "python.log");
-    const std::string log = ReadFile(dir / "python.log");
-    EXPECT_EQ(log.substr(0, log.find('\n')), "objects 18 arcs 18") << log;
-    EXPECT_EQ(log.find("off"), std::string::npos) << log;
-  }
+  ReadOnBothPathsAsEzdxfReads(fixture, check, "objects 18 arcs 18");
 }
 
 // True colours (group 420) are kept on both paths: each of the fixture's 16 lines (black, white,

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -95,6 +96,25 @@ TEST(AtomicFileTargets, PipeIsWrittenIntoAsItIs) {
     EXPECT_TRUE(fs::is_fifo(dir / c.pipe));
   }
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"link.pat", "p.pat", "q.pat", "r.pat"}));
+}
+
+// A pipe whose reader has gone fails the save with the reason; the program is not ended by
+// the pipe's signal, and none is left pending.
+TEST(AtomicFileTargets, PipeWhoseReaderHasGoneFailsTheSave) {
+  TempDir dir;
+  const std::string pipe = dir / "gone.pat";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  AtomicFile file{AnsiString(pipe)};
+  ::close(reader);
+  EXPECT_FALSE(file.Write(AnsiString("Objects: \n")));
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(file.Error(), "Cannot write file " + pipe + ": Broken pipe");
+  sigset_t pending;
+  ASSERT_EQ(::sigpending(&pending), 0);
+  EXPECT_FALSE(::sigismember(&pending, SIGPIPE));
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // Device nodes (made where the tests may make them) are written into: one that takes what it
