@@ -82,7 +82,6 @@ double Single(double v) {
   return static_cast<float>(v);
 }
 
-
 // The counter-clockwise turn from angle start to angle end, in (0, 360]: one angle for both is
 // the whole circle, as the reading scripts draw it.
 double SpanDegrees(double start, double end) {

@@ -39,7 +39,8 @@ class AtomicFile {
   // the old one is kept beside the backup under a name the error gives.
   // Without an earlier target it is Commit.
   bool Commit(const AnsiString& backup);
-  // Drops the temporary file; the target stays as it was.
+  // Drops the temporary file; the target stays as it was (what went into a pipe or device
+  // has gone).
   void Discard();
   bool Failed() const { return failed_; }
   // The first failure, as a message naming the file, and its error number.
