@@ -83,6 +83,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, RunSettings& s)
     outcome.error = "--dxf and --yaml name the same file (" + s.dxf + " and " + s.yaml +
                     "): the output would replace the input";
     return outcome;
+  } else if (const std::string& output = s.read ? s.yaml : s.dxf;
+             !s.script.empty() && !output.empty() && SameFile(s.script, output)) {
+    outcome.error = "--javascript and " + std::string(s.read ? "--yaml" : "--dxf") + " name the same file (" +
+                    s.script + " and " + output + "): the output would replace the script";
+    return outcome;
   }
   outcome.ok = true;
   return outcome;

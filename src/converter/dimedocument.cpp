@@ -82,6 +82,13 @@ double Single(double v) {
   return static_cast<float>(v);
 }
 
+// The counter-clockwise turn from angle start to angle end, in (0, 360]: one angle for both is
+// the whole circle, as the reading scripts draw it.
+double SpanDegrees(double start, double end) {
+  const double span = std::fmod(end - start, 360.0);
+  return span > 0 ? span : span + 360;
+}
+
 }  // namespace
 
 // ---- placement by the inserts the entity was reached through ----
@@ -267,14 +274,23 @@ static double PlacedDegrees(const DxfEntityView& v, double degrees, const double
   return static_cast<float>(d);
 }
 
+// The placed end of an arc whose placed start is start. An arc of a span keeps one: where its
+// placed ends round to one angle, the end is the next angle after the start.
+static double PlacedArcEnd(const DxfEntityView& v, const dimeArc* arc, bool mirrored, const double* m, double start) {
+  const float a = arc->getStartAngle(), b = arc->getEndAngle();
+  const double end = PlacedDegrees(v, mirrored ? a : b, m);
+  if (m && SpanDegrees(a, b) < 180 && SpanDegrees(start, end) >= 360)
+    return std::nextafter(static_cast<float>(start), std::numeric_limits<float>::infinity());
+  return end;
+}
+
 double DxfEntityView::ArcStart() const {
   float a = Mirrored() ? Arc(entity_)->getEndAngle() : Arc(entity_)->getStartAngle();
   return PlacedDegrees(*this, a, matrix_);
 }
 
 double DxfEntityView::ArcEnd() const {
-  float a = Mirrored() ? Arc(entity_)->getStartAngle() : Arc(entity_)->getEndAngle();
-  return PlacedDegrees(*this, a, matrix_);
+  return PlacedArcEnd(*this, Arc(entity_), Mirrored(), matrix_, ArcStart());
 }
 
 int DxfEntityView::SplineFlags() const { return Spl(entity_)->getFlags(); }
@@ -481,7 +497,8 @@ bool IsVertexGroup(int code) {
 //   to it without its vertices, which the scripts never read of a light-weight polyline;
 // - the angles of an ARC, taken in double precision as ezdxf takes them (normalizeArcDegrees),
 //   before the library keeps them in single precision, which holds none beyond 3.4e38 and
-//   turns the direction of a large one by degrees (123456789.123 is 123456792 in it);
+//   turns the direction of a large one by degrees (123456789.123 is 123456792 in it), and
+//   holds no span of less than its step at the start angle;
 // - an ARC with an angle that is no finite number ("inf", "nan", "1e999") is taken out, and
 //   counted in `notFinite`.
 // Empty when the file needs none, or when its groups cannot be told apart (the library then
@@ -508,6 +525,13 @@ std::vector<Edit> LibraryEdits(std::string_view text, std::size_t& notFinite) {
       }
       const double raw0 = a0, raw1 = a1;
       normalizeArcDegrees(a0, a1);
+      // An arc of a span too small for single precision would have both ends at one angle there,
+      // which reads as the whole circle: its end becomes the next angle after its start.
+      if (start && end && SpanDegrees(a0, a1) < 180 &&
+          SpanDegrees(static_cast<float>(a0), static_cast<float>(a1)) >= 360) {
+        a0 = static_cast<float>(a0);
+        a1 = std::nextafter(static_cast<float>(a0), std::numeric_limits<float>::infinity());
+      }
       char buffer[32];
       for (const auto& [g, raw, value] : {std::tuple{start, raw0, a0}, std::tuple{end, raw1, a1}})
         if (g && value != raw) {

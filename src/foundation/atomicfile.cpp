@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include "foundation/files.h"
@@ -175,6 +177,16 @@ bool AtomicFile::Open(const AnsiString& path, bool createFolder) {
   // Replace what a link points at, not the link.
   target_ = Resolved(target_);
   struct stat st;
+  const bool replaces = ::stat(target_.c_str(), &st) == 0;
+  if (replaces) {
+    // A pipe or a device is no file to replace: the text goes into it.
+    if (!S_ISREG(st.st_mode)) return OpenInPlace();
+    // The rename would replace a file the user may not write, and make it the user's.
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+      Fail("Cannot write file", errno);
+      return false;
+    }
+  }
   std::string folder = FolderOf(target_);
   if (createFolder) {
     try {
@@ -199,8 +211,23 @@ bool AtomicFile::Open(const AnsiString& path, bool createFolder) {
     temp_.clear();
     return false;
   }
-  // Keep the permissions of the file being replaced.
-  if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd_, st.st_mode & 07777);
+  if (replaces) {
+    // Keep the owner of the file being replaced where the user may give it (root; a group the
+    // user is in), then its permissions.
+    [[maybe_unused]] const bool owned =
+        ::fchown(fd_, st.st_uid, st.st_gid) == 0 || ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) == 0;
+    fchmod(fd_, st.st_mode & 07777);
+  }
+  return true;
+}
+
+bool AtomicFile::OpenInPlace() {
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) {
+    Fail("Cannot write file", errno);
+    return false;
+  }
+  inPlace_ = true;
   return true;
 }
 
@@ -210,17 +237,34 @@ bool AtomicFile::Write(const char* data, std::size_t size) {
     return false;
   }
   if (failed_) return false;
+  // A pipe whose reader has gone fails the write instead of ending the program.
+  sigset_t pipeSignal, mask;
+  if (inPlace_) {
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &mask);
+  }
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("Cannot write file", errno);
-      return false;
+      break;
     }
     data += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  if (inPlace_) {
+    // The signal the write raised is taken, unless the thread blocked it before: it then stays
+    // pending as it would have.
+    if (errno_ == EPIPE && !sigismember(&mask, SIGPIPE)) {
+      const timespec none{};
+      while (sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  }
+  return !failed_;
 }
 
 bool AtomicFile::Close() {
@@ -228,10 +272,11 @@ bool AtomicFile::Close() {
     if (!failed_) Fail("Cannot write file", EBADF);
     return false;
   }
-  if (!failed_ && ::fsync(fd_) != 0) Fail("Cannot write file", errno);
+  // A pipe or a character device cannot be synchronised (EINVAL), which is no failure.
+  if (!failed_ && ::fsync(fd_) != 0 && !(inPlace_ && errno == EINVAL)) Fail("Cannot write file", errno);
   if (::close(fd_) != 0 && !failed_) Fail("Cannot write file", errno);
   fd_ = -1;
-  if (failed_) {
+  if (failed_ && !temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();
   }
@@ -240,6 +285,10 @@ bool AtomicFile::Close() {
 
 bool AtomicFile::Commit() {
   if (!Close()) return false;
+  if (inPlace_) {
+    inPlace_ = false;
+    return true;
+  }
   const bool renamed = ::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!renamed) {
     Fail("Cannot replace file", errno);
@@ -253,7 +302,7 @@ bool AtomicFile::Commit(const AnsiString& backup) {
   const std::string kept = Resolved(backup.str());
   struct stat old, bak;
   // No earlier file, or the backup is the file itself: nothing to keep.
-  if (kept.empty() || fd_ < 0 || failed_ || ::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+  if (kept.empty() || inPlace_ || fd_ < 0 || failed_ || ::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
       (::stat(kept.c_str(), &bak) == 0 && bak.st_dev == old.st_dev && bak.st_ino == old.st_ino))
     return Commit();
   if (!Close()) return false;
@@ -289,6 +338,7 @@ void AtomicFile::Discard() {
     ::close(fd_);
     fd_ = -1;
   }
+  inPlace_ = false;
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();

@@ -1,5 +1,9 @@
 // Saving a file without losing the previous one: the text goes to a temporary file in the
 // same folder, which replaces the old file by a rename only when everything was written.
+// A path that is no regular file (a named pipe, a device) is written into as it is, with no
+// temporary file, rename or backup; the write fails instead of raising SIGPIPE. A file the user
+// may not write is refused as opening it for writing would refuse it; a file replaced keeps its
+// owner where the user may give it.
 // Temporary files named ".NAME.tmpPID-N" that a killed save of NAME left behind (their process
 // is gone) are removed when NAME is saved again. A file size limit fails the write (the
 // program ignores SIGXFSZ from the first save on) instead of ending the program.
@@ -18,7 +22,8 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates the temporary file beside path (and path's folder when asked). False on failure.
+  // Creates the temporary file beside path (and path's folder when asked), or opens path when
+  // it is no regular file. False on failure.
   bool Open(const AnsiString& path, bool createFolder = false);
   bool IsOpen() const { return fd_ >= 0; }
   // Appends bytes; false (and the file is bad from then on) when they cannot be written.
@@ -34,7 +39,8 @@ class AtomicFile {
   // the old one is kept beside the backup under a name the error gives.
   // Without an earlier target it is Commit.
   bool Commit(const AnsiString& backup);
-  // Drops the temporary file; the target stays as it was.
+  // Drops the temporary file; the target stays as it was (what went into a pipe or device
+  // has gone).
   void Discard();
   bool Failed() const { return failed_; }
   // The first failure, as a message naming the file, and its error number.
@@ -45,10 +51,12 @@ class AtomicFile {
   void Fail(const char* what, int err);
   void FailOn(const char* what, const std::string& path, int err);
   bool Close();
+  bool OpenInPlace();
 
   std::string target_;
   std::string temp_;
   int fd_ = -1;
+  bool inPlace_ = false;  // fd_ is the target itself
   bool failed_ = false;
   int errno_ = 0;
   std::string error_;

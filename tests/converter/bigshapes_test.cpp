@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit_test.h"
 
@@ -28,6 +29,28 @@ Entity LwPolyline(int n, long long declared) {
 }
 
 const Entity kLine = {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
+
+// Reads the DXF text on both paths with the shipped scripts and runs the check (ezdxf's reading
+// of the DXF file, argument 1, against the document, argument 2) on each document: its first
+// line is counts, and no line says "off".
+void ReadOnBothPathsAsEzdxfReads(const std::string& fixture, const char* check, const std::string& counts) {
+  const struct {
+    const char* type;
+    const char* script;
+  } paths[] = {{"ACAD2013", "teigha_read.js"}, {"DIME", "dime_read.js"}};
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.type);
+    TempDir dir;
+    dir.Write("fixture.dxf", fixture);
+    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d",
+                                       "fixture.dxf", "-y", "doc.yaml"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, check, dir / "fixture.dxf " + dir / "doc.yaml")) << ReadFile(dir / "python.log");
+    const std::string log = ReadFile(dir / "python.log");
+    EXPECT_EQ(log.substr(0, log.find('\n')), counts) << log;
+    EXPECT_EQ(log.find("off"), std::string::npos) << log;
+  }
+}
 
 }  // namespace
 
@@ -72,12 +95,15 @@ TEST(BigShapes, DimePathHandsOverLightWeightPolylinesOfAnySize) {
 // a million degrees is an arc of 280 degrees (the CAD path drew the circle 2,778 times), one of
 // a thousand million or 1e300 no longer runs without end, and the DXF-library path takes them
 // in double precision before the library rounds them to single (123456789.123 ends at 189.123
-// degrees, not 192). Checked with ezdxf: each arc starts and ends at ezdxf's normalised angles,
+// degrees, not 192), and an arc of almost no span (90 to 90.000000001, 359.9999999 to 0) stays
+// one, where the library's single precision made both ends one angle and the arc a whole
+// circle. Checked with ezdxf: each arc starts and ends at ezdxf's normalised angles,
 // turns through its span counter-clockwise, lies on its circle, and has a bounded number of
 // points.
 TEST(BigShapes, ArcsOfAnyAngleAreTheArcsEzdxfReadsOnBothPaths) {
   const char* const angles[][2] = {{"0", "1e6"},   {"0", "1e9"},  {"0", "1e300"},        {"-1e300", "90"},
-                                   {"-90", "90"},  {"0", "360"},  {"10", "123456789.123"}, {"400", "-1e9"}};
+                                   {"-90", "90"},  {"0", "360"},  {"10", "123456789.123"}, {"400", "-1e9"},
+                                   {"90", "90.000000001"}, {"359.9999999", "0"}};
   std::vector<Entity> entities;
   int k = 0;
   for (const auto& a : angles) {
@@ -112,22 +138,43 @@ for e, o in zip(arcs, objects):
     ok = near(pts[0], at(s)) and near(pts[-1], at(t)) and abs(turn - (t - s)) < 1e-2 and on and len(pts) <= 40
     print('ok' if ok else 'off %s %s turn %s of %s, %d points' % (pts[0], pts[-1], turn, t - s, len(pts)))
 )PY";
-  const struct {
-    const char* type;
-    const char* script;
-  } paths[] = {{"ACAD2013", "teigha_read.js"}, {"DIME", "dime_read.js"}};
-  for (const auto& p : paths) {
-    SCOPED_TRACE(p.type);
-    TempDir dir;
-    dir.Write("arcs.dxf", fixture);
-    RunResult r = RunConv(dir.path(), {"--type", p.type, "--read", "true", "-j", kResources + p.script, "-d", "arcs.dxf",
-                                       "-y", "doc.yaml"});
-    ASSERT_EQ(r.code, 0) << r.out;
-    ASSERT_TRUE(kittest::RunPython(dir, check, dir / "arcs.dxf " + dir / "doc.yaml")) << ReadFile(dir / "python.log");
-    const std::string log = ReadFile(dir / "python.log");
-    EXPECT_EQ(log.substr(0, log.find('\n')), "objects 9 arcs 8") << log;
-    EXPECT_EQ(log.find("off"), std::string::npos) << log;
-  }
+  ReadOnBothPathsAsEzdxfReads(fixture, check, "objects 11 arcs 10");
+}
+
+// Arcs of almost no span placed by block references (turned, mirrored, scaled) stay arcs of
+// almost no span on both paths: each object's points all lie at ezdxf's start and end point of
+// one placed arc. The DXF-library path placed them in single precision, where both ends of a
+// turned or mirrored one became one angle and the arc a whole circle.
+TEST(BigShapes, PlacedArcsOfAlmostNoSpanStayArcs) {
+  const std::vector<Entity> block = {
+      {{0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, "B"}},
+      {{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "5"}, {50, "90"}, {51, "90.000000001"}},
+      {{0, "ARC"}, {8, "0"}, {10, "20"}, {20, "0"}, {30, "0"}, {40, "5"}, {50, "359.9999999"}, {51, "0"}},
+      {{0, "ARC"}, {8, "0"}, {10, "40"}, {20, "0"}, {30, "0"}, {40, "5"}, {50, "10"}, {51, "10.0000001"}},
+      {{0, "ENDBLK"}, {8, "0"}}};
+  std::vector<Entity> inserts;
+  // Turned, mirrored and scaled alike in x and y (ezdxf makes an ellipse of an arc scaled otherwise).
+  const char* const placements[][3] = {{"0", "1", "1"},      {"30", "1", "1"},   {"77.7", "1", "1"},
+                                       {"0", "-1", "1"},     {"123.4", "-1", "1"}, {"200", "2", "2"}};
+  int k = 0;
+  for (const auto& [rotation, xScale, yScale] : placements)
+    inserts.push_back({{0, "INSERT"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, std::to_string(20 * k++)}, {30, "0"},
+                       {41, xScale}, {42, yScale}, {50, rotation}});
+  const std::string fixture = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + Dxf(inserts, block);
+  const char* const check = R"PY(import sys
+import ezdxf, yaml
+doc = ezdxf.readfile(sys.argv[1])
+objects = yaml.safe_load(open(sys.argv[2], encoding='utf-8'))['Objects']
+ends = [(a.start_point, a.end_point) for i in doc.modelspace().query('INSERT') for a in i.virtual_entities()]
+print('objects', len(objects), 'arcs', len(ends))
+def near(p, q):
+    return abs(p[0] - q[0]) < 1e-3 and abs(p[1] - q[1]) < 1e-3
+for o in objects:
+    pts = [(float(p['X']), float(p['Y'])) for p in o['Points']]
+    ok = any(all(near(p, s) and near(p, e) for p in pts) for s, e in ends)
+    print('ok' if ok else 'off %d points from %s' % (len(pts), pts[0]))
+)PY";
+  ReadOnBothPathsAsEzdxfReads(fixture, check, "objects 18 arcs 18");
 }
 
 // True colours (group 420) are kept on both paths: each of the fixture's 16 lines (black, white,

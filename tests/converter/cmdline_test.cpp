@@ -230,3 +230,40 @@ TEST(SartconvCommandLine, SameFileForDxfAndYamlIsRefused) {
                                      "drawing.dxf", "-y", "copy.dxf"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
 }
+
+// The translation script named as the output (the YAML file of a read, the DXF file of a write)
+// would be replaced by it: refused before anything is read or written, by any name, on both
+// paths. Named as the input it is only read.
+TEST(SartconvCommandLine, ScriptAsTheOutputIsRefused) {
+  TempDir dir;
+  const std::string js = std::string(SART_SOURCE_DIR) + "/resources/converter/";
+  const std::string script = "function load_file() {}\nfunction dime_entity_line(e) {}\n";
+  dir.Write("my.js", script);
+  dir.Write("in.dxf", ReadFile(js + "sample.dxf"));
+  dir.Write("in.yaml", ReadFile(js + "sample.yaml"));
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink("my.js", dir / "link.js");
+  std::filesystem::create_hard_link(dir / "my.js", dir / "hard.js");
+  const std::string names[] = {"my.js", "./my.js", dir / "my.js", "sub/../my.js", "link.js", "hard.js"};
+  for (const bool read : {true, false}) {
+    for (const std::string& output : names) {
+      for (const char* type : {"ACAD2000", "DIME"}) {
+        SCOPED_TRACE(std::string(type) + (read ? " read into " : " write into ") + output);
+        const std::string option = read ? "--yaml" : "--dxf";
+        RunResult r = RunConv(dir.path(), {"--type", type, "--read", read ? "true" : "false", "-j", "my.js",
+                                           read ? "-d" : "-y", read ? "in.dxf" : "in.yaml", read ? "-y" : "-d", output});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Error in command line: --javascript and " + option + " name the same file (my.js and " +
+                             output + "): the output would replace the script\n");
+        EXPECT_EQ(ReadFile(dir / "my.js"), script);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.js"));
+      }
+    }
+  }
+  // The script as the input of the run is no output: the run goes on (and fails on what it reads).
+  RunResult r = RunConv(dir.path(), {"--type", "DIME", "--read", "true", "-j", "my.js", "-d", "my.js", "-y", "out.yaml"});
+  EXPECT_EQ(r.err.find("name the same file"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Read        = true"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir / "my.js"), script);
+}

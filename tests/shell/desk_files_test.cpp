@@ -1,6 +1,6 @@
 // What the editor leaves in files when two editors record to one journal path, when a replay
 // records to its own run file and ends whole, part-way or killed, and when its "-SaveDrawing="
-// document cannot be written. Each runs `sartdesk` offscreen with a private home.
+// document cannot be written or is a named pipe. Each runs `sartdesk` offscreen with a private home.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "fifo_reader.h"
 #include "program_run.h"
 #include "qt_environment.h"
 
@@ -197,6 +198,39 @@ TEST_F(DeskFiles, ADrawingThatCannotBeSavedFailsTheRun) {
             1);
   EXPECT_NE(File("check.out").find("error: Could not save plain/out.yaml"), std::string::npos) << File("check.out");
   EXPECT_NE(File("check.err").find("drive: Could not save plain/out.yaml"), std::string::npos) << File("check.err");
+}
+
+// A named pipe as the "-SaveDrawing=" document and as the file of a Save As gets what a plain
+// file gets and stays a pipe, with no backup beside it (both once renamed a plain file over it,
+// and a reader on the pipe got nothing).
+TEST_F(DeskFiles, SavesIntoANamedPipeWriteIntoIt) {
+  Use("pipe");
+  WriteAll(folder_ + "/run.yaml", ClickRecords("Dot", 2, "- Command: Quit\n"));
+  ASSERT_EQ(Desk("plain", "-RunFile=run.yaml -SaveDrawing=plain.yaml -DontSaveOnExit=1"), 0) << File("plain.err");
+  ASSERT_NE(File("plain.yaml").find("Objects: \n- "), std::string::npos);
+  {
+    sarttest::FifoReader reader(folder_ + "/pipe.yaml");
+    ASSERT_TRUE(reader.Made());
+    EXPECT_EQ(Desk("desk", "-RunFile=run.yaml -SaveDrawing=pipe.yaml -DontSaveOnExit=1"), 0) << File("desk.err");
+    EXPECT_EQ(reader.Text(), File("plain.yaml"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder_ + "/pipe.yaml"));
+  }
+
+  // A Save As recorded into a plain file, replayed by the editor into a pipe of that name.
+  WriteAll(folder_ + "/record.txt",
+           "set QuickMenu 0\njournal j.yaml\ncmd Rect\nclick 0 0\nclick 2 3\nanswer file saved.PAT\ncmd SaveAs\n"
+           "cmd Quit\n");
+  ASSERT_EQ(Shell("cd '" + folder_ + "' && timeout 60 " + kSartcheck + " drive record.txt > record.out 2>&1"), 0)
+      << File("record.out");
+  const std::string saved = File("saved.PAT");
+  ASSERT_NE(saved, "");
+  std::filesystem::remove(folder_ + "/saved.PAT");
+  sarttest::FifoReader reader(folder_ + "/saved.PAT");
+  ASSERT_TRUE(reader.Made());
+  EXPECT_EQ(Desk("save", "-RunFile=j.yaml -DontSaveOnExit=1"), 0) << File("save.err");
+  EXPECT_EQ(reader.Text(), saved);
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_ + "/saved.PAT"));
+  EXPECT_FALSE(Exists("saved.bak"));
 }
 
 }  // namespace
