@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <mutex>
@@ -115,6 +118,48 @@ int OpenOwnFile(const std::string& path, std::string& name) {
     if (errno != EEXIST && errno != EWOULDBLOCK) break;
   }
   name.clear();
+  return -1;
+}
+
+// The file path names: when its last part is a link, what the link points at (a rename then
+// replaces that file, not the link).
+std::string LinkTarget(const std::string& path) {
+  struct stat st;
+  char resolved[PATH_MAX];
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved)) return resolved;
+  return path;
+}
+
+// Gives the new file fd the owner, group and permissions of the file it takes the place of;
+// false when they cannot all be kept.
+bool TakeAfter(int fd, const struct stat& old) {
+  struct stat st;
+  bool kept = ::fstat(fd, &st) == 0;
+  if (kept && (st.st_uid != old.st_uid || st.st_gid != old.st_gid)) kept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+  return ::fchmod(fd, old.st_mode & 07777) == 0 && kept;
+}
+
+// Puts a new empty file, locked, in the place of the journal's file fd that path names (links
+// followed), with its owner and permissions, so that a replay reading the old file keeps it
+// whole: the new file's descriptor, or -1 when the old file is to be emptied in place (it has
+// other names too, or no new file can take its place).
+int ReplaceWithNewFile(int fd, const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  struct stat old, named;
+  const std::string target = LinkTarget(path);
+  if (::fstat(fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 || ::stat(target.c_str(), &named) != 0 ||
+      named.st_dev != old.st_dev || named.st_ino != old.st_ino)
+    return -1;
+  const std::size_t name = target.rfind('/') + 1;  // 0 without a folder
+  const std::string temp = target.substr(0, name) + "." + target.substr(name) + ".new" + std::to_string(::getpid()) +
+                           "-" + std::to_string(counter.fetch_add(1));
+  const int made = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (made < 0) return -1;
+  // A file system without locks records as before.
+  ::flock(made, LOCK_EX | LOCK_NB);
+  if (TakeAfter(made, old) && ::rename(temp.c_str(), target.c_str()) == 0) return made;
+  ::unlink(temp.c_str());
+  ::close(made);
   return -1;
 }
 
@@ -291,12 +336,12 @@ void CommandLogSv::WriteRecordLocked(const pYamlStringList& record) {
 bool CommandLogSv::FlushLocked() {
   if (!Recording()) return true;
   if (!OpenLocked()) return false;
-  // In use, and no name of its own could be made: no journal.
+  if (!MakeAnewLocked()) return false;
+  // In use, or the run file being replayed, and no name of its own could be made: no journal.
   if (!Recording()) {
     pending_.clear();
     return true;
   }
-  if (!MakeAnewLocked()) return false;
   const int out = OutputLocked();
   const std::string& name = sideFd_ >= 0 ? sideName_ : fileName_.str();
   std::size_t done = 0;
@@ -341,20 +386,42 @@ bool CommandLogSv::OpenLocked() {
 }
 
 bool CommandLogSv::MakeAnewLocked() {
-  if (made_) return true;
-  if (ReadsRunFileLocked()) {
+  if (made_ || !Recording()) return true;
+  if (sideFd_ < 0 && ReadsRunFileLocked()) {
     // The replay reads this file: it stays whole until the new journal is.
-    sideFd_ = OpenOwnFile(fileName_.str(), sideName_);
-    if (sideFd_ < 0) {
-      writeError_ = "Cannot create a file beside " + fileName_.str() + ": " + std::strerror(errno);
+    if (!OpenSideLocked()) {
+      RecordNoJournalLocked(errno);
+      return true;
+    }
+  } else if (struct stat st; sideFd_ < 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    // A new file, so that a replay reading the old one (another editor's) reads it whole.
+    if (const int fresh = ReplaceWithNewFile(fd_, fileName_.str()); fresh >= 0) {
+      ::close(fd_);
+      fd_ = fresh;
+    } else if (::ftruncate(fd_, 0) != 0) {
+      writeError_ = "Cannot write file " + fileName_.str() + ": " + std::strerror(errno);
       return false;
     }
-  } else if (IsRegular(fd_) && ::ftruncate(fd_, 0) != 0) {
-    writeError_ = "Cannot write file " + fileName_.str() + ": " + std::strerror(errno);
-    return false;
   }
   made_ = true;
   return true;
+}
+
+bool CommandLogSv::OpenSideLocked() {
+  runTarget_ = LinkTarget(fileName_.str());
+  sideFd_ = OpenOwnFile(runTarget_, sideName_);
+  if (sideFd_ < 0) return false;
+  // Its owner and permissions as far as they can be kept (a private journal stays private).
+  if (struct stat run; ::fstat(fd_, &run) == 0) TakeAfter(sideFd_, run);
+  return true;
+}
+
+void CommandLogSv::RecordNoJournalLocked(int error) {
+  Say("The journal " + fileName_.str() + " is the run file this replay reads, and no file can be made beside it (" +
+      std::strerror(error) + "): this one records no journal");
+  CloseFilesLocked();
+  fileName_ = AnsiString();
+  pending_.clear();
 }
 
 bool CommandLogSv::ReadsRunFileLocked() const {
@@ -704,12 +771,12 @@ bool CommandLogSv::WriteFailed(std::string& error) const {
 void CommandLogSv::ReplayStarts(const AnsiString& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   runFile_ = FileIdentity(-1, path.str(), runDevice_, runNumber_);
-  if (!made_ || sideFd_ >= 0 || !ReadsRunFileLocked()) return;
-  // The journal so far is the run file: the new journal goes on beside it from what it holds.
-  const AnsiString written = ReadTextFile(fileName_);
-  sideFd_ = OpenOwnFile(fileName_.str(), sideName_);
-  if (sideFd_ >= 0) pending_ = written.str() + pending_;
-  else writeError_ = "Cannot create a file beside " + fileName_.str() + ": " + std::strerror(errno);
+  if (!Recording() || sideFd_ >= 0 || !ReadsRunFileLocked()) return;
+  // The records go beside the run file from now on (told now when they cannot); a journal begun
+  // before the replay is the run file so far, and goes on beside it from what it holds.
+  const std::string written = made_ ? ReadTextFile(fileName_).str() : std::string();
+  if (!OpenSideLocked()) RecordNoJournalLocked(errno);
+  else pending_ = written + pending_;
 }
 
 void CommandLogSv::ReplayEnded(bool whole) {
@@ -721,9 +788,16 @@ void CommandLogSv::ReplayEnded(bool whole) {
   const std::string path = fileName_.str();
   if (whole) {
     // Nothing recorded yet: the file is made anew with the first record, as always.
-    if (sideFd_ < 0) return;
+    if (!made_) {
+      if (sideFd_ >= 0) ::unlink(sideName_.c_str());
+      if (sideFd_ >= 0) ::close(sideFd_);
+      sideFd_ = -1;
+      sideName_.clear();
+      return;
+    }
     FlushLocked();
-    if (::rename(sideName_.c_str(), path.c_str()) == 0) {
+    // The file the run file's name points at takes the new journal; a link stays a link.
+    if (::rename(sideName_.c_str(), runTarget_.c_str()) == 0) {
       ::close(fd_);
       fd_ = sideFd_;
       sideFd_ = -1;
@@ -732,7 +806,7 @@ void CommandLogSv::ReplayEnded(bool whole) {
     }
     Say("The journal stays in " + sideName_ + ": it cannot replace " + path + ": " + std::strerror(errno));
   } else {
-    if (sideFd_ < 0) sideFd_ = OpenOwnFile(path, sideName_);
+    if (sideFd_ < 0) OpenSideLocked();
     if (sideFd_ < 0) {
       Say("The replay of " + path + " ended part-way: the run file is kept and no journal is recorded");
       CloseFilesLocked();

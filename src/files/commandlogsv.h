@@ -11,8 +11,12 @@
 // drops with the process): a second journal on a path in use records to a name of its own beside
 // it ("NAME-2.yaml", the first such name not taken), or, when none can be made, not at all, and
 // says which on standard error (Notice). While a replay reads the journal's own file, the new
-// journal goes to a name of its own, which replaces the run file once the replay has ended whole;
-// a replay that ends part-way or is killed leaves the run file as it was.
+// journal goes to a name of its own beside it (beside the file a link points at, with that file's
+// permissions), which replaces the run file once the replay has ended whole; a replay that ends
+// part-way or is killed leaves the run file as it was. Where no such name can be made, the
+// replay records no journal and says so. A journal file made anew is a new file in the old one's
+// place (its owner and permissions kept), so that a replay reading the old one reads it whole;
+// a file with other names too, or whose place cannot be taken, is emptied in place.
 //
 // Besides the entries' usual keys, a key and a selection entry hold the pointer's snapped place
 // ("PointerX", "PointerY"), a pointer entry too when the pointer was not at its point (a typed
@@ -117,9 +121,15 @@ class CommandLogSv : public CommandLog {
   // Opens and locks the journal file when it is not open yet (a path in use: a name of its own,
   // or none); false when no file could be opened.
   bool OpenLocked();
-  // Makes the file anew for this journal: empties it, or starts the file beside the run file
-  // that a replay reads; false with the reason in writeError_.
+  // Makes the file anew for this journal: a new file in its place, or the file beside the run
+  // file that a replay reads (none made: no journal); false with the reason in writeError_.
   bool MakeAnewLocked();
+  // Opens the file beside the run file (the file its name points at) that takes the records
+  // while the replay reads it; false with errno when none can be made.
+  bool OpenSideLocked();
+  // No file can take the records while the replay reads the journal's file: records nothing
+  // from now on, and says so.
+  void RecordNoJournalLocked(int error);
   // The file the records are written to.
   int OutputLocked() const { return sideFd_ >= 0 ? sideFd_ : fd_; }
   // The journal's file is the run file a replay reads.
@@ -169,6 +179,8 @@ class CommandLogSv : public CommandLog {
   // The file beside the journal's path that takes its records while the replay reads that path.
   int sideFd_ = -1;
   std::string sideName_;
+  // The file the run file's name points at, which the file beside replaces.
+  std::string runTarget_;
   AnsiString notice_;
   // WriteFile told the caller of what was written so far.
   bool reported_ = false;

@@ -88,7 +88,8 @@ class Decoder {
 };
 
 // The lines of a record as they are read: each whole line, with its line feed, goes to the
-// text, except the lines under the record's "Drawings".
+// text, except the lines at the left margin after its first (comments, directives and markers
+// between records) and the lines under the record's "Drawings".
 class RecordLines {
  public:
   explicit RecordLines(std::string& text) : text_(text) {}
@@ -102,7 +103,10 @@ class RecordLines {
     while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.remove_suffix(1);
     const std::size_t lead = content.find_first_not_of(' ');
     const bool blank = content.find_first_not_of(" \t") == std::string_view::npos;
-    if (drawings_ && (blank || lead > 2)) {
+    const bool margin = !content.empty() && !Blank(content[0]);
+    const bool first = first_;
+    first_ = false;
+    if ((margin && !first) || (drawings_ && (blank || lead > 2 || content[lead] == '#'))) {
       line_.clear();
       return;
     }
@@ -117,6 +121,7 @@ class RecordLines {
  private:
   std::string& text_;
   std::string line_;
+  bool first_ = true;
   bool drawings_ = false;
 };
 
@@ -134,6 +139,7 @@ void RunFileRecords::Close() {
 
 RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
   Close();
+  refusedLine_ = 0;
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -164,16 +170,48 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
   } else if (marked >= 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) {
     at = 3;
   }
-  // Each line by its start: a record ("- "), blank, "---", indented (a record's) or other.
-  enum class Line { Start, Dash, Rest, Content, Blank, Other } line = Line::Start;
-  std::string head;  // the line's text up to its first character other than a blank or a dash
+  // Each line by its start: a record ("- "), indented (a record's, or blank), a comment, a
+  // directive, a marker ("---", "...", then a comment or nothing) or other. After a document's
+  // end, and after directives, records wait for the next document's start.
+  enum class Line { Start, Dash, Marker, MarkerRest, MarkerComment, Content, Blank, Ignored, Directive, Other };
+  Line line = Line::Start;
+  std::string head;  // a marker line's marker
   std::uint64_t lineAt = at;
   int lineNumber = 1;
-  bool other = false, nul = false;
-  // A dash alone, a line of dashes other than "---", or a record's text before any record.
+  bool nul = false, prologue = true, needStart = false;
+  int directiveLine = 0;  // a directive whose document has not started yet
+  auto refuse = [&] {
+    if (refusedLine_ == 0) refusedLine_ = lineNumber;
+  };
   auto endLine = [&] {
-    if (line == Line::Dash || (line == Line::Rest && head != "---") || (line == Line::Content && starts_.empty()))
-      other = true;
+    switch (line) {
+      case Line::Dash:  // a dash alone
+      case Line::Other:
+        refuse();
+        break;
+      case Line::Marker:
+      case Line::MarkerRest:
+      case Line::MarkerComment:
+        if (head == "---") {
+          prologue = needStart = false;
+          directiveLine = 0;
+        } else if (head == "...") {
+          prologue = needStart = true;
+        } else {
+          refuse();
+        }
+        break;
+      case Line::Content:
+        if (starts_.empty() || needStart) refuse();
+        break;
+      case Line::Directive:
+        if (!prologue) refuse();
+        needStart = true;
+        if (directiveLine == 0) directiveLine = lineNumber;
+        break;
+      default:
+        break;
+    }
   };
   Decoder decoder(encoding_);
   char buffer[kChunk];
@@ -197,31 +235,48 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
         case Line::Start:
           if (c == '-') {
             line = Line::Dash;
-            head.assign(1, '-');
+          } else if (c == '.') {
+            line = Line::Marker;
+            head.assign(1, c);
+          } else if (c == '#') {
+            line = Line::Ignored;
+          } else if (c == '%') {
+            line = Line::Directive;
           } else if (Blank(c)) {
             line = Line::Blank;
           } else {
             line = Line::Other;
-            other = true;
           }
           break;
         case Line::Dash:
           if (c == ' ') {
+            if (needStart) refuse();
             starts_.push_back(lineAt);
             firstLines_.push_back(lineNumber);
+            prologue = false;
             line = Line::Content;
           } else {
-            line = Line::Rest;
+            line = Blank(c) ? Line::MarkerRest : Line::Marker;
+            head.assign(1, '-');
             if (!Blank(c)) head += c;
           }
           break;
-        case Line::Rest:
-          if (!Blank(c)) head += c;
+        case Line::Marker:
+          if (Blank(c)) line = Line::MarkerRest;
+          else if (head.size() < 4) head += c;
+          break;
+        case Line::MarkerRest:
+          if (c == '#') line = Line::MarkerComment;
+          else if (!Blank(c)) head.clear();  // something after the marker
           break;
         case Line::Blank:
-          if (!Blank(c)) line = Line::Content;
+          if (c == '#') line = Line::Ignored;
+          else if (!Blank(c)) line = Line::Content;
           break;
+        case Line::Ignored:
+        case Line::MarkerComment:
         case Line::Content:
+        case Line::Directive:
         case Line::Other:
           break;
       }
@@ -233,11 +288,13 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
     offset += static_cast<std::uint64_t>(n);
   }
   endLine();
+  if (directiveLine != 0 && refusedLine_ == 0) refusedLine_ = directiveLine;
   if (!decoder.Whole() || nul) {
+    refusedLine_ = 0;
     Close();
     return Opened::Encoding;
   }
-  if (other) {
+  if (refusedLine_ != 0) {
     Close();
     return Opened::NotAList;
   }

@@ -3,10 +3,12 @@
 //
 // Opening reads the file through once: its encoding (UTF-8 with or without a byte-order mark,
 // UTF-16 with one), that it holds no NUL character and whole surrogate pairs, and where each
-// record starts (a line beginning with "- "). Blank lines and "---" lines stand anywhere; any
-// other line at the left margin makes it no list of records. A record is read again from the
-// file as UTF-8 text, without the lines under its "Drawings" (the drawings before and after the
-// command, which a replay does not read); the key itself stays.
+// record starts (a line beginning with "- "). Blank lines, comment lines and the markers of a
+// document's start and end ("---", "...") stand anywhere, directives ("%YAML 1.1") before a
+// document's start, as YAML tools write them; any other line at the left margin makes it no list
+// of records. A record is read again from the file as UTF-8 text, without the lines at the left
+// margin that are not its own and without the lines under its "Drawings" (the drawings before
+// and after the command, which a replay does not read); the key itself stays.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,8 @@ class RunFileRecords {
   Opened Open(const std::string& path);
   void Close();
   int Count() const { return static_cast<int>(starts_.size()); }
+  // The line that made the file no list of records (the first is 1; 0 when none did).
+  int RefusedLine() const { return refusedLine_; }
   // The line of the file at which record i starts (the first is 1).
   int FirstLine(int i) const { return firstLines_[static_cast<std::size_t>(i)]; }
   // The text of record i; false when it cannot be read.
@@ -44,4 +48,5 @@ class RunFileRecords {
   std::vector<std::uint64_t> starts_;  // byte offsets of the records in the file
   std::vector<int> firstLines_;         // their lines
   std::uint64_t end_ = 0;
+  int refusedLine_ = 0;
 };

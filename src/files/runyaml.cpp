@@ -366,7 +366,8 @@ void runYaml::Load(const AnsiString& path) {
   if (opened == RunFileRecords::Opened::Unreadable) Stop("cannot read the run file " + path);
   else if (opened == RunFileRecords::Opened::Encoding)
     Stop("the run file " + path + " is in neither UTF-8 nor UTF-16 with a byte-order mark");
-  else if (opened == RunFileRecords::Opened::NotAList) Stop("the run file " + path + " is no list of records");
+  else if (opened == RunFileRecords::Opened::NotAList)
+    Stop("the run file " + path + " is no list of records at its line " + JournalInteger(file_.RefusedLine()));
   KeepRunFileFromJournal();
 }
 

@@ -2,9 +2,13 @@
 // pointer input, the numbering of objects and points, and the journal file.
 #include "files/journaled.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <memory>
 
 #include "files/journalnumbers.h"
+#include "files/runfile.h"
 #include "foundation/yaml.h"
 #include "macro/commandlog.h"
 
@@ -345,6 +349,98 @@ TEST_F(JournalTest, AReplayOfTheJournalsOwnFileLeavesItWholeUntilItEnds) {
                                         " ended part-way: the run file is kept and the journal is recorded to " + beside);
     }
   }
+}
+
+// The permissions of a file.
+unsigned Mode(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A journal made anew on the file that another editor's replay reads: that replay reads the file
+// it began with to its end (once emptied under it part-way). The new journal is a new file where
+// the old one was: a link stays a link to it, its permissions are kept; a file with a second name
+// is emptied in place, so that both names keep showing the journal.
+TEST_F(JournalTest, AJournalMadeAnewLeavesTheOldFileWholeToItsReader) {
+  const struct {
+    const char* name;
+    const char* link;  // "symbolic", "hard" or none
+  } cases[] = {{"plain", ""}, {"linked", "symbolic"}, {"hard", "hard"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder.File(std::string(c.name) + ".yaml");
+    const std::string path = *c.link ? folder.File(std::string(c.name) + "-name.yaml") : file;
+    WriteAll(file, "- Command: Old\n- Command: Older\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
+    if (std::string(c.link) == "symbolic") std::filesystem::create_symlink(file, path);
+    if (std::string(c.link) == "hard") std::filesystem::create_hard_link(file, path);
+    RunFileRecords reader;
+    ASSERT_EQ(reader.Open(path), RunFileRecords::Opened::Ok);
+    CommandLogSv log;
+    log.SetFileName(AnsiString(path));
+    Commit(log, "New");
+    EXPECT_EQ(Commands(path), "New");
+    EXPECT_EQ(Commands(file), "New");
+    EXPECT_EQ(Mode(file), 0604u);
+    EXPECT_EQ(std::filesystem::is_symlink(path), std::string(c.link) == "symbolic");
+    std::string text;
+    if (std::string(c.link) != "hard") {
+      EXPECT_TRUE(reader.Read(1, text));
+      EXPECT_EQ(text, "- Command: Older\n");
+    }
+    // Still the journal's file and locked: a second journal records beside it.
+    CommandLogSv second;
+    second.SetFileName(AnsiString(path));
+    EXPECT_NE(second.FileName().str(), path);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File(""))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind('.', 0) == 0) left.push_back(name);
+  }
+  EXPECT_EQ(left, std::vector<std::string>()) << "no temporary file is left";
+}
+
+// A replay of the journal's own file named through a link: the new journal replaces the file the
+// link points at and keeps its permissions (it once replaced the link with a file anyone could
+// read); where no file can be made beside it (here a name too long), the replay records no
+// journal and says so (it once stopped the replay at its first record).
+TEST_F(JournalTest, AReplayOfTheJournalsOwnFileThroughALinkOrWithNoRoomBesideIt) {
+  std::filesystem::create_directories(folder.File("store"));
+  const std::string file = folder.File("store/private.yaml"), link = folder.File("j.yaml");
+  WriteAll(file, "- Command: Old\n");
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  std::filesystem::create_symlink(file, link);
+  {
+    CommandLogSv log;
+    log.SetFileName(AnsiString(link));
+    log.ReplayStarts(AnsiString(link));
+    Commit(log, "Replayed");
+    EXPECT_EQ(Mode(folder.File("store/private-2.yaml")), 0600u) << "private while it is written";
+    EXPECT_EQ(Commands(file), "Old");
+    log.ReplayEnded(true);
+    Commit(log, "After");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Commands(file), "Replayed After");
+  EXPECT_EQ(Mode(file), 0600u);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("store/private-2.yaml")));
+
+  const std::string full = folder.File(std::string(250, 'n') + ".yaml");
+  WriteAll(full, "- Command: Old\n");
+  CommandLogSv log;
+  log.SetFileName(AnsiString(full));
+  log.ReplayStarts(AnsiString(full));
+  EXPECT_EQ(log.Notice().str(), "The journal " + full +
+                                    " is the run file this replay reads, and no file can be made beside it (" +
+                                    std::strerror(ENAMETOOLONG) + "): this one records no journal");
+  EXPECT_FALSE(log.IsRecording());
+  Commit(log, "Replayed");
+  std::string error;
+  EXPECT_FALSE(log.WriteFailed(error)) << error;
+  log.ReplayEnded(true);
+  EXPECT_TRUE(log.WriteFile(error)) << error;
+  EXPECT_EQ(ReadAll(full), "- Command: Old\n");
 }
 
 }  // namespace

@@ -136,7 +136,10 @@ TEST_F(ReplayTest, RunFileCases) {
       {"a selection step with no recorded selection is cancelled", twoLines + "- Command: Erase\n" + kDot, 3},
       {"a replayed Quit ends the replay", "- Command: Quit\n" + kDot, 0},
       {"an empty run file has no records", "", 0},
-      {"a run file that is no sequence stops the replay", "Command: Dot\n", 0, "the run file PATH is no list of records"},
+      {"a run file that is no sequence stops the replay", "# a map\nCommand: Dot\n", 0,
+       "the run file PATH is no list of records at its line 2"},
+      {"records as YAML tools write them: a directive, comments, the document's end",
+       "%YAML 1.1\n---\n# one dot\n" + kDot + "  # another\n" + kDot + "...\n", 2},
       // Records that a YAML tool wrote in its own forms are replayed as YAML reads them; one that
       // YAML cannot read stops the replay there, naming its line.
       {"records in flow collections and quoted keys",

@@ -69,6 +69,30 @@ std::string Utf16(const std::string& utf8, bool little) {
   return out;
 }
 
+// The text with comment lines: one at the top, one at the left margin before each record and one
+// indented after each record's first line and inside its drawings.
+std::string Commented(const std::string& text) {
+  std::string out = "# recorded by hand\n";
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("- ", 0) == 0) out += "# the next record\n" + line + "\n  # its keys\n";
+    else if (line == "    Begin: ") out += line + "\n  # a comment in its drawings\n";
+    else out += line + "\n";
+  }
+  return out;
+}
+
+// Each record in a document of its own, ended and started again with a comment between.
+std::string Documents(const std::string& text) {
+  std::string out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("- ", 0) == 0) out += out.empty() ? "--- # the first\n" : "...\n# the next\n---\n";
+    out += line + "\n";
+  }
+  return out + "...\n";
+}
+
 class RunFileTest : public ::testing::Test {
  protected:
   TempFolder folder;
@@ -107,6 +131,10 @@ TEST_F(RunFileTest, RecordsReadOneByOneAreTheDocumentsRecords) {
       {"UTF-16 little-endian", Utf16(text, true)},
       {"UTF-16 big-endian", Utf16(crlf, false)},
       {"blank lines and a document start", "---\n\n" + text + "\n\n"},
+      // As YAML tools write it: a directive, the document's start and end, comment lines.
+      {"a directive, the document's start and end", "%YAML 1.1\n---\n" + text + "...\n"},
+      {"comment lines", Commented(text)},
+      {"documents of one record each", Documents(text)},
   };
   for (const auto& form : forms) {
     SCOPED_TRACE(form.what);
@@ -125,14 +153,26 @@ TEST_F(RunFileTest, FilesThatAreNoListOfRecordsAreToldApart) {
     std::string bytes;
     O opened;
     int records;
+    int refusedLine = 0;
   } cases[] = {
       {"empty", "", O::Ok, 0},
       {"blank lines", "\n  \n\r\n", O::Ok, 0},
       {"records", "- Command: Dot\n- just a text\n- - a\n  - list\n", O::Ok, 3},
-      {"a map", "Command: Dot\n", O::NotAList, 0},
-      {"a key between records", "- Command: Dot\nCommand: Line\n- Command: Quit\n", O::NotAList, 0},
-      {"indented text before the first record", "  Command: Dot\n- Command: Quit\n", O::NotAList, 0},
-      {"a dash alone", "- Command: Dot\n-\n", O::NotAList, 0},
+      {"a map", "Command: Dot\n", O::NotAList, 0, 1},
+      {"a key between records", "- Command: Dot\nCommand: Line\n- Command: Quit\n", O::NotAList, 0, 2},
+      {"indented text before the first record", "  Command: Dot\n- Command: Quit\n", O::NotAList, 0, 1},
+      {"a dash alone", "- Command: Dot\n-\n", O::NotAList, 0, 2},
+      {"comments, a directive and the markers",
+       "# a journal\n%YAML 1.1\n%TAG ! tag:example.org,2024:\n--- # start\n  # indented\n- Command: Dot\n"
+       "# between\n- Command: Quit\n... # end\n\n",
+       O::Ok, 2},
+      {"a second document", "- Command: Dot\n...\n%YAML 1.1\n---\n- Command: Quit\n", O::Ok, 2},
+      {"a record after the document's end", "- Command: Dot\n...\n- Command: Quit\n", O::NotAList, 0, 3},
+      {"indented text after the document's end", "- Command: Dot\n...\n  Flow: \n", O::NotAList, 0, 3},
+      {"a directive without its document's start", "%YAML 1.1\n- Command: Dot\n", O::NotAList, 0, 2},
+      {"a directive alone", "# nothing\n%YAML 1.1\n", O::NotAList, 0, 2},
+      {"a directive inside the document", "- Command: Dot\n%YAML 1.1\n---\n- Command: Quit\n", O::NotAList, 0, 2},
+      {"a marker of four", "- Command: Dot\n....\n", O::NotAList, 0, 2},
       {"carriage returns alone: one line", "- Command: Rect\r  Inputs: \r- Command: Quit\r", O::Ok, 1},
       {"a NUL", std::string("- Command: Dot\n\0", 16), O::Encoding, 0},
       {"UTF-16 without its mark", std::string("-\0 \0C\0", 6), O::Encoding, 0},
@@ -147,6 +187,7 @@ TEST_F(RunFileTest, FilesThatAreNoListOfRecordsAreToldApart) {
     RunFileRecords file;
     EXPECT_EQ(file.Open(path), c.opened);
     EXPECT_EQ(file.Count(), c.records);
+    EXPECT_EQ(file.RefusedLine(), c.refusedLine);
   }
   RunFileRecords missing;
   EXPECT_EQ(missing.Open(folder.File("missing.yaml")), O::Unreadable);

@@ -1,7 +1,11 @@
 // What the editor leaves in files when two editors record to one journal path, when a replay
-// records to its own run file and ends whole, part-way or killed, and when its "-SaveDrawing="
-// document cannot be written or is a named pipe. Each runs `sartdesk` offscreen with a private home.
+// records to its own run file and ends whole, part-way or killed, named through a link or in a
+// folder it cannot write, when another editor starts recording to the file a replay reads, and
+// when its "-SaveDrawing=" document cannot be written or is a named pipe; run files as YAML tools
+// write them. Each runs `sartdesk` offscreen with a private home.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -56,9 +60,10 @@ class DeskFiles : public ::testing::Test {
            folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
   }
   // sartdesk with the arguments in the folder, its output in NAME.out and NAME.err; its status.
-  int Desk(const std::string& name, const std::string& args) {
-    return Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk + " " + args + " > " + name +
-                 ".out 2> " + name + ".err");
+  // As another user when a command that runs it as one comes first.
+  int Desk(const std::string& name, const std::string& args, const std::string& as = std::string()) {
+    return Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + as + kSartdesk + " " + args + " > " +
+                 name + ".out 2> " + name + ".err");
   }
   // sartdesk started in the background (it stays open); its process id goes into NAME.pid.
   void StartDesk(const std::string& name, const std::string& args) {
@@ -66,10 +71,10 @@ class DeskFiles : public ::testing::Test {
                     ".pid; exec " + kSartdesk + " " + args + "' > " + name + ".out 2> " + name + ".err &)"),
               0);
   }
-  // Waits (at most a minute) until the test holds.
+  // Waits (at most a minute, or the seconds given) until the test holds.
   template <class Test>
-  bool WaitFor(Test test) {
-    for (int wait = 0; wait < 1200; ++wait) {
+  bool WaitFor(Test test, int seconds = 60) {
+    for (int wait = 0; wait < seconds * 20; ++wait) {
       if (test()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -86,6 +91,13 @@ class DeskFiles : public ::testing::Test {
         " or []))' '" +
         folder_ + "/" + name + "' 2>/dev/null");
     return r.code == 0 ? r.out.substr(0, r.out.size() - 1) : "unreadable";
+  }
+  // The objects of a drawing document as PyYAML reads it (-1 when it cannot).
+  int Objects(const std::string& name) const {
+    const sarttest::ProgramOutput r = sarttest::RunProgram(
+        "/usr/bin/python3 -c 'import yaml,sys\nprint(len(yaml.safe_load(open(sys.argv[1]))[\"Objects\"] or []))' '" +
+        folder_ + "/" + name + "' 2>/dev/null");
+    return r.code == 0 ? std::stoi(r.out) : -1;
   }
   static std::string Repeat(const std::string& word, int n) {
     std::string text;
@@ -231,6 +243,134 @@ TEST_F(DeskFiles, SavesIntoANamedPipeWriteIntoIt) {
   EXPECT_EQ(reader.Text(), saved);
   EXPECT_TRUE(std::filesystem::is_fifo(folder_ + "/saved.PAT"));
   EXPECT_FALSE(Exists("saved.bak"));
+}
+
+// A replay recording to its own run file named through a link to a private journal: the new
+// journal replaces the file the link points at, which stays private, and the link stays (the link
+// was once replaced by a file anyone could read, and the journal it pointed at kept the old
+// records).
+TEST_F(DeskFiles, AReplayThroughALinkReplacesTheFileItPointsAtKeepingItsMode) {
+  Use("link");
+  std::filesystem::create_directories(folder_ + "/store");
+  const std::string run = ClickRecords("Dot", 3, "- Command: Quit\n");
+  WriteAll(folder_ + "/store/journal.yaml", run);
+  ASSERT_EQ(::chmod((folder_ + "/store/journal.yaml").c_str(), 0600), 0);
+  std::filesystem::create_symlink("store/journal.yaml", folder_ + "/run.yaml");
+  EXPECT_EQ(Desk("desk", "-RunFile=run.yaml -TraceCommand=run.yaml -DontSaveOnExit=1"), 0) << File("desk.err");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ + "/run.yaml"));
+  EXPECT_EQ(Commands("store/journal.yaml").rfind("Dot Dot Dot", 0), 0u) << File("store/journal.yaml");
+  EXPECT_NE(File("store/journal.yaml").find("  Drawings: \n"), std::string::npos) << "the new journal";
+  struct stat st {};
+  ASSERT_EQ(::stat((folder_ + "/store/journal.yaml").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_FALSE(Exists("store/journal-2.yaml"));
+  EXPECT_FALSE(Exists("run-2.yaml"));
+}
+
+// A replay recording to its own run file in a folder the user cannot write (no file can be made
+// beside the run file) replays whole without a journal and says so, as an editor whose journal
+// path is in use does; it once stopped at the first record. Run as root, the editor runs as
+// nobody, for whom the folder is not writable.
+TEST_F(DeskFiles, AReplayInAFolderItCannotWriteGoesOnWithoutAJournal) {
+  // A folder other users may enter (the tests' own is private); the home in it is theirs too.
+  folder_ = std::filesystem::temp_directory_path().string() + "/sart_ro_" + std::to_string(::getpid());
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_ + "/home/Documents/Sartova/Personal Files/Config");
+  std::filesystem::create_directories(folder_ + "/shut");
+  WriteAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg", "SARTOVA:\n  Units: 1\n");
+  const std::string run = ClickRecords("Dot", 3, "- Command: Quit\n");
+  WriteAll(folder_ + "/shut/run.yaml", run);
+  const bool root = ::geteuid() == 0;
+  const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  ASSERT_EQ(Shell("chmod -R a+rwX '" + folder_ + "' && chmod 0555 '" + folder_ + "/shut'"), 0);
+  ASSERT_NE(Shell("cd '" + folder_ + "' && " + as + "touch shut/probe 2>/dev/null"), 0) << "the folder is writable";
+  ASSERT_EQ(Shell("cd '" + folder_ + "' && " + as + "sh -c 'echo >> shut/run.yaml' && truncate -s -1 shut/run.yaml"),
+            0)
+      << "the run file is not writable";
+  const int code = Desk("desk",
+                        "-RunFile=shut/run.yaml -TraceCommand=shut/run.yaml -SaveDrawing=out.yaml -DontSaveOnExit=1",
+                        as);
+  EXPECT_EQ(code, 0) << File("desk.err");
+  EXPECT_NE(File("desk.err").find("The journal shut/run.yaml is the run file this replay reads, and no file can be "
+                                  "made beside it (Permission denied): this one records no journal"),
+            std::string::npos)
+      << File("desk.err");
+  EXPECT_EQ(Objects("out.yaml"), 3) << File("out.yaml");
+  EXPECT_TRUE(File("shut/run.yaml") == run) << "the run file was changed";
+  Shell("chmod 0755 '" + folder_ + "/shut'");
+  std::filesystem::remove_all(folder_);
+}
+
+// Another editor starting to record to the file a replay reads makes its journal anew there: the
+// replay goes on reading the file it began with to its end (it once stopped part-way, "cannot
+// read record N of the run file"). The replay is long (Zoom records, which keep the drawing and
+// so each record of its own journal small) and the other editor starts once it has begun.
+TEST_F(DeskFiles, AnEditorRecordingToTheFileAReplayReadsLeavesTheReplayWhole) {
+  Use("reader");
+  constexpr int kZooms = 1500;
+  std::string run;
+  for (int i = 0; i < kZooms; ++i)
+    run += "- Command: Zoom\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: 0.4\n    Y: 0.7\n"
+           "  - Type: Mouse\n    Position: 2\n    X: 6.9\n    Y: 2.2\n";
+  WriteAll(folder_ + "/run.yaml", run + ClickRecords("Dot", 2, "- Command: Quit\n"));
+  WriteAll(folder_ + "/b.yaml", ClickRecords("Dot", 1, "- Command: Quit\n"));
+  StartDesk("reader", "-RunFile=run.yaml -TraceCommand=a.yaml -SaveDrawing=a-out.yaml -DontSaveOnExit=1");
+  ASSERT_TRUE(WaitFor([&] { return WholeRecords(File("a.yaml")) >= 2; })) << File("reader.err");
+  EXPECT_EQ(Desk("writer", "-RunFile=b.yaml -TraceCommand=run.yaml -DontSaveOnExit=1"), 0) << File("writer.err");
+  EXPECT_EQ(Commands("run.yaml").rfind("Dot", 0), 0u) << "the second editor's journal";
+  ASSERT_LT(WholeRecords(File("a.yaml")), kZooms) << "the replay ended before the second editor recorded";
+  std::string pid = File("reader.pid");
+  pid = pid.substr(0, pid.find_first_not_of("0123456789"));
+  ASSERT_TRUE(WaitFor([&] { return Shell("kill -0 " + pid + " 2>/dev/null") != 0; }, 280)) << "the replay never ended";
+  EXPECT_EQ(File("reader.err").find("Replay stopped"), std::string::npos) << File("reader.err");
+  EXPECT_EQ(WholeRecords(File("a.yaml")), kZooms + 2);
+  EXPECT_EQ(Objects("a-out.yaml"), 2);
+}
+
+// Run files as YAML tools write them: PyYAML's dump of a journal with its version directive, the
+// document's start and end, and comment lines added by hand, replays to the drawing of the
+// journal itself (it once stopped: "the run file ... is no list of records"). One that is no list
+// of records names its line.
+TEST_F(DeskFiles, RunFilesThatYamlToolsWroteReplay) {
+  Use("pyyaml");
+  WriteAll(folder_ + "/session.yaml",
+           "- Command: Rect\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: 0\n    Y: 0\n"
+           "  - Type: Mouse\n    Position: 2\n    X: 4\n    Y: 3\n" +
+               ClickRecords("Dot", 2, "- Command: Quit\n"));
+  ASSERT_EQ(Desk("record", "-RunFile=session.yaml -TraceCommand=j.yaml -DontSaveOnExit=1"), 0) << File("record.err");
+  // Closed at its end whether or not the journal kept the Quit.
+  if (Commands("j.yaml").find("Quit") == std::string::npos) WriteAll(folder_ + "/j.yaml", File("j.yaml") + "- Command: Quit\n");
+  ASSERT_EQ(Desk("plain", "-RunFile=j.yaml -SaveDrawing=plain.yaml -DontSaveOnExit=1"), 0) << File("plain.err");
+  ASSERT_NE(File("plain.yaml").find("Objects: \n- "), std::string::npos) << File("plain.yaml");
+  const struct {
+    const char* name;
+    const char* dump;  // PyYAML's options
+    bool comments;
+  } cases[] = {
+      {"versioned", "version=(1, 1)", false},
+      {"ended", "explicit_start=True, explicit_end=True", false},
+      {"commented", "version=(1, 1), explicit_end=True", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = std::string(c.name) + ".yaml";
+    ASSERT_EQ(Shell("cd '" + folder_ + "' && /usr/bin/python3 -c 'import yaml,sys\n"
+                    "text = yaml.safe_dump(yaml.safe_load(open(\"j.yaml\")), sort_keys=False, " +
+                    c.dump +
+                    ")\n"
+                    "if sys.argv[1] == \"1\": text = \"# a journal\\n\" + text.replace(\"\\n- \", \"\\n# the next\\n- \")"
+                    ".replace(\"\\n  Inputs:\", \"\\n  # what was given\\n  Inputs:\")\n"
+                    "open(sys.argv[2], \"w\").write(text)' " +
+                    (c.comments ? "1 " : "0 ") + file),
+              0);
+    ASSERT_EQ(Desk(c.name, "-RunFile=" + file + " -SaveDrawing=" + c.name + "-out.yaml -DontSaveOnExit=1"), 0)
+        << File(std::string(c.name) + ".err") << File(file).substr(0, 400);
+    EXPECT_TRUE(File(std::string(c.name) + "-out.yaml") == File("plain.yaml")) << File(std::string(c.name) + "-out.yaml");
+  }
+  WriteAll(folder_ + "/broken.yaml", ClickRecords("Dot", 1, "Command: Quit\n"));
+  EXPECT_EQ(Desk("broken", "-RunFile=broken.yaml -DontSaveOnExit=1"), 1);
+  EXPECT_NE(File("broken.err").find("the run file broken.yaml is no list of records at its line 7"), std::string::npos)
+      << File("broken.err");
 }
 
 }  // namespace
