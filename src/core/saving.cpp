@@ -1,8 +1,11 @@
 #include "core/saving.h"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -100,13 +103,41 @@ AnsiString BackupNameOf(const AnsiString& fileName) {
 
 namespace {
 
-// The notes files this editor wrote, by their real path: the text written last.
+// A notes file this editor wrote carries the mark of the text written (an extended attribute;
+// one the user edits no longer matches it). Where the file system keeps no such attribute, the
+// texts this process wrote, by real path, stand in.
+constexpr char kNotesMark[] = "user.sartova.notes";
 std::mutex g_notesMutex;
 std::map<std::string, std::string> g_notesWritten;
 
 std::string RealPathOf(const AnsiString& path) {
   char resolved[PATH_MAX];
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path.str();
+}
+
+// The mark of a text: its 64-bit FNV-1a hash in hexadecimal.
+std::string MarkOf(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return digits;
+}
+
+bool WrittenHere(const AnsiString& path, const std::string& held) {
+  char mark[32];
+  const ssize_t size = ::getxattr(path.c_str(), kNotesMark, mark, sizeof mark);
+  if (size > 0) return std::string(mark, static_cast<std::size_t>(size)) == MarkOf(held);
+  const std::lock_guard<std::mutex> lock(g_notesMutex);
+  const auto written = g_notesWritten.find(RealPathOf(path));
+  return written != g_notesWritten.end() && written->second == held;
+}
+
+void MarkWritten(const AnsiString& path, const std::string& text) {
+  const std::string mark = MarkOf(text);
+  ::setxattr(path.c_str(), kNotesMark, mark.data(), mark.size(), 0);  // a file system without marks: the memory
+  const std::lock_guard<std::mutex> lock(g_notesMutex);
+  g_notesWritten[RealPathOf(path)] = text;
 }
 
 // The whole text of a regular file; false when it cannot be read.
@@ -130,9 +161,7 @@ bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::stri
     std::string held;
     if (S_ISREG(st.st_mode) && ReadWhole(notesFile, held)) {
       if (held == notes.str()) return true;
-      const std::lock_guard<std::mutex> lock(g_notesMutex);
-      const auto written = g_notesWritten.find(RealPathOf(notesFile));
-      keep = !held.empty() && (written == g_notesWritten.end() || written->second != held);
+      keep = !held.empty() && !WrittenHere(notesFile, held);
     }
   }
   AtomicFile out;
@@ -140,8 +169,7 @@ bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::stri
     error = out.Error();
     return false;
   }
-  const std::lock_guard<std::mutex> lock(g_notesMutex);
-  g_notesWritten[RealPathOf(notesFile)] = notes.str();
+  MarkWritten(notesFile, notes.str());
   return true;
 }
 

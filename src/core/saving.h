@@ -49,9 +49,9 @@ AnsiString BackupNameOf(const AnsiString& fileName);
 // Writes notes to the notes file of a saved file (its name with the extension "txt"; none for a
 // file that is itself a ".txt" name, none for empty notes). The notes file replaced is kept as
 // its backup (BackupNameOf: NAME.txt.bak) when it holds text of its own: not when it already
-// holds these notes (nothing is written then), is empty, or still holds what this process wrote
-// there last; so the backup keeps the user's file however often the notes are saved. False with
-// the reason in error.
+// holds these notes (nothing is written then), is empty, or still holds what the editor wrote
+// there last (in this run or an earlier one); so the backup keeps the user's file however often
+// the notes are saved. False with the reason in error.
 bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::string& error);
 
 // While a drawing save asks for its name, the editor's save dialog gives what its note pane holds

@@ -2,6 +2,8 @@
 // extension, the backup, the notes file, failures, the DXF units dialog and the save question.
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +304,20 @@ TEST_F(Saving, TheNotesFileReplacedIsKeptAsItsBackup) {
   ASSERT_TRUE(System().SaveDrawing());
   EXPECT_EQ(ReadAll(Path("plain.txt")), "pattern");
   EXPECT_FALSE(fs::exists(Path("plain.txt.bak")));
+}
+
+// Where the file system keeps no mark on the notes file, the texts this run wrote tell the
+// editor's own from the user's.
+TEST_F(Saving, WithoutTheMarkTheTextsWrittenInThisRunStandIn) {
+  std::ofstream(Path("p.txt")) << "my own notes\n";
+  System().SetFileName(AnsiString(Path("p.pat")));
+  for (const char* notes : {"Hip: 40\n", "Hip: 41\n"}) {
+    CurrentDrawing()->notes = notes;
+    ASSERT_TRUE(System().SaveDrawing());
+    ::removexattr(Path("p.txt").c_str(), "user.sartova.notes");
+    EXPECT_EQ(ReadAll(Path("p.txt")), notes);
+    EXPECT_EQ(ReadAll(Path("p.txt.bak")), "my own notes\n");
+  }
 }
 
 TEST_F(Saving, AFailedWriteIsReportedAndChangesNothingElse) {
