@@ -1,5 +1,18 @@
 #include "core/saving.h"
 
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <utility>
+
 #include "core/folders.h"
 #include "core/systemimp.h"
 #include "foundation/atomicfile.h"
@@ -84,6 +97,80 @@ AnsiString BackupNameOf(const AnsiString& fileName) {
   const AnsiString extension = ExtractExtension(ExtractNamePart(fileName));
   if (extension.IsEmpty() || extension.UpperCase() == ".PAT") return ReplaceExtension(fileName, "bak");
   return ReplaceExtension(fileName, extension.SubString(2, extension.Length() - 1) + ".bak");
+}
+
+// ---- notes files
+
+namespace {
+
+// A notes file this editor wrote carries the mark of the text written (an extended attribute;
+// one the user edits no longer matches it). Where the file system keeps no such attribute, the
+// texts this process wrote, by real path, stand in.
+constexpr char kNotesMark[] = "user.sartova.notes";
+std::mutex g_notesMutex;
+std::map<std::string, std::string> g_notesWritten;
+
+std::string RealPathOf(const AnsiString& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path.str();
+}
+
+// The mark of a text: its 64-bit FNV-1a hash in hexadecimal.
+std::string MarkOf(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return digits;
+}
+
+bool WrittenHere(const AnsiString& path, const std::string& held) {
+  char mark[32];
+  const ssize_t size = ::getxattr(path.c_str(), kNotesMark, mark, sizeof mark);
+  if (size > 0) return std::string(mark, static_cast<std::size_t>(size)) == MarkOf(held);
+  const std::lock_guard<std::mutex> lock(g_notesMutex);
+  const auto written = g_notesWritten.find(RealPathOf(path));
+  return written != g_notesWritten.end() && written->second == held;
+}
+
+void MarkWritten(const AnsiString& path, const std::string& text) {
+  const std::string mark = MarkOf(text);
+  ::setxattr(path.c_str(), kNotesMark, mark.data(), mark.size(), 0);  // a file system without marks: the memory
+  const std::lock_guard<std::mutex> lock(g_notesMutex);
+  g_notesWritten[RealPathOf(path)] = text;
+}
+
+// The whole text of a regular file; false when it cannot be read.
+bool ReadWhole(const AnsiString& path, std::string& text) {
+  std::ifstream in(path.str(), std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::string& error) {
+  const AnsiString notesFile = ReplaceExtension(file, "txt");
+  if (notes.IsEmpty() || notesFile == file) return true;
+  // The file replaced is kept unless nothing of its own would be lost with it.
+  bool keep = false;
+  struct stat st;
+  if (::stat(notesFile.c_str(), &st) == 0) {
+    keep = true;
+    std::string held;
+    if (S_ISREG(st.st_mode) && ReadWhole(notesFile, held)) {
+      if (held == notes.str()) return true;
+      keep = !held.empty() && !WrittenHere(notesFile, held);
+    }
+  }
+  AtomicFile out;
+  if (!out.Open(notesFile) || !out.Write(notes) || !(keep ? out.Commit(BackupNameOf(notesFile)) : out.Commit())) {
+    error = out.Error();
+    return false;
+  }
+  MarkWritten(notesFile, notes.str());
+  return true;
 }
 
 bool YamlDocumentWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& out, std::string& error) {
@@ -200,16 +287,55 @@ bool Unnamed(const SystemAbstract& system) {
   return name == DefaultFileName().UpperCase() || name == "NONAME.PAT";
 }
 
-// Saves under the name, or keeps the name the drawing had.
-bool SaveUnder(SystemAbstract& system, const AnsiString& name) {
+// The note pane of the save dialog asking for the drawing's name: what it held at Save.
+struct PaneNote {
+  bool given = false;
+  AnsiString text;
+};
+PaneNote* g_paneNote = nullptr;
+
+// Asks for the name to save the drawing under, with the text for the dialog's note pane. The
+// note the pane holds at Save becomes the drawing's notes (paneNote set); a dialog without a
+// pane, or a replayed answer, leaves them. Empty when cancelled.
+AnsiString AskDrawingFileName(SystemAbstract& system, const AnsiString& text, const AnsiString& proposed,
+                              bool& paneNote) {
+  PaneNote pane;
+  struct Asking {
+    PaneNote* outer;
+    explicit Asking(PaneNote* pane) : outer(std::exchange(g_paneNote, pane)) {}
+    ~Asking() { g_paneNote = outer; }
+  } asking(&pane);
+  const AnsiString name = DialogIfc().AskSaveFileName(system.FolderRecords[PatternDir], text, proposed);
+  paneNote = pane.given && !name.IsEmpty();
+  if (paneNote) CurrentDrawing()->notes = pane.text;
+  return name;
+}
+
+// Saves under the name, or keeps the name the drawing had. The pane's note goes beside a DXF or
+// HPGL file as well (a pattern file's save writes the notes itself).
+bool SaveUnder(SystemAbstract& system, const AnsiString& name, bool paneNote) {
   const AnsiString previous = system.FileName;
   system.SetFileName(name);
-  if (system.SaveDrawing()) return true;
-  system.SetFileName(previous);
+  if (!system.SaveDrawing()) {
+    system.SetFileName(previous);
+    return false;
+  }
+  if (!paneNote || SaveKindOfName(name) == DrawingFileKind::Pattern) return true;
+  std::string error;
+  if (WriteNotesBeside(name, CurrentDrawing()->notes, error)) return true;
+  DialogIfc().ShowError(system.TranslateText("Could not save ") + ReplaceExtension(name, "txt") + "\n" +
+                        AnsiString(error));
   return false;
 }
 
 }  // namespace
+
+bool GiveNoteToDrawingSave(const AnsiString& note) {
+  if (!g_paneNote) return false;
+  g_paneNote->given = true;
+  g_paneNote->text = note;
+  return true;
+}
 
 bool SaveAsksForName(const SystemAbstract& system) {
   if (Unnamed(system)) return true;
@@ -222,10 +348,10 @@ AnsiString ProposedSaveName(const SystemAbstract& system) {
 }
 
 bool SystemAbstract::SaveFileAs() {
-  const AnsiString name =
-      DialogIfc().AskSaveFileName(FolderRecords[PatternDir], CurrentDrawing()->notes, ProposedSaveName(*this));
+  bool paneNote = false;
+  const AnsiString name = AskDrawingFileName(*this, CurrentDrawing()->notes, ProposedSaveName(*this), paneNote);
   if (name.IsEmpty()) return false;
-  return SaveUnder(*this, name);
+  return SaveUnder(*this, name, paneNote);
 }
 
 int SystemAbstract::QuerySaveChanges(bool ask, bool closing) {
@@ -250,8 +376,12 @@ int SystemAbstract::QuerySaveChanges(bool ask, bool closing) {
   // file name is asked.
   if (SaveAsksForName(*this)) {
     const AnsiString proposed = Unnamed(*this) ? AnsiString() : ProposedSaveName(*this);
+    // The pane shows the notes that will be saved; without any, the hint (the dialog translates
+    // it and never takes it for a note).
+    const AnsiString& notes = drawing->notes;
+    bool paneNote = false;
     const AnsiString name =
-        DialogIfc().AskSaveFileName(FolderRecords[PatternDir], TranslateText("Enter a file to save"), proposed);
+        AskDrawingFileName(*this, notes.IsEmpty() ? AnsiString("Enter a file to save") : notes, proposed, paneNote);
     // No name after a Yes is a cancel: the drawing, its name, the waiting commands and the
     // window stay.
     if (name.IsEmpty()) {
@@ -259,7 +389,7 @@ int SystemAbstract::QuerySaveChanges(bool ask, bool closing) {
       return -1;
     }
     if (held) EndCommandsForExit();
-    return SaveUnder(*this, name) ? 1 : -1;
+    return SaveUnder(*this, name, paneNote) ? 1 : -1;
   }
   if (held) EndCommandsForExit();
   // A failed save keeps the drawing: the caller must not drop it.
@@ -276,24 +406,15 @@ SaveView CurrentSaveView(SystemAbstract& system) {
   return view;
 }
 
-// The pattern program and its notes ".txt"; false with the reason. With a backup name the file
-// replaced becomes that backup once the new one is written. The notes file it replaces is kept
-// as its own backup (BackupNameOf: NAME.txt.bak) whatever the pattern's.
+// The pattern program and its notes ".txt" (WriteNotesBeside); false with the reason. With a
+// backup name the file replaced becomes that backup once the new one is written.
 bool WritePatternFile(SystemAbstract& system, const AnsiString& file, std::string& error, const AnsiString& backup) {
   DrawingData* drawing = CurrentDrawing();
   if (!WriteDrawingFile(DrawingFileKind::Pattern, *drawing, CurrentSaveView(system), file, error, backup))
     return false;
   // Only a file that was written goes into the history.
   system.AddToFileHistory(file);
-  const AnsiString notesFile = ReplaceExtension(file, "txt");
-  // A pattern saved under a ".txt" name is never written over by its notes.
-  if (drawing->notes.IsEmpty() || notesFile == file) return true;
-  AtomicFile notes;
-  if (!notes.Open(notesFile) || !notes.Write(drawing->notes) || !notes.Commit(BackupNameOf(notesFile))) {
-    error = notes.Error();
-    return false;
-  }
-  return true;
+  return WriteNotesBeside(file, drawing->notes, error);
 }
 
 }  // namespace

@@ -46,6 +46,19 @@ bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView
 // P.hpgl.bak), so that a pattern and its exports keep backups of their own.
 AnsiString BackupNameOf(const AnsiString& fileName);
 
+// Writes notes to the notes file of a saved file (its name with the extension "txt"; none for a
+// file that is itself a ".txt" name, none for empty notes). The notes file replaced is kept as
+// its backup (BackupNameOf: NAME.txt.bak) when it holds text of its own: not when it already
+// holds these notes (nothing is written then), is empty, or still holds what the editor wrote
+// there last (in this run or an earlier one); so the backup keeps the user's file however often
+// the notes are saved. False with the reason in error.
+bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::string& error);
+
+// While a drawing save asks for its name, the editor's save dialog gives what its note pane holds
+// when Save is clicked here: it becomes the drawing's notes, written after the drawing (beside
+// a DXF or HPGL file too). False when no drawing save asks: the dialog writes the note itself.
+bool GiveNoteToDrawingSave(const AnsiString& note);
+
 class SystemAbstract;
 // Save asks for a name (as Save As) when the drawing has none, or when its name is a DXF or
 // HPGL file that the editor has not saved it under (an imported file, one named on the command

@@ -36,6 +36,7 @@
 #include <ctime>
 #include <exception>
 
+#include "core/saving.h"
 #include "foundation/datafolders.h"
 #include "foundation/files.h"
 #include "foundation/mmt.h"
@@ -862,16 +863,21 @@ bool TFileDialogForm::SaveClick() {
   } catch (const std::exception&) {
     // The caller's save of the chosen file reports a folder it cannot write.
   }
-  const AnsiString note = RemoveCarriageReturns(A(note_->toPlainText()));
+  // In a folder that cannot be written the caller's save fails and says so for the chosen file;
+  // only a side file that fails on its own is reported here.
+  auto report = [&target](const std::string& error) {
+    if (FolderExists(target) && ::access(target.c_str(), W_OK) == 0) DialogIfc().ShowError(AnsiString(error));
+  };
   try {
     if (!pictureFile_.IsEmpty()) CopyFileOver(pictureFile_, base + ".jpg", true);
-    // No note, no note file: an older one beside the file stays.
-    if (!note.IsEmpty()) WriteTextFile(base + ".txt", note);
   } catch (const std::exception& e) {
-    // In a folder that cannot be written the caller's save fails and says so for the chosen
-    // file; only a side file that fails on its own is reported here.
-    if (FolderExists(target) && ::access(target.c_str(), W_OK) == 0) DialogIfc().ShowError(AnsiString(e.what()));
+    report(e.what());
   }
+  // A drawing's save writes the note with the drawing; any other file's note is written here.
+  // No note, no note file: an older one beside the file stays.
+  const AnsiString note = RemoveCarriageReturns(A(note_->toPlainText()));
+  std::string error;
+  if (!GiveNoteToDrawingSave(note) && !WriteNotesBeside(result_, note, error)) report(error);
   return true;
 }
 

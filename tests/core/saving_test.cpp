@@ -2,6 +2,8 @@
 // extension, the backup, the notes file, failures, the DXF units dialog and the save question.
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -262,28 +264,60 @@ TEST_F(Saving, SaveKeepsABackupClearsTheHistoryAndWritesTheNotes) {
 }
 
 // The notes file replaced by a save (a user's own, a garment's description) is kept as its
-// backup NAME.txt.bak, apart from the pattern's NAME.bak; the next save keeps the one before.
-// A pattern saved under a ".txt" name is not written over by its notes.
+// backup NAME.txt.bak, apart from the pattern's NAME.bak. Later saves keep that backup: notes the
+// file already holds are not written again, and what this editor wrote is replaced without a
+// backup; a text the user put there meanwhile is kept in its turn, an emptied file is not. A
+// pattern saved under a ".txt" name is not written over by its notes.
 TEST_F(Saving, TheNotesFileReplacedIsKeptAsItsBackup) {
-  std::ofstream(Path("Skirt Block.txt")) << "Straight skirt block\n";
+  const std::string notes = Path("Skirt Block.txt"), backup = Path("Skirt Block.txt.bak");
+  std::ofstream(notes) << "Straight skirt block\n";
   std::ofstream(Path("Skirt Block.pat")) << "old";
   Changed();
-  CurrentDrawing()->notes = "Created on  2026-12-14\n";
   System().SetFileName(AnsiString(Path("Skirt Block.pat")));
-  ASSERT_TRUE(System().SaveDrawing());
-  EXPECT_EQ(ReadAll(Path("Skirt Block.txt")), "Created on  2026-12-14\n");
-  EXPECT_EQ(ReadAll(Path("Skirt Block.txt.bak")), "Straight skirt block\n");
-  EXPECT_EQ(ReadAll(Path("Skirt Block.bak")), "old");
-  CurrentDrawing()->notes = "Hip: 40\n";
-  ASSERT_TRUE(System().SaveDrawing());
-  EXPECT_EQ(ReadAll(Path("Skirt Block.txt")), "Hip: 40\n");
-  EXPECT_EQ(ReadAll(Path("Skirt Block.txt.bak")), "Created on  2026-12-14\n");
-  EXPECT_EQ(BackupNameOf(AnsiString(Path("Skirt Block.txt"))).str(), Path("Skirt Block.txt.bak"));
+  struct Step {
+    const char* user;  // what the user leaves in NAME.txt before the save; null: nothing
+    const char* notes;
+    const char* written;
+    const char* kept;
+  };
+  const Step steps[] = {
+      {nullptr, "Created on  2026-12-14\n", "Created on  2026-12-14\n", "Straight skirt block\n"},
+      {nullptr, "Created on  2026-12-14\n", "Created on  2026-12-14\n", "Straight skirt block\n"},
+      {nullptr, "Created on  2026-12-14\nHip: 40\n", "Created on  2026-12-14\nHip: 40\n", "Straight skirt block\n"},
+      {"my changes\n", "Hip: 41\n", "Hip: 41\n", "my changes\n"},
+      {nullptr, "Hip: 42\n", "Hip: 42\n", "my changes\n"},
+      {"", "Hip: 43\n", "Hip: 43\n", "my changes\n"},
+      {nullptr, "", "Hip: 43\n", "my changes\n"},  // no notes, no notes file
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.notes);
+    if (step.user) std::ofstream(notes, std::ios::trunc) << step.user;
+    CurrentDrawing()->notes = step.notes;
+    ASSERT_TRUE(System().SaveDrawing());
+    EXPECT_EQ(ReadAll(notes), step.written);
+    EXPECT_EQ(ReadAll(backup), step.kept);
+  }
+  EXPECT_EQ(ReadAll(Path("Skirt Block.bak")), "pattern");
+  EXPECT_EQ(BackupNameOf(AnsiString(notes)).str(), backup);
 
   System().SetFileName(AnsiString(Path("plain.txt")));
   ASSERT_TRUE(System().SaveDrawing());
   EXPECT_EQ(ReadAll(Path("plain.txt")), "pattern");
   EXPECT_FALSE(fs::exists(Path("plain.txt.bak")));
+}
+
+// Where the file system keeps no mark on the notes file, the texts this run wrote tell the
+// editor's own from the user's.
+TEST_F(Saving, WithoutTheMarkTheTextsWrittenInThisRunStandIn) {
+  std::ofstream(Path("p.txt")) << "my own notes\n";
+  System().SetFileName(AnsiString(Path("p.pat")));
+  for (const char* notes : {"Hip: 40\n", "Hip: 41\n"}) {
+    CurrentDrawing()->notes = notes;
+    ASSERT_TRUE(System().SaveDrawing());
+    ::removexattr(Path("p.txt").c_str(), "user.sartova.notes");
+    EXPECT_EQ(ReadAll(Path("p.txt")), notes);
+    EXPECT_EQ(ReadAll(Path("p.txt.bak")), "my own notes\n");
+  }
 }
 
 TEST_F(Saving, AFailedWriteIsReportedAndChangesNothingElse) {

@@ -252,6 +252,31 @@ TEST_F(DeskReplay, AStoppedGarmentSavesAPatternThatOpensWhole) {
   EXPECT_NE(ReadAll(folder_ + "/short.txt").find("Based on"), std::string::npos) << ReadAll(folder_ + "/short.txt");
 }
 
+// A pattern saved by Save As and then by Save, as it is, after a second garment is drafted into
+// it (new notes) and as it is again; then, by another run of the editor, saved over with the
+// first garment's notes: the user's own notes file of that name stays as NAME.txt.bak, and
+// NAME.txt holds the last notes saved.
+TEST_F(DeskReplay, SavingAgainKeepsTheUsersNotesFile) {
+  for (const char* name : {"front", "back"})
+    WriteAll(folder_ + "/" + name + ".mac",
+             "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+             "  p = addpoint(4, 3, \"line\");\n}\n");
+  const std::string pat = folder_ + "/skirt.pat";
+  Record("answer file front.mac\ncmd Macro\nanswer file " + pat +
+         "\ncmd SaveAs\ncmd Save\nanswer file back.mac\ncmd Macro\ncmd Save\ncmd Save\n");
+  std::filesystem::rename(folder_ + "/j.yaml", folder_ + "/first.yaml");
+  Record("answer file front.mac\ncmd Macro\nanswer file " + pat + "\ncmd SaveAs\n");
+  // The editor replays them on the files as the user had them.
+  WriteAll(folder_ + "/skirt.txt", "my own notes\n");
+  for (const char* name : {"/skirt.pat", "/skirt.bak", "/skirt.txt.bak"}) std::filesystem::remove(folder_ + name);
+  const std::pair<const char*, const char*> runs[] = {{"first.yaml", "Based on  back"}, {"j.yaml", "Based on  front"}};
+  for (const auto& [journal, notes] : runs) {
+    ASSERT_EQ(Desk(std::string("-RunFile=") + journal + " -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+    EXPECT_EQ(ReadAll(folder_ + "/skirt.txt.bak"), "my own notes\n") << journal;
+    EXPECT_NE(ReadAll(folder_ + "/skirt.txt").find(notes), std::string::npos) << ReadAll(folder_ + "/skirt.txt");
+  }
+}
+
 // The shipped editor saves and opens the exchange files: a journal that saves a piece as DXF
 // and as HPGL, starts a new drawing, opens the HPGL and merges the DXF. The files read in
 // independent readers (ezdxf with its audit, hp2xx), and the drawing holds both pieces.

@@ -181,6 +181,21 @@ TEST_F(FileDialogFormTest, NoNoteFileWithoutANoteAndTheChosenPictureBesideTheSav
   EXPECT_TRUE(boxes.empty());
 }
 
+// The note written beside any other file (a measurement table's) keeps the note file it
+// replaces as NAME.txt.bak; the same note saved again leaves both as they are.
+TEST_F(FileDialogFormTest, TheNoteKeepsTheNoteFileItReplaces) {
+  Touch(T("/misses.txt"), "the user's note");
+  for (int save = 0; save < 2; ++save) {
+    Make(false, AnsiString(), "Created on  2026-12-14\n");
+    form->NameBox()->setText("misses");
+    form->SaveButton()->click();
+    EXPECT_EQ(form->ResultPath(), T("/misses.pat"));
+    EXPECT_EQ(ReadTextFile(AnsiString(T("/misses.txt"))), "Created on  2026-12-14\n");
+    EXPECT_EQ(ReadTextFile(AnsiString(T("/misses.txt.bak"))), "the user's note");
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FileDialogFormTest, BackReturnsAndTheStackDoesNotGrow) {
   fs::create_directories(T("/A"));
   fs::create_directories(T("/B"));

@@ -2138,4 +2138,45 @@ TEST_F(MainWindowSaving, SaveAsByTheTypedExtensionAndOneMessageForAFailedSave) {
   EXPECT_EQ(boxes.size(), 1u);
 }
 
+// File > Save As from the menu, the browser's note pane edited before Save: the pane shows the
+// drawing's notes, and what it holds then becomes the drawing's notes, written once the drawing
+// is (beside a DXF or HPGL file too), the user's own NAME.txt kept as NAME.txt.bak. File > Save
+// after it, with the notes as they are and with a line added, keeps that backup.
+TEST_F(MainWindowSaving, SaveAsWritesTheNotePaneAndKeepsTheUsersNotesFile) {
+  Open();
+  System().ShowDxfOnLoad = false;  // no units question
+  DrawLine();
+  const std::string made = "Created on  2026-12-14\nBased on  Skirt Block\n\n", edited = made + "Hip: 40\n";
+  for (const std::string name : {"Bodice.dxf", "Sleeve.hpgl", "Skirt Block"}) {
+    SCOPED_TRACE(name);
+    const std::string notes = folder_ + "/" + std::filesystem::path(name).stem().string() + ".txt";
+    WriteAll(notes, "my own notes\n");
+    CurrentDrawing()->notes = made;
+    std::string shown;
+    form = [&](QDialog& d) {
+      auto* browser = dynamic_cast<TFileDialogForm*>(&d);
+      ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+      shown = QStringToAnsi(browser->NoteMemo()->toPlainText());
+      browser->NoteMemo()->setPlainText(QString::fromStdString(edited));
+      browser->NameBox()->setText(QString::fromStdString(folder_ + "/" + name));
+      browser->SaveButton()->click();
+      if (d.isVisible()) d.reject();
+    };
+    window->MenuAction("SaveAs")->trigger();
+    EXPECT_EQ(shown, made);
+    EXPECT_EQ(CurrentDrawing()->notes.str(), edited);
+    EXPECT_EQ(ReadAll(notes), edited);
+    EXPECT_EQ(ReadAll(notes + ".bak"), "my own notes\n");
+  }
+  EXPECT_EQ(System().FileName.str(), folder_ + "/Skirt Block.pat");
+  form = nullptr;
+  for (const std::string added : {"", "Waist: 30\n"}) {
+    CurrentDrawing()->notes += added.c_str();
+    window->MenuAction("Save")->trigger();
+    EXPECT_EQ(ReadAll(folder_ + "/Skirt Block.txt"), edited + added);
+    EXPECT_EQ(ReadAll(folder_ + "/Skirt Block.txt.bak"), "my own notes\n");
+  }
+  EXPECT_TRUE(dialogs.size() == 3u && boxes.empty()) << boxes.size();
+}
+
 }  // namespace
