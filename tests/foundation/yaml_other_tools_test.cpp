@@ -150,7 +150,8 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
     const char* refused;  // where PyYAML cannot read it: this system's tree, then its error
     const char* error;
   } cases[] = {
-      {"a comment line", "---\nObjects:\n# the front\n- Name: Front\n  Points:\n  - X: 0\n    Y: 0\n  # side seam\n  - X: 8\n    Y: 0\n", nullptr, nullptr},
+      {"comment lines", "---\nObjects:\n# front: cut 2\n- Name: Front\n  Points:\n  - X: 0\n    Y: 0\n  # side seam: 8\n  - X: 8\n    Y: 0\n",
+       nullptr, nullptr},
       {"a comment after a value", "Objects:\n- Name: Front\n  Points:\n  - X: 8 # side seam\n    Y: 0\n", nullptr, nullptr},
       {"an anchor and its alias", "Objects:\n- Name: Front\n  Color: &red\n    red: 192\n    blue: 0\n- Name: Back\n  Color: *red\n", nullptr, nullptr},
       {"one mapping indented otherwise", "Objects:\n- Name: Front\n  Points:\n    - X: 0\n      Y: 0\n- Name: Back\n  Points:\n  - X: 8\n    Y: 1\n", nullptr, nullptr},
