@@ -734,8 +734,10 @@ class LineReader {
 // nested lines, values plain, in double quotes with the writer's escapes (\\, \", \xHH of a
 // control byte or of a byte that Windows-1252 leaves undefined) or as "|-" literal blocks, the
 // document marker "---" on the first line; and "|" blocks, which earlier versions of the writer
-// wrote, as the line rules read them (without a final line feed, where YAML keeps one). Every
-// other document is read as YAML reads it.
+// wrote, as the line rules read them (without a final line feed, where YAML keeps one). So are
+// comments and texts in single quotes on one line, as YAML reads them (PyYAML's and ruamel.yaml's
+// documents of the same layout, and the writer's documents that a user commented, are read
+// here as fast as the writer's). Every other document is read as YAML reads it.
 //
 // Tree supplies what LineReader uses.
 
@@ -743,27 +745,24 @@ namespace {
 
 inline bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// Whether the bytes of a text are ones YAML reads as they stand in a text on one line: no
-// control byte (a tab neither) and no UTF-8 character that YAML takes for a line break (U+0085,
-// U+2028, U+2029) or a byte-order mark.
+// Whether a text holds no control byte (a tab neither), which the writer escapes. (The UTF-8
+// characters that YAML 1.1 takes for line breaks, U+0085, U+2028 and U+2029, it writes as they
+// stand, and they read as the line rules read them.)
 inline bool PlainBytes(std::string_view t) {
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const auto c = static_cast<unsigned char>(t[i]);
+  for (const char ch : t) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F) return false;
-    if (c < 0x80) continue;
-    const auto at = [&](std::size_t k) { return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0; };
-    if ((c == 0xC2 && at(1) == 0x85) || (c == 0xE2 && at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9)) ||
-        (c == 0xEF && at(1) == 0xBB && at(2) == 0xBF))
-      return false;
   }
   return true;
 }
 
-// Whether t (not empty, not beginning with a blank) is a plain scalar of one line that YAML
-// reads as the same text: no indicator at its start, no ": " or " #" in it, no colon or blank
-// at its end, and bytes YAML takes as they stand.
+// Whether t (its bytes checked) is a plain scalar of one line that YAML reads as the same
+// text: not empty, no indicator or blank at its start, no ": " or " #" in it, no colon or blank
+// at its end.
 inline bool IsWriterPlain(std::string_view t) {
+  if (t.empty()) return false;
   const char first = t.front();
+  if (first == ' ') return false;
   if (std::string_view(",[]{}#&*!|>'\"%@`").find(first) != std::string_view::npos) return false;
   if ((first == '-' || first == '?' || first == ':') && (t.size() == 1 || t[1] == ' ')) return false;
   if (t.back() == ':' || t.back() == ' ') return false;
@@ -771,7 +770,7 @@ inline bool IsWriterPlain(std::string_view t) {
     const char c = t[i];
     if ((c == ':' && t[i + 1] == ' ') || (c == '#' && i > 0 && t[i - 1] == ' ')) return false;
   }
-  return PlainBytes(t);
+  return true;
 }
 
 }  // namespace
@@ -785,21 +784,25 @@ class WriterFormReader {
 
   // Reads the lines into the tree; false at the first line in another form (the tree then
   // holds a part of the document).
-  bool Read(TextLines lines) {
+  bool Read(std::string_view text, bool file) {
+    if (StartsWith(text, "\xEF\xBB\xBF")) return false;  // a byte-order mark: YAML's to read
+    TextLines lines(text, file);
     std::string_view line;
     bool first = true;
     while (lines.Next(line)) {
+      const std::size_t n = LeadingSpaces(line);
       if (blockOpen_) {
-        const std::size_t n = LeadingSpaces(line);
         if (n >= blockColumn_) {
           if (!BlockLine(line, n)) return false;
           continue;
         }
         if (!CloseBlock()) return false;
       }
-      if (line.empty()) continue;
+      if (!PlainBytes(line)) return false;
+      if (n == line.size() && n > 0) return false;  // blanks only
+      if (n == line.size() || line[n] == '#') continue;  // empty, or a comment
       if (std::exchange(first, false) && line == "---") continue;
-      if (!Line(line)) return false;
+      if (!Line(line, n)) return false;
     }
     return !blockOpen_ || CloseBlock();
   }
@@ -814,8 +817,8 @@ class WriterFormReader {
   static constexpr std::size_t kMaxColumn = 2 * (Yaml::kColumnSteps - 3);
   static constexpr std::size_t kMaxDepth = Yaml::kColumnSteps - 3;
 
-  // A line of an open "|-" block at its column or right of it; the first one holds more than
-  // blanks and starts at the column (YAML takes a block's indentation from it).
+  // A line of an open block at its column or right of it; the first one holds more than blanks
+  // and starts at the column (YAML takes a block's indentation from it).
   bool BlockLine(std::string_view line, std::size_t n) {
     if (blockLines_ == 0 && (n != blockColumn_ || n == line.size())) return false;
     const std::string_view rest = line.substr(blockColumn_);
@@ -831,9 +834,9 @@ class WriterFormReader {
     return !blockLastEmpty_;
   }
 
-  bool Line(std::string_view line) {
-    const std::size_t n = LeadingSpaces(line);
-    if (n == line.size() || n > kMaxColumn) return false;
+  // A line of content at column n (its bytes checked).
+  bool Line(std::string_view line, std::size_t n) {
+    if (n > kMaxColumn) return false;
     if (n == 0 && (StartsWith(line, "---") || StartsWith(line, "..."))) return false;
     const bool dash = IsDash(line, n);
     // A key alone takes the lines after it: a sequence at its column, a map two blanks in.
@@ -859,11 +862,11 @@ class WriterFormReader {
       const Handle item = tree_.NewNode();
       tree_.AppendItem(container, item);
       pos += 2;
-      if (pos >= line.size()) return true;  // an empty item
+      if (pos >= line.size() || line[pos] == '#') return true;  // an empty item
       if (line[pos] == ' ' || pos > kMaxColumn || frames_.size() >= kMaxDepth) return false;
       if (!IsDash(line, pos)) {
         const std::string_view content = line.substr(pos);
-        if (content.front() == '"' || !IsKeyLine(content)) return Value(content, item, pos);
+        if (content.front() == '"' || content.front() == '\'' || !IsKeyLine(content)) return Value(content, item, pos);
         frames_.push_back(Frame{item, pos, true});
         return Entry(line, pos, frames_.size() - 1);
       }
@@ -882,6 +885,12 @@ class WriterFormReader {
     return colon != std::string_view::npos && (colon + 1 == t.size() || t[colon + 1] == ' ');
   }
 
+  // Whether the rest of a line after a value is nothing, or blanks and a comment.
+  static bool EndsLine(std::string_view rest) {
+    const std::size_t n = LeadingSpaces(rest);
+    return n == rest.size() || (n > 0 && rest[n] == '#');
+  }
+
   // A key line at column n in the map of frames_[f].
   bool Entry(std::string_view line, std::size_t n, std::size_t f) {
     const std::string_view content = line.substr(n);
@@ -894,21 +903,25 @@ class WriterFormReader {
     // object's Type and Layer twice, and the keys of every symbol block into one map).
     const Handle node = tree_.NewNode();
     tree_.SetChild(frames_[f].node, key, node);
-    if (colon + 2 >= content.size()) {
+    const std::string_view value = content.substr(colon + 1);
+    const std::size_t blanks = LeadingSpaces(value);
+    if (blanks == value.size() || value[blanks] == '#') {
       pendingOpen_ = true;
       pending_ = node;
       pendingColumn_ = n;
       return true;
     }
-    return Value(content.substr(colon + 2), node, n + 2);
+    return Value(value.substr(blanks), node, n + 2);
   }
 
-  // The value of a key or an item (not empty); a block's lines stand at blockColumn. A "|"
-  // block, as earlier versions of the writer wrote texts of several lines, reads as they read
-  // it: without a final line feed.
+  // The value of a key or an item (not empty, not beginning with a blank), with a comment
+  // after it or none; a block's lines stand at blockColumn. A "|" block, as earlier versions of
+  // the writer wrote texts of several lines, reads as they read it: without a final line feed.
   bool Value(std::string_view v, const Handle& node, std::size_t blockColumn) {
-    if (v.front() == '"') return Quoted(v, node);
-    if (v == "|-" || v == "|") {
+    if (v.front() == '"' || v.front() == '\'') return Quoted(v, node);
+    if (v.front() == '|') {
+      const std::size_t header = v.size() >= 2 && v[1] == '-' ? 2 : 1;
+      if (!EndsLine(v.substr(header))) return false;
       blockOpen_ = true;
       blockColumn_ = blockColumn;
       blockNode_ = node;
@@ -916,46 +929,59 @@ class WriterFormReader {
       blockLastEmpty_ = false;
       return true;
     }
-    if (v.front() == ' ' || !IsWriterPlain(v)) return false;
+    // A plain text ends before a comment, its blanks before it dropped.
+    for (std::size_t hash = v.find(" #"); hash != std::string_view::npos; hash = std::string_view::npos) {
+      v = v.substr(0, hash);
+      while (v.back() == ' ') v.remove_suffix(1);
+    }
+    if (!IsWriterPlain(v)) return false;
     if (!IsNullWord(v)) tree_.SetText(node, v);
     return true;
   }
 
-  // A text in double quotes with the writer's escapes, ending the line.
+  // A text in double quotes with the writer's escapes, or in single quotes ('' a quote), on
+  // its line.
   bool Quoted(std::string_view v, const Handle& node) {
-    if (v.size() < 2 || v.back() != '"') return false;
-    const std::string_view body = v.substr(1, v.size() - 2);
-    if (!PlainBytes(body)) return false;
-    const std::size_t slash = body.find('\\');
-    if (body.find('"') < slash) return false;
-    if (slash == std::string_view::npos) {
-      tree_.SetText(node, body);
-      return true;
-    }
+    const char quote = v.front();
     std::string& out = decoded_;
-    out.assign(body.substr(0, slash));
-    for (std::size_t i = slash; i < body.size(); ++i) {
-      const char c = body[i];
-      if (c == '"') return false;
-      if (c != '\\') {
-        out += c;
+    bool own = false;  // the text is in out, not a view of the line
+    std::size_t i = 1;
+    for (; i < v.size(); ++i) {
+      const char c = v[i];
+      if (c == quote) {
+        if (quote == '"' || i + 1 == v.size() || v[i + 1] != '\'') break;
+        if (!own) out.assign(v.substr(1, i - 1));
+        own = true;
+        out += '\'';
+        ++i;
         continue;
       }
-      if (++i >= body.size()) return false;
-      if (body[i] == '\\' || body[i] == '"') {
-        out += body[i];
+      if (c == '\\' && quote == '"') {
+        if (!own) out.assign(v.substr(1, i - 1));
+        own = true;
+        if (++i >= v.size()) return false;
+        if (v[i] == '\\' || v[i] == '"') {
+          out += v[i];
+          continue;
+        }
+        if (v[i] != 'x' || i + 2 >= v.size()) return false;
+        const int hi = HexDigit(v[i + 1]), lo = HexDigit(v[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        const int byte = hi * 16 + lo;
+        if (!(byte < 0x20 || byte == 0x7F ||
+              (byte >= 0x80 && byte < 0xA0 && Cp1252HighCharacter(static_cast<unsigned char>(byte)) == 0)))
+          return false;
+        out += static_cast<char>(byte);
+        i += 2;
         continue;
       }
-      if (body[i] != 'x' || i + 2 >= body.size()) return false;
-      const int hi = HexDigit(body[i + 1]), lo = HexDigit(body[i + 2]);
-      if (hi < 0 || lo < 0) return false;
-      const int byte = hi * 16 + lo;
-      if (!(byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0 && Cp1252HighCharacter(static_cast<unsigned char>(byte)) == 0)))
-        return false;
-      out += static_cast<char>(byte);
-      i += 2;
+      if (own) out += c;
     }
-    tree_.SetOwnText(node, out);
+    if (i >= v.size() || !EndsLine(v.substr(i + 1))) return false;  // no closing quote ends it
+    if (own)
+      tree_.SetOwnText(node, out);
+    else
+      tree_.SetText(node, v.substr(1, i - 1));
     return true;
   }
 
@@ -1171,7 +1197,7 @@ void Yaml::Read(std::string_view text, bool file, std::string_view document) {
     return;
   }
   readAs_ = YamlReading::WriterForms;
-  if (WriterFormReader<SharedNodes>(*reader_, root).Read(TextLines(text, file))) return;
+  if (WriterFormReader<SharedNodes>(*reader_, root).Read(text, file)) return;
   Reset();
   fresh_ = false;
   const pYamlNode yamlRoot = NewNode();
@@ -1395,7 +1421,7 @@ void YamlTree::Read(bool wholeFile) {
   nodes_.reserve(bound);
   Builder builder(*this);
   readAs_ = YamlReading::WriterForms;
-  if (WriterFormReader<Builder>(builder, 0).Read(TextLines(text_, wholeFile))) {
+  if (WriterFormReader<Builder>(builder, 0).Read(text_, wholeFile)) {
     builder.Finish();
     return;
   }

@@ -166,6 +166,13 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
       {"null words and empty items", "- \n- ~\n- null\n- NULL\n- x\n-\n", nullptr, nullptr},
       {"colons and hashes inside plain texts", "a:b: 1\nc: d:e\nf: g#h\nl:\n- i: 2\n", nullptr, nullptr},
       {"a key alone at the end", "a: 1\nb:\n", nullptr, nullptr},
+      {"comments after quoted texts and block headers",
+       "Objects:\n- Name: \"Front\"  # the front\n  Note: 'it''s'  # quoted\n  Text: |-  # a block\n    l1\n    l2\n"
+       "# after the block\n  Layer: 1\n", nullptr, nullptr},
+      {"comment lines in and after a literal block", "Text: |-\n  l1\n  # kept\n  l3\n# after\nZ: 1\n", nullptr, nullptr},
+      {"an empty item with a comment, a key alone with one", "- # nothing\n- x\n- k: # none\n  l: 2\n", nullptr, nullptr},
+      {"blanks after a key's colon, hashes inside texts", "a:   1\nb:    'x'\nc: b#c\nd: 'd # e'\ne: \"f # g\"\n",
+       nullptr, nullptr},
       {"one key's map in another indentation", "a:\n  x:\n    y: 1\nb:\n    z: 2\n", nullptr, nullptr},
       {"a sequence at its key's column, then the next key", "a:\n- 1\n- 2\nb: 3\n", nullptr, nullptr},
       {"a byte-order mark inside a text", "- x\n- \xEF\xBB\xBFy\n", nullptr, nullptr},
