@@ -930,9 +930,9 @@ class WriterFormReader {
       return true;
     }
     // A plain text ends before a comment, its blanks before it dropped.
-    for (std::size_t hash = v.find(" #"); hash != std::string_view::npos; hash = std::string_view::npos) {
+    if (const std::size_t hash = v.find(" #"); hash != std::string_view::npos) {
       v = v.substr(0, hash);
-      while (v.back() == ' ') v.remove_suffix(1);
+      while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
     }
     if (!IsWriterPlain(v)) return false;
     if (!IsNullWord(v)) tree_.SetText(node, v);
@@ -1283,7 +1283,7 @@ struct YamlTree::Builder : YamlParseSink {
   bool Scalar(const std::string* key, std::string_view text) override {
     const Handle n = Place(key, text.size());
     if (n == kFull) return false;
-    if (!text.empty()) SetOwnText(n, std::string(text));
+    if (!text.empty()) SetOwnText(n, text);
     return true;
   }
   static constexpr Handle kFull = 0xFFFFFFFFu;
@@ -1350,7 +1350,7 @@ struct YamlTree::Builder : YamlParseSink {
     n.text = Offset(t);
     n.textLen = static_cast<std::uint32_t>(t.size());
   }
-  void SetOwnText(Handle h, const std::string& t) {
+  void SetOwnText(Handle h, std::string_view t) {
     Node& n = tree.nodes_[h];
     n.flags |= kSideText;
     n.text = static_cast<std::uint32_t>(tree.side_.size());

@@ -4,6 +4,7 @@
 #include <yaml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -21,7 +22,14 @@ bool IsHoleCharacter(char32_t c) { return c == 0x81 || c == 0x8D || c == 0x8F ||
 
 // Whether the text is valid UTF-8 throughout.
 bool IsUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    // Eight bytes at a time while they are ASCII.
+    for (std::uint64_t word; i + 8 <= size; i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080u) break;
+    }
+    if (i == size) break;
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
@@ -210,7 +218,13 @@ bool Reader::Node(const yaml_event_t& e, std::string& error) {
       const std::string_view value(reinterpret_cast<const char*>(s.value), s.length);
       const bool null = s.tag ? std::strcmp(reinterpret_cast<const char*>(s.tag), kNullTag) == 0
                               : s.style == YAML_PLAIN_SCALAR_STYLE && IsPlainNull(value);
-      if (!null) ev.text = TextOut(value);
+      // Only an 8-bit document's texts, and escapes of the characters Windows-1252 leaves
+      // undefined (in UTF-8 their first byte is C2), differ from what libyaml gives.
+      if (!null && !eightBit_ &&
+          (s.style != YAML_DOUBLE_QUOTED_SCALAR_STYLE || std::memchr(value.data(), 0xC2, value.size()) == nullptr))
+        ev.text.assign(value);
+      else if (!null)
+        ev.text = TextOut(value);
       break;
     }
     case YAML_SEQUENCE_START_EVENT:
