@@ -15,20 +15,23 @@
 // number nearest to it in hue); the use-layer colour is written BYLAYER.
 //
 // What it leaves out: an object with a number of its place or size that is no finite number
-// (.inf, .nan, a word, 1e999) or beyond the library's single precision (the console says how
-// many of each kind); the library's functions put polylines on no layer of their own (they
-// stand on layer "0") and give them no line type or width; insertions, dimensions, grading
-// arrows, notches and point names are not written. The library writes coordinates in single
-// precision.
+// (.inf, .nan, a word, 1e999; a point's X or Y missing or empty too) or beyond the library's
+// single precision (the console says how many of each kind); the library's functions put
+// polylines on no layer of their own (they stand on layer "0") and give them no line type or
+// width; insertions, dimensions, grading arrows, notches and point names are not written. The
+// library writes coordinates in single precision.
 
 var scale = dxf_scale();
 var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
 var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
 function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
-// A number of an object's place or size: 0 when missing, NaN or an infinity when it is no
-// finite number (.inf, .nan, a word, 1e999), which leaves its object out.
+// A number of an object's size: 0 when missing, NaN or an infinity when it is no finite number
+// (.inf, .nan, a word, 1e999), which leaves its object out.
 function coordinate(v) { return v === undefined || v === "" ? 0 : Number(v); }
+// A coordinate of a point: NaN when missing or empty (null), as for a word, which leaves its
+// object out.
+function pointCoordinate(v) { return v === undefined || v === "" ? NaN : Number(v); }
 // A value the library can write: it keeps single precision.
 function writable(v) { return isFinite(v) && Math.abs(v) <= 3.4028234663852886e38; }
 function list(v) { return Array.isArray(v) ? v : []; }
@@ -49,7 +52,7 @@ function packedColor(c) {
 function outlinePoints(points) {
   var n = points.length;
   var closed = points[n - 1].PointType !== "Open";
-  var xy = points.map(function (p) { return [coordinate(p.X), coordinate(p.Y)]; });
+  var xy = points.map(function (p) { return [pointCoordinate(p.X), pointCoordinate(p.Y)]; });
   var type = points.map(function (p) { return p.PointType; });
   // A closed outline starts at a point that is no arc's corner.
   var start = 0;
@@ -113,7 +116,7 @@ function load_file() {
       polylines++;
     } else if (o.Type === "Text" && points.length > 0) {
       var size = coordinate(o.Size) * unit, angle = coordinate(o.Angle) * 180 / Math.PI;
-      var x = coordinate(points[0].X) * unit, y = coordinate(points[0].Y) * unit;
+      var x = pointCoordinate(points[0].X) * unit, y = pointCoordinate(points[0].Y) * unit;
       if (![size, angle, x, y].every(writable)) {
         badTexts++;
         return;

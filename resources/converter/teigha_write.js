@@ -14,8 +14,8 @@
 // cyan, light blue, light magenta, black, dark grey and light grey are 1 to 9); the use-layer
 // colour is written BYLAYER. Layers get the colour number of their colour the same way.
 //
-// Numbers: an outline with a coordinate that is no finite number (.inf, .nan, a word, 1e999)
-// is left out, and the console says how many.
+// Numbers: an outline with a coordinate that is no finite number (.inf, .nan, a word, 1e999,
+// or an X or Y missing or empty) is left out, and the console says how many.
 //
 // Layer names: a character that DXF names may not hold (< > / \ " : ; ? * | = `) is written
 // as "_", and the console names each layer so written.
@@ -25,9 +25,9 @@ var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
 var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
 function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
-// A coordinate of the document: 0 when missing, NaN or an infinity when it is no finite
+// A coordinate of a point: NaN or an infinity when it is missing, empty (null) or no finite
 // number (.inf, .nan, a word, 1e999), which leaves its object out.
-function coordinate(v) { return v === undefined || v === "" ? 0 : Number(v); }
+function pointCoordinate(v) { return v === undefined || v === "" ? NaN : Number(v); }
 
 // An object's colour packed as red + green * 256 + blue * 65536, -1 for the use-layer colour:
 // the converter's block, or the editor's packed number (negative, or 16777216, for the
@@ -46,7 +46,7 @@ function list(v) { return Array.isArray(v) ? v : []; }
 function outlinePoints(points) {
   var n = points.length;
   var closed = points[n - 1].PointType !== "Open";
-  var xy = points.map(function (p) { return [coordinate(p.X), coordinate(p.Y)]; });
+  var xy = points.map(function (p) { return [pointCoordinate(p.X), pointCoordinate(p.Y)]; });
   var type = points.map(function (p) { return p.PointType; });
   // A closed outline starts at a point that is no arc's corner.
   var start = 0;

@@ -63,17 +63,24 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   SetCoreProgramFolder(AnsiString(options.programFolder));
   SetVersionDataFolder(AnsiString(options.dataFolder));
   SystemImp& system = session_.System();
+  const AnsiString defaults("SARTOVA:\n  Units: 1\n");
+  settingsKept_.clear();
   if (options.settingsFile.empty()) {
-    system.Settings().LoadText("SARTOVA:\n  Units: 1\n");
+    system.Settings().LoadText(defaults);
   } else if (!system.Settings().LoadFile(AnsiString(options.settingsFile))) {
     if (!options.settingsMayBeMissing || !system.Settings().FileMissing()) {
       error = "cannot read the settings file " + options.settingsFile;
       if (!system.Settings().LoadError().empty()) error += ": " + system.Settings().LoadError();
-      return false;
+      if (!options.settingsMayBeMissing) return false;
+      // The window program starts all the same, on the defaults, and leaves the file as it is.
+      settingsKept_ = std::move(error);
+      error.clear();
+      system.Settings().LoadText(defaults);
+    } else if (!options.firstRunSettings.empty()) {
+      system.Settings().LoadText(AnsiString(options.firstRunSettings));
     }
-    if (!options.firstRunSettings.empty()) system.Settings().LoadText(AnsiString(options.firstRunSettings));
   }
-  settingsFile_ = options.settingsFile;
+  settingsFile_ = settingsKept_.empty() ? options.settingsFile : std::string();
   // A window of the run's own keeps its close request; a script's is served by its cmd line.
   if (!session_.Window().closeRequest) session_.Window().closeRequest = [this] { closeRequested_ = true; };
   session_.Install();
@@ -87,7 +94,12 @@ bool DriveRun::Start(const DriveOptions& options, std::string& error) {
   system.StartUp();
   system.Initialize();
   system.UpdateYardage();
+  if (!settingsKept_.empty()) system.ShowPrompt(AnsiString(settingsKept_ + SettingsKeptText()));
   return true;
+}
+
+const char* DriveRun::SettingsKeptText() {
+  return "; the default settings are used, and the file is kept as it is (not written at exit)";
 }
 
 void DriveRun::StopMacroRun(bool quiet) {

@@ -34,8 +34,9 @@ struct DriveOptions {
   std::string programFolder; // empty: the running program's
   std::string commandLine;   // the program's command line, served by the first start-up tick
   // The window program: a settings file that does not exist yet is a first run (the store
-  // starts empty and is written at exit), and its own services are installed after the
-  // headless ones, before the core's start-up.
+  // starts empty and is written at exit), one that cannot be read keeps no run from starting
+  // (the store holds the defaults and the file is not written: SettingsKept), and its own
+  // services are installed after the headless ones, before the core's start-up.
   bool settingsMayBeMissing = false;
   // The store's text when the settings file does not exist yet; empty: the store starts empty
   // (a first run: the units are asked).
@@ -69,6 +70,11 @@ class DriveRun {
   // Quiet: the stop is the run's own doing (it ran Quit), so its end shows no error.
   void StopMacroRun(bool quiet = false);
   bool Closed() const { return closed_; }
+  // Why the window program's settings file could not be read and is kept as it is (the run
+  // started on the defaults, shown on the prompt pane with SettingsKeptText); empty when it was
+  // read.
+  const std::string& SettingsKept() const { return settingsKept_; }
+  static const char* SettingsKeptText();
   // One script line; false with the reason when it cannot be carried out.
   bool Line(const std::string& line, std::string& error);
   // Every line of the script, then the last prompt line; false with "line N: reason".
@@ -89,6 +95,7 @@ class DriveRun {
   HeadlessSession session_;
   CommandModules modules_;
   std::string settingsFile_;
+  std::string settingsKept_;
   bool closed_ = false;
   // The core asked the window to close (a script's run has no window of its own).
   bool closeRequested_ = false;

@@ -11,7 +11,7 @@ SettingsStore::SettingsStore(const AnsiString& section)
 bool SettingsStore::LoadFile(const AnsiString& path) {
   document_ = std::make_shared<Yaml>();
   fileMissing_ = !IsExistingFile(path);
-  return document_->LoadFile(path) && document_->Error().empty();
+  return LoadSettingsDocument(*document_, path, section_) && document_->Error().empty();
 }
 
 void SettingsStore::LoadText(const AnsiString& text) {

@@ -24,7 +24,7 @@ void Sql::Load(const AnsiString& file) {
   document_ = std::make_shared<Yaml>();
   SettingsFileMissing = !exists;
   loadError_.clear();
-  if (exists && document_->LoadFile(filePath_) && !document_->Error().empty())
+  if (exists && LoadSettingsDocument(*document_, filePath_, section_) && !document_->Error().empty())
     loadError_ = "Cannot read file " + filePath_.str() + ": " + document_->Error();
 }
 

@@ -148,13 +148,14 @@ bool EndsInEscape(std::string_view text) {
 bool IsNullWord(std::string_view t) { return t == "~" || t == "null" || t == "Null" || t == "NULL"; }
 
 // Whether a node that begins with t (blanks trimmed at its start) is in a form of YAML that the
-// line reader does not read: a flow collection, a tag of YAML's own types ("!!int"), or the
-// header of a block scalar other than "|" and "|-" (folded, keeping, with an indentation
-// indicator or a comment).
-bool IsOtherYamlForm(std::string_view t) {
+// line reader does not read and no version of this system wrote: a flow collection as a line or
+// an item of its own (not as a key's value: older versions wrote texts such as "[1/2] front" as
+// they stand), a tag of YAML's own types ("!!int"), or the header of a block scalar other than
+// "|" and "|-" (folded, keeping, with an indentation indicator or a comment).
+bool IsOtherYamlForm(std::string_view t, bool keyValue) {
   if (t.empty()) return false;
   const char c = t.front();
-  if (c == '{' || c == '[') return true;
+  if (c == '{' || c == '[') return !keyValue;
   if (c == '!') {
     static const std::string_view kTags[] = {"!!str",  "!!int", "!!float", "!!null", "!!bool",  "!!binary",
                                              "!!timestamp", "!!map", "!!seq", "!!omap", "!!set", "!!pairs"};
@@ -187,17 +188,6 @@ bool IsQuotedKey(std::string_view t) {
   const std::size_t close = ClosingQuote(t, 1, t.front());
   return close != std::string_view::npos && close + 1 < t.size() && t[close + 1] == ':' &&
          (close + 2 == t.size() || t[close + 2] == ' ');
-}
-
-// Whether the text after an item's dash is a node the layout of the document shows in: a key,
-// an item or a flow collection (a scalar may begin with blanks of its own).
-bool IsLaidOutNode(std::string_view t) {
-  if (t.empty()) return false;
-  if (t.front() == '-' && (t.size() == 1 || t[1] == ' ')) return true;
-  if (t.front() == '{' || t.front() == '[' || IsQuotedKey(t)) return true;
-  if (t.front() == '"' || t.front() == '\'') return false;
-  const std::size_t colon = t.find(':');
-  return colon != std::string_view::npos && (colon + 1 == t.size() || t[colon + 1] == ' ');
 }
 
 }  // namespace
@@ -289,6 +279,51 @@ AnsiString YamlNodeText(const YamlNode& node) { return node.AsText().Trim(); }
 AnsiString YamlNodeText(const pYamlNode& node) { return node ? YamlNodeText(*node) : AnsiString(); }
 AnsiString YamlDocumentText(const Yaml& doc) { return YamlNodeDocumentText(doc.root); }
 
+namespace {
+
+// The lines of a text or a file, which a quoted or plain scalar may look ahead in and take more of.
+class TextLines {
+ public:
+  TextLines(std::string_view text, bool file) : text_(text), file_(file) {}
+  // The next line; false when there is none. A text's lines end at each line feed (the rest
+  // after the last one is dropped); a file's lose a carriage return before the line feed, a
+  // last line without one is read as it stands, and an empty line ends the file.
+  bool Next(std::string_view& line) {
+    if (pos_ < text_.size()) {
+      const std::size_t lf = text_.find('\n', pos_);
+      if (lf != std::string_view::npos) {
+        std::size_t end = lf;
+        if (file_ && end > pos_ && text_[end - 1] == '\r') --end;
+        line = text_.substr(pos_, end - pos_);
+        pos_ = lf + 1;
+        return true;
+      }
+      if (file_) {
+        line = text_.substr(pos_);
+        pos_ = text_.size();
+        return true;
+      }
+      pos_ = text_.size();
+    }
+    if (file_ && !ended_) {
+      ended_ = true;
+      line = std::string_view();
+      return true;
+    }
+    return false;
+  }
+  std::pair<std::size_t, bool> Mark() const { return {pos_, ended_}; }
+  void Back(std::pair<std::size_t, bool> mark) { std::tie(pos_, ended_) = mark; }
+
+ private:
+  std::string_view text_;
+  bool file_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // The line reader, shared by Yaml (a tree of shared nodes) and YamlTree (one node array).
 //
@@ -316,84 +351,37 @@ class LineReader {
     blockOpen_ = false;
     blockNode_ = Handle();
     otherForm_ = false;
-    itemContent_ = mapStep_ = sequenceOffset_ = Layout{};
-    openKey_ = -1;
+    flowParent_ = -1;
+    tab_ = nullptr;
   }
 
-  // Whether the lines read since Reset are a document in YAML beyond what this reader reads:
-  // one with a form of YAML it does not read, or one laid out throughout in an indentation of
-  // its own (as PyYAML writes with indent=4), not the writer's two blanks a level.
-  bool NeedsYamlReader() const {
-    if (otherForm_) return true;
-    if (itemContent_.mixed || mapStep_.mixed || sequenceOffset_.mixed) return false;
-    return (itemContent_.value >= 0 && itemContent_.value != 2) || (mapStep_.value >= 0 && mapStep_.value != 2) ||
-           sequenceOffset_.value > 0;
-  }
-  // While on, the lines stop at the first form of YAML this reader does not read.
-  void StopAtOtherForms(bool stop) { stopAtOtherForms_ = stop; }
-  // Whether the lines read since Reset hold a form of YAML this reader does not read.
+  // Whether the lines read since Reset hold a form of YAML that no version of this system wrote:
+  // a key in quotes or after "? ", a tag of YAML's own types, a block scalar header other than
+  // "|" and "|-", a directive, a flow collection as a line or an item of its own or one that
+  // goes on over the lines after it. (A key's value that begins as a flow collection on its line
+  // is a text that older versions wrote as it stands.)
   bool OtherForms() const { return otherForm_; }
-
-  // The lines of a text, which a quoted or plain scalar may look ahead in and take more of.
-  class Lines {
-   public:
-    Lines(std::string_view text, bool file) : text_(text), file_(file) {}
-    // The next line; false when there is none. A text's lines end at each line feed (the rest
-    // after the last one is dropped); a file's lose a carriage return before the line feed, a
-    // last line without one is read as it stands, and an empty line ends the file.
-    bool Next(std::string_view& line) {
-      if (pos_ < text_.size()) {
-        const std::size_t lf = text_.find('\n', pos_);
-        if (lf != std::string_view::npos) {
-          std::size_t end = lf;
-          if (file_ && end > pos_ && text_[end - 1] == '\r') --end;
-          line = text_.substr(pos_, end - pos_);
-          pos_ = lf + 1;
-          return true;
-        }
-        if (file_) {
-          line = text_.substr(pos_);
-          pos_ = text_.size();
-          return true;
-        }
-        pos_ = text_.size();
-      }
-      if (file_ && !ended_) {
-        ended_ = true;
-        line = std::string_view();
-        return true;
-      }
-      return false;
-    }
-    std::pair<std::size_t, bool> Mark() const { return {pos_, ended_}; }
-    void Back(std::pair<std::size_t, bool> mark) { std::tie(pos_, ended_) = mark; }
-
-   private:
-    std::string_view text_;
-    bool file_;
-    std::size_t pos_ = 0;
-    bool ended_ = false;
-  };
+  // Where the first line of a whole text read since Reset has a tab in its indentation (before
+  // its first character other than blanks and items' dashes), outside literal blocks; null for
+  // none.
+  const char* TabInIndentation() const { return tab_; }
 
   // Cuts the text into lines at each line feed and parses them; the rest after the last line
   // feed is dropped.
-  void ParseText(std::string_view s) { ParseLines(Lines(s, false)); }
+  void ParseText(std::string_view s) { ParseLines(TextLines(s, false)); }
 
   // The lines of a whole file: a carriage return before a line feed is not part of the line, a
   // last line without a line feed is read as it stands, and an empty line ends the file.
-  void ParseFile(std::string_view s) { ParseLines(Lines(s, true)); }
+  void ParseFile(std::string_view s) { ParseLines(TextLines(s, true)); }
 
-  void ParseLines(Lines lines) {
+  void ParseLines(TextLines lines) {
     std::string_view line;
-    while (lines.Next(line)) {
-      ParseLine(line, &lines);
-      if (otherForm_ && stopAtOtherForms_) break;
-    }
+    while (lines.Next(line)) ParseLine(line, &lines);
   }
 
   // One line; lines, when given, holds the lines after it, which a scalar that goes on over
   // several lines takes.
-  void ParseLine(std::string_view line, Lines* lines = nullptr) {
+  void ParseLine(std::string_view line, TextLines* lines = nullptr) {
     lines_ = lines;
     // Continuation of a literal block: lines indented at least to its content column.
     if (inBlock_) {
@@ -404,6 +392,12 @@ class LineReader {
       }
       inBlock_ = false;
     }
+    if (flowParent_ >= 0) {
+      // A flow collection whose next line stands right of its key or item goes on over it.
+      if (!TrimView(line).empty() && static_cast<int>(LeadingSpaces(line)) > flowParent_) otherForm_ = true;
+      flowParent_ = -1;
+    }
+    if (lines && !tab_) tab_ = TabIn(line);
     if (TrimView(line) == "---") return;
     nesting_ = -1;
     ParseEntry(0, line);
@@ -441,17 +435,16 @@ class LineReader {
     int level = 0;
   };
 
-  // One measure of a document's indentation: the value it has wherever it shows, or mixed.
-  struct Layout {
-    int value = -1;
-    bool mixed = false;
-    void See(int v) {
-      if (value < 0)
-        value = v;
-      else if (value != v)
-        mixed = true;
+  // The tab in the indentation of the line, or null.
+  static const char* TabIn(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == '\t') return line.data() + i;
+      const bool dash = c == '-' && i + 1 < line.size() && (line[i + 1] == ' ' || line[i + 1] == '\t');
+      if (c != ' ' && !dash) return nullptr;
     }
-  };
+    return nullptr;
+  }
 
   void EnsureDepth(int level) {
     while (static_cast<int>(stack_.size()) <= level + 1) stack_.push_back(tree_.NewNode());
@@ -462,22 +455,16 @@ class LineReader {
     ++nesting_;
     if (lead == 0 && s.empty()) return;
 
-    // The column of a key alone on the line before, whose nested lines show the layout.
-    const int openKey = nesting_ == 0 ? std::exchange(openKey_, -1) : -1;
     const std::size_t sp = LeadingSpaces(s);
     const std::string_view content = s.substr(sp);
-    if (IsOtherYamlForm(content) || IsQuotedKey(content) || (content.size() >= 2 && content[0] == '?' && content[1] == ' ') ||
+    if (IsOtherYamlForm(content, false) || IsQuotedKey(content) ||
+        (content.size() >= 2 && content[0] == '?' && content[1] == ' ') ||
         (nesting_ == 0 && lead == 0 &&
          (s.substr(0, 6) == "%YAML " || s.substr(0, 5) == "%TAG " || s.substr(0, 4) == "--- ")))
       otherForm_ = true;
 
     // Item: blanks, a dash and a blank.
     if (s.size() >= sp + 2 && s[sp] == '-' && s[sp + 1] == ' ') {
-      const int dash = lead + static_cast<int>(sp);
-      if (openKey >= 0 && dash >= openKey) sequenceOffset_.See(dash - openKey);
-      const std::string_view rest = s.substr(sp + 2);
-      const std::size_t blanks = LeadingSpaces(rest);
-      if (IsLaidOutNode(rest.substr(blanks))) itemContent_.See(2 + static_cast<int>(blanks));
       const int indent = lead + static_cast<int>(sp) + 2;
       const int level = LevelOf(indent, 0);
       if (level < 0) return;
@@ -503,8 +490,6 @@ class LineReader {
       int keyColumn = lead;
       for (std::size_t k = 0; k < keyPart.size() && IsBlankChar(keyPart[k]); ++k) ++keyColumn;
       const std::string_view value = colon + 1 == s.size() ? std::string_view() : s.substr(colon + 2);
-      if (openKey >= 0 && keyColumn > openKey) mapStep_.See(keyColumn - openKey);
-      if (TrimView(value).empty()) openKey_ = keyColumn;
       const int level = LevelOf(indent, 1);
       if (level < 0) return;
       if (nesting_ == 0) baseLevel_ = level;
@@ -533,7 +518,7 @@ class LineReader {
 
   void ParseValue(int lead, std::string_view value, int blockIndent) {
     ++nesting_;
-    if (IsOtherYamlForm(TrimView(value))) otherForm_ = true;
+    if (IsOtherYamlForm(TrimView(value), true)) otherForm_ = true;
     // A key's value may go on over the lines after it that stand right of the key.
     if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent, blockIndent - 2);
   }
@@ -584,10 +569,13 @@ class LineReader {
         return;
       }
     } else if (parent >= 0 && !t.empty()) {
+      const bool flow = t.front() == '[' || t.front() == '{';
       if (PlainGoesOn(t, parent, text)) {
+        if (flow) otherForm_ = true;
         if (placed) SetDecodedText(node, text, t);
         return;
       }
+      if (flow) flowParent_ = parent;
       if (IsNullWord(t)) t = std::string_view();  // null only when it stands alone
     }
     // Anything else as it stands; a body in double quotes that is no valid YAML (a file written
@@ -722,7 +710,7 @@ class LineReader {
   }
 
   Tree& tree_;
-  Lines* lines_ = nullptr;  // the lines after the one being read, when known
+  TextLines* lines_ = nullptr;  // the lines after the one being read, when known
   std::string decoded_;     // the text of a scalar read as YAML reads it
   std::vector<Handle> stack_;
   std::array<Column, Yaml::kColumnSteps> columns_{};
@@ -733,13 +721,283 @@ class LineReader {
   int blockLines_ = 0;     // lines collected into the open block
   bool blockOpen_ = false;  // whether a node receives the open block's lines
   Handle blockNode_{};
-  // What tells a document in YAML beyond this reader's.
   bool otherForm_ = false;
-  bool stopAtOtherForms_ = false;
-  Layout itemContent_;     // blanks from an item's dash to a key or item in it
-  Layout mapStep_;         // blanks from a key alone to the keys of its map
-  Layout sequenceOffset_;  // blanks from a key alone to the dashes of its sequence
-  int openKey_ = -1;       // the column of a key alone on the line just read
+  int flowParent_ = -1;        // the column of the key or item of a flow value on the line before
+  const char* tab_ = nullptr;  // the first tab in the indentation of a line
+};
+
+// ---------------------------------------------------------------------------------------------
+// The reader of the writer's forms, shared by Yaml and YamlTree: a document every line of which
+// is in a form this system's writer writes, laid out as it lays out a tree, is read here in one
+// pass. Those forms read alike in the line rules and in YAML: maps of plain keys and sequences,
+// two blanks a level, a sequence under a key at the key's own column, a key alone before its
+// nested lines, values plain, in double quotes with the writer's escapes (\\, \", \xHH of a
+// control byte or of a byte that Windows-1252 leaves undefined) or as "|-" literal blocks, the
+// document marker "---" on the first line; and "|" blocks, which earlier versions of the writer
+// wrote, as the line rules read them (without a final line feed, where YAML keeps one). So are
+// comments and texts in single quotes on one line, as YAML reads them (PyYAML's and ruamel.yaml's
+// documents of the same layout, and the writer's documents that a user commented, are read
+// here as fast as the writer's). Every other document is read as YAML reads it.
+//
+// Tree supplies what LineReader uses.
+
+namespace {
+
+inline bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Whether a text holds no control byte (a tab neither), which the writer escapes. (The UTF-8
+// characters that YAML 1.1 takes for line breaks, U+0085, U+2028 and U+2029, it writes as they
+// stand, and they read as the line rules read them.)
+inline bool PlainBytes(std::string_view t) {
+  for (const char ch : t) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+// Whether t (its bytes checked) is a plain scalar of one line that YAML reads as the same
+// text: not empty, no indicator or blank at its start, no ": " or " #" in it, no colon or blank
+// at its end.
+inline bool IsWriterPlain(std::string_view t) {
+  if (t.empty()) return false;
+  const char first = t.front();
+  if (first == ' ') return false;
+  if (std::string_view(",[]{}#&*!|>'\"%@`").find(first) != std::string_view::npos) return false;
+  if ((first == '-' || first == '?' || first == ':') && (t.size() == 1 || t[1] == ' ')) return false;
+  if (t.back() == ':' || t.back() == ' ') return false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if ((c == ':' && t[i + 1] == ' ') || (c == '#' && i > 0 && t[i - 1] == ' ')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <class Tree>
+class WriterFormReader {
+ public:
+  using Handle = typename Tree::Handle;
+
+  WriterFormReader(Tree& tree, Handle root) : tree_(tree), root_(root) {}
+
+  // Reads the lines into the tree; false at the first line in another form (the tree then
+  // holds a part of the document).
+  bool Read(std::string_view text, bool file) {
+    if (StartsWith(text, "\xEF\xBB\xBF")) return false;  // a byte-order mark: YAML's to read
+    TextLines lines(text, file);
+    std::string_view line;
+    bool first = true;
+    while (lines.Next(line)) {
+      const std::size_t n = LeadingSpaces(line);
+      if (blockOpen_) {
+        if (n >= blockColumn_) {
+          if (!BlockLine(line, n)) return false;
+          continue;
+        }
+        if (!CloseBlock()) return false;
+      }
+      if (!PlainBytes(line)) return false;
+      if (n == line.size() && n > 0) return false;  // blanks only
+      if (n == line.size() || line[n] == '#') continue;  // empty, or a comment
+      if (std::exchange(first, false) && line == "---") continue;
+      if (!Line(line, n)) return false;
+    }
+    return !blockOpen_ || CloseBlock();
+  }
+
+ private:
+  struct Frame {
+    Handle node;
+    std::size_t column;
+    bool map;
+  };
+  // Deeper than the line rules' column table reaches, or than YAML is read.
+  static constexpr std::size_t kMaxColumn = 2 * (Yaml::kColumnSteps - 3);
+  static constexpr std::size_t kMaxDepth = Yaml::kColumnSteps - 3;
+
+  // A line of an open block at its column or right of it; the first one holds more than blanks
+  // and starts at the column (YAML takes a block's indentation from it).
+  bool BlockLine(std::string_view line, std::size_t n) {
+    if (blockLines_ == 0 && (n != blockColumn_ || n == line.size())) return false;
+    const std::string_view rest = line.substr(blockColumn_);
+    if (!PlainBytes(rest)) return false;
+    tree_.AppendBlockLine(blockNode_, rest, blockLines_++);
+    blockLastEmpty_ = rest.empty();
+    return true;
+  }
+
+  // A block ends with a line of its text (YAML drops or keeps the line feeds after its last one).
+  bool CloseBlock() {
+    blockOpen_ = false;
+    return !blockLastEmpty_;
+  }
+
+  // A line of content at column n (its bytes checked).
+  bool Line(std::string_view line, std::size_t n) {
+    if (n > kMaxColumn) return false;
+    if (n == 0 && (StartsWith(line, "---") || StartsWith(line, "..."))) return false;
+    const bool dash = IsDash(line, n);
+    // A key alone takes the lines after it: a sequence at its column, a map two blanks in.
+    if (pendingOpen_) {
+      pendingOpen_ = false;
+      if (dash ? n == pendingColumn_ : n == pendingColumn_ + 2) frames_.push_back(Frame{pending_, n, !dash});
+    }
+    while (!frames_.empty() && frames_.back().column > n) frames_.pop_back();
+    // A key's sequence ends at the next key of its map.
+    if (!dash && frames_.size() >= 2 && frames_.back().column == n && !frames_.back().map &&
+        frames_[frames_.size() - 2].column == n)
+      frames_.pop_back();
+    if (frames_.empty()) {
+      if (n != 0 || rootUsed_) return false;
+      rootUsed_ = true;
+      frames_.push_back(Frame{root_, 0, !dash});
+    }
+    if (frames_.back().column != n || frames_.back().map == dash) return false;
+    if (!dash) return Entry(line, n, frames_.size() - 1);
+    Handle container = frames_.back().node;
+    std::size_t pos = n;
+    for (;;) {
+      const Handle item = tree_.NewNode();
+      tree_.AppendItem(container, item);
+      pos += 2;
+      if (pos >= line.size() || line[pos] == '#') return true;  // an empty item
+      if (line[pos] == ' ' || pos > kMaxColumn || frames_.size() >= kMaxDepth) return false;
+      if (!IsDash(line, pos)) {
+        const std::string_view content = line.substr(pos);
+        if (content.front() == '"' || content.front() == '\'' || !IsKeyLine(content)) return Value(content, item, pos);
+        frames_.push_back(Frame{item, pos, true});
+        return Entry(line, pos, frames_.size() - 1);
+      }
+      frames_.push_back(Frame{item, pos, false});
+      container = item;
+    }
+  }
+
+  static bool IsDash(std::string_view line, std::size_t at) {
+    return line[at] == '-' && (at + 1 == line.size() || line[at + 1] == ' ');
+  }
+
+  // Whether the text is a key and its value: a colon at its end or before a blank.
+  static bool IsKeyLine(std::string_view t) {
+    const std::size_t colon = t.find(':');
+    return colon != std::string_view::npos && (colon + 1 == t.size() || t[colon + 1] == ' ');
+  }
+
+  // Whether the rest of a line after a value is nothing, or blanks and a comment.
+  static bool EndsLine(std::string_view rest) {
+    const std::size_t n = LeadingSpaces(rest);
+    return n == rest.size() || (n > 0 && rest[n] == '#');
+  }
+
+  // A key line at column n in the map of frames_[f].
+  bool Entry(std::string_view line, std::size_t n, std::size_t f) {
+    const std::string_view content = line.substr(n);
+    const std::size_t colon = content.find(':');
+    if (colon == std::string_view::npos || colon == 0 || (colon + 1 < content.size() && content[colon + 1] != ' '))
+      return false;  // no key, or one holding a colon
+    const std::string_view key = content.substr(0, colon);
+    if (!IsWriterPlain(key) || IsNullWord(key) || key == "<<") return false;
+    // A key repeated keeps its first value, as the line rules keep it (the editor writes an
+    // object's Type and Layer twice, and the keys of every symbol block into one map).
+    const Handle node = tree_.NewNode();
+    tree_.SetChild(frames_[f].node, key, node);
+    const std::string_view value = content.substr(colon + 1);
+    const std::size_t blanks = LeadingSpaces(value);
+    if (blanks == value.size() || value[blanks] == '#') {
+      pendingOpen_ = true;
+      pending_ = node;
+      pendingColumn_ = n;
+      return true;
+    }
+    return Value(value.substr(blanks), node, n + 2);
+  }
+
+  // The value of a key or an item (not empty, not beginning with a blank), with a comment
+  // after it or none; a block's lines stand at blockColumn. A "|" block, as earlier versions of
+  // the writer wrote texts of several lines, reads as they read it: without a final line feed.
+  bool Value(std::string_view v, const Handle& node, std::size_t blockColumn) {
+    if (v.front() == '"' || v.front() == '\'') return Quoted(v, node);
+    if (v.front() == '|') {
+      const std::size_t header = v.size() >= 2 && v[1] == '-' ? 2 : 1;
+      if (!EndsLine(v.substr(header))) return false;
+      blockOpen_ = true;
+      blockColumn_ = blockColumn;
+      blockNode_ = node;
+      blockLines_ = 0;
+      blockLastEmpty_ = false;
+      return true;
+    }
+    // A plain text ends before a comment, its blanks before it dropped.
+    if (const std::size_t hash = v.find(" #"); hash != std::string_view::npos) {
+      v = v.substr(0, hash);
+      while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    }
+    if (!IsWriterPlain(v)) return false;
+    if (!IsNullWord(v)) tree_.SetText(node, v);
+    return true;
+  }
+
+  // A text in double quotes with the writer's escapes, or in single quotes ('' a quote), on
+  // its line.
+  bool Quoted(std::string_view v, const Handle& node) {
+    const char quote = v.front();
+    std::string& out = decoded_;
+    bool own = false;  // the text is in out, not a view of the line
+    std::size_t i = 1;
+    for (; i < v.size(); ++i) {
+      const char c = v[i];
+      if (c == quote) {
+        if (quote == '"' || i + 1 == v.size() || v[i + 1] != '\'') break;
+        if (!own) out.assign(v.substr(1, i - 1));
+        own = true;
+        out += '\'';
+        ++i;
+        continue;
+      }
+      if (c == '\\' && quote == '"') {
+        if (!own) out.assign(v.substr(1, i - 1));
+        own = true;
+        if (++i >= v.size()) return false;
+        if (v[i] == '\\' || v[i] == '"') {
+          out += v[i];
+          continue;
+        }
+        if (v[i] != 'x' || i + 2 >= v.size()) return false;
+        const int hi = HexDigit(v[i + 1]), lo = HexDigit(v[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        const int byte = hi * 16 + lo;
+        if (!(byte < 0x20 || byte == 0x7F ||
+              (byte >= 0x80 && byte < 0xA0 && Cp1252HighCharacter(static_cast<unsigned char>(byte)) == 0)))
+          return false;
+        out += static_cast<char>(byte);
+        i += 2;
+        continue;
+      }
+      if (own) out += c;
+    }
+    if (i >= v.size() || !EndsLine(v.substr(i + 1))) return false;  // no closing quote ends it
+    if (own)
+      tree_.SetOwnText(node, out);
+    else
+      tree_.SetText(node, v.substr(1, i - 1));
+    return true;
+  }
+
+  Tree& tree_;
+  Handle root_;
+  bool rootUsed_ = false;
+  std::vector<Frame> frames_;
+  bool pendingOpen_ = false;  // a key alone on the line before
+  Handle pending_{};
+  std::size_t pendingColumn_ = 0;
+  bool blockOpen_ = false;
+  std::size_t blockColumn_ = 0;
+  Handle blockNode_{};
+  int blockLines_ = 0;
+  bool blockLastEmpty_ = false;
+  std::string decoded_;
 };
 
 namespace {
@@ -862,12 +1120,12 @@ class SharedSink : public YamlParseSink {
 
  private:
   // The node of the next value: the root first, then a new one in the open collection (a key
-  // already there keeps its first node; the new one belongs to no tree).
+  // already there takes the new one, as YAML readers keep a repeated key's last value).
   pYamlNode Place(const std::string* key) {
     if (open_.empty()) return root_;
     pYamlNode n = Yaml::NewNode();
     if (key)
-      open_.back()->SetChild(AnsiString(*key), n);
+      open_.back()->entries[AnsiString(*key)] = n;
     else
       open_.back()->AppendItem(n);
     return n;
@@ -875,6 +1133,35 @@ class SharedSink : public YamlParseSink {
   pYamlNode root_;
   std::vector<pYamlNode> open_;
 };
+
+// The text without the UTF-8 byte-order mark it may begin with.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return StartsWith(text, "\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+template <class Reader>
+void ParseLinesOf(Reader& reader, std::string_view text, bool file) {
+  if (file)
+    reader.ParseFile(text);
+  else
+    reader.ParseText(text);
+}
+
+// A document that YAML cannot read is read by the line rules, as the versions that wrote no
+// valid YAML read it; why it is not read at all even so: a form of YAML that no version of
+// this system wrote (YAML's reason, yamlError), or a tab in an indentation (YAML indents with
+// blanks only). Empty when the line rules' reading stands.
+template <class Reader>
+std::string LineRulesRefusal(const Reader& reader, std::string_view text, std::string yamlError) {
+  if (reader.OtherForms()) return yamlError;
+  const char* tab = reader.TabInIndentation();
+  if (!tab) return std::string();
+  const std::string_view before = text.substr(0, static_cast<std::size_t>(tab - text.data()));
+  const std::size_t lf = before.rfind('\n');
+  const std::size_t column = lf == std::string_view::npos ? before.size() : before.size() - lf - 1;
+  return "line " + std::to_string(std::count(before.begin(), before.end(), '\n') + 1) + ", column " +
+         std::to_string(column + 1) + ": a tab in the indentation (YAML indents with blanks only)";
+}
 
 }  // namespace
 
@@ -903,31 +1190,33 @@ void Yaml::Reset() {
 
 void Yaml::Read(std::string_view text, bool file, std::string_view document) {
   error_.clear();
-  const bool fresh = fresh_;
+  if (!std::exchange(fresh_, false)) {
+    // More lines of a document read before: by the line rules, on from where they stopped.
+    readAs_ = YamlReading::LineRules;
+    ParseLinesOf(*reader_, text, file);
+    return;
+  }
+  readAs_ = YamlReading::WriterForms;
+  if (WriterFormReader<SharedNodes>(*reader_, root).Read(text, file)) return;
+  Reset();
   fresh_ = false;
-  reader_->StopAtOtherForms(fresh);
-  if (file)
-    reader_->ParseFile(text);
-  else
-    reader_->ParseText(text);
-  reader_->StopAtOtherForms(false);
-  if (!fresh || !reader_->NeedsYamlReader()) return;
-  // A document in YAML beyond the line rules: read whole as YAML. One in forms of YAML that the
-  // rules do not read is then read so or not at all; one that is only laid out in another
-  // indentation and is no YAML keeps what the rules read of it, as before.
   const pYamlNode yamlRoot = NewNode();
   SharedSink sink(yamlRoot);
   std::string error;
-  const bool read = ParseYamlDocument(document, sink, kColumnSteps, error);
-  if (!read && !reader_->OtherForms()) return;
-  Reset();
-  fresh_ = false;
-  if (read) {
+  readAs_ = YamlReading::Yaml;
+  if (ParseYamlDocument(document, sink, kColumnSteps, error)) {
     root = yamlRoot;
     reader_->Reset(root);
-  } else {
-    error_ = std::move(error);
+    return;
   }
+  readAs_ = YamlReading::LineRules;
+  const std::string_view lines = WithoutByteOrderMark(text);
+  ParseLinesOf(*reader_, lines, file);
+  error = LineRulesRefusal(*reader_, lines, std::move(error));
+  if (error.empty()) return;
+  Reset();
+  fresh_ = false;
+  error_ = std::move(error);
 }
 
 void Yaml::ParseText(const AnsiString& text) { Read(text.str(), false, LinesPart(text.str())); }
@@ -944,6 +1233,7 @@ void Yaml::LoadText(std::string_view text) { Read(text, true, text); }
 
 void Yaml::ParseLine(const AnsiString& line) {
   fresh_ = false;
+  readAs_ = YamlReading::LineRules;
   reader_->ParseLine(line.str());
 }
 
@@ -959,6 +1249,18 @@ int Yaml::IndentOf(AnsiString& text) {
 // ---------------------------------------------------------------------------------------------
 // YamlTree: the reader on one node array
 
+namespace {
+
+// The bit of a key in the keys seen of a map (one of 64): a key whose bit is set already is
+// looked up among the map's keys.
+inline std::uint64_t KeyBit(std::string_view key) {
+  if (key.empty()) return 1;
+  return std::uint64_t{1} << ((key.size() * 31 + static_cast<unsigned char>(key.front()) * 7 +
+                               static_cast<unsigned char>(key.back())) & 63);
+}
+
+}  // namespace
+
 // Builds the node array from the lines of the line reader, or from a document read as YAML
 // (whose texts and keys go to the side buffer).
 struct YamlTree::Builder : YamlParseSink {
@@ -971,13 +1273,17 @@ struct YamlTree::Builder : YamlParseSink {
     if (n == kFull) return false;
     tree.nodes_[n].kind = static_cast<std::uint8_t>(map ? YamlMap : YamlSequence);
     open.push_back(n);
+    openKeys.push_back(0);
     return true;
   }
-  void CloseCollection() override { open.pop_back(); }
+  void CloseCollection() override {
+    open.pop_back();
+    openKeys.pop_back();
+  }
   bool Scalar(const std::string* key, std::string_view text) override {
     const Handle n = Place(key, text.size());
     if (n == kFull) return false;
-    if (!text.empty()) SetOwnText(n, std::string(text));
+    if (!text.empty()) SetOwnText(n, text);
     return true;
   }
   static constexpr Handle kFull = 0xFFFFFFFFu;
@@ -987,6 +1293,12 @@ struct YamlTree::Builder : YamlParseSink {
     std::string& side = tree.side_;
     if (side.size() + textSize + (key ? key->size() : 0) >= kFull || tree.nodes_.size() >= kFull) return kFull;
     if (open.empty()) return 0;
+    if (key) {
+      // A key repeated: its last value stands, as YAML readers keep it.
+      const std::uint64_t bit = KeyBit(*key);
+      if (openKeys.back() & bit) Unlink(open.back(), *key);
+      openKeys.back() |= bit;
+    }
     const Handle n = NewNode();
     if (key) {
       Node& node = tree.nodes_[n];
@@ -1002,6 +1314,17 @@ struct YamlTree::Builder : YamlParseSink {
   Handle NewNode() {
     tree.nodes_.emplace_back();
     return static_cast<Handle>(tree.nodes_.size() - 1);
+  }
+  // Takes the children under the key out of the map (they stay in the array, in no tree).
+  void Unlink(Handle map, std::string_view key) {
+    std::uint32_t* link = &tree.nodes_[map].first;
+    while (*link != 0) {
+      Node& c = tree.nodes_[*link];
+      if ((c.flags & kKeyed) && tree.KeyOf(c) == key)
+        *link = c.next;
+      else
+        link = &c.next;
+    }
   }
   // Children are put in front while reading; Finish turns every list round.
   void Link(Handle parent, Handle child) {
@@ -1027,7 +1350,7 @@ struct YamlTree::Builder : YamlParseSink {
     n.text = Offset(t);
     n.textLen = static_cast<std::uint32_t>(t.size());
   }
-  void SetOwnText(Handle h, const std::string& t) {
+  void SetOwnText(Handle h, std::string_view t) {
     Node& n = tree.nodes_[h];
     n.flags |= kSideText;
     n.text = static_cast<std::uint32_t>(tree.side_.size());
@@ -1075,6 +1398,7 @@ struct YamlTree::Builder : YamlParseSink {
   YamlTree& tree;
   const char* base;
   std::vector<Handle> open;  // the collections open while reading as YAML
+  std::vector<std::uint64_t> openKeys;  // KeyBit of the keys of each
 };
 
 YamlTree::YamlTree() { Clear(); }
@@ -1088,38 +1412,38 @@ void YamlTree::Clear() {
 
 void YamlTree::Read(bool wholeFile) {
   Clear();
-  // A line makes one node for its key or scalar and one for each "- " of an item; the reader
-  // adds at most one node a level for its stack. Reserving that keeps the array in place.
+  // A line makes one node for its key or scalar and one for each "- " of an item; the line
+  // rules add at most one node a level for their stack. Reserving that keeps the array in place.
   std::size_t bound = 2 + Yaml::kColumnSteps + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
   for (const char* p = text_.data(), *end = p + text_.size();
        (p = static_cast<const char*>(std::memchr(p, '-', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
     if (p + 1 == end || p[1] == ' ') ++bound;
   nodes_.reserve(bound);
   Builder builder(*this);
-  LineReader<Builder> reader(builder);
-  const auto readLines = [&](bool stop) {
-    reader.Reset(0);
-    reader.StopAtOtherForms(stop);
-    if (wholeFile)
-      reader.ParseFile(text_);
-    else
-      reader.ParseText(text_);
-  };
-  readLines(true);
-  if (reader.NeedsYamlReader()) {
-    // A document in YAML beyond the line rules: read as Yaml::Read reads it.
+  readAs_ = YamlReading::WriterForms;
+  if (WriterFormReader<Builder>(builder, 0).Read(text_, wholeFile)) {
+    builder.Finish();
+    return;
+  }
+  readAs_ = YamlReading::Yaml;
+  // As Yaml::Read reads a document in other forms. A text read as Yaml(text) reads it has a
+  // line feed appended; read as YAML, it is whole.
+  Clear();
+  std::string error;
+  const std::string_view document = wholeFile ? std::string_view(text_) : std::string_view(text_).substr(0, text_.size() - 1);
+  if (!ParseYamlDocument(document, builder, Yaml::kColumnSteps, error)) {
+    readAs_ = YamlReading::LineRules;
     Clear();
-    std::string error;
-    // A text read as Yaml(text) reads it has a line feed appended; read as YAML, it is whole.
-    const std::string_view document = wholeFile ? std::string_view(text_) : std::string_view(text_).substr(0, text_.size() - 1);
-    if (!ParseYamlDocument(document, builder, Yaml::kColumnSteps, error)) {
+    builder.open.clear();
+    builder.openKeys.clear();
+    LineReader<Builder> reader(builder);
+    reader.Reset(0);
+    const std::string_view lines = WithoutByteOrderMark(text_);
+    ParseLinesOf(reader, lines, wholeFile);
+    error = LineRulesRefusal(reader, lines, std::move(error));
+    if (!error.empty()) {
       Clear();
-      builder.open.clear();
-      if (reader.OtherForms()) {
-        error_ = std::move(error);
-        return;
-      }
-      readLines(false);
+      error_ = std::move(error);
     }
   }
   builder.Finish();
@@ -1183,4 +1507,32 @@ std::vector<std::pair<std::string_view, YamlTree::Ref>> YamlTree::Ref::Entries()
                             [](const auto& a, const auto& b) { return a.first == b.first; }),
                 entries.end());
   return entries;
+}
+
+bool LoadSettingsDocument(Yaml& doc, const AnsiString& path, const AnsiString& section) {
+  std::string text;
+  bool readOk = false;
+  if (!ReadWholeFile(path.str(), text, readOk)) return false;
+  doc.LoadText(text);
+  const pYamlNode& root = doc.Root();
+  const auto s = root->IsMap() ? root->entries.find(section) : root->entries.end();
+  if (s == root->entries.end() || !s->second->IsMap()) return readOk;
+  YamlNodeMap& values = s->second->entries;
+  if (std::none_of(values.begin(), values.end(), [](const auto& v) { return v.second->IsMap() || v.second->IsSequence(); }))
+    return readOk;
+  // The lines as the line rules read them, each on its own.
+  Yaml lines;
+  TextLines all(WithoutByteOrderMark(text), true);
+  for (std::string_view line; all.Next(line);) lines.ParseLine(AnsiString(line));
+  const pYamlNode& before = lines.Root();
+  const auto b = before->IsMap() ? before->entries.find(section) : before->entries.end();
+  if (b == before->entries.end() || !b->second->IsMap()) return readOk;
+  for (auto& [key, value] : values) {
+    if (!value->IsMap() && !value->IsSequence()) continue;
+    const auto old = b->second->entries.find(key);
+    if (old == b->second->entries.end() || !old->second->IsScalar() || old->second->Text().IsEmpty()) continue;
+    value = Yaml::NewNode();
+    value->text = old->second->Text();
+  }
+  return readOk;
 }

@@ -145,6 +145,10 @@ class YamlNode {
   AnsiString text;
 };
 
+// How a document was read: by the forms of this system's writer, as YAML reads it, or by the
+// line rules (a document that YAML cannot read, or lines read after others).
+enum class YamlReading { WriterForms, Yaml, LineRules };
+
 // A YAML document with its reader state.
 class Yaml {
  public:
@@ -158,18 +162,24 @@ class Yaml {
   Yaml(const Yaml&) = delete;
   Yaml& operator=(const Yaml&) = delete;
 
-  // Reads the file line by line into the tree; false when it cannot be opened or read. A
-  // document that cannot be read leaves the tree empty, and Error says why.
+  // Reads the file into the tree; false when it cannot be opened or read. A document that
+  // cannot be read leaves the tree empty, and Error says why.
   //
-  // A document is read by the line rules below; one in forms of YAML beyond them (a key in
-  // quotes, a flow collection, a tag, a folded or keeping block scalar) is read as YAML reads
-  // it, whole, or not at all: with an error naming its line. One in the rules' forms laid out
-  // in another indentation throughout is read as YAML reads it when it is YAML.
+  // A document every line of which is in a form this system's writer writes, laid out as it
+  // lays out a tree, is read by those forms (they read alike in the line rules and in YAML).
+  // Every other document is read as YAML reads it (comments, anchors, flow collections, keys
+  // in quotes, tags, other indentations, a byte-order mark). One that YAML cannot read is read
+  // by the line rules, as the versions that wrote no valid YAML read it ("C:\path" in double
+  // quotes, "[1/2] front" as a text), unless it holds a form that no version of this system
+  // wrote (a key in quotes, a tag, a folded block, a flow collection over several lines) or a
+  // tab in an indentation: then it is not read at all, with an error naming its line.
   bool LoadFile(const AnsiString& path);
   // Reads a whole file's text into the tree as LoadFile reads the file.
   void LoadText(std::string_view text);
   // Why the last document read could not be read ("line 3, column 7: ..."); empty when it was.
   const std::string& Error() const { return error_; }
+  // How the last document was read.
+  YamlReading ReadAs() const { return readAs_; }
 
   pYamlNode& Child(const AnsiString& key) { return root->Child(key); }
   pYamlNode& Item(int i) { return root->Item(i); }
@@ -203,6 +213,7 @@ class Yaml {
   std::unique_ptr<Reader> reader_;
   bool fresh_ = true;  // nothing read since Reset
   std::string error_;
+  YamlReading readAs_ = YamlReading::WriterForms;
 };
 
 // Memory of the big arrays of a document (1 MB and more) is mapped in huge pages where the
@@ -266,8 +277,9 @@ class YamlTree {
   bool LoadFile(const AnsiString& path);
   // Reads the text as Yaml(text) does; the tree keeps a copy of the text.
   void ParseText(std::string_view text);
-  // As Yaml::Error.
+  // As Yaml::Error and Yaml::ReadAs.
   const std::string& Error() const { return error_; }
+  YamlReading ReadAs() const { return readAs_; }
 
   Ref Root() const { return Ref(this, 0); }
   std::size_t NodeCount() const { return nodes_.size(); }
@@ -298,6 +310,7 @@ class YamlTree {
   std::string side_;
   std::vector<Node, YamlBigAllocator<Node>> nodes_;
   std::string error_;
+  YamlReading readAs_ = YamlReading::WriterForms;
 };
 
 template <class F>
@@ -306,6 +319,12 @@ void YamlTree::Ref::ForEachItem(F&& f) const {
   for (std::uint32_t c = tree_->nodes_[index_].first; c != 0; c = tree_->nodes_[c].next)
     if (!(tree_->nodes_[c].flags & kKeyed)) f(Ref(tree_, c));
 }
+
+// Loads a settings file (the keys of the map under section) into the new document as
+// Yaml::LoadFile loads it. A value that YAML reads as a flow list or map on its key's line
+// keeps the text that the line rules read there: versions before the quoting writer wrote such
+// texts as they stand ("{size 38}", "[draft]"). False as LoadFile.
+bool LoadSettingsDocument(Yaml& doc, const AnsiString& path, const AnsiString& section);
 
 // "---", a line feed, then the node's AsText.
 AnsiString YamlNodeDocumentText(const YamlNode& node);

@@ -4,6 +4,7 @@
 #include <yaml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,47 @@ namespace {
 constexpr const char* kNullTag = "tag:yaml.org,2002:null";
 
 bool IsPlainNull(std::string_view v) { return v.empty() || v == "~" || v == "null" || v == "Null" || v == "NULL"; }
+
+bool IsHoleCharacter(char32_t c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+// Whether the text is valid UTF-8 throughout.
+bool IsUtf8(std::string_view text) {
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    // Eight bytes at a time while they are ASCII.
+    for (std::uint64_t word; i + 8 <= size; i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080u) break;
+    }
+    if (i == size) break;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t from = i;
+    const char32_t c = NextTextCharacter(text, i);
+    if (i - from == 1 && c >= 0x80) return false;
+  }
+  return true;
+}
+
+// An 8-bit text as UTF-8: every byte from 0x80 on its Windows-1252 character (one that the code
+// page leaves undefined the control character of its number), so that each character read
+// stands for one byte of the text.
+std::string EightBitAsUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      out += ch;
+    } else {
+      const char32_t high = Cp1252HighCharacter(b);
+      AppendUtf8(out, high ? high : b);
+    }
+  }
+  return out;
+}
 
 std::string At(const yaml_mark_t& mark) {
   return "line " + std::to_string(mark.line + 1) + ", column " + std::to_string(mark.column + 1);
@@ -46,6 +88,10 @@ class Reader {
   };
 
   bool Node(const yaml_event_t& e, std::string& error);
+  // A text read as it stands in the document: the characters of an 8-bit document their
+  // Windows-1252 bytes; in any document the five characters that Windows-1252 leaves undefined
+  // (only escapes give them) their bytes, as this system's writer of 8-bit texts escapes them.
+  std::string TextOut(std::string_view value) const;
   // Places one node event (read or repeated); false with the reason.
   bool Feed(const Event& ev, std::string& why);
   bool Repeat(const std::string& name, std::string& why);
@@ -61,9 +107,33 @@ class Reader {
   bool logging_ = false;
   std::vector<Event> log_;
   std::unordered_map<std::string, Anchor> anchors_;
+  bool eightBit_ = false;     // the document is no UTF-8: an older 8-bit one
   std::size_t size_ = 0;      // bytes of the document
   std::size_t repeated_ = 0;  // nodes and bytes repeated by aliases
 };
+
+std::string Reader::TextOut(std::string_view value) const {
+  std::size_t i = 0;
+  while (i < value.size() && static_cast<unsigned char>(value[i]) < 0x80) ++i;
+  if (i == value.size()) return std::string(value);
+  std::string out(value.substr(0, i));
+  while (i < value.size()) {
+    const std::size_t from = i;
+    const char32_t c = NextTextCharacter(value, i);
+    unsigned char byte = 0;
+    if (IsHoleCharacter(c))
+      byte = static_cast<unsigned char>(c);
+    else if (eightBit_ && c >= 0xA0 && c <= 0xFF)
+      byte = static_cast<unsigned char>(c);
+    else if (eightBit_)
+      byte = Cp1252HighByte(c);
+    if (byte)
+      out += static_cast<char>(byte);
+    else
+      out.append(value.substr(from, i - from));
+  }
+  return out;
+}
 
 bool Reader::Feed(const Event& ev, std::string& why) {
   if (ev.kind == Event::kEnd) {
@@ -148,7 +218,13 @@ bool Reader::Node(const yaml_event_t& e, std::string& error) {
       const std::string_view value(reinterpret_cast<const char*>(s.value), s.length);
       const bool null = s.tag ? std::strcmp(reinterpret_cast<const char*>(s.tag), kNullTag) == 0
                               : s.style == YAML_PLAIN_SCALAR_STYLE && IsPlainNull(value);
-      if (!null) ev.text.assign(value);
+      // Only an 8-bit document's texts, and escapes of the characters Windows-1252 leaves
+      // undefined (in UTF-8 their first byte is C2), differ from what libyaml gives.
+      if (!null && !eightBit_ &&
+          (s.style != YAML_DOUBLE_QUOTED_SCALAR_STYLE || std::memchr(value.data(), 0xC2, value.size()) == nullptr))
+        ev.text.assign(value);
+      else if (!null)
+        ev.text = TextOut(value);
       break;
     }
     case YAML_SEQUENCE_START_EVENT:
@@ -192,8 +268,9 @@ bool Reader::Read(std::string_view text, std::string& error) {
   // libyaml reads Unicode only; this system's older documents hold 8-bit texts.
   std::string utf8;
   const bool utf16 = text.size() >= 2 && ((text[0] == '\xFE' && text[1] == '\xFF') || (text[0] == '\xFF' && text[1] == '\xFE'));
-  if (!utf16) {
-    utf8 = ValidUtf8(text);
+  if (!utf16 && !IsUtf8(text)) {
+    eightBit_ = true;
+    utf8 = EightBitAsUtf8(text);
     text = utf8;
   }
   size_ = text.size();

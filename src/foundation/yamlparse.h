@@ -17,8 +17,11 @@ class YamlParseSink {
 };
 
 // Reads the text as one YAML document: a scalar's text is its value (a null, plain or tagged,
-// the empty text); an alias repeats the nodes of its anchor. A byte that is no part of a valid
-// UTF-8 sequence is taken as its Windows-1252 character. False, with the reason after the line
+// the empty text); an alias repeats the nodes of its anchor; a key repeated in a map keeps its
+// last value. A document that is no UTF-8 is an older 8-bit one: its bytes are read as their
+// Windows-1252 characters and its texts come back in those bytes. The five characters that
+// Windows-1252 leaves undefined (only escapes give them) come back as their bytes, as this
+// system's writer of 8-bit texts escapes them. False, with the reason after the line
 // and column ("line 3, column 7: ..."), when the text is no YAML, holds a second document, a
 // key that is a collection, an alias of a node that holds it, nesting beyond maxDepth levels,
 // more through aliases than the document holds many times over, or a node the sink cannot

@@ -366,6 +366,7 @@ void TForm1::Start(const DeskOptions& options) {
   };
   std::string error;
   if (!run_->Start(drive, error)) throw std::runtime_error(error);
+  if (!run_->SettingsKept().empty()) std::cerr << run_->SettingsKept() << DriveRun::SettingsKeptText() << std::endl;
   started_ = true;
   window.pane.onFinished = nullptr;
   status_ = new StatusPanel(this, run_->System(), window, [this] { setFocus(); }, [this](char key) { FormKeyPress(key); });
@@ -821,6 +822,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     std::cerr << error << std::endl;
     exitCode_ = 1;
   }
+  if (!run_->SettingsKept().empty())
+    std::cerr << "The settings of this session are not written: " << run_->SettingsKept() << std::endl;
   if (replaying_) EndReplay(false);
   // The journal's records so far, and a write that failed during the session, are reported while
   // the window is still there (on standard error too, and only there for a replay).

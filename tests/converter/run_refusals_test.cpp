@@ -212,8 +212,9 @@ TEST(SartconvRefusals, DxfFileCutShortIsRefused) {
 }
 
 // Coordinates (and a text's size and angle) that are no finite numbers, or that the scale
-// carries out of range, are no place to write: the writing scripts leave such objects out and
-// name how many of each kind; the others are written where they lie.
+// carries out of range, are no place to write, and neither is a point whose X or Y is empty,
+// null or missing: the writing scripts leave such objects out and name how many of each kind;
+// the others are written where they lie.
 TEST(SartconvRefusals, WriteScriptsLeaveOutObjectsWhoseNumbersAreNone) {
   TempDir dir;
   auto poly = [](const std::string& x, const std::string& y) {
@@ -231,6 +232,10 @@ TEST(SartconvRefusals, WriteScriptsLeaveOutObjectsWhoseNumbersAreNone) {
   yaml += "- Type: Poly\n  Points:\n  - X: 0\n    Y: 0\n    PointType: Xarc\n  - X: 1e308\n    Y: 0\n"
           "    PointType: Corner\n  - X: 1e308\n    Y: -1e308\n    PointType: Open\n";
   yaml += text("0.5", "3") + text(".inf", "3") + text("0.5", "abc") + text("1e999", "3");
+  // A point whose X or Y is empty, null or missing has no place either.
+  yaml += poly("", "2") + poly("~", "2") + poly("1", "null") + text("0.5", "");
+  yaml += "- Type: Poly\n  Points:\n  - X: 0\n    Y: 0\n    PointType: Closed\n  - Y: 2\n    PointType: Closed\n"
+          "  - X: 1\n    Y: 0\n    PointType: Closed\n";
   dir.Write("in.yaml", yaml);
   for (const Path& p : kPaths) {
     SCOPED_TRACE(p.type);
@@ -239,8 +244,8 @@ TEST(SartconvRefusals, WriteScriptsLeaveOutObjectsWhoseNumbersAreNone) {
                                        "in.yaml", "-d", "out.dxf", "-s", "0.5"});
     EXPECT_EQ(r.code, 0) << r.out;
     const std::string named =
-        dime ? "dime_write.js: left out 19 objects with values that are no numbers or out of range (Poly 16, Text 3)\n"
-             : "teigha_write.js: left out 16 objects with values that are no numbers or out of range (Poly 16)\n";
+        dime ? "dime_write.js: left out 24 objects with values that are no numbers or out of range (Poly 20, Text 4)\n"
+             : "teigha_write.js: left out 20 objects with values that are no numbers or out of range (Poly 20)\n";
     EXPECT_NE(r.out.find(named), std::string::npos) << r.out;
     const json objects = ObjectsReadBack(dir, p);
     ASSERT_EQ(objects.size(), dime ? 2u : 1u) << objects.dump();

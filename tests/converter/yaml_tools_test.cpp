@@ -84,19 +84,29 @@ TEST(YamlTools, DocumentsThatYamlToolsSavedAgainGoToDxfWhole) {
   }
 }
 
+// A broken flow collection, and a tab in an indentation (which older readers took for a blank,
+// reading another drawing).
 TEST(YamlTools, ADocumentYamlCannotReadFailsTheRunAndKeepsTheOutput) {
   TempDir dir;
-  dir.Write("broken.yaml", "Symbols:\nObjects:\n- Name: A\n  Layer: 1\n  Points:\n  - {X: 0, Y: 0}\n  - {X: 8, Y: 0\n"
-                           "  - {X: 8, Y: 9}\n");
-  dir.Write("out.dxf", "kept");
-  for (const auto& [type, script] : {std::pair<const char*, const char*>{"ACAD2000", "teigha_write.js"}, {"DIME", "dime_write.js"}}) {
-    SCOPED_TRACE(type);
-    const RunResult r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", kResources + script, "-y",
-                                             "broken.yaml", "-d", "out.dxf"});
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("cannot read the YAML document broken.yaml: line 8, column 5: did not find expected ',' or '}'"),
-              std::string::npos)
-        << r.out;
-    EXPECT_EQ(ReadFile(dir / "out.dxf"), "kept");
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"Symbols:\nObjects:\n- Name: A\n  Layer: 1\n  Points:\n  - {X: 0, Y: 0}\n  - {X: 8, Y: 0\n  - {X: 8, Y: 9}\n",
+       "cannot read the YAML document broken.yaml: line 8, column 5: did not find expected ',' or '}'"},
+      {"Symbols:\nObjects:\n- Name: A\n  Layer: 1\n  Points:\n  - X: 0\n    Y: 0\n  - X: 8\n\t  Y: 0\n",
+       "cannot read the YAML document broken.yaml: line 9, column 1: a tab in the indentation (YAML indents with blanks only)"},
+  };
+  for (const auto& c : cases) {
+    dir.Write("broken.yaml", c.text);
+    dir.Write("out.dxf", "kept");
+    for (const auto& [type, script] : {std::pair<const char*, const char*>{"ACAD2000", "teigha_write.js"}, {"DIME", "dime_write.js"}}) {
+      SCOPED_TRACE(type);
+      const RunResult r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", kResources + script, "-y",
+                                               "broken.yaml", "-d", "out.dxf"});
+      EXPECT_EQ(r.code, 1) << r.out;
+      EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+      EXPECT_EQ(ReadFile(dir / "out.dxf"), "kept");
+    }
   }
 }

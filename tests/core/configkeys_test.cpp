@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,47 @@ TEST_F(Settings, ValuesKeepTheirBlanksThroughTheFile) {
   EXPECT_EQ(read.code, 0);
   EXPECT_EQ(read.out, "'Notch ' ' Double Notch'\n");
   std::remove(path.c_str());
+}
+
+// Settings files as older versions wrote them and as users edit them. A value that YAML reads
+// as a flow list or map keeps the text those versions wrote as it stood, and is saved back as
+// that text; a Windows path in double quotes and such a text make a file that YAML cannot read,
+// which reads as before; comments, anchors and a byte-order mark read as YAML reads them, and
+// the file saved back holds one section.
+TEST_F(Settings, FilesOfOlderVersionsAndOfEditors) {
+  const std::string path = ::testing::TempDir() + "/configkeys_older_SV.cfg";
+  const std::string saved = ::testing::TempDir() + "/configkeys_older_saved_SV.cfg";
+  const std::string older = "SARTOVA:\n  MarkerNote0: [draft] for client\n  DefaultLibrary: \"C:\\dir\\a.pat\"\n";
+  const struct {
+    std::string text;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"SARTOVA:\n  MarkerNote1: {size 38}\n", "MarkerNote1", "{size 38}"},
+      {"SARTOVA:\n  MarkerFabric: [silk]\n  Units: 2\n", "MarkerFabric", "[silk]"},
+      {older, "MarkerNote0", "[draft] for client"},
+      {older, "DefaultLibrary", "C:\\dir\\a.pat"},
+      {"SARTOVA:\n  MarkerFabric: [silk]\n  DefaultLibrary: \"C:\\dir\"\n", "MarkerFabric", "[silk]"},
+      {"SARTOVA:\n  Units: 1  # inches\n  MarkerFabric: silk  # the usual\n", "MarkerFabric", "silk"},
+      {"SARTOVA:\n  Units: 1  # inches\n", "Units", "1"},
+      {"SARTOVA:\n  Units: &u 1\n  MarkerNote0: *u\n", "Units", "1"},
+      {"\xEF\xBB\xBFSARTOVA:\n  Units: 2\n  MarkerFabric: silk\n", "MarkerFabric", "silk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path, std::ios::binary) << c.text;
+    SettingsStore& store = System().Settings();
+    ASSERT_TRUE(store.LoadFile(AnsiString(path))) << store.LoadError();
+    EXPECT_EQ(store.GetString(c.key, "missing").str(), c.value);
+    ASSERT_TRUE(store.SaveFile(AnsiString(saved)));
+    ASSERT_TRUE(store.LoadFile(AnsiString(saved))) << store.LoadError();
+    EXPECT_EQ(store.GetString(c.key, "missing").str(), c.value);
+    std::ifstream in(saved, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("SARTOVA"), text.rfind("SARTOVA")) << text;
+  }
+  std::remove(path.c_str());
+  std::remove(saved.c_str());
 }
 
 }  // namespace

@@ -122,34 +122,128 @@ TEST(YamlOtherTools, FormsReadAsYamlReadsThem) {
       {"block scalars as items", "- >-\n  a\n  b\n- |+\n  c\n- \"d\"\n", "['a b','c\n','d']"},
       {"an anchor repeated by an alias", "a: &c {red: 1, blue: 2}\nb: *c\nd: [&s text, *s]\n",
        "{a={blue='2',red='1'},b={blue='2',red='1'},d=['text','text']}"},
-      {"a repeated key keeps its first value", "{a: 1, b: 2, a: 3}\n", "{a='1',b='2'}"},
+      {"a repeated key keeps its last value, as PyYAML keeps it", "{a: 1, b: 2, a: 3}\n", "{a='3',b='2'}"},
       {"comments and a document end", "# made by a tool\n\"k\": v # note\nl: [1, 2] # more\n...\n", "{k='v',l=['1','2']}"},
       {"null, empty and quoted null", "{a: null, b: ~, c: , d: 'null', e: !!str null, f: \"\"}\n",
        "{a='',b='',c='',d='null',e='null',f=''}"},
-      {"escapes in double quotes, texts in UTF-8 and 8-bit", "[\"caf\\xE9 \\u4E2D\", caf\xC3\xA9, caf\xE9]\n",
-       "['caf\xC3\xA9 \xE4\xB8\xAD','caf\xC3\xA9','caf\xC3\xA9']"},
+      {"escapes in double quotes, texts in UTF-8", "[\"caf\\xE9 \\u4E2D\", caf\xC3\xA9]\n",
+       "['caf\xC3\xA9 \xE4\xB8\xAD','caf\xC3\xA9']"},
+      // An 8-bit document's texts in its own bytes (a character beyond Windows-1252 in UTF-8).
+      {"escapes in double quotes, texts in 8-bit", "[\"caf\\xE9 \\u4E2D\", caf\xC3\xA9, caf\xE9]\n",
+       "['caf\xE9 \xE4\xB8\xAD','caf\xC3\xA9','caf\xE9']"},
       {"a scalar document", "--- !!str\n\"text\"\n", "'text'"},
       {"a version directive", "%YAML 1.1\n---\n[a]\n", "['a']"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadEveryWay(c.text), c.tree) << c.what;
 }
 
-// What the writer writes and the line rules read stays read by them, also what YAML reads
-// otherwise (a "|" block without its final line feed, a blank line ending a block), a layout
-// that mixes indentations (the documents of YAML tools are laid out one way throughout), and
-// one in another indentation that is no YAML.
-TEST(YamlOtherTools, DocumentsOfTheLineRulesReadAsBefore) {
+// Documents in every form that drawing documents and settings files come in, read as PyYAML
+// reads them: comments, anchors, another indentation in one mapping, literal blocks with empty
+// lines, a byte-order mark, values missing. Where PyYAML cannot read a document, the line rules
+// read it as older versions did (a Windows path in double quotes, texts such as "[draft] for
+// client" that they wrote as they stand), or it is not read at all (a tab in an indentation).
+TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
+  if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* refused;  // where PyYAML cannot read it: this system's tree, then its error
+    const char* error;
+  } cases[] = {
+      {"comment lines", "---\nObjects:\n# front: cut 2\n- Name: Front\n  Points:\n  - X: 0\n    Y: 0\n  # side seam: 8\n  - X: 8\n    Y: 0\n",
+       nullptr, nullptr},
+      {"a comment after a value", "Objects:\n- Name: Front\n  Points:\n  - X: 8 # side seam\n    Y: 0\n", nullptr, nullptr},
+      {"an anchor and its alias", "Objects:\n- Name: Front\n  Color: &red\n    red: 192\n    blue: 0\n- Name: Back\n  Color: *red\n", nullptr, nullptr},
+      {"one mapping indented otherwise", "Objects:\n- Name: Front\n  Points:\n    - X: 0\n      Y: 0\n- Name: Back\n  Points:\n  - X: 8\n    Y: 1\n", nullptr, nullptr},
+      {"a literal block with an empty line", "Objects:\n- Name: Note\n  Text: |\n    first\n\n    second\n  Layer: 2\n", nullptr, nullptr},
+      {"a literal block of the writer's with a line of blanks", "Text: |-\n  first\n  \n  second\nLayer: 2\n", nullptr, nullptr},
+      {"settings with comments after values", "SARTOVA:\n  Units: 1  # inches\n  MarkerFabric: silk  # the usual\n", nullptr, nullptr},
+      {"settings with an anchor", "SARTOVA:\n  Units: &u 1\n  Grid: *u\n", nullptr, nullptr},
+      {"points whose X is empty, null or missing", "Objects:\n- Points:\n  - X:\n    Y: 1\n  - X: ~\n    Y: 2\n  - Y: 3\n", nullptr, nullptr},
+      {"a flow collection as a key's value", "SARTOVA:\n  MarkerNote1: {size 38}\n  MarkerFabric: [silk]\n", nullptr, nullptr},
+      {"a byte-order mark", "\xEF\xBB\xBFSARTOVA:\n  Units: 1\n  Name: x\n", nullptr, nullptr},
+      {"an 8-bit text with a comment", "Objects:\n- Name: caf\xE9 # note\n  Text: \"\\x01\xE9\"\n", nullptr, nullptr},
+      {"null words and empty items", "- \n- ~\n- null\n- NULL\n- x\n-\n", nullptr, nullptr},
+      {"colons and hashes inside plain texts", "a:b: 1\nc: d:e\nf: g#h\nl:\n- i: 2\n", nullptr, nullptr},
+      {"a key alone at the end", "a: 1\nb:\n", nullptr, nullptr},
+      {"comments after quoted texts and block headers",
+       "Objects:\n- Name: \"Front\"  # the front\n  Note: 'it''s'  # quoted\n  Text: |-  # a block\n    l1\n    l2\n"
+       "# after the block\n  Layer: 1\n", nullptr, nullptr},
+      {"comment lines in and after a literal block", "Text: |-\n  l1\n  # kept\n  l3\n# after\nZ: 1\n", nullptr, nullptr},
+      {"an empty item with a comment, a key alone with one", "- # nothing\n- x\n- k: # none\n  l: 2\n", nullptr, nullptr},
+      {"blanks after a key's colon, hashes inside texts", "a:   1\nb:    'x'\nc: b#c\nd: 'd # e'\ne: \"f # g\"\n",
+       nullptr, nullptr},
+      {"one key's map in another indentation", "a:\n  x:\n    y: 1\nb:\n    z: 2\n", nullptr, nullptr},
+      {"a sequence at its key's column, then the next key", "a:\n- 1\n- 2\nb: 3\n", nullptr, nullptr},
+      {"a byte-order mark inside a text", "- x\n- \xEF\xBB\xBFy\n", nullptr, nullptr},
+      {"a tab inside a literal block", "Text: |-\n  a\tb\nZ: 1\n", nullptr, nullptr},
+      {"a document that is a text", "just a text\n", nullptr, nullptr},
+      {"a Windows path in double quotes and a flow list", "SARTOVA:\n  MarkerFabric: [silk]\n  Folder: \"C:\\dir\\a.pat\"\n",
+       "{SARTOVA={Folder='C:\\dir\\a.pat',MarkerFabric='[silk]'}}", ""},
+      {"texts older versions wrote as they stand", "SARTOVA:\n  MarkerNote0: [draft] for client\n  MarkerNote1: {size 38}\n",
+       "{SARTOVA={MarkerNote0='[draft] for client',MarkerNote1='{size 38}'}}", ""},
+      {"a piece named as older versions wrote it", "Objects:\n- Name: [1/2] front\n  Layer: 1\n",
+       "{Objects=[{Layer='1',Name='[1/2] front'}]}", ""},
+      {"a byte-order mark and a Windows path", "\xEF\xBB\xBFSARTOVA:\n  Units: 2\n  Folder: \"C:\\dir\"\n",
+       "{SARTOVA={Folder='C:\\dir',Units='2'}}", ""},
+      {"a tab in the indentation", "Objects:\n- Name: Front\n  Points:\n\t- X: 1\n", "''",
+       "line 4, column 1: a tab in the indentation (YAML indents with blanks only)"},
+      {"a tab after an item's dash", "Objects:\n-\tName: Front\n", "''",
+       "line 2, column 2: a tab in the indentation (YAML indents with blanks only)"},
+      {"a tab among the blanks of a key", "SARTOVA:\n  \tUnits: 1\n", "''",
+       "line 2, column 3: a tab in the indentation (YAML indents with blanks only)"},
+  };
+  Dir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string pyyaml = yamltexts::ShowWithPyYaml(dir.Write("case.yaml", c.text), dir.path);
+    std::string error;
+    const std::string ours = ReadEveryWay(c.text, &error);
+    if (pyyaml.rfind("ERROR ", 0) == 0) {
+      ASSERT_NE(c.refused, nullptr) << pyyaml;
+      EXPECT_EQ(ours, c.refused) << pyyaml;
+      EXPECT_EQ(error, c.error);
+    } else {
+      EXPECT_EQ(c.refused, nullptr) << "PyYAML reads it";
+      EXPECT_EQ(ours, pyyaml);
+      EXPECT_EQ(error, "");
+    }
+  }
+}
+
+// Documents of earlier versions read as the line rules read them, line by line: the writer's
+// "|" blocks (no final line feed, where YAML keeps one) and repeated keys, and documents that
+// YAML cannot read (a
+// Windows path in double quotes, 8-bit texts, texts written as they stand that YAML takes for
+// flow collections, folded blocks or tags), a layout in another indentation among them.
+TEST(YamlOtherTools, DocumentsOfEarlierVersionsReadAsBefore) {
   const struct {
     const char* text;
     const char* tree;
+    YamlReading readAs;
   } cases[] = {
-      {"k: |\n  l1\n\n  l3\nq: \"C:\\path\"\n", "{k='l3',q='C:\\path'}"},
-      {"a:\n  x:\n    y: 1\nb:\n    z: 2\n", "{a={x={y='1',z='2'}},b=''}"},
-      {"SARTOVA:\n    Folder: \"C:\\path\"\n    Units: 1\n", "{SARTOVA={Folder='C:\\path',Units='1'}}"},
+      {"k: |\n  l1\n  \n  l3\nq: 2\ns:\n- |\n  m1\n", "{k='l1\n\nl3',q='2',s=['m1']}", YamlReading::WriterForms},
+      // A key repeated keeps its first value (the editor writes the keys of every symbol block
+      // into one map), where YAML readers keep the last.
+      {"Symbols: \n  Name: B1\n  Objects: \n  Name: B2\n  Objects: \n", "{Symbols={Name='B1',Objects=''}}",
+       YamlReading::WriterForms},
+      {"k: |\n  l1\n\n  l3\nq: \"C:\\path\"\n", "{k='l3',q='C:\\path'}", YamlReading::LineRules},
+      {"SARTOVA:\n    Folder: \"C:\\path\"\n    Units: 1\n", "{SARTOVA={Folder='C:\\path',Units='1'}}", YamlReading::LineRules},
       {"Name: caf\xE9 [draft]\nText: > see\nTag: !important\nList: a, [b]\n",
-       "{List='a, [b]',Name='caf\xE9 [draft]',Tag='!important',Text='> see'}"},
+       "{List='a, [b]',Name='caf\xE9 [draft]',Tag='!important',Text='> see'}", YamlReading::LineRules},
+      {"Objects:\n- Name: [1/2] front\n  Note: {size 38} cut 2\n  Path: \"C:\\caf\xE9\"\n",
+       "{Objects=[{Name='[1/2] front',Note='{size 38} cut 2',Path='C:\\caf\xE9'}]}", YamlReading::LineRules},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadEveryWay(c.text), c.tree);
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadEveryWay(c.text), c.tree);
+    Yaml doc{AnsiString(c.text)};
+    EXPECT_EQ(doc.ReadAs(), c.readAs) << c.text;
+    Yaml byLines;
+    const std::string text = c.text;
+    for (std::size_t start = 0, lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+      byLines.ParseLine(AnsiString(text.substr(start, lf - start)));
+    EXPECT_EQ(Show(byLines.root), c.tree) << c.text;
+  }
 }
 
 // A document in forms beyond the line rules that YAML cannot read is not read at all: its tree
@@ -239,7 +333,8 @@ std::string ProjectDocument() {
 }  // namespace
 
 // The project's document loaded by PyYAML and ruamel.yaml and saved again in every form they
-// write it in reads as the very tree of the document they loaded, in both trees.
+// write it in (ruamel.yaml's round trip with comments added too) reads as the very tree of the
+// document they loaded, in both trees.
 TEST(YamlOtherTools, DocumentsPyYamlAndRuamelWriteReadAsTheDocumentTheyLoaded) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
   Dir dir;
@@ -256,6 +351,19 @@ def ruamel(typ=None, indent=None, **attrs):
     s = io.StringIO()
     y.dump(doc, s)
     return s.getvalue()
+def ruamel_comments():
+    y = YAML()
+    data = y.load(open(sys.argv[1], encoding='utf-8'))
+    data.yaml_set_start_comment('made by hand')
+    objects = data['Objects']
+    for i, o in enumerate(objects):
+        o.yaml_add_eol_comment('the layer', 'Layer')
+        objects.yaml_set_comment_before_after_key(i, before='piece %d' % i, indent=0)
+        for p in o['Points']:
+            p.yaml_add_eol_comment('seam', 'X')
+    s = io.StringIO()
+    y.dump(data, s)
+    return s.getvalue()
 styles = {
     'indent4': lambda: yaml.safe_dump(doc, indent=4, allow_unicode=True),
     'indent3-explicit': lambda: yaml.safe_dump(doc, indent=3, explicit_start=True, explicit_end=True),
@@ -269,6 +377,7 @@ styles = {
     'ruamel-round-trip': lambda: ruamel(),
     'ruamel-indent-4-6-3': lambda: ruamel(indent=(4, 6, 3)),
     'ruamel-indent-2-4-2': lambda: ruamel(indent=(2, 4, 2), width=40),
+    'ruamel-round-trip-comments': ruamel_comments,
 }
 for name, make in styles.items():
     with open(sys.argv[2] + '/' + name + '.yaml', 'w', encoding='utf-8') as f:
@@ -299,5 +408,5 @@ print(' '.join(styles))
     EXPECT_EQ(Show(doc.root), want);
     EXPECT_EQ(Show(tree.Root()), want);
   }
-  EXPECT_EQ(count, 12);
+  EXPECT_EQ(count, 13);
 }

@@ -67,6 +67,15 @@ TEST(YamlProperty, RandomTextsReadBackInThisReaderAndInPyYaml) {
 
   Yaml doc;
   ASSERT_TRUE(doc.LoadFile(AnsiString(file)));
+  // Read by the writer's forms, as the line rules read it, in both trees.
+  EXPECT_EQ(doc.ReadAs(), YamlReading::WriterForms);
+  YamlTree tree;
+  ASSERT_TRUE(tree.LoadFile(AnsiString(file)));
+  EXPECT_EQ(tree.ReadAs(), YamlReading::WriterForms);
+  EXPECT_EQ(tree.Root().AsText(), doc.Root()->AsText());
+  Yaml byLines;
+  for (const AnsiString& line : *top) byLines.ParseLine(line);
+  EXPECT_EQ(byLines.Root()->AsText(), doc.Root()->AsText());
   const pYamlNode list = doc.Root()->Child("Texts");
   ASSERT_EQ(list->ItemCount(), static_cast<int>(texts.size()));
   EXPECT_EQ(doc.Root()->Child("First")->Text().str(), texts[0]);

@@ -23,6 +23,16 @@ std::string Read(const std::string& text) {
   return Show(doc.root);
 }
 
+// The lines of the text (up to its last line feed) placed one by one by the line rules. (A
+// whole document is read so only when it is in the writer's forms, which read alike in YAML;
+// any other is read as YAML reads it.)
+std::string ReadByLineRules(const std::string& text) {
+  Yaml doc;
+  for (std::size_t start = 0, lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+    doc.ParseLine(AnsiString(text.substr(start, lf - start)));
+  return Show(doc.root);
+}
+
 // A folder of this test run, removed when the program ends.
 struct TempFolder {
   std::filesystem::path path = std::filesystem::temp_directory_path() /
@@ -158,7 +168,7 @@ TEST(YamlReader, PlacesLinesAsTheColumnTableSays) {
       {"literal block in a map item", "s:\n- t: |\n    l1\n    ---\n  u: 2\n", "{s=[{t='l1\n---',u='2'}]}"},
       {"rest after the last line feed is dropped", "", "''"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Read(c.text), c.tree) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(ReadByLineRules(c.text), c.tree) << c.name;
 
   // The text constructor appends a line feed, so its last line is read.
   EXPECT_EQ(Show(Yaml(AnsiString("a: 1")).root), "{a='1'}");
@@ -764,8 +774,12 @@ TEST(YamlDocument, SartcheckPrintsTheDocumentByteForByte) {
        "---\nObjects: \n- Name: a\n  Points: \n  - X: 1\n    Y: 2\n- Name: b\n"},
       {"reader_example.yaml", "Objects: \n- Name: a\n  Layer: 1\n- Name: b\n",
        "---\nObjects: \n- Layer: 1\n  Name: a\n- Name: b\n"},
+      // A "|" block with an empty line is no writer's: read as YAML reads it (the line rules
+      // kept its last paragraph only).
       {"awkward.yaml", "---\nk: |\n  l1\n\n  l3\nq: \"  x  \"\ns:\n- \"a: b\"\n- |\n  m1\n  m2\n",
-       "---\nk: l3\nq: \"  x  \"\ns: \n- \"a: b\"\n- |-\n  m1\n  m2\n"},
+       "---\nk: \"l1\\x0A\\x0Al3\\x0A\"\nq: \"  x  \"\ns: \n- \"a: b\"\n- \"m1\\x0Am2\\x0A\"\n"},
+      {"old_blocks.yaml", "---\nk: |\n  l1\n  \n  l3\ns:\n- |\n  m1\n  m2\n",
+       "---\nk: |-\n  l1\n  \n  l3\ns: \n- |-\n  m1\n  m2\n"},
   };
   for (const auto& c : cases) {
     const std::string path = WriteTemp(c.file, c.input);

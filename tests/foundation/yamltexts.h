@@ -87,4 +87,18 @@ inline std::vector<std::string> ReadWithPyYaml(const std::string& doc, const std
   return values;
 }
 
+// PyYAML's tree of the document file, shown as yamlshow.h shows this system's trees (null the
+// empty text, a repeated key with its last value, texts in the document's own bytes); "ERROR
+// <reason>" when PyYAML cannot read it.
+inline std::string ShowWithPyYaml(const std::string& doc, const std::string& dir) {
+  const std::string out = dir + "/pyyaml-tree.out";
+  const std::string cmd = std::string("/usr/bin/python3 ") + SART_SOURCE_DIR + "/tests/foundation/yaml_tree.py '" + doc +
+                          "' > '" + out + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::ifstream in(out, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return rc == 0 ? text.str() : "FAILED " + text.str();
+}
+
 }  // namespace yamltexts

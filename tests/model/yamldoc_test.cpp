@@ -140,6 +140,8 @@ TEST_F(DrawingDocument, TextsReadBackUnchangedInsideTheDocument) {
   drawing.symbols.Append(std::move(block));
 
   Yaml back{DrawingToYaml(drawing, false)->ToText()};
+  // Every line in the writer's forms (an object's repeated keys too).
+  EXPECT_EQ(back.ReadAs(), YamlReading::WriterForms);
   pYamlNode objects = back.Child("Objects");
   ASSERT_EQ(objects->ItemCount(), static_cast<int>(std::size(texts)));
   for (int i = 0; i < objects->ItemCount(); ++i) {

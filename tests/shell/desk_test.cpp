@@ -106,6 +106,40 @@ TEST_F(DeskReplay, UserButtonsSurviveAMacsmithRun) {
   EXPECT_NE(text.find("Button_TestButton0Command: Circle"), std::string::npos) << text;
 }
 
+// A settings file that cannot be read (a tab in its indentation) does not keep the editor from
+// starting: it starts on the default settings, says why, replays and saves the drawing, and
+// leaves the file as it is. (It once stopped on an error box, which offscreen waits for ever.)
+TEST_F(DeskReplay, UnreadableSettings) {
+  const std::string config = folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg";
+  const std::string broken = "SARTOVA:\n\tUnits: 4\n  MarkerFabric: Raw silk\n";
+  WriteAll(config, broken);
+  Record("cmd Line\nclick 0 0\nclick 3 3\n");
+  ASSERT_EQ(Desk("-RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  EXPECT_NE(ReadAll(folder_ + "/A.yaml").find("Y: 3"), std::string::npos);
+  const std::string out = ReadAll(folder_ + "/desk.out");
+  EXPECT_NE(out.find("cannot read the settings file " + config +
+                     ": line 2, column 1: a tab in the indentation (YAML indents with blanks only); the default "
+                     "settings are used, and the file is kept as it is (not written at exit)"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(ReadAll(config), broken);
+}
+
+// A settings file that begins with a byte-order mark, as editors on Windows save it, is read:
+// the run needs no first-run question, and the file written at exit holds the user's settings
+// in one section (the defaults were once written above them, in a section of their own).
+TEST_F(DeskReplay, SettingsWithBom) {
+  const std::string config = folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg";
+  WriteAll(config, "\xEF\xBB\xBFSARTOVA:\n  Units: 4\n  MarkerFabric: Raw silk\n");
+  Record("cmd Line\nclick 0 0\nclick 3 3\n");
+  ASSERT_EQ(Desk("-RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  const std::string text = ReadAll(config);
+  EXPECT_EQ(text.find("SARTOVA"), text.rfind("SARTOVA")) << text;
+  EXPECT_EQ(text.find("\xEF\xBB\xBF"), std::string::npos) << text;
+  EXPECT_NE(text.find("  Units: 4\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  MarkerFabric: Raw silk\n"), std::string::npos) << text;
+}
+
 TEST_F(DeskReplay, AFailedOpenKeepsTheDrawing) {
   WriteAll(folder_ + "/junk.pat", "this is not a pattern file\n");
   Record("cmd Line\nclick 0 0\nclick 3 3\nkey Escape\nanswer no\nanswer file junk.pat\ncmd Open\n");

@@ -962,9 +962,10 @@ TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
        "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", 0},
       {"utf16_half_a_pair", "\xFF\xFE" + Utf16le("- Command: Quit\n") + std::string("\x00\xD8", 2),
        "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", 0},
-      // Lines ending in a carriage return alone: the message names the command up to its line's end.
+      // Lines ending in a carriage return alone, which YAML reads as line ends: the record's input
+      // has no X.
       {"carriage_returns", "- Command: Rect\r  Inputs: \r  - Type: Mouse\r    Position: 1\r- Command: Quit\r",
-       "Replay stopped at record 1 (Rect...): there is no command \"Rect...\"", 0},
+       "Replay stopped at record 1 (Rect): input 1 is damaged: its X is no number", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
