@@ -75,8 +75,8 @@ class Trio {
   const std::string& Folder() const { return folder_; }
   std::string File(const std::string& name) const { return ReadAll(folder_ + "/" + name); }
 
-  // Records the script into j.yaml (after the prelude, which the journal does not see) and
-  // writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
+  // Records the script and a Quit into j.yaml (after the prelude, which the journal does not see)
+  // and writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
   // (sartcheck), recycled.yaml (sartcheck on recycled memory) and desk.yaml (sartdesk).
   // Selections end with the right button (QuickMenu 0).
   // Each file of written (in the folder) that the recording writes must be written again by each
@@ -85,7 +85,7 @@ class Trio {
   std::string Run(const std::string& script, const std::string& prelude = std::string(),
                   const std::vector<std::string>& written = {}, bool closes = false) {
     WriteAll(folder_ + "/record.txt", prelude + "set QuickMenu 0\njournal j.yaml\n" + script +
-                                          (closes ? "" : "yaml recorded.yaml\ncmd Quit\n"));
+                                          (closes ? "" : "cmd Quit\nyaml recorded.yaml\n"));
     if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive record.txt" +
               (closes ? " -- -SaveDrawing=recorded.yaml" : "") + " > record.out 2>&1") != 0)
       return "the recording failed:\n" + File("record.out");
@@ -647,6 +647,48 @@ TEST(JournalReplay, ClosingWhilePolyHoldsPointsReplays) {
     const std::string journal = trio.File("j.yaml");
     EXPECT_NE(journal.find("- Command: Quit\n"), std::string::npos) << journal;
   }
+}
+
+// A replay records every record it replays, the Quit included: the journal of the shipped demo's
+// replay (to a file of its own, or to the run file itself) holds the Quit and replays as the demo
+// does, to the same drawing (it held the Macro record only, and its replay never ended). A Rect
+// and then Quit: the replays number the drawing as the recording's Quit did (the rectangle's
+// StartPos was -1 where the recording had 0).
+TEST(JournalReplay, AReplaysJournalReplaysAsItsRunFileDoes) {
+  Trio trio(TestFolder("replays_journal"));
+  const std::string& folder = trio.Folder();
+  const std::string samples = std::string(SART_SOURCE_DIR) + "/resources/samples/";
+  for (const char* name : {"demo.mac", "demo.yaml"}) std::filesystem::copy_file(samples + name, folder + "/" + name);
+  std::filesystem::copy_file(folder + "/demo.yaml", folder + "/own.yaml");
+  const std::string desk = "cd '" + folder + "' && " + trio.Environment() + " timeout 120 " + kSartdesk;
+  ASSERT_EQ(Shell(desk + " -RunFile=demo.yaml -SaveDrawing=demo-drawing.yaml -DontSaveOnExit=1 > demo.out 2>&1"), 0)
+      << trio.File("demo.out");
+  const std::string drawing = trio.File("demo-drawing.yaml");
+  ASSERT_FALSE(drawing.empty());
+  WriteAll(folder + "/again.txt", "journal r.yaml\nreplay demo.yaml\n");
+  ASSERT_EQ(Shell("cd '" + folder + "' && timeout 120 " + kSartcheck + " drive again.txt > again.out 2>&1"), 0)
+      << trio.File("again.out");
+  ASSERT_EQ(Shell(desk + " -RunFile=demo.yaml -TraceCommand=t.yaml -DontSaveOnExit=1 > t.out 2>&1"), 0)
+      << trio.File("t.out");
+  ASSERT_EQ(Shell(desk + " -TraceCommand=own.yaml -RunFile=own.yaml -DontSaveOnExit=1 > own.out 2>&1"), 0)
+      << trio.File("own.out");
+  for (const char* journal : {"r.yaml", "t.yaml", "own.yaml"}) {
+    SCOPED_TRACE(journal);
+    const std::string text = trio.File(journal);
+    EXPECT_NE(text.find("- Command: Macro\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("- Command: Quit\n"), std::string::npos) << text;
+    const std::string name = std::string(journal).substr(0, std::string(journal).find('.'));
+    EXPECT_EQ(Shell(desk + " -RunFile=" + journal + " -SaveDrawing=" + name + "-drawing.yaml -DontSaveOnExit=1 > " +
+                    name + "-replay.out 2>&1"),
+              0)
+        << trio.File(name + "-replay.out");
+    const std::string replayed = trio.File(name + "-drawing.yaml");
+    EXPECT_TRUE(replayed == drawing) << FirstDifference(drawing, replayed);
+  }
+
+  Trio quit(TestFolder("rect_then_quit"));
+  EXPECT_EQ(quit.Run("cmd Rect\nclick 0 0\nclick 1 1\ncmd Quit\n", "", {}, true), "") << quit.Folder();
+  EXPECT_NE(quit.File("recorded.yaml").find("StartPos: 0\n"), std::string::npos) << quit.File("recorded.yaml");
 }
 
 // A macro run by the Macro command, its file answered in the file dialog, whose entry form is
