@@ -597,7 +597,7 @@ TEST(JournalReplay, SettingsInsideACommandThatWaitsReplayBeforeTheCommandEndingI
 }
 
 // The background switched inside a command that waits (done, cancelled, or let go by the next
-// command), then a DXF file opened, which asks to switch a black background only: both replays
+// command), also through a view command running in it, then a DXF file opened, which asks to switch a black background only: both replays
 // have the background the recording had, and ask nothing (the switch left no entry in the
 // journal, and the replays stopped at the question).
 TEST(JournalReplay, BackgroundSwitchedInsideACommandReplaysBeforeADxfFileIsOpened) {
@@ -610,6 +610,11 @@ TEST(JournalReplay, BackgroundSwitchedInsideACommandReplaysBeforeADxfFileIsOpene
       {"done", toggle + "cmd Rect\nclick 0 0\n" + toggle + "click 1 1\nanswer no\n"},
       {"cancelled", toggle + "cmd Rect\nclick 0 0\n" + toggle + "key Esc\n"},
       {"let_go", toggle + "cmd Pan\n" + toggle + "cmd Rect\nclick 0 0\nclick 1 1\nanswer no\n"},
+      // Inside a view command that runs inside the waiting command: let go with it, done, cancelled.
+      {"in_pan_let_go", toggle + "cmd Rect\nclick 6 0\nclick 7 1\ncmd Copy\ncmd Pan\n" + toggle +
+                            "cmd Compass\nclick 3 3\nclick 4 4\nclick 5 3\nanswer no\n"},
+      {"in_pan_done", toggle + "cmd Line\nclick 0 0\ncmd Pan\n" + toggle + "click 2 2\nclick 1 1\nanswer no\n"},
+      {"in_zoom_cancelled", toggle + "cmd Rect\ncmd Zoom\n" + toggle + "key Esc\nkey Esc\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
