@@ -547,6 +547,12 @@ TEST(JournalReplay, InsertOfASymbolReplays) {
        made + "answer insert S1 0\ncmd Insert\nclick 5 5\ncmd Reflect\ncmd Undo\ncmd Redo\n"
               "answer insert S1 0\ncmd Insert\nanswer pick 2\ncmd Units\nclick 8 2\n" + kLine,
        "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
+      // Two symbols, the form of an Insert cancelled, then S1 placed: the replays held the symbols
+      // in another order (the recording took the second Insert for a repeat).
+      {"after_a_cancelled_form",
+       made + "cmd Rect\nclick 4 0\nclick 5 1\nanswer entry S2\ncmd CreateSymbol\nclick 4 0\nrclick 9 9\nclick 4 0\n"
+              "answer cancel\ncmd Insert\nanswer insert S1 0\ncmd Insert\nclick 6 6\n" + kLine,
+       "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
