@@ -91,38 +91,84 @@ class Trio {
       return "the recording failed:\n" + File("record.out");
     if (std::string missing = Rewritten("the recording", written); !missing.empty()) return missing;
     if (std::string failed = Replays("j.yaml", written); !failed.empty()) return failed;
-    const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
+    const std::string recorded = File("recorded.yaml");
     if (recorded.empty()) return "no recorded drawing";
-    if (replayed != recorded) return "sartcheck's replay differs at " + FirstDifference(recorded, replayed);
-    if (const std::string recycled = File("recycled.yaml"); recycled != recorded)
-      return "sartcheck's replay on recycled memory differs at " + FirstDifference(recorded, recycled);
-    if (desk != recorded) return "sartdesk's replay differs at " + FirstDifference(recorded, desk);
+    for (const auto& [drawing, who] : Drawings()) {
+      if (const std::string replayed = File(drawing); replayed != recorded)
+        return who + " differs at " + FirstDifference(recorded, replayed);
+    }
     return std::string();
   }
 
+  // The replays' journals are recorded and replayed too (Replays): sartcheck's replay records
+  // r.yaml, which sartdesk replays into desk-again.yaml; sartdesk's replay records into its own
+  // run file (own.yaml, a copy of the journal), which sartcheck replays into again.yaml.
+  void ReplayJournals() { journals_ = true; }
+
   // Replays the run file into replayed.yaml (sartcheck), recycled.yaml (sartcheck on recycled
-  // memory) and desk.yaml (sartdesk), each writing the files of written again. An empty text
-  // when all ended well without asking for an answer.
+  // memory) and desk.yaml (sartdesk), each writing the files of written again, and the replays'
+  // journals when asked (ReplayJournals). An empty text when all ended well without asking for
+  // an answer.
   std::string Replays(const std::string& runFile, const std::vector<std::string>& written = {}) {
-    for (const auto& [program, who, drawing] :
-         {std::tuple(kSartcheck, "sartcheck's replay", "replayed"),
-          std::tuple(kSartcheckRecycled, "sartcheck's replay on recycled memory", "recycled")}) {
-      const std::string out = std::string(drawing) + ".out";
-      WriteAll(folder_ + "/replay.txt", "replay " + runFile + "\nyaml " + drawing + ".yaml\n");
-      if (Shell("cd '" + folder_ + "' && timeout 120 " + program + " drive replay.txt > " + out + " 2>&1") != 0)
-        return std::string(who) + " failed:\n" + File(out);
-      if (std::string missing = Rewritten(who, written); !missing.empty()) return missing;
+    if (std::string failed = CheckReplay(kSartcheck, "sartcheck's replay", runFile, "replayed", journals_, written);
+        !failed.empty())
+      return failed;
+    if (std::string failed = CheckReplay(kSartcheckRecycled, "sartcheck's replay on recycled memory", runFile,
+                                         "recycled", false, written);
+        !failed.empty())
+      return failed;
+    std::string deskRun = runFile;
+    if (journals_) {
+      std::filesystem::copy_file(folder_ + "/" + runFile, folder_ + "/own.yaml",
+                                 std::filesystem::copy_options::overwrite_existing);
+      deskRun = "own.yaml";
     }
-    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk + " -RunFile=" +
-                               runFile + " -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
+    if (std::string failed = DeskReplay("sartdesk's replay", deskRun, "desk", journals_, written); !failed.empty())
+      return failed;
+    if (!journals_) return std::string();
+    if (std::string failed = CheckReplay(kSartcheck, "sartcheck's replay of sartdesk's journal", "own.yaml", "again",
+                                         false, written);
+        !failed.empty())
+      return failed;
+    return DeskReplay("sartdesk's replay of sartcheck's journal", "r.yaml", "desk-again", false, written);
+  }
+
+  // The drawings the replays wrote, with who wrote them.
+  std::vector<std::pair<std::string, std::string>> Drawings() const {
+    std::vector<std::pair<std::string, std::string>> drawings = {
+        {"replayed.yaml", "sartcheck's replay"},
+        {"recycled.yaml", "sartcheck's replay on recycled memory"},
+        {"desk.yaml", "sartdesk's replay"}};
+    if (journals_) {
+      drawings.emplace_back("again.yaml", "sartcheck's replay of sartdesk's journal");
+      drawings.emplace_back("desk-again.yaml", "sartdesk's replay of sartcheck's journal");
+    }
+    return drawings;
+  }
+
+  // sartcheck replays the run file into NAME.yaml (recording r.yaml with journal): an empty text
+  // when it ended well and asked for no answer.
+  std::string CheckReplay(const std::string& program, const std::string& who, const std::string& runFile,
+                          const std::string& name, bool journal, const std::vector<std::string>& written) {
+    WriteAll(folder_ + "/replay.txt",
+             std::string(journal ? "journal r.yaml\n" : "") + "replay " + runFile + "\nyaml " + name + ".yaml\n");
+    if (Shell("cd '" + folder_ + "' && timeout 120 " + program + " drive replay.txt > " + name + ".out 2>&1") != 0)
+      return who + " failed:\n" + File(name + ".out");
+    if (File(name + ".out").find("unanswered") != std::string::npos)
+      return who + " asked for an answer:\n" + File(name + ".out");
+    return Rewritten(who, written);
+  }
+
+  // sartdesk replays the run file into NAME.yaml (recording into the run file itself with
+  // journal): an empty text when it ended well.
+  std::string DeskReplay(const std::string& who, const std::string& runFile, const std::string& name, bool journal,
+                         const std::vector<std::string>& written) {
+    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk +
+                               (journal ? " -TraceCommand=" + runFile : std::string()) + " -RunFile=" + runFile +
+                               " -SaveDrawing=" + name + ".yaml -DontSaveOnExit=1 > " + name + ".out 2>&1");
         code != 0)
-      return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
-             File("desk.out");
-    if (std::string missing = Rewritten("sartdesk's replay", written); !missing.empty()) return missing;
-    for (const char* out : {"replayed.out", "recycled.out"})
-      if (File(out).find("unanswered") != std::string::npos)
-        return "sartcheck's replay asked for an answer:\n" + File(out);
-    return std::string();
+      return who + (code == 124 ? " never ended" : " failed") + ":\n" + File(name + ".out");
+    return Rewritten(who, written);
   }
 
   // Each file of written that the run wrote, removed for the next run.
@@ -142,6 +188,7 @@ class Trio {
 
  private:
   std::string folder_;
+  bool journals_ = false;
 };
 
 // Pattern files of one piece each: at (1, 1) and at (5, 5).
@@ -384,7 +431,8 @@ TEST(JournalReplay, MacroPointPromptsReplay) {
 }
 
 // A script recorded and replayed, with a macro file beside it, and the outlines of the drawing
-// it records.
+// it records. The replays' journals replay too: they keep the run's answers (they once lost a
+// measurement form's, and their replays stopped at the form).
 struct OutlineCase {
   const char* name;
   std::string script, outlines;
@@ -395,6 +443,7 @@ void ExpectReplays(const std::string& prefix, const std::string& file, const std
   for (const OutlineCase& c : cases) {
     SCOPED_TRACE(c.name);
     Trio trio(TestFolder(prefix + c.name));
+    trio.ReplayJournals();
     WriteAll(trio.Folder() + "/" + file, text);
     EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
     EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
@@ -719,6 +768,22 @@ TEST(JournalReplay, EntryFormsOfTheMacroCommandsRunReplay) {
        first + "0,0,Closed;4,0,Closed;4,2,Closed\n" + square},
       // The file dialog cancelled: the command ends there.
       {"file_cancelled", "answer cancel\ncmd Macro\n" + rect, square},
+  });
+}
+
+// A garment macro's picture choice, made or cancelled: the journals of both replays keep the
+// choice (they once lost it, and their replays cancelled the run at the choice).
+TEST(JournalReplay, PictureChoicesOfAMacroReplay) {
+  const std::string collar =
+      "main() {\n  object o;\n  point p;\n  double r;\n  double c;\n  start_pict_dialog(\"Collar\");\n"
+      "  add_pict_item(\"Round\", \"r.jpg\");\n  add_pict_item(\"Square\", \"s.jpg\");\n  r = run_pict(\"OK\");\n"
+      "  c = get_pict_result();\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+      "  p = addpoint(1 + c, 0, \"line\");\n  p = addpoint(1 + c, 2, \"line\");\n}\n";
+  ExpectReplays("picture_choice_", "collar.mac", collar, {
+      {"second", "answer file collar.mac\nanswer pick 1\ncmd Merge\n" + kLine,
+       "0,0,Closed;2,0,Closed;2,2,Closed\n0,0,Closed;3,3,Open\n"},
+      {"first", "answer file collar.mac\nanswer pick 0\ncmd Merge\n", "0,0,Closed;1,0,Closed;1,2,Closed\n"},
+      {"cancelled", "answer file collar.mac\nanswer cancel\ncmd Merge\n" + kLine, "0,0,Closed;3,3,Open\n"},
   });
 }
 
