@@ -4,7 +4,8 @@
 // be byte-identical, and neither replay may ask for an answer.
 //
 // The cases once replayed to another drawing; then random sessions of the drafting and editing
-// commands (journal_sessions.h). CI runs kShards × kSessions sessions; a longer run sets
+// commands (journal_sessions.h), whose replays record journals of their own that are replayed in
+// turn, each to the drawing recorded. CI runs kShards × kSessions sessions; a longer run sets
 // SART_JOURNAL_SESSIONS (sessions per shard) and SART_JOURNAL_SEED (the first seed), see the
 // README.
 #include <gtest/gtest.h>
@@ -1142,12 +1143,13 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     used.insert(session.commands.begin(), session.commands.end());
     for (const char* inner : {"macro ", "cmd ZoomAll\n", "cmd ZoomPrevious\n", "cmd ZoomCenter\n", "cmd ZoomIn\n",
                               "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n", "# inside, ran\n",
-                              "# inside, refused\n", "# inside, setting\n"})
+                              "# inside, refused\n", "# inside, setting\n", "# inside, background\n"})
       for (std::size_t at = session.script.find(inner); at != std::string::npos;
            at = session.script.find(inner, at + 1))
         ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : inner[0] == '#' ? inner : "view"];
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));
+    trio.ReplayJournals();
     WriteAll(trio.Folder() + "/session.txt", session.script);
     const std::string failed = trio.Run(session.script, std::string(), {}, session.closes);
     inners["closing"] += session.closes;
@@ -1207,7 +1209,9 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
             << inners["key A\n"] << ", symbols inserted " << inners["Dialog: Insert\n    OK: \"True\""]
             << ", settings inside Pan " << inners["cmd Pan\n# inside, setting\n"] << ", Zoom "
             << inners["cmd Zoom\n# inside, setting\n"] << ", Compass " << inners["cmd Compass\n# inside, setting\n"]
-            << ", SeamAllowance " << inners["cmd SeamAllowance\n# inside, setting\n"] << ", closed with Poly holding points "
+            << ", SeamAllowance " << inners["cmd SeamAllowance\n# inside, setting\n"]
+            << ", backgrounds switched inside view commands in waiting ones " << inners["# inside, background\n"]
+            << ", closed with Poly holding points "
             << inners["closing"] << ", DXF units answered " << inners["Dialog: DXF Units\n"] << " (Merge records "
             << inners["- Command: Merge\n"] << "), commands used (" << used.size()
             << "):" << names << "\n";
