@@ -752,6 +752,17 @@ TEST(JournalReplay, AReplaysJournalReplaysAsItsRunFileDoes) {
   EXPECT_NE(quit.File("recorded.yaml").find("StartPos: 0\n"), std::string::npos) << quit.File("recorded.yaml");
 }
 
+// Metric units chosen and the options stored (the options form's OK in its defaults mode) during
+// the editor's replay: the lengths are stored in centimetres, as the file's units say (they were
+// stored in inches, and the next start read the marker 2.54 times shorter).
+TEST(JournalReplay, OptionsStoredInAReplayKeepTheirLengths) {
+  Trio trio(TestFolder("options_stored"));
+  ASSERT_EQ(trio.Run("answer pick 4\ncmd Units\nanswer yes\ncmd ConfigureDefault\n"), "") << trio.Folder();
+  const std::string settings = trio.File("home/Documents/Sartova/Personal Files/Config/SV.cfg");
+  EXPECT_NE(settings.find("  Units: 4\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("  MarkerHeight: 91.44\n"), std::string::npos) << settings;
+}
+
 // A macro run by the Macro command, its file answered in the file dialog, whose entry form is
 // cancelled or answered: both replays once stopped at the form ("no answer for the entry dialog")
 // and lost the Rect after it.
