@@ -70,6 +70,11 @@ class Trio {
  public:
   explicit Trio(const std::string& folder) : folder_(folder) {
     std::filesystem::remove_all(folder_);
+    FreshHome();
+  }
+  // The editor's home with the settings every run starts from (a run saves its own at its end).
+  void FreshHome() {
+    std::filesystem::remove_all(folder_ + "/home");
     std::filesystem::create_directories(folder_ + "/home/Documents/Sartova/Personal Files/Config");
     WriteAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg", "SARTOVA:\n  Units: 1\n");
   }
@@ -161,9 +166,10 @@ class Trio {
   }
 
   // sartdesk replays the run file into NAME.yaml (recording into the run file itself with
-  // journal): an empty text when it ended well.
+  // journal), from the settings the recording started with: an empty text when it ended well.
   std::string DeskReplay(const std::string& who, const std::string& runFile, const std::string& name, bool journal,
                          const std::vector<std::string>& written) {
+    FreshHome();
     if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk +
                                (journal ? " -TraceCommand=" + runFile : std::string()) + " -RunFile=" + runFile +
                                " -SaveDrawing=" + name + ".yaml -DontSaveOnExit=1 > " + name + ".out 2>&1");
