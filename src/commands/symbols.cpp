@@ -147,14 +147,10 @@ void InsertStart(TFunction* sender, bool& error) {
   }
   if (record.kind == InsertDataType::InsertSymbol) {
     const AnsiString name = system.LastInsertedSymbol;
-    if (system.InsertRepeated) {
-      if (drawing->FindSymbol(name) == nullptr) {
-        error = true;
-        return;
-      }
-    } else {
-      drawing->DefineSymbol(record, name, 0, 0);
-    }
+    // A repeat places the symbol as it stands; a symbol chosen in the form is defined from the
+    // form's record, also where Insert followed an Insert (one cancelled, or whose symbol has
+    // gone), which decides nothing then.
+    if (!repeat) drawing->DefineSymbol(record, name, 0, 0);
     ObjectClass* insertion = drawing->NewObject(ObjectInsertion);
     insertion->AddPoint(0, 0, PointLine);
     insertion->SetSymbolName(name);

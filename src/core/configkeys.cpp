@@ -331,12 +331,13 @@ ConfigValue ReadValue(SystemAbstract& s, const ConfigKey& k) {
 
 void ReadKey(SystemAbstract& s, const ConfigKey& k) { k.apply(s, ReadValue(s, k)); }
 
-// Writes the key's current value in its stored form.
+// Writes the key's current value in its stored form. A length is stored in the units the file's
+// "Units" says, also while the inch override shows inches: the next start reads it in those.
 void WriteKey(SystemAbstract& s, const ConfigKey& k) {
   const ConfigValue v = k.current(s);
   switch (k.kind) {
     case K::String: s.SetConfigString(k.key, v.text); break;
-    case K::Length: s.SetConfigNumber(k.key, s.IsMetric() ? v.number * 2.54 : v.number); break;
+    case K::Length: s.SetConfigNumber(k.key, s.UnitsAreMetric() ? v.number * 2.54 : v.number); break;
     case K::Flag: s.SetConfigNumber(k.key, v.number != 0 ? 1 : 0); break;
     case K::Int: s.SetConfigNumber(k.key, std::trunc(v.number)); break;
     case K::Number: s.SetConfigNumber(k.key, v.number); break;

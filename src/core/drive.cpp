@@ -133,10 +133,13 @@ bool DriveRun::Exit(std::string& error, bool ask) {
   system.QuitAfterCommands = false;
   if (ask && system.SaveOnExit && !recording && system.QuerySaveChanges(true, true) == -1) return true;
   error.clear();
+  // The waiting commands end, then the Quit asked meanwhile runs (its close request is this
+  // close): the drawing written at exit is the one it leaves, as after a Quit run on its own.
+  if (quit) {
+    system.EndCommandsForExit();
+    if (!system.CurrentCommand()) system.RunCommand("Quit", false);
+  }
   system.PrepareExit(&error);
-  // The waiting commands have ended: the Quit asked meanwhile runs now (its close request is
-  // this close).
-  if (quit && !system.CurrentCommand()) system.RunCommand("Quit", false);
   system.ShutDown();
   closed_ = true;
   if (std::string failed; !settingsFile_.empty() && !system.Settings().SaveFile(AnsiString(settingsFile_), &failed)) {

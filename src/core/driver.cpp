@@ -220,14 +220,19 @@ bool JournaledInside(const TFunction& f) {
 }
 
 // The background decides whether a DXF file opened later asks to switch it: switched inside a
-// command that keeps a record of its own (no macro run, no nested command), it is journaled there
-// too. Elsewhere it runs unjournaled, as the view commands do.
+// command that keeps a record of its own (no macro run), also through a view command running in
+// that one (which keeps none), it is journaled in that command's record. Elsewhere it runs
+// unjournaled, as the view commands do.
 bool BackgroundInsideRecord(const TFunction& f, const std::vector<TFunction*>& stack) {
   if (f.Name.UpperCase() != "TOGGLEBACKGROUND" || TheMacroInterface().RunActive()) return false;
   const auto at = std::find(stack.begin(), stack.end(), &f);
-  if (at == stack.begin() || at == stack.end()) return false;
-  const TFunction* below = *(at - 1);
-  return !below->FNested && !below->FNoLog && !below->FReleased;
+  if (at == stack.end()) return false;
+  for (auto it = at; it != stack.begin();) {
+    const TFunction* below = *--it;
+    if (below->FNoLog || below->FReleased) return false;
+    if (!below->FNested) return true;
+  }
+  return false;
 }
 
 // Inside another command it leaves no record of its own.

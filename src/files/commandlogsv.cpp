@@ -309,14 +309,23 @@ void CommandLogSv::LogCommand(TFunction* command) {
 void CommandLogSv::LogCommandInside(const AnsiString& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!Recording()) return;
+  // The record it goes to: the innermost command below that keeps one. A view command running
+  // in that one (nested) keeps none: the record interrupted by the view command's is taken.
+  pYamlStringList inputs = inputs_, selections = selections_;
+  const std::vector<const TFunction*> below = JournaledBelow();
+  for (std::size_t i = below.size(); i-- > 1 && below[i]->FNested;) {
+    if (i - 1 >= interrupted_.size()) break;
+    inputs = interrupted_[i - 1].inputs;
+    selections = interrupted_[i - 1].selections;
+  }
   pYamlStringList e = NewList();
   e->AddKeyValue("Type", "Command");
   e->AddKeyText("Command", name);
   // The record's selection entries so far (each entry's first line is its list item's).
-  int selections = 0;
-  for (const AnsiString& line : *selections_) selections += !line.IsEmpty() && line.str()[0] == '-';
-  e->AddKeyValue("Selections", JournalInteger(selections));
-  AddInput(e);
+  int picks = 0;
+  for (const AnsiString& line : *selections) picks += !line.IsEmpty() && line.str()[0] == '-';
+  e->AddKeyValue("Selections", JournalInteger(picks));
+  inputs->AddListItem(e);
 }
 
 void CommandLogSv::AppendRecordLocked() {

@@ -23,6 +23,8 @@
 // point), and a segment selection its ends ("Start", "End"); numbers are written so that they
 // read back exactly. A command its error step finishes as done keeps its whole record. A command
 // started inside another (a view command) has a record of its own; the other's goes on after it.
+// A setting journaled inside a command (an input "Type: Command") goes to the record of the
+// innermost command below that keeps one: through a view command running there, which keeps none.
 //
 // A macro's point prompt gives an input "Type: Macro Point" with "X" and "Y"; a point prompt or a
 // measurement form that the user cancelled gives its entry ("Macro Point", "Macro Measure") with

@@ -490,10 +490,13 @@ bool runYaml::ReplayNextCommand() {
     return true;
   }
   if (upper == "QUIT") {
-    // The replay ends here and the window closes; the command itself is not run.
+    // The replay ends here: Quit runs as the user ran it (a journal records it, and it numbers
+    // the drawing as it did) and the window closes.
     quit_ = true;
+    TFunction* quit = system->FindCommand(command);
+    if (quit && !system->IsCommandHidden(quit)) system->RunCommand(command, false);
+    else system->CloseMainWindow();
     system->ReplayRunning = false;
-    system->CloseMainWindow();
     return false;
   }
   if (IsSnapChange(command)) {

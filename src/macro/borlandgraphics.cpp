@@ -65,8 +65,8 @@ bool BorlandGraphicsClass::InputFields(const AnsiString& title, const std::vecto
 }
 
 int BorlandGraphicsClass::PictResult() {
-  if (ReplayAnswers()) return MacroAutoRunGraphics::PictResult();
-  const int chosen = TheMacroInterface().chosenPicture;
+  // A replay's choice is the recorded one; a journal keeps it as it keeps the user's.
+  const int chosen = ReplayAnswers() ? MacroAutoRunGraphics::PictResult() : TheMacroInterface().chosenPicture;
   if (CommandLog* log = TheCommandLog()) log->LogMacroStyle(choiceCounter, chosen);
   ++choiceCounter;
   return chosen;
@@ -123,7 +123,17 @@ bool BorlandGraphicsClass::RunPictureInput() {
   if (ReplayAnswers()) {
     std::vector<double> values;
     bool cancelled = false;
-    if (TakeRecordedValueSet(values, &cancelled)) return TakeRecordedValues(values, cancelled);
+    if (TakeRecordedValueSet(values, &cancelled)) {
+      // A journal keeps the recorded answer as it keeps the one given in the form.
+      if (CommandLog* log = TheCommandLog(); log && cancelled) {
+        log->LogMacroCancel("Macro Measure");
+      } else if (log) {
+        PictBlockListType answer;
+        for (double v : values) answer.Add(PictureData{GenericVarPtr(), v, AnsiString(), AnsiString()});
+        log->LogMacroMeasure(answer);
+      }
+      return TakeRecordedValues(values, cancelled);
+    }
     // The record holds no answer for the form: the replay stops, and the form is cancelled.
     if (RecordedDialogs* recorded = TheRecordedDialogs())
       recorded->Unanswered("the form \"" + TheMacroInterface().title + "\"");

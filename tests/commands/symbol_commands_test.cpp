@@ -188,6 +188,37 @@ TEST_F(SymbolCommandsTest, InsertPlacesSymbolsAndGroups) {
   EXPECT_EQ(out.str().find("unanswered"), std::string::npos) << out.str();
 }
 
+// An Insert after an Insert whose form was cancelled asks again and places the symbol chosen as
+// a first Insert does: a library symbol is defined in the drawing (it was refused, and nothing
+// placed), a symbol of the drawing is defined anew and comes first (a replay, which cannot know
+// what came before, placed it so).
+TEST_F(SymbolCommandsTest, InsertAfterACancelledInsertPlacesTheSymbolChosen) {
+  auto* library = new DrawingData();
+  run.System().SymbolLibrary = library;
+  InsertDataType list;
+  list.Add(Square(0));
+  library->DefineSymbol(list, "Star", 0, 0);
+  CurrentDrawing()->DefineSymbol(list, "S1", 0, 0);
+  CurrentDrawing()->DefineSymbol(list, "S2", 0, 0);
+  list.Clear(false);
+  CurrentDrawing()->DeleteAllObjects();
+  auto names = [] {
+    std::string text;
+    for (const auto& block : CurrentDrawing()->symbols) text += block->GetName().str() + " ";
+    return text;
+  };
+  Script("answer cancel\ncmd Insert\nanswer insert Star 0\ncmd Insert\nclick 5 5");
+  ASSERT_EQ(Objects().size(), 1u) << out.str();
+  EXPECT_EQ(Object(0)->symbolName.str(), "Star");
+  EXPECT_EQ(names(), "Star S2 S1 ");
+  run.System().SetLastCommand(AnsiString());
+  Script("answer cancel\ncmd Insert\nanswer insert S1 0\ncmd Insert\nclick 7 7");
+  ASSERT_EQ(Objects().size(), 2u) << out.str();
+  EXPECT_EQ(Object(1)->symbolName.str(), "S1");
+  EXPECT_EQ(names(), "S1 Star S2 ");
+  EXPECT_EQ(out.str().find("unanswered"), std::string::npos) << out.str();
+}
+
 TEST_F(SymbolCommandsTest, SelectLibraryWithoutAFileKeepsNoLibrary) {
   Square(0);
   Script("answer cancel\ncmd SelectLibrary\nanswer file /nonexistent/folder/lib.PAT\ncmd SelectLibrary");

@@ -122,6 +122,24 @@ TEST_F(Settings, DisplayLengthsFollowTheUnits) {
   EXPECT_DOUBLE_EQ(System().snapDistance, 2.54);
 }
 
+// A run under the inch override (a journal recorded or replayed) that stores the options keeps
+// the lengths in the units the file says: the next start, without the override, reads the
+// lengths it had (they were stored in inches under metric units, and read back 2.54 times
+// shorter).
+TEST_F(Settings, LengthsStoredUnderTheInchOverrideReadBackAsTheyWere) {
+  Load("Units: 4\nMarkerHeight: 91.44\nSnapDistance: 2.54\nMarkerStepX: 5.08");
+  System().ReadConfiguration(AnsiString());
+  System().InchOverride = true;
+  System().WriteConfiguration(AnsiString());
+  for (const auto& [key, stored] : {std::pair("MarkerHeight", 91.44), std::pair("SnapDistance", 2.54),
+                                    std::pair("MarkerStepX", 5.08), std::pair("MarkerStepY", 2.54)})
+    EXPECT_NEAR(System().Settings().GetNumber(key, -99), stored, 1e-9) << key;
+  System().InchOverride = false;
+  System().ReadConfiguration(AnsiString());
+  EXPECT_NEAR(std::stod(Value("MarkerHeight")), 36, 1e-9);
+  EXPECT_NEAR(std::stod(Value("SnapDistance")), 1, 1e-9);
+}
+
 TEST_F(Settings, StoredValuesAndTheirSteps) {
   Load("Units: 1\nBoltWidth: 0\nGridOn: 0.5\nPatternStyle: 8\nLineStyle: 2\nColor: 255\n"
        "XarcPieces: 20\nMaxFileHistory: 4\nMaxUndoHistory: 30\nBackGroundColor: 0\n"

@@ -48,11 +48,11 @@ class InnerCommandsJournal : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(folder.File("out.txt"));
     return ReadAll(folder.File("out.txt"));
   }
-  // Records the script with a journal, then replays the journal on a fresh core: the drawing
-  // recorded must be the one replayed. The recorded drawing's object count.
+  // Records the script and a Quit with a journal, then replays the journal on a fresh core: the
+  // drawing recorded must be the one replayed. The recorded drawing's object count.
   std::size_t RecordAndReplay(const std::string& script) {
     std::filesystem::remove(folder.File("j.yaml"));
-    Drive("set QuickMenu 0\njournal j.yaml\n" + script + "yaml recorded.yaml\ndump\ncmd Quit\n");
+    Drive("set QuickMenu 0\njournal j.yaml\n" + script + "dump\ncmd Quit\nyaml recorded.yaml\n");
     const std::string recorded = ReadAll(folder.File("recorded.yaml"));
     const std::string out = Drive("replay j.yaml\nyaml replayed.yaml\n");
     EXPECT_EQ(out.find("unanswered"), std::string::npos) << out;

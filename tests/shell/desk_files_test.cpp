@@ -128,13 +128,13 @@ TEST_F(DeskFiles, TwoEditorsOnOneJournalPathKeepTheirOwnFiles) {
       << File("second.err");
   Kill("first");
   EXPECT_EQ(Commands("j.yaml"), "Dot Dot Dot") << File("j.yaml");
-  EXPECT_EQ(Commands("j-2.yaml"), "Line");
+  EXPECT_EQ(Commands("j-2.yaml"), "Line Quit");
   EXPECT_EQ(File("first.err").find("in use"), std::string::npos) << File("first.err");
 
   EXPECT_EQ(Desk("third", "-RunFile=c.yaml -TraceCommand=j.yaml -DontSaveOnExit=1"), 0) << File("third.err");
   EXPECT_EQ(File("third.err").find("in use"), std::string::npos) << File("third.err");
-  EXPECT_EQ(Commands("j.yaml"), "Dot");
-  EXPECT_EQ(Commands("j-2.yaml"), "Line");
+  EXPECT_EQ(Commands("j.yaml"), "Dot Quit");
+  EXPECT_EQ(Commands("j-2.yaml"), "Line Quit");
   EXPECT_FALSE(Exists("j-3.yaml"));
 }
 
@@ -169,7 +169,7 @@ TEST_F(DeskFiles, AReplayKeepsItsOwnRunFileWholeUntilTheNewJournalIs) {
       Kill(c.name);
     }
     if (c.code == 0) {
-      EXPECT_EQ(Commands(run), "Dot Dot Dot");
+      EXPECT_EQ(Commands(run), "Dot Dot Dot Quit");
       EXPECT_NE(File(run).find("  Drawings: \n"), std::string::npos) << "the new journal";
       EXPECT_FALSE(Exists(beside));
       continue;

@@ -4,7 +4,8 @@
 // be byte-identical, and neither replay may ask for an answer.
 //
 // The cases once replayed to another drawing; then random sessions of the drafting and editing
-// commands (journal_sessions.h). CI runs kShards × kSessions sessions; a longer run sets
+// commands (journal_sessions.h), whose replays record journals of their own that are replayed in
+// turn, each to the drawing recorded. CI runs kShards × kSessions sessions; a longer run sets
 // SART_JOURNAL_SESSIONS (sessions per shard) and SART_JOURNAL_SEED (the first seed), see the
 // README.
 #include <gtest/gtest.h>
@@ -69,14 +70,19 @@ class Trio {
  public:
   explicit Trio(const std::string& folder) : folder_(folder) {
     std::filesystem::remove_all(folder_);
+    FreshHome();
+  }
+  // The editor's home with the settings every run starts from (a run saves its own at its end).
+  void FreshHome() {
+    std::filesystem::remove_all(folder_ + "/home");
     std::filesystem::create_directories(folder_ + "/home/Documents/Sartova/Personal Files/Config");
     WriteAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg", "SARTOVA:\n  Units: 1\n");
   }
   const std::string& Folder() const { return folder_; }
   std::string File(const std::string& name) const { return ReadAll(folder_ + "/" + name); }
 
-  // Records the script into j.yaml (after the prelude, which the journal does not see) and
-  // writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
+  // Records the script and a Quit into j.yaml (after the prelude, which the journal does not see)
+  // and writes the drawing it leaves as recorded.yaml; then replays j.yaml into replayed.yaml
   // (sartcheck), recycled.yaml (sartcheck on recycled memory) and desk.yaml (sartdesk).
   // Selections end with the right button (QuickMenu 0).
   // Each file of written (in the folder) that the recording writes must be written again by each
@@ -85,44 +91,91 @@ class Trio {
   std::string Run(const std::string& script, const std::string& prelude = std::string(),
                   const std::vector<std::string>& written = {}, bool closes = false) {
     WriteAll(folder_ + "/record.txt", prelude + "set QuickMenu 0\njournal j.yaml\n" + script +
-                                          (closes ? "" : "yaml recorded.yaml\ncmd Quit\n"));
+                                          (closes ? "" : "cmd Quit\nyaml recorded.yaml\n"));
     if (Shell("cd '" + folder_ + "' && timeout 120 " + kSartcheck + " drive record.txt" +
               (closes ? " -- -SaveDrawing=recorded.yaml" : "") + " > record.out 2>&1") != 0)
       return "the recording failed:\n" + File("record.out");
     if (std::string missing = Rewritten("the recording", written); !missing.empty()) return missing;
     if (std::string failed = Replays("j.yaml", written); !failed.empty()) return failed;
-    const std::string recorded = File("recorded.yaml"), replayed = File("replayed.yaml"), desk = File("desk.yaml");
+    const std::string recorded = File("recorded.yaml");
     if (recorded.empty()) return "no recorded drawing";
-    if (replayed != recorded) return "sartcheck's replay differs at " + FirstDifference(recorded, replayed);
-    if (const std::string recycled = File("recycled.yaml"); recycled != recorded)
-      return "sartcheck's replay on recycled memory differs at " + FirstDifference(recorded, recycled);
-    if (desk != recorded) return "sartdesk's replay differs at " + FirstDifference(recorded, desk);
+    for (const auto& [drawing, who] : Drawings()) {
+      if (const std::string replayed = File(drawing); replayed != recorded)
+        return who + " differs at " + FirstDifference(recorded, replayed);
+    }
     return std::string();
   }
 
+  // The replays' journals are recorded and replayed too (Replays): sartcheck's replay records
+  // r.yaml, which sartdesk replays into desk-again.yaml; sartdesk's replay records into its own
+  // run file (own.yaml, a copy of the journal), which sartcheck replays into again.yaml.
+  void ReplayJournals() { journals_ = true; }
+
   // Replays the run file into replayed.yaml (sartcheck), recycled.yaml (sartcheck on recycled
-  // memory) and desk.yaml (sartdesk), each writing the files of written again. An empty text
-  // when all ended well without asking for an answer.
+  // memory) and desk.yaml (sartdesk), each writing the files of written again, and the replays'
+  // journals when asked (ReplayJournals). An empty text when all ended well without asking for
+  // an answer.
   std::string Replays(const std::string& runFile, const std::vector<std::string>& written = {}) {
-    for (const auto& [program, who, drawing] :
-         {std::tuple(kSartcheck, "sartcheck's replay", "replayed"),
-          std::tuple(kSartcheckRecycled, "sartcheck's replay on recycled memory", "recycled")}) {
-      const std::string out = std::string(drawing) + ".out";
-      WriteAll(folder_ + "/replay.txt", "replay " + runFile + "\nyaml " + drawing + ".yaml\n");
-      if (Shell("cd '" + folder_ + "' && timeout 120 " + program + " drive replay.txt > " + out + " 2>&1") != 0)
-        return std::string(who) + " failed:\n" + File(out);
-      if (std::string missing = Rewritten(who, written); !missing.empty()) return missing;
+    if (std::string failed = CheckReplay(kSartcheck, "sartcheck's replay", runFile, "replayed", journals_, written);
+        !failed.empty())
+      return failed;
+    if (std::string failed = CheckReplay(kSartcheckRecycled, "sartcheck's replay on recycled memory", runFile,
+                                         "recycled", false, written);
+        !failed.empty())
+      return failed;
+    std::string deskRun = runFile;
+    if (journals_) {
+      std::filesystem::copy_file(folder_ + "/" + runFile, folder_ + "/own.yaml",
+                                 std::filesystem::copy_options::overwrite_existing);
+      deskRun = "own.yaml";
     }
-    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk + " -RunFile=" +
-                               runFile + " -SaveDrawing=desk.yaml -DontSaveOnExit=1 > desk.out 2>&1");
+    if (std::string failed = DeskReplay("sartdesk's replay", deskRun, "desk", journals_, written); !failed.empty())
+      return failed;
+    if (!journals_) return std::string();
+    if (std::string failed = CheckReplay(kSartcheck, "sartcheck's replay of sartdesk's journal", "own.yaml", "again",
+                                         false, written);
+        !failed.empty())
+      return failed;
+    return DeskReplay("sartdesk's replay of sartcheck's journal", "r.yaml", "desk-again", false, written);
+  }
+
+  // The drawings the replays wrote, with who wrote them.
+  std::vector<std::pair<std::string, std::string>> Drawings() const {
+    std::vector<std::pair<std::string, std::string>> drawings = {
+        {"replayed.yaml", "sartcheck's replay"},
+        {"recycled.yaml", "sartcheck's replay on recycled memory"},
+        {"desk.yaml", "sartdesk's replay"}};
+    if (journals_) {
+      drawings.emplace_back("again.yaml", "sartcheck's replay of sartdesk's journal");
+      drawings.emplace_back("desk-again.yaml", "sartdesk's replay of sartcheck's journal");
+    }
+    return drawings;
+  }
+
+  // sartcheck replays the run file into NAME.yaml (recording r.yaml with journal): an empty text
+  // when it ended well and asked for no answer.
+  std::string CheckReplay(const std::string& program, const std::string& who, const std::string& runFile,
+                          const std::string& name, bool journal, const std::vector<std::string>& written) {
+    WriteAll(folder_ + "/replay.txt",
+             std::string(journal ? "journal r.yaml\n" : "") + "replay " + runFile + "\nyaml " + name + ".yaml\n");
+    if (Shell("cd '" + folder_ + "' && timeout 120 " + program + " drive replay.txt > " + name + ".out 2>&1") != 0)
+      return who + " failed:\n" + File(name + ".out");
+    if (File(name + ".out").find("unanswered") != std::string::npos)
+      return who + " asked for an answer:\n" + File(name + ".out");
+    return Rewritten(who, written);
+  }
+
+  // sartdesk replays the run file into NAME.yaml (recording into the run file itself with
+  // journal), from the settings the recording started with: an empty text when it ended well.
+  std::string DeskReplay(const std::string& who, const std::string& runFile, const std::string& name, bool journal,
+                         const std::vector<std::string>& written) {
+    FreshHome();
+    if (const int code = Shell("cd '" + folder_ + "' && " + Environment() + " timeout 120 " + kSartdesk +
+                               (journal ? " -TraceCommand=" + runFile : std::string()) + " -RunFile=" + runFile +
+                               " -SaveDrawing=" + name + ".yaml -DontSaveOnExit=1 > " + name + ".out 2>&1");
         code != 0)
-      return std::string(code == 124 ? "sartdesk's replay never ended" : "sartdesk's replay failed") + ":\n" +
-             File("desk.out");
-    if (std::string missing = Rewritten("sartdesk's replay", written); !missing.empty()) return missing;
-    for (const char* out : {"replayed.out", "recycled.out"})
-      if (File(out).find("unanswered") != std::string::npos)
-        return "sartcheck's replay asked for an answer:\n" + File(out);
-    return std::string();
+      return who + (code == 124 ? " never ended" : " failed") + ":\n" + File(name + ".out");
+    return Rewritten(who, written);
   }
 
   // Each file of written that the run wrote, removed for the next run.
@@ -142,6 +195,7 @@ class Trio {
 
  private:
   std::string folder_;
+  bool journals_ = false;
 };
 
 // Pattern files of one piece each: at (1, 1) and at (5, 5).
@@ -384,7 +438,8 @@ TEST(JournalReplay, MacroPointPromptsReplay) {
 }
 
 // A script recorded and replayed, with a macro file beside it, and the outlines of the drawing
-// it records.
+// it records. The replays' journals replay too: they keep the run's answers (they once lost a
+// measurement form's, and their replays stopped at the form).
 struct OutlineCase {
   const char* name;
   std::string script, outlines;
@@ -395,6 +450,7 @@ void ExpectReplays(const std::string& prefix, const std::string& file, const std
   for (const OutlineCase& c : cases) {
     SCOPED_TRACE(c.name);
     Trio trio(TestFolder(prefix + c.name));
+    trio.ReplayJournals();
     WriteAll(trio.Folder() + "/" + file, text);
     EXPECT_EQ(trio.Run(c.script), "") << trio.Folder();
     EXPECT_EQ(Outlines(trio.Folder() + "/recorded.yaml"), c.outlines);
@@ -547,6 +603,12 @@ TEST(JournalReplay, InsertOfASymbolReplays) {
        made + "answer insert S1 0\ncmd Insert\nclick 5 5\ncmd Reflect\ncmd Undo\ncmd Redo\n"
               "answer insert S1 0\ncmd Insert\nanswer pick 2\ncmd Units\nclick 8 2\n" + kLine,
        "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
+      // Two symbols, the form of an Insert cancelled, then S1 placed: the replays held the symbols
+      // in another order (the recording took the second Insert for a repeat).
+      {"after_a_cancelled_form",
+       made + "cmd Rect\nclick 4 0\nclick 5 1\nanswer entry S2\ncmd CreateSymbol\nclick 4 0\nrclick 9 9\nclick 4 0\n"
+              "answer cancel\ncmd Insert\nanswer insert S1 0\ncmd Insert\nclick 6 6\n" + kLine,
+       "OK: \"True\"\n    Tab: 0\n    Value: S1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -597,7 +659,7 @@ TEST(JournalReplay, SettingsInsideACommandThatWaitsReplayBeforeTheCommandEndingI
 }
 
 // The background switched inside a command that waits (done, cancelled, or let go by the next
-// command), then a DXF file opened, which asks to switch a black background only: both replays
+// command), also through a view command running in it, then a DXF file opened, which asks to switch a black background only: both replays
 // have the background the recording had, and ask nothing (the switch left no entry in the
 // journal, and the replays stopped at the question).
 TEST(JournalReplay, BackgroundSwitchedInsideACommandReplaysBeforeADxfFileIsOpened) {
@@ -610,6 +672,11 @@ TEST(JournalReplay, BackgroundSwitchedInsideACommandReplaysBeforeADxfFileIsOpene
       {"done", toggle + "cmd Rect\nclick 0 0\n" + toggle + "click 1 1\nanswer no\n"},
       {"cancelled", toggle + "cmd Rect\nclick 0 0\n" + toggle + "key Esc\n"},
       {"let_go", toggle + "cmd Pan\n" + toggle + "cmd Rect\nclick 0 0\nclick 1 1\nanswer no\n"},
+      // Inside a view command that runs inside the waiting command: let go with it, done, cancelled.
+      {"in_pan_let_go", toggle + "cmd Rect\nclick 6 0\nclick 7 1\ncmd Copy\ncmd Pan\n" + toggle +
+                            "cmd Compass\nclick 3 3\nclick 4 4\nclick 5 3\nanswer no\n"},
+      {"in_pan_done", toggle + "cmd Line\nclick 0 0\ncmd Pan\n" + toggle + "click 2 2\nclick 1 1\nanswer no\n"},
+      {"in_zoom_cancelled", toggle + "cmd Rect\ncmd Zoom\n" + toggle + "key Esc\nkey Esc\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -649,6 +716,59 @@ TEST(JournalReplay, ClosingWhilePolyHoldsPointsReplays) {
   }
 }
 
+// A replay records every record it replays, the Quit included: the journal of the shipped demo's
+// replay (to a file of its own, or to the run file itself) holds the Quit and replays as the demo
+// does, to the same drawing (it held the Macro record only, and its replay never ended). A Rect
+// and then Quit: the replays number the drawing as the recording's Quit did (the rectangle's
+// StartPos was -1 where the recording had 0).
+TEST(JournalReplay, AReplaysJournalReplaysAsItsRunFileDoes) {
+  Trio trio(TestFolder("replays_journal"));
+  const std::string& folder = trio.Folder();
+  const std::string samples = std::string(SART_SOURCE_DIR) + "/resources/samples/";
+  for (const char* name : {"demo.mac", "demo.yaml"}) std::filesystem::copy_file(samples + name, folder + "/" + name);
+  std::filesystem::copy_file(folder + "/demo.yaml", folder + "/own.yaml");
+  const std::string desk = "cd '" + folder + "' && " + trio.Environment() + " timeout 120 " + kSartdesk;
+  ASSERT_EQ(Shell(desk + " -RunFile=demo.yaml -SaveDrawing=demo-drawing.yaml -DontSaveOnExit=1 > demo.out 2>&1"), 0)
+      << trio.File("demo.out");
+  const std::string drawing = trio.File("demo-drawing.yaml");
+  ASSERT_FALSE(drawing.empty());
+  WriteAll(folder + "/again.txt", "journal r.yaml\nreplay demo.yaml\n");
+  ASSERT_EQ(Shell("cd '" + folder + "' && timeout 120 " + kSartcheck + " drive again.txt > again.out 2>&1"), 0)
+      << trio.File("again.out");
+  ASSERT_EQ(Shell(desk + " -RunFile=demo.yaml -TraceCommand=t.yaml -DontSaveOnExit=1 > t.out 2>&1"), 0)
+      << trio.File("t.out");
+  ASSERT_EQ(Shell(desk + " -TraceCommand=own.yaml -RunFile=own.yaml -DontSaveOnExit=1 > own.out 2>&1"), 0)
+      << trio.File("own.out");
+  for (const char* journal : {"r.yaml", "t.yaml", "own.yaml"}) {
+    SCOPED_TRACE(journal);
+    const std::string text = trio.File(journal);
+    EXPECT_NE(text.find("- Command: Macro\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("- Command: Quit\n"), std::string::npos) << text;
+    const std::string name = std::string(journal).substr(0, std::string(journal).find('.'));
+    EXPECT_EQ(Shell(desk + " -RunFile=" + journal + " -SaveDrawing=" + name + "-drawing.yaml -DontSaveOnExit=1 > " +
+                    name + "-replay.out 2>&1"),
+              0)
+        << trio.File(name + "-replay.out");
+    const std::string replayed = trio.File(name + "-drawing.yaml");
+    EXPECT_TRUE(replayed == drawing) << FirstDifference(drawing, replayed);
+  }
+
+  Trio quit(TestFolder("rect_then_quit"));
+  EXPECT_EQ(quit.Run("cmd Rect\nclick 0 0\nclick 1 1\ncmd Quit\n", "", {}, true), "") << quit.Folder();
+  EXPECT_NE(quit.File("recorded.yaml").find("StartPos: 0\n"), std::string::npos) << quit.File("recorded.yaml");
+}
+
+// Metric units chosen and the options stored (the options form's OK in its defaults mode) during
+// the editor's replay: the lengths are stored in centimetres, as the file's units say (they were
+// stored in inches, and the next start read the marker 2.54 times shorter).
+TEST(JournalReplay, OptionsStoredInAReplayKeepTheirLengths) {
+  Trio trio(TestFolder("options_stored"));
+  ASSERT_EQ(trio.Run("answer pick 4\ncmd Units\nanswer yes\ncmd ConfigureDefault\n"), "") << trio.Folder();
+  const std::string settings = trio.File("home/Documents/Sartova/Personal Files/Config/SV.cfg");
+  EXPECT_NE(settings.find("  Units: 4\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("  MarkerHeight: 91.44\n"), std::string::npos) << settings;
+}
+
 // A macro run by the Macro command, its file answered in the file dialog, whose entry form is
 // cancelled or answered: both replays once stopped at the form ("no answer for the entry dialog")
 // and lost the Rect after it.
@@ -666,6 +786,22 @@ TEST(JournalReplay, EntryFormsOfTheMacroCommandsRunReplay) {
        first + "0,0,Closed;4,0,Closed;4,2,Closed\n" + square},
       // The file dialog cancelled: the command ends there.
       {"file_cancelled", "answer cancel\ncmd Macro\n" + rect, square},
+  });
+}
+
+// A garment macro's picture choice, made or cancelled: the journals of both replays keep the
+// choice (they once lost it, and their replays cancelled the run at the choice).
+TEST(JournalReplay, PictureChoicesOfAMacroReplay) {
+  const std::string collar =
+      "main() {\n  object o;\n  point p;\n  double r;\n  double c;\n  start_pict_dialog(\"Collar\");\n"
+      "  add_pict_item(\"Round\", \"r.jpg\");\n  add_pict_item(\"Square\", \"s.jpg\");\n  r = run_pict(\"OK\");\n"
+      "  c = get_pict_result();\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+      "  p = addpoint(1 + c, 0, \"line\");\n  p = addpoint(1 + c, 2, \"line\");\n}\n";
+  ExpectReplays("picture_choice_", "collar.mac", collar, {
+      {"second", "answer file collar.mac\nanswer pick 1\ncmd Merge\n" + kLine,
+       "0,0,Closed;2,0,Closed;2,2,Closed\n0,0,Closed;3,3,Open\n"},
+      {"first", "answer file collar.mac\nanswer pick 0\ncmd Merge\n", "0,0,Closed;1,0,Closed;1,2,Closed\n"},
+      {"cancelled", "answer file collar.mac\nanswer cancel\ncmd Merge\n" + kLine, "0,0,Closed;3,3,Open\n"},
   });
 }
 
@@ -1025,12 +1161,13 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     used.insert(session.commands.begin(), session.commands.end());
     for (const char* inner : {"macro ", "cmd ZoomAll\n", "cmd ZoomPrevious\n", "cmd ZoomCenter\n", "cmd ZoomIn\n",
                               "cmd ZoomOut\n", "cmd MarkerReport\n", "key Esc\n", "# inside, ran\n",
-                              "# inside, refused\n", "# inside, setting\n"})
+                              "# inside, refused\n", "# inside, setting\n", "# inside, background\n"})
       for (std::size_t at = session.script.find(inner); at != std::string::npos;
            at = session.script.find(inner, at + 1))
         ++inners[inner[0] == 'm' ? "macro" : inner[0] == 'k' ? "Esc" : inner[0] == '#' ? inner : "view"];
     longest = std::max(longest, session.commands.size());
     Trio trio(TestFolder("session_" + std::to_string(seed)));
+    trio.ReplayJournals();
     WriteAll(trio.Folder() + "/session.txt", session.script);
     const std::string failed = trio.Run(session.script, std::string(), {}, session.closes);
     inners["closing"] += session.closes;
@@ -1090,7 +1227,9 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
             << inners["key A\n"] << ", symbols inserted " << inners["Dialog: Insert\n    OK: \"True\""]
             << ", settings inside Pan " << inners["cmd Pan\n# inside, setting\n"] << ", Zoom "
             << inners["cmd Zoom\n# inside, setting\n"] << ", Compass " << inners["cmd Compass\n# inside, setting\n"]
-            << ", SeamAllowance " << inners["cmd SeamAllowance\n# inside, setting\n"] << ", closed with Poly holding points "
+            << ", SeamAllowance " << inners["cmd SeamAllowance\n# inside, setting\n"]
+            << ", backgrounds switched inside view commands in waiting ones " << inners["# inside, background\n"]
+            << ", closed with Poly holding points "
             << inners["closing"] << ", DXF units answered " << inners["Dialog: DXF Units\n"] << " (Merge records "
             << inners["- Command: Merge\n"] << "), commands used (" << used.size()
             << "):" << names << "\n";

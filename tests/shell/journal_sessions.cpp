@@ -216,6 +216,8 @@ class Planner {
   XY last_{0, 0};
   bool failed_ = false;
   std::map<std::string, Recipe> recipes_;
+  // The next file dialog of Open or Merge takes the DXF file.
+  bool dxfNext_ = false;
   // What a recipe's command gets inside it after the line counted down to 0.
   std::function<bool()> interjection_;
   int interjectAfter_ = 0;
@@ -363,6 +365,10 @@ AnsiString AutoAnswers::AskOpenFileName(PatDirType& folder, const AnsiString& ca
   std::vector<std::string> choice;
   for (const std::string& file : files)
     if (!macro || file.find(".dxf") == std::string::npos) choice.push_back(file);
+  const auto dxf = std::find_if(files.begin(), files.end(),
+                                [](const std::string& file) { return file.ends_with(".dxf"); });
+  if (planner_.dxfNext_ && !macro && dxf != files.end()) choice = {*dxf};
+  planner_.dxfNext_ = false;
   planner_.Answer(!planner_.Chance(0.95) ? "answer cancel"
                   : sizes                ? "answer file " + files.back()
                                          : "answer file " + planner_.OneOf(choice));
@@ -888,6 +894,30 @@ PlannedSession Planner::Plan(int count, bool closing) {
          if (Do("cmd " + OneOf<std::string>({"SetColor", "Units"})))
            recipes_.at(OneOf<std::string>({"Poly", "Line", "Rect", "Circle", "Dot"}))();
        }},
+      // The background switched inside a view command that runs inside a waiting command (once or
+      // twice, and sometimes in the waiting command itself first); then the view command finished
+      // or cancelled, or both let go by a drawing command; now and then a DXF file merged after
+      // it, which asks to switch a black background.
+      {"BackgroundInView",
+       [this] {
+         const std::string waiting = OneOf<std::string>({"Resize", "Move", "Copy", "Rotate", "Poly", "Line"});
+         if (!Cmd(waiting)) return;
+         const bool given = Chance(0.3);
+         if (given && !(waiting == "Poly" || waiting == "Line" ? Click(Anywhere()) : Click(SomeVertex()))) return;
+         if (Chance(0.3) && !Do("cmd ToggleBackground")) return;
+         script_ += "# inside, background\n";
+         if (!Do("cmd " + OneOf<std::string>({"Pan", "Pan", "Zoom"})) || !Do("cmd ToggleBackground")) return;
+         if (Chance(0.3) && !Do("cmd ToggleBackground")) return;
+         const int end = Pick(3);
+         if (end == 0 && !given) recipes_.at(OneOf<std::string>({"Compass", "Rect", "Line", "Circle", "Dot"}))();
+         else if (end == 1) Click(Anywhere());
+         else Do("key Esc");
+         Finish();
+         if (!failed_ && Chance(0.5)) {
+           dxfNext_ = true;
+           Cmd("Merge");
+         }
+       }},
   };
   AddInnerCommands();
   AddFileAndFormRecipes();
@@ -902,6 +932,7 @@ PlannedSession Planner::Plan(int count, bool closing) {
     // Symbols made are inserted now and then; settings go inside waiting commands.
     if (!CurrentDrawing()->symbols.IsEmpty() && Chance(0.08)) name = "Insert";
     if (Chance(0.03)) name = "SettingInWaiting";
+    else if (Chance(0.03)) name = "BackgroundInView";
     const std::string before = script_;
     // A snap key before the command, and the snap turned off again after some commands.
     if (snapOn_ && Chance(0.4)) {
