@@ -258,7 +258,7 @@ TEST_F(DeskFiles, AReplayThroughALinkReplacesTheFileItPointsAtKeepingItsMode) {
   std::filesystem::create_symlink("store/journal.yaml", folder_ + "/run.yaml");
   EXPECT_EQ(Desk("desk", "-RunFile=run.yaml -TraceCommand=run.yaml -DontSaveOnExit=1"), 0) << File("desk.err");
   EXPECT_TRUE(std::filesystem::is_symlink(folder_ + "/run.yaml"));
-  EXPECT_EQ(Commands("store/journal.yaml").rfind("Dot Dot Dot", 0), 0u) << File("store/journal.yaml");
+  EXPECT_EQ(Commands("store/journal.yaml"), "Dot Dot Dot Quit") << File("store/journal.yaml");
   EXPECT_NE(File("store/journal.yaml").find("  Drawings: \n"), std::string::npos) << "the new journal";
   struct stat st {};
   ASSERT_EQ(::stat((folder_ + "/store/journal.yaml").c_str(), &st), 0);
@@ -323,7 +323,7 @@ TEST_F(DeskFiles, AnEditorRecordingToTheFileAReplayReadsLeavesTheReplayWhole) {
   pid = pid.substr(0, pid.find_first_not_of("0123456789"));
   ASSERT_TRUE(WaitFor([&] { return Shell("kill -0 " + pid + " 2>/dev/null") != 0; }, 280)) << "the replay never ended";
   EXPECT_EQ(File("reader.err").find("Replay stopped"), std::string::npos) << File("reader.err");
-  EXPECT_EQ(WholeRecords(File("a.yaml")), kZooms + 2);
+  EXPECT_EQ(WholeRecords(File("a.yaml")), kZooms + 3) << "the Zooms, two Dots and the Quit";
   EXPECT_EQ(Objects("a-out.yaml"), 2);
 }
 
@@ -338,8 +338,7 @@ TEST_F(DeskFiles, RunFilesThatYamlToolsWroteReplay) {
            "  - Type: Mouse\n    Position: 2\n    X: 4\n    Y: 3\n" +
                ClickRecords("Dot", 2, "- Command: Quit\n"));
   ASSERT_EQ(Desk("record", "-RunFile=session.yaml -TraceCommand=j.yaml -DontSaveOnExit=1"), 0) << File("record.err");
-  // Closed at its end whether or not the journal kept the Quit.
-  if (Commands("j.yaml").find("Quit") == std::string::npos) WriteAll(folder_ + "/j.yaml", File("j.yaml") + "- Command: Quit\n");
+  ASSERT_EQ(Commands("j.yaml"), "Rect Dot Dot Quit") << File("j.yaml");
   ASSERT_EQ(Desk("plain", "-RunFile=j.yaml -SaveDrawing=plain.yaml -DontSaveOnExit=1"), 0) << File("plain.err");
   ASSERT_NE(File("plain.yaml").find("Objects: \n- "), std::string::npos) << File("plain.yaml");
   const struct {
