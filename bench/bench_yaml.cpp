@@ -3,7 +3,8 @@
 // reader's cost grows linearly with the text), and reading the editor's own drawing document of
 // 200,000 points (yaml-cpp on the same document is in bench_peers). The documents are read into
 // the compact YamlTree, as the converter and `sartcheck yaml` read them; BM_YamlReadShared reads
-// into the editable tree of shared nodes (Yaml) for comparison.
+// into the editable tree of shared nodes (Yaml) for comparison. BM_YamlReadStyle reads the
+// document as other tools leave it (commented, with a directive or an end marker).
 //
 // Modes for bench/bigfiles_report.py, which measures each reader in a fresh process:
 //   --write-document FILE PIECES POINTS   writes the editor's drawing document to FILE
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "bigfiles.h"
 #include "foundation/yaml.h"
@@ -77,6 +79,39 @@ void BM_YamlRead(benchmark::State& state) {
   state.counters["MB"] = text.Length() / 1e6;
 }
 BENCHMARK(BM_YamlRead)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The writer's document as other tools leave it: 0 as written; 1 commented (a comment line
+// before each object, one after each X); 2 with a version directive and an end marker (read as
+// YAML reads it); 3 with an end marker only (the writer's forms up to its last line).
+std::string StyledText(int style, int objects) {
+  const std::string text = YamlNodeDocumentText(MakeDrawing(objects)).str();
+  if (style == 2) return "%YAML 1.1\n" + text + "...\n";
+  if (style == 3) return text + "...\n";
+  if (style != 1) return text;
+  std::string out = "# a drawing\n";
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t at = 0, lf; at < text.size(); at = lf + 1) {
+    lf = text.find('\n', at);
+    const std::string_view line(text.data() + at, lf - at);
+    if (line.substr(0, 2) == "- ") out += "# object\n";
+    out += line;
+    if (line.substr(0, 7) == "    X: ") out += "  # x";
+    out += '\n';
+  }
+  return out;
+}
+
+// Each style at two sizes (the time per byte stays the same as the document grows).
+void BM_YamlReadStyle(benchmark::State& state) {
+  const std::string text = StyledText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    YamlTree doc;
+    doc.ParseText(text);
+    benchmark::DoNotOptimize(doc.NodeCount());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_YamlReadStyle)->ArgsProduct({{0, 1, 2, 3}, {500, 5000}})->Unit(benchmark::kMillisecond);
 
 void BM_YamlReadShared(benchmark::State& state) {
   const AnsiString& text = DocumentText(static_cast<int>(state.range(0)));

@@ -735,9 +735,10 @@ class LineReader {
 // control byte or of a byte that Windows-1252 leaves undefined) or as "|-" literal blocks, the
 // document marker "---" on the first line; and "|" blocks, which earlier versions of the writer
 // wrote, as the line rules read them (without a final line feed, where YAML keeps one). So are
-// comments and texts in single quotes on one line, as YAML reads them (PyYAML's and ruamel.yaml's
-// documents of the same layout, and the writer's documents that a user commented, are read
-// here as fast as the writer's). Every other document is read as YAML reads it.
+// comments, texts in single quotes on one line and the end marker "..." (after the content,
+// only comments after it), as YAML reads them (PyYAML's and ruamel.yaml's documents of the same
+// layout, and the writer's documents that a user commented, are read here as fast as the
+// writer's). Every other document is read as YAML reads it.
 //
 // Tree supplies what LineReader uses.
 
@@ -789,8 +790,13 @@ class WriterFormReader {
     TextLines lines(text, file);
     std::string_view line;
     bool first = true;
+    bool ended = false;  // after the end marker "...": only comments
     while (lines.Next(line)) {
       const std::size_t n = LeadingSpaces(line);
+      if (ended) {
+        if (n == line.size() ? n > 0 : line[n] != '#') return false;
+        continue;
+      }
       if (blockOpen_) {
         if (n >= blockColumn_) {
           if (!BlockLine(line, n)) return false;
@@ -802,6 +808,10 @@ class WriterFormReader {
       if (n == line.size() && n > 0) return false;  // blanks only
       if (n == line.size() || line[n] == '#') continue;  // empty, or a comment
       if (std::exchange(first, false) && line == "---") continue;
+      if (n == 0 && rootUsed_ && StartsWith(line, "...") && (line.size() == 3 || EndsLine(line.substr(3)))) {
+        ended = true;
+        continue;
+      }
       if (!Line(line, n)) return false;
     }
     return !blockOpen_ || CloseBlock();

@@ -211,6 +211,37 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
   }
 }
 
+// The end marker that PyYAML writes with explicit_end, after the writer's forms (only comments
+// after it), keeps them in the one pass; anything else after it goes to YAML.
+TEST(YamlOtherTools, AnEndMarkerAfterTheWritersFormsKeepsThem) {
+  if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
+  const struct {
+    std::string text;
+    YamlReading readAs;
+  } cases[] = {
+      {"---\nObjects:\n- Name: Front\n  Points:\n  - X: 1\n    Y: 2\n...\n", YamlReading::WriterForms},
+      {"Units: 1\n... # end\n\n# after it\n  # and more\n", YamlReading::WriterForms},
+      {"Note: |-\n  a\n  b\n...\n", YamlReading::WriterForms},
+      {"Units: 1\n...\n  \n", YamlReading::Yaml},
+      {"Units: 1\n...\n%YAML 1.1\n---\nUnits: 2\n", YamlReading::LineRules},  // two documents
+  };
+  Dir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string pyyaml = yamltexts::ShowWithPyYaml(dir.Write("case.yaml", c.text), dir.path);
+    const std::string ours = ReadEveryWay(c.text);
+    if (pyyaml.rfind("ERROR ", 0) != 0) {
+      EXPECT_EQ(ours, pyyaml);
+    }
+    Yaml doc;
+    doc.LoadText(c.text);
+    EXPECT_EQ(doc.ReadAs(), c.readAs);
+    YamlTree tree;
+    tree.ParseText(c.text);
+    EXPECT_EQ(tree.ReadAs(), c.readAs);
+  }
+}
+
 // Documents of earlier versions read as the line rules read them, line by line: the writer's
 // "|" blocks (no final line feed, where YAML keeps one) and repeated keys, and documents that
 // YAML cannot read (a
