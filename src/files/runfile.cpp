@@ -93,11 +93,23 @@ class Decoder {
 class RecordLines {
  public:
   explicit RecordLines(std::string& text) : text_(text) {}
+  // A line ends at a line feed, a carriage return and line feed, or a carriage return alone.
   void Add(char c) {
+    if (cr_) {
+      cr_ = false;
+      if (c == '\n') {
+        line_ += c;
+        End();
+        return;
+      }
+      End();
+    }
     line_ += c;
     if (c == '\n') End();
+    else if (c == '\r') cr_ = true;
   }
   void End() {
+    cr_ = false;
     if (line_.empty()) return;
     std::string_view content(line_);
     while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.remove_suffix(1);
@@ -123,6 +135,7 @@ class RecordLines {
   std::string line_;
   bool first_ = true;
   bool drawings_ = false;
+  bool cr_ = false;  // the line's last character is a carriage return
 };
 
 }  // namespace
@@ -178,7 +191,7 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
   std::string head;  // a marker line's marker
   std::uint64_t lineAt = at;
   int lineNumber = 1;
-  bool nul = false, prologue = true, needStart = false;
+  bool nul = false, prologue = true, needStart = false, cr = false;
   int directiveLine = 0;  // a directive whose document has not started yet
   auto refuse = [&] {
     if (refusedLine_ == 0) refusedLine_ = lineNumber;
@@ -223,7 +236,14 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
     }
     const bool decoded = decoder.Feed(buffer, static_cast<std::size_t>(n), offset, [&](char c, std::uint64_t cAt) {
       if (c == 0) nul = true;
-      if (c == '\n') {
+      // Lines end as YAML ends them: a line feed, a carriage return, or both (one line end).
+      const bool lf = c == '\n', crlf = lf && cr;
+      cr = c == '\r';
+      if (crlf) {
+        lineAt = cAt + (encoding_ == Encoding::Utf8 ? 1 : 2);
+        return;
+      }
+      if (lf || cr) {
         endLine();
         ++lineNumber;
         line = Line::Start;

@@ -216,8 +216,12 @@ bool Reader::Node(const yaml_event_t& e, std::string& error) {
       const auto& s = e.data.scalar;
       anchor = reinterpret_cast<const char*>(s.anchor);
       const std::string_view value(reinterpret_cast<const char*>(s.value), s.length);
-      const bool null = s.tag ? std::strcmp(reinterpret_cast<const char*>(s.tag), kNullTag) == 0
-                              : s.style == YAML_PLAIN_SCALAR_STYLE && IsPlainNull(value);
+      // The non-specific tag "!" (ruamel.yaml writes it before quoted texts) resolves as a
+      // plain scalar does, as PyYAML and ruamel.yaml read it.
+      const char* tag = reinterpret_cast<const char*>(s.tag);
+      const bool nonSpecific = tag && std::strcmp(tag, "!") == 0;
+      const bool null = tag && !nonSpecific ? std::strcmp(tag, kNullTag) == 0
+                                            : (nonSpecific || s.style == YAML_PLAIN_SCALAR_STYLE) && IsPlainNull(value);
       // Only an 8-bit document's texts, and escapes of the characters Windows-1252 leaves
       // undefined (in UTF-8 their first byte is C2), differ from what libyaml gives.
       if (!null && !eightBit_ &&

@@ -166,6 +166,7 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
       {"null words and empty items", "- \n- ~\n- null\n- NULL\n- x\n-\n", nullptr, nullptr},
       {"colons and hashes inside plain texts", "a:b: 1\nc: d:e\nf: g#h\nl:\n- i: 2\n", nullptr, nullptr},
       {"a key alone at the end", "a: 1\nb:\n", nullptr, nullptr},
+      {"the non-specific tag before quoted texts", "Name: ! \"null\"\nNote: ! '~'\nX: ! \"0\"\nY: ! \"\"\n", nullptr, nullptr},
       {"comments after quoted texts and block headers",
        "Objects:\n- Name: \"Front\"  # the front\n  Note: 'it''s'  # quoted\n  Text: |-  # a block\n    l1\n    l2\n"
        "# after the block\n  Layer: 1\n", nullptr, nullptr},

@@ -913,9 +913,10 @@ TEST(JournalReplay, SelectAllKeyOfAMarkerPieceGroupReplays) {
       << trio.Folder();
 }
 
-// A journal in UTF-8 with a byte-order mark and in UTF-16 with one (either byte order) replays
-// as the UTF-8 journal recorded (UTF-16 was once taken as an empty journal, the mark refused).
-TEST(JournalReplay, RunFilesInUtf8AndUtf16Replay) {
+// A journal in UTF-8 with a byte-order mark, in UTF-16 with one (either byte order), and with lines
+// ending in CR LF or CR alone replays as the UTF-8 journal recorded (UTF-16 was once taken as an
+// empty journal, the mark refused; lines ending in CR alone made one record of the whole file).
+TEST(JournalReplay, RunFilesInUtf8AndUtf16AndEveryLineEndReplay) {
   Trio trio(TestFolder("encodings"));
   ASSERT_EQ(trio.Run("answer entry Pièce\ncmd Rect\nclick 0 0\nclick 2 3\ncmd NameObject\nclick 0 0\nrclick 9 9\n" +
                      kLine),
@@ -940,8 +941,17 @@ TEST(JournalReplay, RunFilesInUtf8AndUtf16Replay) {
     }
     return out;
   };
-  const std::pair<const char*, std::string> files[] = {
-      {"utf8_mark", "\xEF\xBB\xBF" + journal}, {"utf16le", utf16(true)}, {"utf16be", utf16(false)}};
+  // Line ends as YAML tools write them (PyYAML's line_break): each record replays.
+  auto lineEnds = [&](const std::string& end) {
+    std::string out;
+    for (char c : journal) out += c == '\n' ? end : std::string(1, c);
+    return out;
+  };
+  const std::pair<const char*, std::string> files[] = {{"utf8_mark", "\xEF\xBB\xBF" + journal},
+                                                       {"utf16le", utf16(true)},
+                                                       {"utf16be", utf16(false)},
+                                                       {"crlf", lineEnds("\r\n")},
+                                                       {"cr", lineEnds("\r")}};
   for (const auto& [name, text] : files) {
     SCOPED_TRACE(name);
     WriteAll(trio.Folder() + "/run.yaml", text);
