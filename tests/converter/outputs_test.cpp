@@ -105,6 +105,9 @@ TEST(SartconvOutputs, FileTheUserMayNotWriteIsRefused) {
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   if (root) {
     ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    // A build in a private folder (a checkout under mktemp -d) is out of the other user's reach.
+    if (std::system(("setpriv --reuid=65534 --regid=65534 --clear-groups test -x '" + SartconvPath() + "'").c_str()) != 0)
+      GTEST_SKIP() << "the other user cannot reach " << SartconvPath();
   }
   for (const auto& args : RunsOfEachWriter("locked.out")) {
     SCOPED_TRACE(args[1] + " read " + args[3]);

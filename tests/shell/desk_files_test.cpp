@@ -282,6 +282,11 @@ TEST_F(DeskFiles, AReplayInAFolderItCannotWriteGoesOnWithoutAJournal) {
   WriteAll(folder_ + "/shut/run.yaml", run);
   const bool root = ::geteuid() == 0;
   const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  // A build in a private folder (a checkout under mktemp -d) is out of the other user's reach.
+  if (root && Shell(as + "test -x '" + kSartdesk + "'") != 0) {
+    std::filesystem::remove_all(folder_);
+    GTEST_SKIP() << "the other user cannot reach " << kSartdesk;
+  }
   ASSERT_EQ(Shell("chmod -R a+rwX '" + folder_ + "' && chmod 0555 '" + folder_ + "/shut'"), 0);
   ASSERT_NE(Shell("cd '" + folder_ + "' && " + as + "touch shut/probe 2>/dev/null"), 0) << "the folder is writable";
   ASSERT_EQ(Shell("cd '" + folder_ + "' && " + as + "sh -c 'echo >> shut/run.yaml' && truncate -s -1 shut/run.yaml"),
