@@ -2,6 +2,7 @@
 #include "commands/fileimport.h"
 #include "commands/handlers.h"
 #include "core/function.h"
+#include "core/saving.h"
 #include "foundation/atomicfile.h"
 #include "foundation/files.h"
 #include "macro/macrointerface.h"
@@ -64,14 +65,16 @@ void OpenStart(TFunction* sender, bool& error) {
     error = true;
     return;
   }
-  // The command's cancel puts the drawing back; the name is put back here.
+  // The command's cancel puts the drawing back (its notes too); the name is put back here.
   g_openBefore = OpenBefore{true, system.FileName};
   ClearDrawing();
+  const AnsiString extension = ExtractExtension(ExtractNamePart(file)).UpperCase();
+  // The file's own notes, none from the drawing before; a garment macro drafts a new drawing.
+  CurrentDrawing()->notes = extension == ".MAC" ? AnsiString() : NotesOfOpenedFile(file);
   sender->FNewHistory = true;
   system.SetFileName(DefaultFileName());
   system.SetTitle(system.FileName);
   CurrentDrawing()->changed = 0;
-  const AnsiString extension = ExtractExtension(ExtractNamePart(file)).UpperCase();
   if (extension == ".HPGL" || extension == ".DXF") {
     if (OpenExchangeFile(sender, file, extension == ".DXF")) {
       g_openBefore.pending = false;

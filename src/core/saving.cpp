@@ -1,17 +1,21 @@
 #include "core/saving.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 #include "core/folders.h"
 #include "core/systemimp.h"
@@ -103,10 +107,14 @@ AnsiString BackupNameOf(const AnsiString& fileName) {
 
 namespace {
 
-// A notes file this editor wrote carries the mark of the text written (an extended attribute;
-// one the user edits no longer matches it). Where the file system keeps no such attribute, the
-// texts this process wrote, by real path, stand in.
+// What the editor wrote into a notes file is known by the mark of the text (its hash): the
+// pattern program beside the notes keeps the marks in a comment line after its version line;
+// the notes file carries the mark in an extended attribute where the file system keeps one; and
+// the texts this process wrote, by real path, stand in for both.
 constexpr char kNotesMark[] = "user.sartova.notes";
+constexpr char kNotesComment[] = "// Notes mark";
+// The comment lines of a pattern program are at its head.
+constexpr std::size_t kPatternHead = 4096;
 std::mutex g_notesMutex;
 std::map<std::string, std::string> g_notesWritten;
 
@@ -124,46 +132,121 @@ std::string MarkOf(const std::string& text) {
   return digits;
 }
 
-bool WrittenHere(const AnsiString& path, const std::string& held) {
-  char mark[32];
-  const ssize_t size = ::getxattr(path.c_str(), kNotesMark, mark, sizeof mark);
-  if (size > 0) return std::string(mark, static_cast<std::size_t>(size)) == MarkOf(held);
+// At most limit bytes of a regular file; false for anything else or when it cannot be read. A
+// pipe or a device is not opened: that could block, or end another program's write.
+bool ReadRegularFile(const AnsiString& path, std::string& text, std::size_t limit = SIZE_MAX) {
+  text.clear();
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char block[1 << 16];
+  while (ok && text.size() < limit) {
+    const ssize_t n = ::read(fd, block, std::min(sizeof block, limit - text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The marks a pattern program keeps of the notes beside it: the words of its notes comment
+// among the comment lines at its head. None for a file without one (an older pattern, another
+// kind of file).
+std::vector<std::string> MarksInPattern(const AnsiString& pattern) {
+  std::vector<std::string> marks;
+  std::string head;
+  if (!ReadRegularFile(pattern, head, kPatternHead)) return marks;
+  std::istringstream lines(head);
+  const std::string prefix = std::string(kNotesComment) + " ";
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line.compare(0, 2, "//") != 0) break;
+    if (line.compare(0, prefix.size(), prefix) != 0) continue;
+    std::istringstream words(line.substr(prefix.size()));
+    for (std::string word; words >> word;)
+      if (word.size() == 16 && word.find_first_not_of("0123456789abcdef") == std::string::npos) marks.push_back(word);
+  }
+  return marks;
+}
+
+// The pattern program that keeps the marks of a saved file's notes: the file itself when it is
+// saved as a pattern program, else the pattern of its name.
+AnsiString MarksKeeperOf(const AnsiString& file) {
+  return SaveKindOfName(file) == DrawingFileKind::Pattern ? file : ReplaceExtension(file, "pat");
+}
+
+// What a notes file holds before a save.
+struct HeldNotes {
+  bool present = false;  // something is there
+  bool read = false;     // a regular file, read whole
+  std::string text;
+  bool editors = false;  // its text is what the editor wrote there
+};
+
+HeldNotes ExamineNotes(const AnsiString& notesFile, const std::vector<std::string>& keptMarks) {
+  HeldNotes held;
+  struct stat st;
+  if (::stat(notesFile.c_str(), &st) != 0) return held;
+  held.present = true;
+  held.read = ReadRegularFile(notesFile, held.text);
+  if (!held.read || held.text.empty()) return held;
+  const std::string mark = MarkOf(held.text);
+  for (const std::string& kept : keptMarks)
+    if (kept == mark) held.editors = true;
+  char attribute[32];
+  const ssize_t size = ::getxattr(notesFile.c_str(), kNotesMark, attribute, sizeof attribute);
+  if (size > 0 && std::string(attribute, static_cast<std::size_t>(size)) == mark) held.editors = true;
   const std::lock_guard<std::mutex> lock(g_notesMutex);
-  const auto written = g_notesWritten.find(RealPathOf(path));
-  return written != g_notesWritten.end() && written->second == held;
+  const auto written = g_notesWritten.find(RealPathOf(notesFile));
+  if (written != g_notesWritten.end() && written->second == held.text) held.editors = true;
+  return held;
 }
 
 void MarkWritten(const AnsiString& path, const std::string& text) {
   const std::string mark = MarkOf(text);
-  ::setxattr(path.c_str(), kNotesMark, mark.data(), mark.size(), 0);  // a file system without marks: the memory
+  ::setxattr(path.c_str(), kNotesMark, mark.data(), mark.size(), 0);  // a file system without marks: the others
   const std::lock_guard<std::mutex> lock(g_notesMutex);
   g_notesWritten[RealPathOf(path)] = text;
 }
 
-// The whole text of a regular file; false when it cannot be read.
-bool ReadWhole(const AnsiString& path, std::string& text) {
-  std::ifstream in(path.str(), std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The comment a pattern program saved as file keeps of its notes file: the mark of the notes
+// that the save writes there, and that of the editor's text the file holds (which stays when
+// that write fails). Empty when there is neither.
+std::string NotesCommentFor(const AnsiString& file, const AnsiString& notes) {
+  const AnsiString notesFile = NotesFileOf(file);
+  if (notesFile.IsEmpty()) return std::string();
+  const HeldNotes held = ExamineNotes(notesFile, MarksInPattern(file));
+  std::vector<std::string> marks;
+  // A file that holds these notes already is not written: a user's text is never marked.
+  if (!notes.IsEmpty() && !(held.read && held.text == notes.str())) marks.push_back(MarkOf(notes.str()));
+  if (held.editors) marks.push_back(MarkOf(held.text));
+  if (marks.empty()) return std::string();
+  std::string line = kNotesComment;
+  for (const std::string& mark : marks) line += " " + mark;
+  return line + "\n";
 }
 
 }  // namespace
 
-bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::string& error) {
+AnsiString NotesFileOf(const AnsiString& file) {
   const AnsiString notesFile = ReplaceExtension(file, "txt");
-  if (notes.IsEmpty() || notesFile == file) return true;
+  return notesFile == file ? AnsiString() : notesFile;
+}
+
+bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::string& error) {
+  const AnsiString notesFile = NotesFileOf(file);
+  if (notes.IsEmpty() || notesFile.IsEmpty()) return true;
+  const HeldNotes held = ExamineNotes(notesFile, MarksInPattern(MarksKeeperOf(file)));
+  if (held.read && held.text == notes.str()) return true;
   // The file replaced is kept unless nothing of its own would be lost with it.
-  bool keep = false;
-  struct stat st;
-  if (::stat(notesFile.c_str(), &st) == 0) {
-    keep = true;
-    std::string held;
-    if (S_ISREG(st.st_mode) && ReadWhole(notesFile, held)) {
-      if (held == notes.str()) return true;
-      keep = !held.empty() && !WrittenHere(notesFile, held);
-    }
-  }
+  const bool keep = held.present && !(held.read && (held.text.empty() || held.editors));
   AtomicFile out;
   if (!out.Open(notesFile) || !out.Write(notes) || !(keep ? out.Commit(BackupNameOf(notesFile)) : out.Commit())) {
     error = out.Error();
@@ -171,6 +254,13 @@ bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::stri
   }
   MarkWritten(notesFile, notes.str());
   return true;
+}
+
+AnsiString NotesOfOpenedFile(const AnsiString& file) {
+  const AnsiString notesFile = NotesFileOf(file);
+  std::string text;
+  if (notesFile.IsEmpty() || !ReadRegularFile(notesFile, text)) return AnsiString();
+  return AnsiString(std::move(text));
 }
 
 bool YamlDocumentWriter::Write(DrawingData& drawing, const SaveView&, AtomicFile& out, std::string& error) {
@@ -406,15 +496,22 @@ SaveView CurrentSaveView(SystemAbstract& system) {
   return view;
 }
 
-// The pattern program and its notes ".txt" (WriteNotesBeside); false with the reason. With a
-// backup name the file replaced becomes that backup once the new one is written.
-bool WritePatternFile(SystemAbstract& system, const AnsiString& file, std::string& error, const AnsiString& backup) {
+// The pattern program and its notes ".txt" (WriteNotesBeside); false with the reason and the
+// file that could not be written (the pattern's, or the notes file's when only that failed).
+// With a backup name the file replaced becomes that backup once the new one is written.
+bool WritePatternFile(SystemAbstract& system, const AnsiString& file, std::string& error, const AnsiString& backup,
+                      AnsiString& failed) {
   DrawingData* drawing = CurrentDrawing();
-  if (!WriteDrawingFile(DrawingFileKind::Pattern, *drawing, CurrentSaveView(system), file, error, backup))
-    return false;
+  SaveView view = CurrentSaveView(system);
+  view.notesComment = NotesCommentFor(file, drawing->notes);
+  failed = file;
+  if (!WriteDrawingFile(DrawingFileKind::Pattern, *drawing, view, file, error, backup)) return false;
   // Only a file that was written goes into the history.
   system.AddToFileHistory(file);
-  return WriteNotesBeside(file, drawing->notes, error);
+  failed = NotesFileOf(file);
+  if (!WriteNotesBeside(file, drawing->notes, error)) return false;
+  failed = AnsiString();
+  return true;
 }
 
 }  // namespace
@@ -427,11 +524,12 @@ bool SystemImp::SaveDrawing() {
   }
   std::string error;
   bool written = false;
+  AnsiString failed = FileName;
   // The file replaced becomes the backup only when the new one is written.
   const AnsiString backup = BackupNameOf(FileName);
   try {
     if (kind == DrawingFileKind::Pattern) {
-      written = WritePatternFile(*this, FileName, error, backup);
+      written = WritePatternFile(*this, FileName, error, backup, failed);
     } else {
       written = WriteDrawingFile(kind, *CurrentDrawing(), CurrentSaveView(*this), FileName, error, backup);
     }
@@ -439,7 +537,7 @@ bool SystemImp::SaveDrawing() {
     error = e.what();
   }
   if (!written) {
-    DialogIfc().ShowError(TranslateText("Could not save ") + FileName + "\n" + AnsiString(error));
+    DialogIfc().ShowError(TranslateText("Could not save ") + failed + "\n" + AnsiString(error));
     return false;
   }
   UndoData().ClearHistory(true);
@@ -455,5 +553,6 @@ bool SystemImp::SavePatternFile(const AnsiString& file) {
 }
 
 bool SystemImp::SavePatternFileReporting(const AnsiString& file, std::string& error) {
-  return WritePatternFile(*this, file, error, AnsiString());
+  AnsiString failed;
+  return WritePatternFile(*this, file, error, AnsiString(), failed);
 }

@@ -13,11 +13,14 @@ class DrawingData;
 
 enum class DrawingFileKind { Pattern, Dxf, Hpgl };
 
-// The view the drawing is saved with (a pattern program stores it).
+// What the drawing is saved with: the view (a pattern program stores it) and, for a pattern
+// program, a comment line ("// ...\n") that it keeps after its version line: the marks of the
+// notes file beside it (empty: none).
 struct SaveView {
   double originX = 0;
   double originY = 0;
   double scale = 0;
+  std::string notesComment;
 };
 
 class DrawingFileWriter {
@@ -46,13 +49,23 @@ bool WriteDrawingFile(DrawingFileKind kind, DrawingData& drawing, const SaveView
 // P.hpgl.bak), so that a pattern and its exports keep backups of their own.
 AnsiString BackupNameOf(const AnsiString& fileName);
 
-// Writes notes to the notes file of a saved file (its name with the extension "txt"; none for a
-// file that is itself a ".txt" name, none for empty notes). The notes file replaced is kept as
-// its backup (BackupNameOf: NAME.txt.bak) when it holds text of its own: not when it already
-// holds these notes (nothing is written then), is empty, or still holds what the editor wrote
-// there last (in this run or an earlier one); so the backup keeps the user's file however often
-// the notes are saved. False with the reason in error.
+// The notes file of a file: its name with the extension "txt"; empty for a file that is itself
+// a ".txt" name.
+AnsiString NotesFileOf(const AnsiString& file);
+
+// Writes notes to the notes file of a saved file (none for empty notes). The notes file replaced
+// is kept as its backup (BackupNameOf: NAME.txt.bak) when it holds text of its own: not when it
+// already holds these notes (nothing is written then), is empty, or still holds what the editor
+// wrote there (in this run or an earlier one); so the backup keeps the user's file however often
+// the notes are saved. What the editor wrote is known from the marks the pattern program beside
+// the notes keeps (the saved file itself when it is one, else NAME.pat), from an extended
+// attribute of the notes file, or from what this run wrote; so it holds on file systems without
+// such attributes and for a notes file copied without them. False with the reason in error.
 bool WriteNotesBeside(const AnsiString& file, const AnsiString& notes, std::string& error);
+
+// The notes a file opened starts with: the text of its notes file; empty when there is none, or
+// it is no regular file or cannot be read.
+AnsiString NotesOfOpenedFile(const AnsiString& file);
 
 // While a drawing save asks for its name, the editor's save dialog gives what its note pane holds
 // when Save is clicked here: it becomes the drawing's notes, written after the drawing (beside

@@ -16,6 +16,7 @@ bool PatternFileWriter::Write(DrawingData& drawing, const SaveView& view, Atomic
   } swap{&drawing, current};
   if (&drawing != current) SetCurrentDrawing(&drawing);
   SaveFile writer;
+  writer.SetHeadComment(view.notesComment);
   const std::string text = writer.Program(view.originX, view.originY, view.scale);
   if (!out.Write(text.data(), text.size())) {
     error = out.Error();

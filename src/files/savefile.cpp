@@ -292,6 +292,7 @@ std::string SaveFile::Program(double originX, double originY, double scale) {
   buffer_.clear();
   groupsMade_ = false;
   WriteText("\n// Created by Version " + ProgramVersion().str() + "\n");
+  WriteText(headComment_);
   WriteText("\nobject current_object;\npoint current_point;\nselection current_selection;\n\n");
   int grouped = 0;
   for (const ObjectClass* o = d.firstObject; o != nullptr; o = o->next)

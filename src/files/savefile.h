@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/ansistring.h"
@@ -32,6 +33,8 @@ class SaveFile {
   const std::string& Error() const { return error_.empty() ? file_.Error() : error_; }
   // The whole program as Write writes it.
   std::string Program(double originX, double originY, double scale);
+  // A comment line ("// ...\n") the program holds after its version line; empty: none.
+  void SetHeadComment(std::string line) { headComment_ = std::move(line); }
 
   // Shared with derived writers.
   void WriteObject(const ObjectClass& object);
@@ -75,6 +78,7 @@ class SaveFile {
   AtomicFile file_;
   std::string error_;   // why Program failed
   std::string buffer_;  // the program, written out at the end of Write
+  std::string headComment_;
   // The drawing's group walk, made once per program text: the listed groups with members in
   // walk order, their members and the grouped index of each.
   DrawingData::GroupWalk groups_;

@@ -395,6 +395,75 @@ TEST_F(DriveFiles, AnImportedFileIsUnchangedAndNotWrittenOverUnasked) {
   EXPECT_FALSE(fs::exists(dir_ / "t.bak"));
 }
 
+// An Open starts from the opened file's own notes (its NAME.txt, or none), never from the notes
+// of the drawing before it: garment B is drafted and saved (in the run that opens, or in one
+// before it), garment A is drafted into a New drawing and saved, then a file is opened, drawn
+// on and saved. The notes file beside the opened file keeps its own notes; a file without notes
+// gets none. A Merge adds the merged file's pieces, not its notes; an Open that fails keeps the
+// drawing's notes.
+TEST_F(DriveFiles, AnOpenedFileKeepsItsOwnNotes) {
+  for (const char* garment : {"garmentA", "garmentB"})
+    std::ofstream(dir_ / (std::string(garment) + ".mac")) << kPattern;
+  const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+  const std::string draftB = "answer file garmentB.mac\ncmd Macro\nanswer file B.pat\ncmd SaveAs\ncmd New\n";
+  const std::string draftA = "answer file garmentA.mac\ncmd Macro\nanswer file A.pat\ncmd SaveAs\n";
+  const std::string drawn = "cmd Line\nclick 5 5\nclick 6 6\nkey Esc\n";
+  const struct {
+    const char* what;
+    bool sameRun;       // B drafted in the run that opens; else in a run before it
+    std::string steps;  // after the drafting
+    const char* notes;  // the notes file of the file opened
+  } rows[] = {
+      {"pattern, same run", true, "answer file B.pat\ncmd Open\n" + drawn + "cmd Save\n", "B.txt"},
+      {"pattern, later run", false, "answer file B.pat\ncmd Open\n" + drawn + "cmd Save\n", "B.txt"},
+      {"pattern without notes", true, "answer file S.pat\ncmd Open\n" + drawn + "cmd Save\n", "S.txt"},
+      {"DXF", true, "set ShowDxfOnLoad 0\nanswer file t.dxf\ncmd Open\n" + drawn + "answer file t.pat\ncmd Save\n",
+       "t.txt"},
+      {"HPGL", true, "answer file u.hpgl\ncmd Open\n" + drawn + "answer file u.pat\ncmd Save\n", "u.txt"},
+      {"garment macro", true, "answer file S.mac\ncmd Open\n" + drawn + "answer file S.pat\ncmd Save\n", "S.txt"},
+      {"merged pattern", false, "answer file B.pat\ncmd Open\nanswer file A.pat\ncmd Merge\ncmd Save\n", "B.txt"},
+      {"failed Open", true, "answer file B.pat\ncmd Open\nanswer file junk.pat\ncmd Open\n" + drawn + "cmd Save\n",
+       "B.txt"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : {"A.pat", "A.txt", "B.pat", "B.txt", "B.bak", "B.txt.bak", "S.txt", "S.txt.bak", "t.pat",
+                             "t.txt.bak", "u.pat", "u.txt.bak"})
+      fs::remove(dir_ / name);
+    std::ofstream(dir_ / "S.pat", std::ios::trunc) << kPattern;
+    std::ofstream(dir_ / "t.dxf", std::ios::trunc) << dxf;
+    std::ofstream(dir_ / "t.txt", std::ios::trunc) << "cutting room notes\n";
+    std::ofstream(dir_ / "u.hpgl", std::ios::trunc) << "IN;PU0,0;PD1016,0,1016,1016;\n";
+    std::ofstream(dir_ / "u.txt", std::ios::trunc) << "plotter notes\n";
+    std::ofstream(dir_ / "junk.pat", std::ios::trunc) << "this is not a pattern file\n";
+    std::ofstream(dir_ / "junk.txt", std::ios::trunc) << "junk notes\n";
+    std::string before;  // the notes file before the run that opens, when B was drafted in another
+    if (!row.sameRun) {
+      const Result r = Drive(draftB);
+      ASSERT_EQ(r.code, 0) << r.err;
+      before = ReadAll(dir_ / row.notes);
+    }
+    const Result r = Drive((row.sameRun ? draftB : std::string()) + draftA + row.steps);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+    const std::string notes = ReadAll(dir_ / row.notes);
+    EXPECT_EQ(notes.find("garmentA"), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("junk"), std::string::npos) << notes;
+    EXPECT_FALSE(fs::exists(dir_ / (std::string(row.notes) + ".bak")));
+    if (!row.sameRun) {
+      EXPECT_EQ(notes, before);
+    }
+    const std::string file = row.notes;
+    if (file == "B.txt") {
+      EXPECT_NE(notes.find("Based on  garmentB\n"), std::string::npos) << notes;
+    } else if (file == "S.txt") {
+      EXPECT_FALSE(fs::exists(dir_ / "S.txt"));
+    } else {
+      EXPECT_EQ(notes, file == "t.txt" ? "cutting room notes\n" : "plotter notes\n");
+    }
+  }
+}
+
 TEST_F(DriveFiles, UserButtonsSurviveAMacsmithRun) {
   const std::string settings =
       "SARTOVA:\n  Units: 1\n  Button_ButtonCount: 1\n  Button_TestButton0: TestButton0\n"

@@ -2,7 +2,11 @@
 // extension, the backup, the notes file, failures, the DXF units dialog and the save question.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -318,6 +322,121 @@ TEST_F(Saving, WithoutTheMarkTheTextsWrittenInThisRunStandIn) {
     EXPECT_EQ(ReadAll(Path("p.txt")), notes);
     EXPECT_EQ(ReadAll(Path("p.txt.bak")), "my own notes\n");
   }
+}
+
+// Writes the head comment the save road gives a pattern program, then "pattern".
+class HeadKeepingWriter : public DrawingFileWriter {
+ public:
+  bool Write(DrawingData&, const SaveView& view, AtomicFile& out, std::string&) override {
+    return out.Write(AnsiString(view.notesComment + "pattern\n"));
+  }
+};
+
+// Copies the files of a folder into a new one byte for byte: no extended attribute goes along,
+// and the copy's paths are new to this process (as another run finds files copied without -a,
+// by a sync tool, or on a file system that keeps no attributes).
+void CopyBare(const std::string& from, const std::string& to) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from))
+    if (entry.is_regular_file())
+      std::ofstream(to + "/" + entry.path().filename().string(), std::ios::binary) << ReadAll(entry.path().string());
+}
+
+// Sets or clears the file's immutable flag (root on a file system that has it); false when it
+// cannot.
+bool SetImmutable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+// A user's own notes file survives any number of saves by runs that know nothing of the earlier
+// ones: each save here is made in a bare copy of the folder the last one left, where neither an
+// attribute nor this process's memory tells the editor's notes from the user's. The pattern
+// saved beside the notes does, also after a save without notes, and for an export of its name.
+TEST_F(Saving, TheUsersNotesSurviveSavesByRunsThatKnowNothingOfEachOther) {
+  HeadKeepingWriter writer;
+  SetDrawingFileWriter(DrawingFileKind::Pattern, &writer);
+  const std::string front = "Created on  2026-12-14\nBased on  front\n\n", back = "Created on  2026-12-15\nBased on  back\n\n";
+  std::string folder = Path("run0");
+  fs::create_directories(folder);
+  std::ofstream(folder + "/P.txt") << "my own notes\n";
+  const struct {
+    std::string notes;
+    std::string written;  // NAME.txt after the save
+  } runs[] = {
+      {front, front},
+      {back, back},
+      {back, back},
+      {"", back},  // no notes: NAME.txt stays
+      {front, front},
+      {front + "Hip: 40\n", front + "Hip: 40\n"},
+  };
+  int n = 0;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(n);
+    const std::string copy = Path("run" + std::to_string(++n));
+    CopyBare(folder, copy);
+    folder = copy;
+    System().SetFileName(AnsiString(folder + "/P.pat"));
+    CurrentDrawing()->notes = AnsiString(run.notes);
+    ASSERT_TRUE(System().SaveDrawing());
+    EXPECT_EQ(ReadAll(folder + "/P.txt"), run.written);
+    EXPECT_EQ(ReadAll(folder + "/P.txt.bak"), "my own notes\n");
+  }
+  // An export of that name writes the same notes file, and the pattern beside it tells.
+  const std::string exported = Path("exported");
+  CopyBare(folder, exported);
+  std::string error;
+  ASSERT_TRUE(WriteNotesBeside(AnsiString(exported + "/P.dxf"), AnsiString("Hip: 41\n"), error)) << error;
+  EXPECT_EQ(ReadAll(exported + "/P.txt"), "Hip: 41\n");
+  EXPECT_EQ(ReadAll(exported + "/P.txt.bak"), "my own notes\n");
+}
+
+// When only the notes file cannot be written (a folder of that name, a file that cannot be
+// replaced), the message names the notes file, not the pattern that was written; the drawing
+// stays changed. The pattern keeps what the notes file still holds: a later run takes the
+// editor's notes left there for the editor's, and the user's backup stays.
+TEST_F(Saving, ANotesFileThatCannotBeWrittenIsNamedAndKeepsItsStanding) {
+  HeadKeepingWriter writer;
+  SetDrawingFileWriter(DrawingFileKind::Pattern, &writer);
+  fs::create_directories(Path("p.txt"));
+  Changed();
+  CurrentDrawing()->notes = "Hip: 40\n";
+  System().SetFileName(AnsiString(Path("p.pat")));
+  EXPECT_FALSE(System().SaveDrawing());
+  ASSERT_FALSE(Printed().empty());
+  EXPECT_EQ(Printed().back().rfind("error: Could not save " + Path("p.txt") + "\n", 0), 0u) << Printed().back();
+  EXPECT_NE(ReadAll(Path("p.pat")).find("pattern\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(Path("p.txt")));
+  EXPECT_EQ(CurrentDrawing()->changed, 1);
+
+  const std::string first = Path("first"), second = Path("second"), third = Path("third");
+  fs::create_directories(first);
+  std::ofstream(first + "/P.txt") << "my own notes\n";
+  System().SetFileName(AnsiString(first + "/P.pat"));
+  CurrentDrawing()->notes = "Hip: 40\n";
+  ASSERT_TRUE(System().SaveDrawing());
+  CopyBare(first, second);
+  if (!SetImmutable(second + "/P.txt", true)) GTEST_SKIP() << "no immutable files here";
+  System().SetFileName(AnsiString(second + "/P.pat"));
+  CurrentDrawing()->notes = "Hip: 41\n";
+  const bool saved = System().SaveDrawing();
+  ASSERT_TRUE(SetImmutable(second + "/P.txt", false));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Printed().back().rfind("error: Could not save " + second + "/P.txt\n", 0), 0u) << Printed().back();
+  EXPECT_EQ(ReadAll(second + "/P.txt"), "Hip: 40\n");
+  CopyBare(second, third);
+  System().SetFileName(AnsiString(third + "/P.pat"));
+  CurrentDrawing()->notes = "Hip: 42\n";
+  ASSERT_TRUE(System().SaveDrawing());
+  EXPECT_EQ(ReadAll(third + "/P.txt"), "Hip: 42\n");
+  EXPECT_EQ(ReadAll(third + "/P.txt.bak"), "my own notes\n");
 }
 
 TEST_F(Saving, AFailedWriteIsReportedAndChangesNothingElse) {

@@ -1,6 +1,7 @@
-// sartcheck drive with pattern files: the editor's load and save road reproduces what it saved,
-// a failed save keeps the drawing changed, and the Poly command's outlines in the drawing
-// document as an independent reader sees them.
+// sartcheck drive with pattern files: the editor's load and save road reproduces what it saved
+// (with the notes beside it too), a failed save keeps the drawing changed and names the file that
+// failed, and the Poly command's outlines in the drawing document as an independent reader sees
+// them.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -88,11 +89,66 @@ TEST_F(DriveFilesTest, LoadAndSaveOfASavedFileGiveItsBytes) {
   EXPECT_NE(a.find("LoadGroup"), std::string::npos);
 }
 
+// A pattern saved with notes keeps the marks of the notes file beside it in a comment after its
+// version line. Loaded and saved again it gives its bytes (with the editor's notes beside it, and
+// with the user's own kept as the backup), and its notes file stays. The same pattern without
+// that comment, as older versions wrote it, reads to the same drawing.
+TEST_F(DriveFilesTest, APatternWithNotesLoadedAndSavedGivesItsBytes) {
+  const fs::path dir = folder_.Path();
+  WriteFixture(D(), dir / "F.pat");
+  std::ofstream(dir / "garment.mac") << "main() { object o; point p; o = newobject(\"poly\"); "
+                                        "p = addpoint(1, 1, \"line\"); p = addpoint(3, 1, \"line\"); }\n";
+  std::ofstream(dir / "U.txt") << "my own notes\n";
+  for (const char* name : {"P", "U"}) {
+    SCOPED_TRACE(name);
+    const std::string pat = std::string(name) + ".pat";
+    Result r = Drive("load F.pat\nanswer file garment.mac\ncmd Macro\nsave " + pat + "\n");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    const std::string saved = ft::ReadFile(dir / pat), notes = ft::ReadFile(dir / (std::string(name) + ".txt"));
+    ASSERT_NE(notes.find("Based on  garment\n"), std::string::npos) << notes;
+    const std::size_t comment = saved.find("\n// Notes mark ");
+    ASSERT_NE(comment, std::string::npos) << saved;
+    EXPECT_EQ(saved.rfind("\n// Created by Version ", comment), 0u) << saved;
+    r = Drive("load " + pat + "\nsave " + pat + "\n");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(ft::ReadFile(dir / pat), saved);
+    EXPECT_EQ(ft::ReadFile(dir / (std::string(name) + ".bak")), saved);
+    EXPECT_EQ(ft::ReadFile(dir / (std::string(name) + ".txt")), notes);
+    EXPECT_EQ(ft::ReadFile(dir / "U.txt.bak"), std::string(name) == "U" ? "my own notes\n" : "");
+    // Without the comment.
+    const std::size_t end = saved.find('\n', comment + 1);
+    std::ofstream(dir / "older.pat") << saved.substr(0, comment) + saved.substr(end);
+    for (const char* file : {"new", "older"}) {
+      r = Drive(std::string("load ") + (std::string(file) == "new" ? pat : "older.pat") + "\nyaml " + file + ".yaml\n");
+      ASSERT_EQ(r.code, 0) << r.err << r.out;
+    }
+    EXPECT_EQ(ft::ReadFile(dir / "older.yaml"), ft::ReadFile(dir / "new.yaml"));
+    EXPECT_NE(ft::ReadFile(dir / "new.yaml").find("Objects: \n- "), std::string::npos);
+  }
+}
+
 TEST_F(DriveFilesTest, SaveIntoAFolderThatIsAFileKeepsTheDrawingChanged) {
   std::ofstream(folder_.Path() / "plain") << "a file";
   const Result r = Drive("cmd Rect\nclick 0 0\nclick 1 1\nsave plain/x.pat\ndump\n");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("error: Could not save plain/x.pat"), std::string::npos) << r.out;
+  EXPECT_TRUE(Has(r, "@ changed 1")) << r.out;
+}
+
+// A notes file that cannot be written (a folder of that name) while the pattern can: the message
+// names the notes file, the pattern is written, and the drawing stays changed (its notes are
+// not saved).
+TEST_F(DriveFilesTest, ANotesFileThatCannotBeWrittenIsNamed) {
+  const fs::path dir = folder_.Path();
+  fs::create_directories(dir / "p.txt");
+  std::ofstream(dir / "garment.mac") << "main() { object o; point p; o = newobject(\"poly\"); "
+                                        "p = addpoint(1, 1, \"line\"); p = addpoint(3, 1, \"line\"); }\n";
+  const Result r = Drive("answer file garment.mac\ncmd Macro\nsave p.pat\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("error: Could not save " + (dir / "p.txt").string() + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Could not save p.pat"), std::string::npos) << r.out;
+  EXPECT_NE(ft::ReadFile(dir / "p.pat").find("addpoint(3,1,"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(dir / "p.txt"));
   EXPECT_TRUE(Has(r, "@ changed 1")) << r.out;
 }
 

@@ -311,6 +311,84 @@ TEST_F(DeskReplay, SavingAgainKeepsTheUsersNotesFile) {
   }
 }
 
+// The shipped garments, each drafted and saved in a run of its own: Skirt Block as skirt.pat,
+// then Bodice Block as bodice.pat in a run that opens skirt.pat, draws on it and saves it. The
+// skirt's notes file keeps the skirt's notes (it once took the bodice's, with no backup).
+TEST_F(DeskReplay, AnOpenedPatternSavesItsOwnNotes) {
+  const std::string blocks = std::string(SART_SOURCE_DIR) + "/resources/Shared/Designers/Sartova Blocks/";
+  const std::string skirt = folder_ + "/skirt.pat", bodice = folder_ + "/bodice.pat";
+  Record("answer file " + blocks + "Skirt Block.mac\nanswer entry 27 37 8 24\ncmd Macro\nanswer file " + skirt +
+         "\ncmd SaveAs\n");
+  std::filesystem::rename(folder_ + "/j.yaml", folder_ + "/skirt.yaml");
+  Record("answer file " + blocks + "Bodice Block.mac\nanswer entry 35 27 16 5 14.5\ncmd Macro\nanswer file " + bodice +
+         "\ncmd SaveAs\nanswer file " + skirt + "\ncmd Open\ncmd Line\nclick 40 40\nclick 41 41\nkey Esc\n"
+         "cmd Save\n");
+  for (const char* name : {"/skirt.pat", "/skirt.txt", "/skirt.bak", "/bodice.pat", "/bodice.txt"})
+    std::filesystem::remove(folder_ + name);
+  ASSERT_EQ(Desk("-RunFile=skirt.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  const std::string notes = ReadAll(folder_ + "/skirt.txt");
+  ASSERT_NE(notes.find("Based on  Skirt Block\n"), std::string::npos) << notes;
+  ASSERT_EQ(Desk("-RunFile=j.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  EXPECT_NE(ReadAll(folder_ + "/bodice.txt").find("Based on  Bodice Block\n"), std::string::npos);
+  EXPECT_NE(ReadAll(skirt).find("addpoint(41,41,"), std::string::npos) << ReadAll(skirt);
+  EXPECT_EQ(ReadAll(folder_ + "/skirt.txt"), notes);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/skirt.txt.bak"));
+}
+
+// Three runs of the editor each draft a garment (front, back, front) and save P.pat beside the
+// user's own P.txt, where nothing keeps the notes file's attribute from one run to the next: a
+// file system without user attributes (ramfs, mounted in a namespace of the test's own; skipped
+// where that is not permitted), and a disk where the notes file is saved again by rename between
+// the runs (as a copy without -a, a sync tool or another editor leaves it). The user's text stays
+// as P.txt.bak; P.txt holds the last notes.
+TEST_F(DeskReplay, TheUsersNotesFileSurvivesRunsWithoutAttributes) {
+  for (const char* name : {"front", "back"})
+    WriteAll(folder_ + "/" + name + ".mac",
+             "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
+             "  p = addpoint(4, 3, \"line\");\n}\n");
+  std::filesystem::create_directories(folder_ + "/notes");
+  const std::string pat = folder_ + "/notes/P.pat";
+  for (const char* name : {"front", "back"}) {
+    Record(std::string("answer file ") + name + ".mac\ncmd Macro\nanswer file " + pat + "\ncmd SaveAs\n");
+    std::filesystem::rename(folder_ + "/j.yaml", folder_ + "/" + name + ".yaml");
+  }
+  const std::string env = "HOME='" + folder_ + "/home' XDG_DOCUMENTS_DIR='" + folder_ +
+                          "/home/Documents' XDG_CONFIG_HOME='" + folder_ + "/home/.config' QT_QPA_PLATFORM=offscreen";
+  std::string runs;
+  for (const char* journal : {"front", "back", "front"})
+    runs += env + " timeout 60 " + kSartdesk + " -RunFile=" + journal + ".yaml -DontSaveOnExit=1 >> desk.out 2>&1 && ";
+  const auto fresh = [this] {
+    std::filesystem::remove_all(folder_ + "/notes");
+    std::filesystem::create_directories(folder_ + "/notes");
+    std::filesystem::remove(folder_ + "/desk.out");
+  };
+
+  // ramfs keeps no user attributes; the files are copied out before the namespace ends.
+  fresh();
+  std::filesystem::create_directories(folder_ + "/kept");
+  const int mounted = Shell("cd '" + folder_ + "' && unshare -Urm sh -c 'mount -t ramfs none notes' 2>/dev/null");
+  if (mounted == 0) {
+    const int code = Shell("cd '" + folder_ + "' && unshare -Urm sh -c \"mount -t ramfs none notes && " +
+                           "printf 'my own notes\\n' > notes/P.txt && " + runs + "cp notes/* kept/\"");
+    EXPECT_EQ(code, 0) << ReadAll(folder_ + "/desk.out");
+    EXPECT_EQ(ReadAll(folder_ + "/kept/P.txt.bak"), "my own notes\n") << ReadAll(folder_ + "/desk.out");
+    EXPECT_NE(ReadAll(folder_ + "/kept/P.txt").find("Based on  front"), std::string::npos);
+  }
+
+  // On this disk, P.txt saved again by rename between the runs.
+  fresh();
+  WriteAll(folder_ + "/notes/P.txt", "my own notes\n");
+  for (const char* journal : {"front", "back", "front"}) {
+    SCOPED_TRACE(journal);
+    ASSERT_EQ(Desk(std::string("-RunFile=") + journal + ".yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+    EXPECT_EQ(ReadAll(folder_ + "/notes/P.txt.bak"), "my own notes\n");
+    EXPECT_NE(ReadAll(folder_ + "/notes/P.txt").find(std::string("Based on  ") + journal), std::string::npos);
+    WriteAll(folder_ + "/notes/P.txt.new", ReadAll(folder_ + "/notes/P.txt"));
+    std::filesystem::rename(folder_ + "/notes/P.txt.new", folder_ + "/notes/P.txt");
+  }
+  if (mounted != 0) GTEST_SKIP() << "no ramfs mount permitted here: the run on a file system without attributes is left out";
+}
+
 // The shipped editor saves and opens the exchange files: a journal that saves a piece as DXF
 // and as HPGL, starts a new drawing, opens the HPGL and merges the DXF. The files read in
 // independent readers (ezdxf with its audit, hp2xx), and the drawing holds both pieces.

@@ -2138,6 +2138,61 @@ TEST_F(MainWindowSaving, SaveAsByTheTypedExtensionAndOneMessageForAFailedSave) {
   EXPECT_EQ(boxes.size(), 1u);
 }
 
+// A note typed in the Save As pane belongs to that drawing: a pattern opened after it starts from
+// its own notes file, and File > Save writes beside it what that held (the file stays as it was,
+// with no backup); the pane of the next Save As shows the opened pattern's notes.
+TEST_F(MainWindowSaving, AnOpenedPatternStartsFromItsOwnNotes) {
+  Open();
+  Tick(3);  // the start-up ticks serve the command line first
+  boxes.clear();
+  DrawLine();
+  WriteAll(folder_ + "/B.pat", "main() { object o; point p; o = newobject(\"poly\"); p = addpoint(1, 1, \"line\"); "
+                               "p = addpoint(3, 1, \"line\"); }\n");
+  WriteAll(folder_ + "/B.txt", "Based on  garmentB\n");
+  std::string shown;
+  auto browse = [&](const std::string& note, const std::string& typed) {
+    form = [&shown, note, typed](QDialog& d) {
+      auto* browser = dynamic_cast<TFileDialogForm*>(&d);
+      ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+      shown = QStringToAnsi(browser->NoteMemo()->toPlainText());
+      if (typed.empty()) {
+        d.reject();
+        return;
+      }
+      browser->NoteMemo()->setPlainText(QString::fromStdString(note));
+      browser->NameBox()->setText(QString::fromStdString(typed));
+      browser->SaveButton()->click();
+      if (d.isVisible()) d.reject();
+    };
+  };
+  browse("typed for A\n", folder_ + "/A.pat");
+  window->MenuAction("SaveAs")->trigger();
+  ASSERT_EQ(ReadAll(folder_ + "/A.txt"), "typed for A\n");
+  form = nullptr;
+  System().PendingOpenFile = AnsiString(folder_ + "/B.pat");
+  System().RunCommand("Open", false);
+  MacroInterface& rec = TheMacroInterface();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (rec.RunActive() && std::chrono::steady_clock::now() < deadline) {
+    rec.WaitForRequest(std::chrono::milliseconds(20));
+    Tick();
+  }
+  ASSERT_FALSE(rec.RunActive());
+  Tick();
+  ASSERT_EQ(System().FileName.str(), folder_ + "/B.pat");
+  EXPECT_EQ(CurrentDrawing()->notes.str(), "Based on  garmentB\n");
+  DrawLine();
+  window->MenuAction("Save")->trigger();
+  EXPECT_NE(ReadAll(folder_ + "/B.pat").find("addpoint(2,2,"), std::string::npos) << ReadAll(folder_ + "/B.pat");
+  EXPECT_EQ(ReadAll(folder_ + "/B.txt"), "Based on  garmentB\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/B.txt.bak"));
+  browse("", "");
+  window->MenuAction("SaveAs")->trigger();
+  EXPECT_EQ(shown, "Based on  garmentB\n");
+  EXPECT_EQ(ReadAll(folder_ + "/A.txt"), "typed for A\n");
+  EXPECT_TRUE(boxes.empty());
+}
+
 // File > Save As from the menu, the browser's note pane edited before Save: the pane shows the
 // drawing's notes, and what it holds then becomes the drawing's notes, written once the drawing
 // is (beside a DXF or HPGL file too), the user's own NAME.txt kept as NAME.txt.bak. File > Save

@@ -3,22 +3,25 @@
 #include <cmath>
 
 #include "commands/fileimport.h"
+#include "core/saving.h"
 #include "core/systemimp.h"
 #include "foundation/files.h"
 #include "model/abstractroot.h"
 #include "model/dialogabs.h"
 #include "model/drawing.h"
 
-void ClearDrawingForLoad(DriveRun& run) {
+void ClearDrawingForLoad(DriveRun& run, const AnsiString& path) {
   SystemImp& system = run.System();
   ClearDrawing();
+  const bool garment = ExtractExtension(ExtractNamePart(path)).UpperCase() == ".MAC";
+  CurrentDrawing()->notes = garment ? AnsiString() : NotesOfOpenedFile(path);
   system.SetFileName(DefaultFileName());
   system.SetTitle(system.FileName);
 }
 
 bool LoadExchangeDrawing(DriveRun& run, const AnsiString& path, bool dxf, std::string&) {
   SystemImp& system = run.System();
-  ClearDrawingForLoad(run);
+  ClearDrawingForLoad(run, path);
   std::string why;
   if (!ImportDrawingFile(dxf ? DrawingFileKind::Dxf : DrawingFileKind::Hpgl, path, why)) {
     // Shown as Open shows it; the run goes on.

@@ -51,7 +51,7 @@ bool LoadDrawing(DriveRun& run, const std::string& rest, std::string& error) {
     return false;
   }
   SystemImp& system = run.System();
-  ClearDrawingForLoad(run);
+  ClearDrawingForLoad(run, path);
   if (extension != ".MAC") {
     system.SetFileName(path);
     system.SetTitle(system.FileName);
