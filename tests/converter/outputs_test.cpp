@@ -248,3 +248,30 @@ TEST(SartconvOutputs, FinalReplaceThatFailsSaysWhy) {
   }
   EXPECT_TRUE(SetAppendOnly(path, false));
 }
+
+// A reading script that asks for the document an earlier run left at the output path gets none
+// when the output is a named pipe or standard output, and the run writes its document there;
+// the run once opened the pipe to read it and waited for ever. The time limits only catch that.
+TEST(SartconvOutputs, EarlierDocumentOfAPipeIsNoneAndTheRunGoesOn) {
+  TempDir dir;
+  dir.Write("asks.js",
+            "var earlier = 'not asked';\n"
+            "function teigha_unpackAcDbLine(entity) {}\n"
+            "function done() { earlier = teigha_get_file_json(); print('earlier: ' + earlier); }\n");
+  const std::vector<std::string> args{"--type", "ACAD2013", "--read", "true", "-j", "asks.js", "-d",
+                                      kResources + "sample.dxf", "-y"};
+  auto run = args;
+  run.push_back("pipe.yaml");
+  sarttest::FifoReader reader(dir / "pipe.yaml");
+  ASSERT_TRUE(reader.Made());
+  const RunResult r = RunConv(dir.path(), run, nullptr, 120);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("earlier: \"\"\n"), std::string::npos) << r.out;
+  EXPECT_NE(reader.Text().find("Objects:"), std::string::npos);
+
+  run = args;
+  run.push_back("/dev/stdout");
+  EXPECT_EQ(ShellConv(dir, run, "2> err.txt | cat > streamed.out"), 0) << ReadFile(dir / "err.txt");
+  EXPECT_NE(ReadFile(dir / "err.txt").find("earlier: \"\"\n"), std::string::npos) << ReadFile(dir / "err.txt");
+  EXPECT_NE(ReadFile(dir / "streamed.out").find("Objects:"), std::string::npos) << ReadFile(dir / "streamed.out");
+}
