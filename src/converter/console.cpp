@@ -10,6 +10,12 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
+void SayOnStandardError() {
+  std::fflush(stdout);
+  // The C library's stdout is a variable that every printing function reads when it prints.
+  stdout = stderr;
+}
+
 void WaitForKey(bool interactive, const char* prompt) {
   if (!interactive) return;
   if (prompt) Say(prompt);

@@ -94,11 +94,11 @@ int WriteDxf(duk_context* ctx, JsDimeState& state, const DimeRunOptions& options
     doneCalled = true;
     return CallDone(ctx);
   };
+  error.clear();
   if (state.dxfModel.writeDimeModel(options.dxf, error, done)) return 0;
-  if (!doneCalled) {
-    Say("Error writing dxf: " + error);
-    done();
-  }
+  // A done() that failed has said why; a write or a final replace that failed says it here.
+  if (!error.empty()) Say("Error writing dxf: " + error);
+  if (!doneCalled) done();
   return 1;
 }
 

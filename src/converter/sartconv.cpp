@@ -1,5 +1,6 @@
 #include "converter/sartconv.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "converter/dimepath.h"
 #include "converter/teighapath.h"
 #include "cad/codepages.h"
+#include "foundation/atomicfile.h"
 #include "foundation/datafolders.h"
 
 namespace {
@@ -20,6 +22,16 @@ using conv::WaitForKey;
 
 // A shipped script, which the build puts beside the program.
 std::string ShippedScript(const char* name) { return (GetProgramFolder() + "/" + name).str(); }
+
+// True when the output path names a descriptor open on what standard output is (/dev/stdout,
+// /dev/fd/1, /proc/self/fd/1, a copy of descriptor 1): the file is then written through it.
+bool WritesToStandardOutput(const std::string& output) {
+  const int descriptor = DescriptorNamedBy(AnsiString(output));
+  if (descriptor == STDOUT_FILENO) return true;
+  struct stat named, out;
+  return descriptor >= 0 && ::fstat(descriptor, &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         named.st_dev == out.st_dev && named.st_ino == out.st_ino;
+}
 
 }  // namespace
 
@@ -66,6 +78,9 @@ int SartconvMain(int argc, const char* const* argv) {
     s.yaml = "TestFiles/" + WriteExamples()[static_cast<std::size_t>(s.writeExample)];
     s.script = ShippedScript("teigha_write.js");
   }
+
+  // Standard output as the output file carries that file alone.
+  if (WritesToStandardOutput(s.read ? s.yaml : s.dxf)) conv::SayOnStandardError();
 
   Say("Sartconv Arguments:  Sartconv Readflag JS_file Yaml_file DXF_File scale");
   Say(std::string("Read        = ") + (s.read ? "true" : "false"));

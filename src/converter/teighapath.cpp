@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -199,8 +200,10 @@ int RunPath(const TeighaRunOptions& options) {
       return 1;
     }
     // The script sees the document an earlier run left at the output path, if any (read when
-    // the script asks for it, before the new document replaces it).
-    state.fileJson.FromFile(options.yaml);
+    // the script asks for it, before the new document replaces it). Only a file holds one: a
+    // pipe or standard output there has none to give, and reading it would wait for ever.
+    std::error_code ec;
+    state.fileJson.FromFile(std::filesystem::is_regular_file(options.yaml, ec) ? options.yaml : std::string());
     return readDrawingToYaml(options.dxf, options.yaml, options.interactive);
   }
   std::string json;

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,12 +62,103 @@ std::string TemporaryName(const std::string& folder, const std::string& name) {
   return folder + "/." + name + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
 }
 
-// What a link points at; the path itself otherwise.
-std::string Resolved(const std::string& path) {
-  char resolved[PATH_MAX];
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), resolved)) return resolved;
-  return path;
+// The number a name of the process's own descriptor folder stands for (the folder /proc/PID/fd
+// or /proc/PID/task/TID/fd, which /dev/fd and /proc/self/fd lead to); -1 for any other name.
+int OwnDescriptorNamed(const std::string& folder, const std::string& name) {
+  if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
+  char real[PATH_MAX];
+  if (!::realpath(folder.c_str(), real)) return -1;
+  const std::string own = "/proc/" + std::to_string(::getpid());
+  const std::string found = real;
+  if (found.compare(0, own.size(), own) != 0) return -1;
+  const std::string rest = found.substr(own.size());
+  const std::string task = "/task/";
+  const bool threads = rest.compare(0, task.size(), task) == 0 && rest.size() > task.size() + 3 &&
+                       rest.compare(rest.size() - 3, 3, "/fd") == 0 &&
+                       rest.find_first_not_of("0123456789", task.size()) == rest.size() - 3;
+  if (rest != "/fd" && !threads) return -1;
+  return std::stoi(name);
+}
+
+bool InProcFolder(const std::string& folder) {
+  struct statfs fs;
+  return ::statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+// Where a save to path goes: the name the file has or will have once the links on the way are
+// followed (a link whose file does not exist yet too), or the process's own descriptor that the
+// path names (/dev/stdout, /dev/fd/N, /proc/self/fd/N).
+struct Destination {
+  std::string path;
+  int descriptor = -1;
+  int error = 0;  // why the links cannot be followed
+};
+
+Destination Follow(const std::string& path) {
+  Destination to;
+  to.path = path;
+  bool followed = false;
+  for (int links = 0;; ++links) {
+    const std::string folder = FolderOf(to.path), name = NameOf(to.path);
+    if ((to.descriptor = OwnDescriptorNamed(folder, name)) >= 0) {
+      to.path = path;  // named as the user named it
+      return to;
+    }
+    struct stat link;
+    if (::lstat(to.path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+    if (links == 40) {
+      to.error = ELOOP;
+      return to;
+    }
+    // A link in a folder everybody writes into, with the sticky bit, is followed only when it
+    // is the user's or the folder owner's, as the system follows links there: another user's
+    // link must not choose which file a save replaces or makes.
+    struct stat dir;
+    if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
+        link.st_uid != ::geteuid() && link.st_uid != dir.st_uid) {
+      to.error = EACCES;
+      return to;
+    }
+    char text[PATH_MAX];
+    const ssize_t size = ::readlink(to.path.c_str(), text, sizeof text - 1);
+    if (size <= 0) break;
+    const std::string next(text, static_cast<std::size_t>(size));
+    // Another process's descriptor on something without a name of its own (a pipe, a removed
+    // file): written where it is.
+    struct stat named;
+    if (InProcFolder(folder) && (next[0] != '/' || ::lstat(next.c_str(), &named) != 0)) break;
+    to.path = next[0] == '/' ? next : folder + "/" + next;
+    followed = true;
+  }
+  if (followed) {
+    // The canonical name, as the error messages give it.
+    char real[PATH_MAX];
+    if (::realpath(to.path.c_str(), real)) {
+      to.path = real;
+    } else if (::realpath(FolderOf(to.path).c_str(), real)) {
+      to.path = std::string(real) + (real[1] ? "/" : "") + NameOf(to.path);
+    }
+  }
+  return to;
+}
+
+// What other than a file a path holds, for the messages.
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a file";
+}
+
+// EPERM when the folder's sticky bit keeps the user from renaming over the file there (another
+// user's file in a shared folder that is not the user's either); 0 otherwise.
+int StickyRefusal(const std::string& path, const struct stat& file) {
+  const uid_t user = ::geteuid();
+  if (user == 0 || file.st_uid == user) return 0;
+  struct stat dir;
+  if (::stat(FolderOf(path).c_str(), &dir) != 0 || !(dir.st_mode & S_ISVTX) || dir.st_uid == user) return 0;
+  return EPERM;
 }
 
 // Copies the file at path to the new file out; 0 or the error number.
@@ -158,8 +251,12 @@ AtomicFile::~AtomicFile() { Discard(); }
 void AtomicFile::Fail(const char* what, int err) { FailOn(what, target_, err); }
 
 void AtomicFile::FailOn(const char* what, const std::string& path, int err) {
+  FailWith(std::string(what) + " " + path + ": " + std::strerror(err), err);
+}
+
+void AtomicFile::FailWith(const std::string& message, int err) {
   if (!failed_) {
-    error_ = std::string(what) + " " + path + ": " + std::strerror(err);
+    error_ = message;
     errno_ = err;
   }
   failed_ = true;
@@ -169,21 +266,35 @@ bool AtomicFile::Open(const AnsiString& path, bool createFolder) {
   Discard();
   failed_ = false;
   error_.clear();
+  errno_ = 0;
   target_ = path.str();
   if (target_.empty()) {
     Fail("Cannot create file", ENOENT);
     return false;
   }
-  // Replace what a link points at, not the link.
-  target_ = Resolved(target_);
+  // Replace what a link points at, not the link; make the file a link names that has none yet.
+  const Destination to = Follow(target_);
+  if (to.error != 0) {
+    Fail("Cannot write file", to.error);
+    return false;
+  }
+  // A descriptor the path names is written through, as a program writes to its standard output
+  // (the file behind it, appended to by the shell, is no file to replace).
+  if (to.descriptor >= 0) return OpenDescriptor(to.descriptor);
+  target_ = to.path;
   struct stat st;
   const bool replaces = ::stat(target_.c_str(), &st) == 0;
   if (replaces) {
     // A pipe or a device is no file to replace: the text goes into it.
-    if (!S_ISREG(st.st_mode)) return OpenInPlace();
+    if (!S_ISREG(st.st_mode)) return OpenInPlace(st.st_mode);
     // The rename would replace a file the user may not write, and make it the user's.
     if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
       Fail("Cannot write file", errno);
+      return false;
+    }
+    // Refused before anything is made: the rename would be.
+    if (const int err = StickyRefusal(target_, st); err != 0) {
+      Fail("Cannot replace file", err);
       return false;
     }
   }
@@ -221,8 +332,30 @@ bool AtomicFile::Open(const AnsiString& path, bool createFolder) {
   return true;
 }
 
-bool AtomicFile::OpenInPlace() {
-  fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+bool AtomicFile::OpenInPlace(mode_t mode) {
+  // Opened without waiting: a pipe that no program reads fails at once instead of holding the
+  // save for ever. The writes then wait as they would.
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) {
+    if (errno == ENXIO && S_ISFIFO(mode))
+      FailWith("Cannot write file " + target_ + ": no program reads the named pipe", ENXIO);
+    else
+      Fail("Cannot write file", errno);
+    return false;
+  }
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  inPlace_ = true;
+  return true;
+}
+
+bool AtomicFile::OpenDescriptor(int descriptor) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+    Fail("Cannot write file", flags < 0 ? errno : EBADF);
+    return false;
+  }
+  fd_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) {
     Fail("Cannot write file", errno);
     return false;
@@ -299,12 +432,28 @@ bool AtomicFile::Commit() {
 }
 
 bool AtomicFile::Commit(const AnsiString& backup) {
-  const std::string kept = Resolved(backup.str());
   struct stat old, bak;
-  // No earlier file, or the backup is the file itself: nothing to keep.
-  if (kept.empty() || inPlace_ || fd_ < 0 || failed_ || ::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
-      (::stat(kept.c_str(), &bak) == 0 && bak.st_dev == old.st_dev && bak.st_ino == old.st_ino))
+  // No earlier file: nothing to keep.
+  if (backup.IsEmpty() || inPlace_ || fd_ < 0 || failed_ || ::stat(target_.c_str(), &old) != 0 ||
+      !S_ISREG(old.st_mode))
     return Commit();
+  const Destination to = Follow(backup.str());
+  const std::string& kept = to.path;
+  // The backup is made only as a file of its own: nothing that is no file (a pipe, a device, a
+  // descriptor) is replaced by it, and then the save is refused with the old file kept as it is.
+  if (to.error != 0) {
+    FailOn("Cannot write file", kept, to.error);
+  } else if (to.descriptor >= 0) {
+    FailWith("Cannot keep the replaced file as " + kept + ": that name is an open descriptor, not a file", EEXIST);
+  } else if (::stat(kept.c_str(), &bak) == 0) {
+    // The backup is the file itself: nothing to keep.
+    if (bak.st_dev == old.st_dev && bak.st_ino == old.st_ino) return Commit();
+    if (!S_ISREG(bak.st_mode)) {
+      FailWith("Cannot keep the replaced file as " + kept + ": that name is taken by " + KindOf(bak.st_mode), EEXIST);
+    } else if (const int err = StickyRefusal(kept, bak); err != 0) {
+      FailOn("Cannot replace file", kept, err);
+    }
+  }
   if (!Close()) return false;
   std::string held;
   if (const int err = HoldBeside(target_, kept, held); err != 0) {
@@ -344,6 +493,8 @@ void AtomicFile::Discard() {
     temp_.clear();
   }
 }
+
+int DescriptorNamedBy(const AnsiString& path) { return path.IsEmpty() ? -1 : Follow(path.str()).descriptor; }
 
 bool WriteFileAtomically(const AnsiString& path, const AnsiString& text, bool createFolder,
                          std::string* error) {

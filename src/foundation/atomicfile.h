@@ -1,13 +1,19 @@
 // Saving a file without losing the previous one: the text goes to a temporary file in the
 // same folder, which replaces the old file by a rename only when everything was written.
-// A path that is no regular file (a named pipe, a device) is written into as it is, with no
-// temporary file, rename or backup; the write fails instead of raising SIGPIPE. A file the user
-// may not write is refused as opening it for writing would refuse it; a file replaced keeps its
-// owner where the user may give it.
+// Links are followed to the file they name, also when it does not exist yet (a link in a shared
+// sticky folder only when it is the user's or the folder owner's). A path naming one of the
+// process's open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written through that
+// descriptor. A path that is no regular file (a named pipe, a device) is written into as it is;
+// none of these gets a temporary file, rename or backup, the write fails instead of raising
+// SIGPIPE, and a pipe that no program reads fails the open at once. A file the user may not
+// write, or may not replace (another user's in a sticky folder), is refused before anything is
+// made; a file replaced keeps its owner where the user may give it.
 // Temporary files named ".NAME.tmpPID-N" that a killed save of NAME left behind (their process
 // is gone) are removed when NAME is saved again. A file size limit fails the write (the
 // program ignores SIGXFSZ from the first save on) instead of ending the program.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -36,8 +42,9 @@ class AtomicFile {
   // file is written whole first, then the old one becomes the backup and the new one takes its
   // name. False when anything failed; the target and the backup are then both as they were,
   // except when the old file can be put back under neither name: the new file then stays and
-  // the old one is kept beside the backup under a name the error gives.
-  // Without an earlier target it is Commit.
+  // the old one is kept beside the backup under a name the error gives. A backup name taken by
+  // something that is no regular file (a pipe, a device, a folder) is left as it is and the
+  // save refused. Without an earlier target it is Commit.
   bool Commit(const AnsiString& backup);
   // Drops the temporary file; the target stays as it was (what went into a pipe or device
   // has gone).
@@ -50,8 +57,10 @@ class AtomicFile {
  private:
   void Fail(const char* what, int err);
   void FailOn(const char* what, const std::string& path, int err);
+  void FailWith(const std::string& message, int err);
   bool Close();
-  bool OpenInPlace();
+  bool OpenInPlace(mode_t mode);
+  bool OpenDescriptor(int descriptor);
 
   std::string target_;
   std::string temp_;
@@ -61,6 +70,10 @@ class AtomicFile {
   int errno_ = 0;
   std::string error_;
 };
+
+// The process's open descriptor that a save to path writes through (path is /dev/stdout,
+// /dev/fd/N, /proc/self/fd/N or a link to one of them); -1 for any other path.
+int DescriptorNamedBy(const AnsiString& path);
 
 // Writes the whole text with AtomicFile. False with a message in error when it fails.
 bool WriteFileAtomically(const AnsiString& path, const AnsiString& text, bool createFolder,

@@ -78,8 +78,10 @@ inline std::string SartconvPath() {
 }
 
 // Runs sartconv in the folder with standard input from /dev/null, or from a terminal that
-// has the given keys typed ahead.
-inline RunResult RunConv(const std::string& dir, const std::vector<std::string>& args, const std::string* keys = nullptr) {
+// has the given keys typed ahead. A time limit in seconds (only to catch a run that hangs) ends
+// the run with SIGALRM (status 142).
+inline RunResult RunConv(const std::string& dir, const std::vector<std::string>& args, const std::string* keys = nullptr,
+                         unsigned timeLimit = 0) {
   RunResult r;
   std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
   std::string exe = SartconvPath();
@@ -100,6 +102,7 @@ inline RunResult RunConv(const std::string& dir, const std::vector<std::string>&
     setenv("ASAN_OPTIONS", "alloc_dealloc_mismatch=0", 1);
     std::string supp = std::string("suppressions=") + SART_SOURCE_DIR + "/tests/lsan.supp:print_suppressions=0";
     setenv("LSAN_OPTIONS", supp.c_str(), 1);
+    if (timeLimit) alarm(timeLimit);
     std::vector<char*> argv{exe.data()};
     std::vector<std::string> copy(args);
     for (auto& a : copy) argv.push_back(a.data());

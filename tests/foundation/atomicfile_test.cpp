@@ -1,6 +1,8 @@
 // What a save does to the thing at its path that is no plain file of the user's: a named pipe
-// or a device node is written into as it is, a file the user may not write is refused, and a
-// file replaced keeps its owner.
+// or a device node is written into as it is (one that no program reads fails at once), a path
+// naming an open descriptor is written through it, a link whose file is missing makes that
+// file, a file the user may not write or replace is refused with nothing left behind, a backup
+// name that is no file is left as it is, and a file replaced keeps its owner.
 #include "foundation/atomicfile.h"
 
 #include <fcntl.h>
@@ -38,15 +40,19 @@ std::vector<std::string> Names(const std::string& folder) {
   return names;
 }
 
-// Runs the body in a child process as user uid (group uid); what it returns comes back.
-std::string AsUser(uid_t uid, const std::function<std::string()>& body) {
+// Runs the body in a child process, as user uid when given, and gives what it returns; "hung"
+// when it has not returned within the time limit (which only catches a save that waits for ever).
+std::string InChild(const std::function<std::string()>& body, int uid = -1) {
   int link[2];
   if (::pipe(link) != 0) return "no pipe";
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(link[0]);
+    ::alarm(60);
     std::string said = "cannot become the user";
-    if (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0) said = body();
+    if (uid < 0 || (::setgroups(0, nullptr) == 0 && ::setgid(static_cast<gid_t>(uid)) == 0 &&
+                    ::setuid(static_cast<uid_t>(uid)) == 0))
+      said = body();
     if (::write(link[1], said.data(), said.size()) < 0) _exit(2);
     _exit(0);
   }
@@ -57,7 +63,7 @@ std::string AsUser(uid_t uid, const std::function<std::string()>& body) {
   ::close(link[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  return said;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "hung" : said;
 }
 
 std::string Written(const std::string& path, const std::string& text) {
@@ -177,7 +183,7 @@ TEST(AtomicFileTargets, FileTheUserMayNotWriteIsRefused) {
       ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
     }
     const auto save = [&] { return Written(path, "new\n"); };
-    const std::string result = root ? AsUser(user, save) : save();
+    const std::string result = root ? InChild(save, static_cast<int>(user)) : save();
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     if (c.refused) {
@@ -209,4 +215,242 @@ TEST(AtomicFileTargets, ReplacedFileKeepsItsOwner) {
   EXPECT_EQ(st.st_uid, kOther);
   EXPECT_EQ(st.st_gid, kOther);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A named pipe that no program reads fails the save at once with the reason, named directly,
+// through a link and with a backup asked for, and stays a pipe; the save once waited for a
+// reader for ever (the editor froze with the drawing unsaved).
+TEST(AtomicFileTargets, PipeThatNoProgramReadsFailsAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "lonely.pat").c_str(), 0644), 0);
+  fs::create_symlink("lonely.pat", dir / "link.pat");
+  const struct {
+    const char* named;
+    const char* backup;
+  } cases[] = {{"lonely.pat", nullptr}, {"link.pat", nullptr}, {"lonely.pat", "lonely.bak"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::string result = InChild([&] {
+      AtomicFile file{AnsiString(dir / c.named)};
+      if (file.IsOpen() && file.Write(AnsiString("Objects: \n")) &&
+          (c.backup ? file.Commit(AnsiString(dir / c.backup)) : file.Commit()))
+        return std::string("written");
+      return file.Error();
+    });
+    EXPECT_EQ(result, "Cannot write file " + (dir / "lonely.pat") + ": no program reads the named pipe");
+    EXPECT_TRUE(fs::is_fifo(dir / "lonely.pat"));
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"link.pat", "lonely.pat"}));
+}
+
+// A path naming an open descriptor of the program (/dev/fd/N, /proc/self/fd/N, /dev/stdout, a
+// link to one) is written through that descriptor, as a program writes to its standard output:
+// a file the shell opened for appending keeps what it held (the save once followed the name to
+// that file and renamed a new one over it). A descriptor open only for reading, or not open,
+// fails the save and leaves the file.
+TEST(AtomicFileTargets, PathNamingAnOpenDescriptorIsWrittenThroughIt) {
+  TempDir dir;
+  const std::string log = dir / "log.dxf";
+  const struct {
+    const char* what;
+    int flags;  // of the descriptor; -1: none open
+    std::string path;  // {} stands for its number
+    const char* result;
+  } cases[] = {
+      {"/dev/fd", O_WRONLY | O_APPEND, "/dev/fd/{}", "written"},
+      {"/proc/self/fd", O_WRONLY | O_APPEND, "/proc/self/fd/{}", "written"},
+      {"standard output", O_WRONLY | O_APPEND, "/dev/stdout", "written"},
+      {"a link to /dev/fd", O_WRONLY | O_APPEND, dir / "out.dxf", "written"},
+      {"read only", O_RDONLY, "/dev/fd/{}", "Cannot write file /dev/fd/{}: Bad file descriptor"},
+      {"not open", -1, "/dev/fd/{}", "Cannot write file /dev/fd/{}: Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Spit(log, "earlier\n");
+    struct stat before;
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+    const std::string result = InChild([&] {
+      const int fd = c.flags >= 0 ? ::open(log.c_str(), c.flags | O_CLOEXEC) : 900;
+      if (c.path == "/dev/stdout" && ::dup2(fd, STDOUT_FILENO) < 0) return std::string("no standard output");
+      std::string path = c.path, expected = c.result;
+      for (std::string* text : {&path, &expected})
+        if (const auto at = text->find("{}"); at != std::string::npos) text->replace(at, 2, std::to_string(fd));
+      if (c.path == dir / "out.dxf") fs::create_symlink("/dev/fd/" + std::to_string(fd), path);
+      const std::string said = Written(path, "new\n");
+      return said == expected ? std::string("as expected") : said;
+    });
+    EXPECT_EQ(result, "as expected");
+    struct stat after;
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(Slurp(log), std::string(c.result) == "written" ? "earlier\nnew\n" : "earlier\n");
+    fs::remove(dir / "out.dxf");
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"log.dxf"}));
+  }
+}
+
+// A link whose file does not exist yet makes that file and stays a link, as a link whose file
+// exists has it replaced (the save once replaced the link by a file and never made the one it
+// names): beside it, in another folder, through a second link. A link into a folder that does
+// not exist fails with the reason and makes nothing.
+TEST(AtomicFileTargets, LinkWhoseFileIsMissingMakesThatFile) {
+  TempDir dir;
+  fs::create_directory(dir / "sub");
+  const struct {
+    const char* link;
+    std::string to;
+    const char* made;  // the file that gets the text; nullptr: the save fails
+  } cases[] = {
+      {"beside.pat", "made.pat", "made.pat"},
+      {"far.pat", dir / "sub/far.pat", "sub/far.pat"},
+      {"first.pat", "second.pat", "sub/end.pat"},
+      {"nowhere.pat", "missing/nowhere.pat", nullptr},
+  };
+  fs::create_symlink("sub/end.pat", dir / "second.pat");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::create_symlink(c.to, dir / c.link);
+    const std::string result = Written(dir / c.link, "Objects: \n");
+    EXPECT_TRUE(fs::is_symlink(dir / c.link));
+    if (c.made) {
+      EXPECT_EQ(result, "written");
+      EXPECT_EQ(Slurp(dir / c.made), "Objects: \n");
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / c.made)));
+    } else {
+      EXPECT_EQ(result, "Cannot create file " + (dir / "missing/nowhere.pat") + ": No such file or directory");
+    }
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"beside.pat", "far.pat", "first.pat", "made.pat",
+                                                          "nowhere.pat", "second.pat", "sub"}));
+  EXPECT_EQ(Names(dir / "sub"), (std::vector<std::string>{"end.pat", "far.pat"}));
+}
+
+// In a folder everybody writes into with the sticky bit (as /tmp), a link is followed as the
+// system follows links there: the user's own, or one of the folder's owner; another user's
+// link is refused and nothing is made where it points. Another user's link needs root.
+TEST(AtomicFileTargets, LinksInASharedStickyFolderAreFollowedOnlyAsTheSystemFollowsThem) {
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  fs::create_directory(dir / "private");
+  const bool root = ::geteuid() == 0;
+  const struct {
+    const char* link;
+    uid_t owner;
+    bool followed;
+  } cases[] = {{"own.pat", ::geteuid(), true}, {"theirs.pat", kOther, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    if (c.owner != ::geteuid() && !root) continue;
+    const std::string made = dir / ("private/" + std::string(c.link));
+    fs::create_symlink(made, dir / c.link);
+    ASSERT_EQ(::lchown((dir / c.link).c_str(), c.owner, c.owner), 0);
+    const std::string result = Written(dir / c.link, "Objects: \n");
+    EXPECT_TRUE(fs::is_symlink(dir / c.link));
+    if (c.followed) {
+      EXPECT_EQ(result, "written");
+      EXPECT_EQ(Slurp(made), "Objects: \n");
+    } else {
+      EXPECT_EQ(result, "Cannot write file " + (dir / c.link) + ": Permission denied");
+      EXPECT_FALSE(fs::exists(made));
+    }
+  }
+}
+
+// A backup name taken by something that is no file (a named pipe no program reads, a device
+// node, a folder, a link to a pipe) is left as it is and the save refused with the reason: the
+// old file stays whole under its name (the save once renamed the backup over the pipe or the
+// device). Nothing else is left in the folder.
+TEST(AtomicFileTargets, BackupNameThatIsNoFileIsLeftAndTheSaveRefused) {
+  TempDir dir;
+  const struct {
+    const char* backup;
+    const char* kind;
+    std::function<bool(const std::string&)> make;
+    std::function<bool(const std::string&)> still;
+  } cases[] = {
+      {"pipe.bak", "a named pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+       [](const std::string& p) { return fs::is_fifo(p); }},
+      {"device.bak", "a device",
+       [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       [](const std::string& p) { return fs::is_character_file(p); }},
+      {"folder.bak", "a folder", [](const std::string& p) { return fs::create_directory(p); },
+       [](const std::string& p) { return fs::is_directory(p); }},
+      {"link.bak", "a named pipe",
+       [&](const std::string& p) { return ::mkfifo((dir / "far").c_str(), 0644) == 0 && ::symlink("far", p.c_str()) == 0; },
+       [&](const std::string& p) { return fs::is_symlink(p) && fs::is_fifo(dir / "far"); }},
+  };
+  std::vector<std::string> names;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backup);
+    const std::string backup = dir / c.backup;
+    if (!c.make(backup)) {
+      EXPECT_STREQ(c.backup, "device.bak") << "cannot be made";
+      continue;  // no device nodes here
+    }
+    const std::string target = dir / (std::string(c.backup) + ".pat");
+    Spit(target, "old\n");
+    const std::string result = InChild([&] {
+      AtomicFile file{AnsiString(target)};
+      if (file.IsOpen() && file.Write(AnsiString("new\n")) && file.Commit(AnsiString(backup)))
+        return std::string("written");
+      return file.Error();
+    });
+    const std::string kept = std::string(c.backup) == "link.bak" ? dir / "far" : backup;
+    EXPECT_EQ(result, "Cannot keep the replaced file as " + kept + ": that name is taken by " + c.kind);
+    EXPECT_EQ(Slurp(target), "old\n");
+    EXPECT_TRUE(c.still(backup));
+    names.push_back(c.backup);
+    names.push_back(std::string(c.backup) + ".pat");
+  }
+  if (fs::exists(dir / "far")) names.push_back("far");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Names(dir.path()), names);
+}
+
+// A save that fails in a shared folder with the sticky bit (another user's file that the user
+// may write but not replace there; an older backup of another user's) is refused before
+// anything is made and leaves the folder as it was: it once left a hard link
+// ".NAME.bak.tmpPID-N" to the other user's file behind that the user could not remove. Run as
+// another user, which needs root.
+TEST(AtomicFileTargets, FailedSaveInASharedStickyFolderLeavesNothingBehind) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root makes another user's files";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  const struct {
+    const char* name;
+    uid_t owner;  // of the file saved to
+    const char* backup;  // an older one, root's
+    const char* refused;  // the file named in the refusal
+  } cases[] = {
+      {"theirs.pat", 0, "theirs.bak", "theirs.pat"},
+      {"nobackup.pat", 0, nullptr, "nobackup.pat"},
+      {"mine.pat", kOther, "mine.bak", "mine.bak"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    Spit(path, "old\n");
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    if (c.backup) {
+      Spit(dir / c.backup, "older\n");
+      ASSERT_EQ(::chmod((dir / c.backup).c_str(), 0666), 0);
+    }
+    const std::vector<std::string> before = Names(dir.path());
+    const std::string result = InChild(
+        [&] {
+          AtomicFile file{AnsiString(path)};
+          if (file.IsOpen() && file.Write(AnsiString("new\n")) &&
+              (c.backup ? file.Commit(AnsiString(dir / c.backup)) : file.Commit()))
+            return std::string("written");
+          return file.Error();
+        },
+        static_cast<int>(kOther));
+    EXPECT_EQ(result, "Cannot replace file " + (dir / c.refused) + ": Operation not permitted");
+    EXPECT_EQ(Names(dir.path()), before);
+    EXPECT_EQ(Slurp(path), "old\n");
+    if (c.backup) {
+      EXPECT_EQ(Slurp(dir / c.backup), "older\n");
+    }
+  }
 }

@@ -2,7 +2,10 @@
 
 #include "foundation/atomicfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,9 +252,23 @@ TEST_F(FilesTest, CommitKeepsTheReplacedFileAsTheBackup) {
   }
 }
 
-// The old file can become neither the backup (a folder takes its name) nor, from the other file
-// system, the file again: the commit fails and the old file stays beside the backup under a name
-// the error gives, one not removed as a stale temporary.
+// Sets or clears the file's immutable flag (root, on a file system that has it); false when it
+// cannot.
+bool SetImmutable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+// The old file can become neither the backup (an older backup that cannot be replaced, made
+// immutable, takes its name) nor, from the other file system, the file again: the commit fails
+// and the old file stays beside the backup under a name the error gives, one not removed as a
+// stale temporary. (A folder at the backup's name refuses the save before anything is moved.)
 TEST_F(FilesTest, CommitKeepsTheReplacedFileWhenItCannotBePutBack) {
   char other[] = "/dev/shm/sartfilesXXXXXX";
   struct stat here, there;
@@ -261,7 +278,11 @@ TEST_F(FilesTest, CommitKeepsTheReplacedFileWhenItCannotBePutBack) {
     fs::remove_all(shm);
     GTEST_SKIP() << "/dev/shm is on the test folder's file system";
   }
-  fs::create_directories(shm + "/f.bak");
+  Put(shm + "/f.bak", "older");
+  if (!SetImmutable(shm + "/f.bak", true)) {
+    fs::remove_all(shm);
+    GTEST_SKIP() << "no immutable files on /dev/shm";
+  }
   for (const char* previous : {"f.pat.previous", "f.pat.previous2"}) {
     SCOPED_TRACE(previous);
     Put(dir_ + "/f.pat", std::string("old ") + previous);
@@ -275,6 +296,8 @@ TEST_F(FilesTest, CommitKeepsTheReplacedFileWhenItCannotBePutBack) {
     for (const auto& entry : fs::directory_iterator(shm))
       EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
+  EXPECT_EQ(Bytes(shm + "/f.bak"), "older");
+  EXPECT_TRUE(SetImmutable(shm + "/f.bak", false));
   fs::remove_all(shm);
 }
 

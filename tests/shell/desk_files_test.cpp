@@ -1,11 +1,15 @@
 // What the editor leaves in files when two editors record to one journal path, when a replay
 // records to its own run file and ends whole, part-way or killed, named through a link or in a
 // folder it cannot write, when another editor starts recording to the file a replay reads, and
-// when its "-SaveDrawing=" document cannot be written or is a named pipe; run files as YAML tools
-// write them. Each runs `sartdesk` offscreen with a private home.
+// when its "-SaveDrawing=" document cannot be written or is a named pipe (one that no program
+// reads too); run files as YAML tools write them; editor saves into a pipe that no program reads,
+// beside a backup name that is no file, and into another user's file in a shared sticky folder.
+// Each runs `sartdesk` (or `sartcheck drive`) with a private home.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -98,6 +102,13 @@ class DeskFiles : public ::testing::Test {
         "/usr/bin/python3 -c 'import yaml,sys\nprint(len(yaml.safe_load(open(sys.argv[1]))[\"Objects\"] or []))' '" +
         folder_ + "/" + name + "' 2>/dev/null");
     return r.code == 0 ? std::stoi(r.out) : -1;
+  }
+  // The names in the folder, sorted.
+  std::vector<std::string> Names(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   static std::string Repeat(const std::string& word, int n) {
     std::string text;
@@ -375,6 +386,102 @@ TEST_F(DeskFiles, RunFilesThatYamlToolsWroteReplay) {
   EXPECT_EQ(Desk("broken", "-RunFile=broken.yaml -DontSaveOnExit=1"), 1);
   EXPECT_NE(File("broken.err").find("the run file broken.yaml is no list of records at its line 7"), std::string::npos)
       << File("broken.err");
+}
+
+// A named pipe that no program reads, as the "-SaveDrawing=" document and as the file of an
+// editor save, fails that save at once with "Could not save ..." and the reason; the pipe stays
+// and the editor keeps the drawing. Each once waited for a reader for ever: the editor froze
+// with the drawing unsaved. The time limits only catch that hang.
+TEST_F(DeskFiles, SavesIntoANamedPipeThatNoProgramReadsFailAtOnce) {
+  Use("lonely");
+  ASSERT_EQ(::mkfifo((folder_ + "/lonely.yaml").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((folder_ + "/lonely.PAT").c_str(), 0644), 0);
+  WriteAll(folder_ + "/run.yaml", ClickRecords("Dot", 2, "- Command: Quit\n"));
+  EXPECT_EQ(Desk("desk", "-RunFile=run.yaml -SaveDrawing=lonely.yaml -DontSaveOnExit=1"), 1) << File("desk.err");
+  EXPECT_NE(File("desk.err").find("Could not save lonely.yaml\nCannot write file lonely.yaml: no program reads the "
+                                  "named pipe"),
+            std::string::npos)
+      << File("desk.err");
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_ + "/lonely.yaml"));
+
+  WriteAll(folder_ + "/save.txt", "cmd Rect\nclick 0 0\nclick 2 3\nsave lonely.PAT\nyaml kept.yaml\n");
+  EXPECT_EQ(Shell("cd '" + folder_ + "' && timeout 60 " + kSartcheck + " drive save.txt > check.out 2> check.err"), 0)
+      << File("check.out") << File("check.err");
+  EXPECT_NE(File("check.out").find("error: Could not save lonely.PAT\nCannot write file lonely.PAT: no program reads "
+                                   "the named pipe"),
+            std::string::npos)
+      << File("check.out");
+  EXPECT_EQ(Objects("kept.yaml"), 1) << "the drawing kept";
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_ + "/lonely.PAT"));
+  EXPECT_FALSE(Exists("lonely.bak"));
+}
+
+// A save whose backup name (NAME.bak of a pattern file, NAME.dxf.bak of an export) is taken by a
+// named pipe leaves the pipe as it is and is refused with the reason: the file saved to stays
+// as it was and the editor keeps the drawing, which a save under another name then writes. The
+// save once renamed the backup over the pipe.
+TEST_F(DeskFiles, ASaveWhoseBackupNameIsAPipeIsRefusedAndKeepsTheOldFile) {
+  Use("bakpipe");
+  const struct {
+    const char* file;
+    const char* backup;
+  } cases[] = {{"p.PAT", "p.bak"}, {"e.dxf", "e.dxf.bak"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteAll(folder_ + "/" + c.file, "old\n");
+    ASSERT_EQ(::mkfifo((folder_ + "/" + c.backup).c_str(), 0644), 0);
+    WriteAll(folder_ + "/save.txt", "set ShowDxfOnLoad 0\ncmd Rect\nclick 0 0\nclick 2 3\nsave " +
+                                        std::string(c.file) + "\nsave other.PAT\n");
+    EXPECT_EQ(Shell("cd '" + folder_ + "' && timeout 60 " + kSartcheck + " drive save.txt > check.out 2> check.err"), 0)
+        << File("check.out") << File("check.err");
+    // The backup's name as the editor makes it: a full path.
+    EXPECT_NE(File("check.out").find("error: Could not save " + std::string(c.file) + "\nCannot keep the replaced file as /"),
+              std::string::npos)
+        << File("check.out");
+    EXPECT_NE(File("check.out").find("/" + std::string(c.backup) + ": that name is taken by a named pipe"),
+              std::string::npos)
+        << File("check.out");
+    EXPECT_EQ(File(c.file), "old\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(folder_ + "/" + c.backup));
+    EXPECT_NE(File("other.PAT"), "") << "the drawing kept";
+  }
+}
+
+// A save as another user into a shared folder with the sticky bit, over a file that user may
+// write but, there, not replace: refused with the reason and the folder left as it was. It once
+// left a hard link ".NAME.bak.tmpPID-N" to the other user's file behind that its user could not
+// remove. Run as root, the editor runs as nobody.
+TEST_F(DeskFiles, AFailedSaveInASharedStickyFolderLeavesNothingBehind) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root makes another user's files";
+  folder_ = std::filesystem::temp_directory_path().string() + "/sart_sticky_" + std::to_string(::getpid());
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_ + "/home/Documents/Sartova/Personal Files/Config");
+  std::filesystem::create_directories(folder_ + "/shared");
+  WriteAll(folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg", "SARTOVA:\n  Units: 1\n");
+  const std::string as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  // A build in a private folder (a checkout under mktemp -d) is out of the other user's reach.
+  if (Shell(as + "test -x '" + kSartcheck + "'") != 0) {
+    std::filesystem::remove_all(folder_);
+    GTEST_SKIP() << "the other user cannot reach " << kSartcheck;
+  }
+  WriteAll(folder_ + "/shared/t.PAT", "old\n");
+  WriteAll(folder_ + "/shared/t.bak", "older\n");
+  WriteAll(folder_ + "/save.txt", "cmd Rect\nclick 0 0\nclick 2 3\nsave shared/t.PAT\nsave mine.PAT\n");
+  ASSERT_EQ(Shell("chmod -R a+rwX '" + folder_ + "' && chmod 1777 '" + folder_ + "/shared'"), 0);
+  const std::vector<std::string> before = Names(folder_ + "/shared");
+  EXPECT_EQ(Shell("cd '" + folder_ + "' && " + Environment() + " timeout 60 " + as + kSartcheck +
+                  " drive save.txt > check.out 2> check.err"),
+            0)
+      << File("check.out") << File("check.err");
+  EXPECT_NE(File("check.out").find("error: Could not save shared/t.PAT\nCannot replace file shared/t.PAT: Operation not "
+                                   "permitted"),
+            std::string::npos)
+      << File("check.out");
+  EXPECT_EQ(Names(folder_ + "/shared"), before);
+  EXPECT_EQ(File("shared/t.PAT"), "old\n");
+  EXPECT_EQ(File("shared/t.bak"), "older\n");
+  EXPECT_NE(File("mine.PAT"), "") << "the drawing kept";
+  std::filesystem::remove_all(folder_);
 }
 
 }  // namespace
