@@ -47,7 +47,7 @@ struct Text {
 };
 
 // The file's text: a UTF-8 file's bytes as they are, a UTF-16 file's code units decoded, a piece
-// at a time.
+// at a time; with offsets, the place in the file of each decoded byte is kept too.
 class Decoder {
  public:
   Decoder(RunFileRecords::Encoding encoding, bool offsets) : encoding_(encoding), keepOffsets_(offsets) {}
