@@ -21,15 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "bigpatterns.h"
 #include "childruns.h"
 #include "builtins/builtins.h"
 #include "builtins/runstate.h"
-#include "files/savefile.h"
 #include "macro/parsemacro.h"
-#include "model/abstractroot.h"
 #include "model/drawing.h"
-#include "model/object.h"
-#include "model/point.h"
 
 namespace fs = std::filesystem;
 
@@ -38,33 +35,8 @@ namespace {
 using childruns::Best;
 using childruns::Measure;
 
-constexpr int kPoints = 100;
-
-void BuildDrawing(DrawingData& drawing, int pieces) {
-  DrawingIfc().InitLayers(drawing);
-  for (int i = 0; i < pieces; ++i) {
-    ObjectClass* o = drawing.NewObject(ObjectPoly);
-    o->layer = i % 24;
-    const double cx = (i % 50) * 30.0 + 0.123, cy = (i / 50) * 40.0 + 0.456;
-    for (int k = 0; k < kPoints; ++k) {
-      const double a = 6.283185307179586 * k / kPoints;
-      PointClass* p = o->AddPoint(cx + 12.5 * std::cos(a) + 0.0001 * k, cy + 17.25 * std::sin(a),
-                                  k % 10 ? PointLine : PointXarc);
-      if (k % 25 == 5) p->SetNotchType(1);
-    }
-    o->SetName(AnsiString("Piece ") + AnsiString(i));
-  }
-}
-
-std::string PatternText(int pieces) {
-  DrawingData drawing;
-  DrawingData* before = SetCurrentDrawing(&drawing);
-  BuildDrawing(drawing, pieces);
-  SaveFile writer;
-  std::string text = writer.Program(0, 0, 1);
-  SetCurrentDrawing(before);
-  return text;
-}
+using bigpatterns::BuildDrawing;
+using bigpatterns::PatternText;
 
 bool RunEngine(const std::string& text, int pieces) {
   DrawingData drawing;

@@ -3,10 +3,10 @@
 //
 // A running command's selections, preview and temporary objects point into the drawing being
 // edited. Two rules keep them from outliving it:
-// - Only the outermost command not run by a macro takes the undo snapshot and commits it; a
-//   command started inside another shares it, so a snapshot never holds another command's
-//   preview, and the cancel of an inner command that may have changed the drawing puts back
-//   the drawing from before the outermost command.
+// - Only the outermost command not run by a macro takes the undo snapshot and commits it (Quit,
+//   which changes no object, takes none); a command started inside another shares it, so a
+//   snapshot never holds another command's preview, and the cancel of an inner command that may
+//   have changed the drawing puts back the drawing from before the outermost command.
 // - Before the drawing is switched (Undo, Redo), replaced by the snapshot (a cancel) or emptied
 //   (Open, New, a load), DrawingReplacing lets every other running command go: its selections
 //   and temporary objects are removed while the drawing still lives, its clean-up runs, the
@@ -211,6 +211,11 @@ bool ChangesNoObject(const TFunction& f) {
 }
 
 bool Nests(const TFunction& f) { return IsViewCommand(f) || ChangesNoObject(f); }
+
+// Quit changes no object, and the editor closes after it or stays as it was (its save question
+// cancelled): it takes no undo step, whose snapshot would copy the whole drawing, and the
+// objects' extents stand as they are.
+bool LeavesObjectsAlone(const TFunction& f) { return f.Name.UpperCase() == "QUIT"; }
 
 // The current colour and the units change what the waiting command's later steps make: inside
 // another command such a command is journaled as an entry of that command's record.
@@ -508,7 +513,7 @@ bool SystemAbstract::ProcessInput(int kind, double x, double y) {
     if (state == StateStart) {
       if (!f.FNoLog) {
         f.FNested = UnderLiveCommand(CommandStack, f);
-        f.FOwnsSnapshot = !f.FNested;
+        f.FOwnsSnapshot = !f.FNested && !LeavesObjectsAlone(f);
         // The snapshot is taken before the numbering, so that a cancel leaves the numbers too.
         if (f.FOwnsSnapshot) TakeSnapshot(f.Name);
         else if (Nests(f)) NoteSettingsBefore(f);
@@ -781,7 +786,7 @@ void SystemAbstract::CommitCommand() {
         break;
       }
   }
-  UpdateExtents(*drawing);
+  if (!LeavesObjectsAlone(f)) UpdateExtents(*drawing);
   SetNormalCursor();
 }
 

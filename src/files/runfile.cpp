@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/codepage.h"
 
@@ -16,6 +20,8 @@ constexpr std::size_t kChunk = 1 << 16;
 
 // A blank as the YAML reader takes it (a control character too).
 bool Blank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+bool LineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // Reads up to n bytes at offset; the count read, -1 on an error.
 ssize_t ReadAt(int fd, char* buffer, std::size_t n, std::uint64_t offset) {
@@ -30,20 +36,30 @@ ssize_t ReadAt(int fd, char* buffer, std::size_t n, std::uint64_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-// The file's text as UTF-8 bytes, each with the offset in the file of the character it belongs
-// to: a UTF-8 file's bytes as they are, a UTF-16 file's code units decoded.
+// A piece of the file's text as UTF-8, with the offset in the file of the character each byte
+// belongs to: base + i for a UTF-8 file, from the list for a UTF-16 one.
+struct Text {
+  const char* data = nullptr;
+  std::size_t size = 0;
+  std::uint64_t base = 0;
+  const std::uint64_t* offsets = nullptr;
+  std::uint64_t At(std::size_t i) const { return offsets ? offsets[i] : base + i; }
+};
+
+// The file's text: a UTF-8 file's bytes as they are, a UTF-16 file's code units decoded, a piece
+// at a time; with offsets, the place in the file of each decoded byte is kept too.
 class Decoder {
  public:
-  explicit Decoder(RunFileRecords::Encoding encoding) : encoding_(encoding) {}
+  Decoder(RunFileRecords::Encoding encoding, bool offsets) : encoding_(encoding), keepOffsets_(offsets) {}
 
-  // Calls take(byte, offset) for each byte of the text of the file's bytes (which start at
-  // offset). False at a lone surrogate.
-  template <class Take>
-  bool Feed(const char* bytes, std::size_t n, std::uint64_t offset, Take&& take) {
+  // The text of the file's bytes (which start at offset); false at a lone surrogate.
+  bool Decode(const char* bytes, std::size_t n, std::uint64_t offset, Text& text) {
     if (encoding_ == RunFileRecords::Encoding::Utf8) {
-      for (std::size_t i = 0; i < n; ++i) take(bytes[i], offset + i);
+      text = {bytes, n, offset, nullptr};
       return true;
     }
+    out_.clear();
+    offsets_.clear();
     for (std::size_t i = 0; i < n; ++i) {
       const unsigned b = static_cast<unsigned char>(bytes[i]);
       if (half_ < 0) {
@@ -56,7 +72,7 @@ class Decoder {
       const std::uint64_t at = offset + i - 1;
       if (high_ != 0) {
         if (unit < 0xDC00 || unit > 0xDFFF) return false;
-        Emit(0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00), highAt_, take);
+        Emit(0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00), highAt_);
         high_ = 0;
       } else if (unit >= 0xD800 && unit <= 0xDBFF) {
         high_ = unit;
@@ -64,78 +80,127 @@ class Decoder {
       } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
         return false;
       } else {
-        Emit(unit, at, take);
+        Emit(unit, at);
       }
     }
+    text = {out_.data(), out_.size(), offset, keepOffsets_ ? offsets_.data() : nullptr};
     return true;
   }
   // Nothing is left half (a byte of a code unit, the first half of a pair).
   bool Whole() const { return half_ < 0 && high_ == 0; }
+  // The bytes of a character that ends a line.
+  std::uint64_t LineEndSize() const { return encoding_ == RunFileRecords::Encoding::Utf8 ? 1 : 2; }
 
  private:
-  template <class Take>
-  void Emit(char32_t c, std::uint64_t at, Take& take) {
-    utf8_.clear();
-    AppendUtf8(utf8_, c);
-    for (char byte : utf8_) take(byte, at);
+  void Emit(char32_t c, std::uint64_t at) {
+    AppendUtf8(out_, c);
+    if (keepOffsets_) offsets_.resize(out_.size(), at);
   }
 
   RunFileRecords::Encoding encoding_;
+  bool keepOffsets_;
   int half_ = -1;
   char32_t high_ = 0;
   std::uint64_t highAt_ = 0;
-  std::string utf8_;
+  std::string out_;
+  std::vector<std::uint64_t> offsets_;
 };
 
-// The lines of a record as they are read: each whole line, with its line feed, goes to the
-// text, except the lines at the left margin after its first (comments, directives and markers
-// between records) and the lines under the record's "Drawings".
+// Finds the line ends of a piece of text from a place on: each search for a line feed or a
+// carriage return is kept until the place has passed it, so that the piece is searched once.
+class LineEnds {
+ public:
+  LineEnds(const char* begin, const char* end) : end_(end), lf_(Find(begin, '\n')), cr_(Find(begin, '\r')) {}
+  // The first line feed or carriage return at p (of the piece) or after it; the end when none.
+  const char* From(const char* p) {
+    if (lf_ < p) lf_ = Find(p, '\n');
+    if (cr_ < p) cr_ = Find(p, '\r');
+    return lf_ < cr_ ? lf_ : cr_;
+  }
+
+ private:
+  const char* Find(const char* p, char c) const {
+    const void* found = std::memchr(p, c, static_cast<std::size_t>(end_ - p));
+    return found ? static_cast<const char*>(found) : end_;
+  }
+  const char* end_;
+  const char* lf_;
+  const char* cr_;
+};
+
+// The lines of a record as they are read: each whole line, with its line end, goes to the text,
+// except the lines at the left margin after its first (comments, directives and markers between
+// records) and the lines under the record's "Drawings".
 class RecordLines {
  public:
   explicit RecordLines(std::string& text) : text_(text) {}
-  // A line ends at a line feed, a carriage return and line feed, or a carriage return alone.
-  void Add(char c) {
-    if (cr_) {
-      cr_ = false;
-      if (c == '\n') {
-        line_ += c;
-        End();
+  // The next piece of the record's text. A line ends at a line feed, a carriage return and line
+  // feed, or a carriage return alone.
+  void Add(const char* p, std::size_t n) {
+    const char* const end = p + n;
+    LineEnds ends(p, end);
+    while (p < end) {
+      if (cr_) {
+        // The line held ends in a carriage return: a line feed right after it ends it too.
+        cr_ = false;
+        if (*p == '\n') line_ += *p++;
+        Whole(line_);
+        line_.clear();
+        continue;
+      }
+      const char* const at = ends.From(p);
+      if (at == end) {
+        line_.append(p, end);
         return;
       }
-      End();
+      const char* next = at + 1;
+      if (*at == '\r') {
+        if (next == end) {
+          line_.append(p, next);
+          cr_ = true;
+          return;
+        }
+        if (*next == '\n') ++next;
+      }
+      if (line_.empty()) {
+        Whole(std::string_view(p, static_cast<std::size_t>(next - p)));
+      } else {
+        line_.append(p, next);
+        Whole(line_);
+        line_.clear();
+      }
+      p = next;
     }
-    line_ += c;
-    if (c == '\n') End();
-    else if (c == '\r') cr_ = true;
   }
+  // The record's text has ended.
   void End() {
     cr_ = false;
-    if (line_.empty()) return;
-    std::string_view content(line_);
-    while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.remove_suffix(1);
-    const std::size_t lead = content.find_first_not_of(' ');
-    const bool blank = content.find_first_not_of(" \t") == std::string_view::npos;
-    const bool margin = !content.empty() && !Blank(content[0]);
-    const bool first = first_;
-    first_ = false;
-    if ((margin && !first) || (drawings_ && (blank || lead > 2 || content[lead] == '#'))) {
-      line_.clear();
-      return;
-    }
-    drawings_ = false;
-    if (lead == 2 && content.substr(2).starts_with("Drawings:") &&
-        content.substr(11).find_first_not_of(" \t") == std::string_view::npos)
-      drawings_ = true;
-    text_ += line_;
+    if (!line_.empty()) Whole(line_);
     line_.clear();
   }
 
  private:
+  void Whole(std::string_view line) {
+    const bool first = first_;
+    first_ = false;
+    // Deeper than the record's keys under its "Drawings" (blank too, when all spaces).
+    if (drawings_ && line.size() >= 3 && line[0] == ' ' && line[1] == ' ' && line[2] == ' ') return;
+    std::string_view content(line);
+    while (!content.empty() && LineEnd(content.back())) content.remove_suffix(1);
+    const std::size_t lead = content.find_first_not_of(' ');
+    const bool blank = content.find_first_not_of(" \t") == std::string_view::npos;
+    const bool margin = !content.empty() && !Blank(content[0]);
+    if ((margin && !first) || (drawings_ && (blank || lead > 2 || content[lead] == '#'))) return;
+    drawings_ = lead == 2 && content.substr(2).starts_with("Drawings:") &&
+                content.substr(11).find_first_not_of(" \t") == std::string_view::npos;
+    text_.append(line);
+  }
+
   std::string& text_;
-  std::string line_;
+  std::string line_;  // a line not ended yet
   bool first_ = true;
   bool drawings_ = false;
-  bool cr_ = false;  // the line's last character is a carriage return
+  bool cr_ = false;  // the line held ends in a carriage return
 };
 
 }  // namespace
@@ -185,8 +250,13 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
   }
   // Each line by its start: a record ("- "), indented (a record's, or blank), a comment, a
   // directive, a marker ("---", "...", then a comment or nothing) or other. After a document's
-  // end, and after directives, records wait for the next document's start.
+  // end, and after directives, records wait for the next document's start. Once a line is
+  // known for what it is, the rest of it is passed over up to its end.
   enum class Line { Start, Dash, Marker, MarkerRest, MarkerComment, Content, Blank, Ignored, Directive, Other };
+  auto known = [](Line l) {
+    return l == Line::Content || l == Line::Ignored || l == Line::Directive || l == Line::Other ||
+           l == Line::MarkerComment;
+  };
   Line line = Line::Start;
   std::string head;  // a marker line's marker
   std::uint64_t lineAt = at;
@@ -226,7 +296,7 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
         break;
     }
   };
-  Decoder decoder(encoding_);
+  Decoder decoder(encoding_, true);
   char buffer[kChunk];
   for (std::uint64_t offset = at; offset < end_;) {
     const ssize_t n = ReadAt(fd_, buffer, static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, end_ - offset)), offset);
@@ -234,23 +304,38 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
       Close();
       return Opened::Unreadable;
     }
-    const bool decoded = decoder.Feed(buffer, static_cast<std::size_t>(n), offset, [&](char c, std::uint64_t cAt) {
-      if (c == 0) nul = true;
-      // Lines end as YAML ends them: a line feed, a carriage return, or both (one line end).
-      const bool lf = c == '\n', crlf = lf && cr;
-      cr = c == '\r';
-      if (crlf) {
-        lineAt = cAt + (encoding_ == Encoding::Utf8 ? 1 : 2);
-        return;
+    Text text;
+    if (!decoder.Decode(buffer, static_cast<std::size_t>(n), offset, text)) {
+      Close();
+      return Opened::Encoding;
+    }
+    offset += static_cast<std::uint64_t>(n);
+    if (text.size == 0) continue;
+    if (std::memchr(text.data, 0, text.size)) nul = true;
+    const char* const data = text.data;
+    LineEnds ends(data, data + text.size);
+    for (std::size_t i = 0; i < text.size; ++i) {
+      if (known(line)) {
+        i = static_cast<std::size_t>(ends.From(data + i) - data);
+        if (i == text.size) break;
+      } else if (line == Line::Blank) {
+        while (i < text.size && data[i] == ' ') ++i;
+        if (i == text.size) break;
       }
-      if (lf || cr) {
+      const char c = data[i];
+      // Lines end as YAML ends them: a line feed, a carriage return, or both (one line end).
+      if (LineEnd(c)) {
+        const bool crlf = c == '\n' && cr;
+        cr = c == '\r';
+        lineAt = text.At(i) + decoder.LineEndSize();
+        if (crlf) continue;
         endLine();
         ++lineNumber;
         line = Line::Start;
         head.clear();
-        lineAt = cAt + (encoding_ == Encoding::Utf8 ? 1 : 2);
-        return;
+        continue;
       }
+      cr = false;
       switch (line) {
         case Line::Start:
           if (c == '-') {
@@ -263,7 +348,8 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
           } else if (c == '%') {
             line = Line::Directive;
           } else if (Blank(c)) {
-            line = Line::Blank;
+            // Within a document's records an indented line is a record's, whatever it holds.
+            line = starts_.empty() || needStart ? Line::Blank : Line::Content;
           } else {
             line = Line::Other;
           }
@@ -300,12 +386,7 @@ RunFileRecords::Opened RunFileRecords::Open(const std::string& path) {
         case Line::Other:
           break;
       }
-    });
-    if (!decoded) {
-      Close();
-      return Opened::Encoding;
     }
-    offset += static_cast<std::uint64_t>(n);
   }
   endLine();
   if (directiveLine != 0 && refusedLine_ == 0) refusedLine_ = directiveLine;
@@ -326,14 +407,15 @@ bool RunFileRecords::Read(int i, std::string& text) const {
   if (fd_ < 0 || i < 0 || i >= Count()) return false;
   const std::uint64_t from = starts_[static_cast<std::size_t>(i)];
   const std::uint64_t to = i + 1 < Count() ? starts_[static_cast<std::size_t>(i) + 1] : end_;
-  Decoder decoder(encoding_);
+  Decoder decoder(encoding_, false);
   RecordLines lines(text);
   char buffer[kChunk];
   for (std::uint64_t offset = from; offset < to;) {
     const ssize_t n = ReadAt(fd_, buffer, static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, to - offset)), offset);
     if (n <= 0) return false;
-    if (!decoder.Feed(buffer, static_cast<std::size_t>(n), offset, [&](char c, std::uint64_t) { lines.Add(c); }))
-      return false;
+    Text piece;
+    if (!decoder.Decode(buffer, static_cast<std::size_t>(n), offset, piece)) return false;
+    lines.Add(piece.data, piece.size);
     offset += static_cast<std::uint64_t>(n);
   }
   lines.End();

@@ -88,6 +88,19 @@ TEST_F(DriveFiles, UndoRefusedSaysWhy) {
   }
 }
 
+// Quit changes no object and takes no undo step (a copy of the whole drawing): where the editor
+// stays open after it (its save question cancelled; a script goes on after it), Undo takes back
+// the command before it.
+TEST_F(DriveFiles, QuitTakesNoUndoStep) {
+  const Result r = Drive("cmd Rect\nclick 0 0\nclick 2 1\ncmd Quit\ndump\ncmd Undo\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::size_t quit = r.out.find("@ undo ");
+  ASSERT_NE(quit, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(quit, r.out.find('\n', quit) - quit), "@ undo 1 2");
+  EXPECT_TRUE(Has(r, "@ undo 0 2")) << r.out;
+  EXPECT_TRUE(Has(r, "@ objects 0")) << r.out;
+}
+
 TEST_F(DriveFiles, SaveWritesTheFileClearsUndoAndKeepsABackupOfAnEarlierOne) {
   Result r = Drive("load S.pat\ndump\ncmd PDONE\nsave T/new.pat\ncmd PUNDO\nyaml T/doc.yaml\n");
   ASSERT_EQ(r.code, 0) << r.err;

@@ -3,6 +3,8 @@
 // of records or in another encoding are told apart.
 #include "files/runfile.h"
 
+#include <algorithm>
+
 #include "files/journaled.h"
 #include "foundation/codepage.h"
 
@@ -93,6 +95,24 @@ std::string Documents(const std::string& text) {
   return out + "...\n";
 }
 
+// Where the texts read differ from those wanted: the record, its line and the text around the
+// first byte that differs (empty when they are alike).
+std::string Difference(const std::vector<std::string>& read, const std::vector<std::string>& wanted) {
+  if (read.size() != wanted.size())
+    return std::to_string(read.size()) + " records read, " + std::to_string(wanted.size()) + " wanted";
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const std::string &a = read[i], &b = wanted[i];
+    if (a == b) continue;
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const auto line = std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    auto around = [at](const std::string& t) { return t.substr(std::min(t.size(), at < 20 ? 0 : at - 20), 40); };
+    return "record " + std::to_string(i + 1) + ", its line " + std::to_string(line) + ": \"" + around(a) +
+           "\" where \"" + around(b) + "\" was wanted";
+  }
+  return std::string();
+}
+
 class RunFileTest : public ::testing::Test {
  protected:
   TempFolder folder;
@@ -142,6 +162,90 @@ TEST_F(RunFileTest, RecordsReadOneByOneAreTheDocumentsRecords) {
     WriteAll(path, form.bytes);
     EXPECT_EQ(RecordsOneByOne(path), whole);
   }
+}
+
+// The file is read in pieces (of 64 KiB), a record from its start: a line end (both characters of
+// a CRLF too), a character of several bytes, lines kept and lines left out under "Drawings", and a
+// line longer than a piece, fall anywhere across their ends. With the records shifted a byte at a
+// time past a piece's end, in every form, each record reads as it was written, without its
+// drawings.
+TEST_F(RunFileTest, RecordsReadAlikeWhereverThePiecesOfTheFileEnd) {
+  struct Record {
+    std::string text, kept;
+  };
+  // A record of about 70 KB: its drawings, or its inputs, reach past 64 KiB from its start.
+  auto record = [](const std::string& pad, bool drawings, const std::string& note) {
+    Record r;
+    r.kept = "- Command: Rect\n  Pad: " + pad + "\n  Flow: \n  - Done\n  Drawings: \n";
+    r.text = r.kept + "    Begin: \n";
+    for (int i = 0; drawings && r.text.size() < 65400; ++i)
+      r.text += "      - Name: Piece \xF0\x9F\x98\x80 " + std::to_string(i) + "\n        X: 1.125\n";
+    // Unshifted, the drawings' last line ends 16 bytes before 64 KiB from the record's start.
+    if (drawings) r.text += "        Y: " + std::string(65536 - 16 - 12 + pad.size() - r.text.size(), '9') + "\n";
+    std::string rest = "  Inputs: \n";
+    for (int i = 0; !drawings && rest.size() < 70000; ++i)
+      rest += "  - Type: Mouse\n    X: " + std::to_string(i) + "\n    Name: \"\xC3\xA9\xF0\x9F\x98\x80\"\n";
+    rest += "  - Type: Single\n    Value: \"" + note + "\"\n  Dialogs: \n  HiddenObjects: \n  StyleIndexes: \n";
+    r.text += rest;
+    r.kept += rest;
+    return r;
+  };
+  auto ends = [](const std::string& text, const char* end) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char c : text) {
+      if (c == '\n') out += end;
+      else out.push_back(c);
+    }
+    return out;
+  };
+  // Each record's first line, and its text with its line ends made line feeds.
+  auto records = [&](const std::string& bytes) {
+    const std::string path = folder.File("run.yaml");
+    WriteAll(path, bytes);
+    RunFileRecords file;
+    EXPECT_EQ(file.Open(path), RunFileRecords::Opened::Ok);
+    std::vector<std::string> texts;
+    std::string text;
+    for (int i = 0; i < file.Count(); ++i) {
+      EXPECT_TRUE(file.Read(i, text)) << i;
+      std::string lf;
+      lf.reserve(text.size());
+      for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '\r') lf.push_back(text[k]);
+        else if (k + 1 == text.size() || text[k + 1] != '\n') lf.push_back('\n');
+      }
+      texts.push_back("line " + std::to_string(file.FirstLine(i)) + ": " + lf);
+    }
+    return texts;
+  };
+  auto everyForm = [&](const std::vector<Record>& written) {
+    std::string plain;
+    std::vector<std::string> expected, commented;
+    for (const Record& r : written) {
+      const auto line = std::count(plain.begin(), plain.end(), '\n') + 1;
+      expected.push_back("line " + std::to_string(line) + ": " + r.kept);
+      commented.push_back("line " + std::to_string(line + 1) + ": " + r.kept);
+      plain += r.text;
+    }
+    EXPECT_EQ(Difference(records(plain), expected), "") << "UTF-8";
+    EXPECT_EQ(Difference(records("\xEF\xBB\xBF# a comment\n" + plain), commented), "") << "UTF-8 with its mark";
+    EXPECT_EQ(Difference(records(ends(plain, "\r\n")), expected), "") << "CRLF";
+    EXPECT_EQ(Difference(records(ends(plain, "\r")), expected), "") << "CR";
+    EXPECT_EQ(Difference(records(Utf16(ends(plain, "\r\n"), true)), expected), "") << "UTF-16 little-endian, CRLF";
+    EXPECT_EQ(Difference(records(Utf16(ends(plain, "\r"), false)), expected), "") << "UTF-16 big-endian, CR";
+  };
+  for (int shift = 0; shift < 32; ++shift) {
+    SCOPED_TRACE(shift);
+    const std::string pad(static_cast<std::size_t>(shift), 'p');
+    everyForm({record(pad, false, ""), record(pad, true, "")});
+  }
+  SCOPED_TRACE("a line longer than a piece");
+  everyForm({record("", false, std::string(70000, 'x')), record("", true, "")});
+  // As the whole document reads them.
+  const Record whole[] = {record("", false, std::string(70000, 'x')), record("", true, "")};
+  WriteAll(folder.File("run.yaml"), whole[0].text + whole[1].text);
+  EXPECT_EQ(RecordsOneByOne(folder.File("run.yaml")), WholeDocumentRecords(whole[0].text + whole[1].text));
 }
 
 // What is no list of records or in another encoding is told before a record is read; a record
