@@ -1240,7 +1240,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     trio.ReplayJournals();
     WriteAll(trio.Folder() + "/session.txt", session.script);
-    std::filesystem::remove_all(SessionSaves(seed));
+    PrepareSessionSaves(seed);
     const std::string failed = trio.Run(session.script, std::string(), {}, session.closes);
     inners["closing"] += session.closes;
     // What the journal answered: points and measurement forms of macro runs, given or cancelled,

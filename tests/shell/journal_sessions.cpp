@@ -1080,6 +1080,15 @@ std::filesystem::path SessionSaves(unsigned seed) {
   return std::filesystem::path(SART_BINARY_DIR) / "journal-session-saves" / ("seed_" + std::to_string(seed));
 }
 
+void PrepareSessionSaves(unsigned seed) {
+  const std::filesystem::path folder = SessionSaves(seed);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder, ec);
+  // Another drawing's file under a name the saves take: a save over it asks whether to replace it.
+  std::filesystem::copy_file(SessionFiles().front(), folder / "saved0.PAT", ec);
+}
+
 // Planned in a child process: the commands keep state in the process beyond a core (the
 // programs that record and replay the script each start fresh), so a session planned after
 // others in the same process could plan lines the recording then does not take.
@@ -1100,9 +1109,8 @@ PlannedSession PlanSession(unsigned seed, int count, bool closing) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (chdir(folder.c_str()) != 0) _exit(1);
-    // Saves find the files the recording will find: none at the start (a save over one of them
-    // asks whether to replace it).
-    std::filesystem::remove_all(SessionSaves(seed), ec);
+    // Saves find the files the recording will find.
+    PrepareSessionSaves(seed);
     Planner planner(seed);
     const PlannedSession session = planner.Plan(count, closing);
     std::filesystem::remove_all(folder, ec);
