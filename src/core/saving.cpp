@@ -386,8 +386,10 @@ PaneNote* g_paneNote = nullptr;
 
 // Asks for the name to save the drawing under, with the text for the dialog's note pane. The
 // note the pane holds at Save becomes the drawing's notes (paneNote set); a dialog without a
-// pane, or a replayed answer, leaves them. Empty when cancelled.
-AnsiString AskDrawingFileName(SystemAbstract& system, const AnsiString& text, const AnsiString& proposed,
+// pane, or a replayed answer, leaves them. A name of an existing file other than the drawing's
+// own is taken only with the user's yes; a no asks again, the name given proposed. Empty when
+// cancelled.
+AnsiString AskDrawingFileName(SystemAbstract& system, const AnsiString& text, AnsiString proposed,
                               bool& paneNote) {
   PaneNote pane;
   struct Asking {
@@ -395,7 +397,14 @@ AnsiString AskDrawingFileName(SystemAbstract& system, const AnsiString& text, co
     explicit Asking(PaneNote* pane) : outer(std::exchange(g_paneNote, pane)) {}
     ~Asking() { g_paneNote = outer; }
   } asking(&pane);
-  const AnsiString name = DialogIfc().AskSaveFileName(system.FolderRecords[PatternDir], text, proposed);
+  const DrawingSaveNaming naming(system);
+  AnsiString name;
+  for (;;) {
+    pane = PaneNote();
+    name = DialogIfc().AskSaveFileName(system.FolderRecords[PatternDir], text, proposed);
+    if (name.IsEmpty() || DialogIfc().ConfirmReplace(name, ReplacesOtherFile(system, name))) break;
+    proposed = name;
+  }
   paneNote = pane.given && !name.IsEmpty();
   if (paneNote) CurrentDrawing()->notes = pane.text;
   return name;
@@ -419,6 +428,29 @@ bool SaveUnder(SystemAbstract& system, const AnsiString& name, bool paneNote) {
 }
 
 }  // namespace
+
+namespace {
+// The system whose drawing a save dialog names now; none when no drawing save asks.
+const SystemAbstract* g_naming = nullptr;
+}  // namespace
+
+DrawingSaveNaming::DrawingSaveNaming(const SystemAbstract& system) : outer_(std::exchange(g_naming, &system)) {}
+DrawingSaveNaming::~DrawingSaveNaming() { g_naming = outer_; }
+
+bool DrawingSaveWouldReplace(const AnsiString& path) { return g_naming && ReplacesOtherFile(*g_naming, path); }
+
+bool ReplacesOtherFile(const SystemAbstract& system, const AnsiString& path) {
+  struct stat target;
+  if (path.IsEmpty() || ::lstat(path.c_str(), &target) != 0) return false;
+  // A link is the file it leads to; a folder is no file to replace (the save fails on it).
+  if (struct stat followed; ::stat(path.c_str(), &followed) == 0) {
+    if (S_ISDIR(followed.st_mode)) return false;
+    target = followed;
+  }
+  if (SaveAsksForName(system)) return true;
+  struct stat own;
+  return ::stat(system.FileName.c_str(), &own) != 0 || own.st_dev != target.st_dev || own.st_ino != target.st_ino;
+}
 
 bool GiveNoteToDrawingSave(const AnsiString& note) {
   if (!g_paneNote) return false;

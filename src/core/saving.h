@@ -80,6 +80,27 @@ bool SaveAsksForName(const SystemAbstract& system);
 // The name the save dialog proposes: for such a DXF or HPGL name, the name with the extension
 // "pat"; else the file name.
 AnsiString ProposedSaveName(const SystemAbstract& system);
+// Whether saving the drawing under path replaces a file that is not the drawing's own: path
+// names an existing file (not a folder) other than the one the drawing is named after and that
+// Save writes without asking (SaveAsksForName false). Save As and the save question ask before
+// they replace such a file (DialogAbs::ConfirmReplace); a no asks for the name again.
+bool ReplacesOtherFile(const SystemAbstract& system, const AnsiString& path);
+
+// While one lives, the save dialog asks for the name of the system's drawing, as Save As and the
+// save question ask for it: DrawingSaveWouldReplace answers for that drawing.
+class DrawingSaveNaming {
+ public:
+  explicit DrawingSaveNaming(const SystemAbstract& system);
+  ~DrawingSaveNaming();
+  DrawingSaveNaming(const DrawingSaveNaming&) = delete;
+  DrawingSaveNaming& operator=(const DrawingSaveNaming&) = delete;
+
+ private:
+  const SystemAbstract* outer_;
+};
+// While a drawing save asks for its name: ReplacesOtherFile for its drawing (the editor's save
+// dialog asks before it takes such a name). False when none asks.
+bool DrawingSaveWouldReplace(const AnsiString& path);
 
 // A writer of the YAML drawing document (without drawn lines): the test driver's stand-in for
 // the pattern-program writer.

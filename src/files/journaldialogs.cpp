@@ -356,6 +356,17 @@ AnsiString JournalDialogs::AskOpenFileName(PatDirType& folder, const AnsiString&
   return answer;
 }
 
+bool JournalDialogs::ConfirmReplace(const AnsiString& file, bool replacesOther) {
+  const pYamlNode recorded = player_.NextAnswer("Replace");
+  bool answer = true;
+  if (recorded) answer = QuestionAnswer(recorded) == 1;
+  else if (player_.Replaying()) answer = true;  // as the recording saved: without a question
+  else if (!replacesOther) return true;
+  else answer = Shown("the question " + Quoted(ReplaceFileQuestion(file))) && Service().ConfirmReplace(file, true);
+  if (recorded || replacesOther) RecordText("Replace", answer ? "Yes" : "No");
+  return answer;
+}
+
 AnsiString JournalDialogs::AskPictureFileName() {
   const pYamlNode recorded = player_.NextAnswer("File");
   const AnsiString answer = recorded ? Text(recorded, "Value", false)

@@ -9,10 +9,11 @@
 //
 // Its entries, among the entry dialog's in the record's "Dialogs":
 //   - Type: Answer
-//     Dialog: Entry | Question | Choice | List | Order | File | Color | Fill Pattern |
+//     Dialog: Entry | Question | Choice | List | Order | File | Replace | Color | Fill Pattern |
 //             Line Style | Symbol Name | Font | Pleat Depth | Seam Allowance | DXF Units |
 //             Edit Arrow | Insert | Layers | Configure | About | Tip
-//     Value: the answer (an entry dialog: Cancel; a question: Yes, No or Cancel; a choice or a
+//     Value: the answer (an entry dialog: Cancel; a question: Yes, No or Cancel; whether a save
+//            replaces a file that is not the drawing's own: Yes or No; a choice or a
 //            line style: its number; a list: the 1-based entry, 0 for none; an order: a
 //            sequence of the items' 0-based places before the dialog, in the new order; a
 //            colour: its packed number; a file, a name or a pattern: the text, empty when
@@ -32,6 +33,9 @@
 // A dialog whose next recorded entry is not its own is shown as usual, except while a replay runs
 // unattended: the replay then stops (the record holds no answer for it) and the dialog answers
 // as cancelled, unshown.
+// A record without the answer of whether a save replaces a file (recorded before the question was
+// asked, or where the file was not there) replaces it, as the recording did; a record with one
+// takes it, whether the file is there now or not.
 #pragma once
 
 #include <functional>
@@ -59,6 +63,7 @@ class JournalDialogs : public DialogAbs {
   int ShowPictureLibrary() override;
   AnsiString AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) override;
   AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
+  bool ConfirmReplace(const AnsiString& file, bool replacesOther) override;
   AnsiString AskPictureFileName() override;
   void BeginList(const AnsiString& caption) override;
   void AddListItem(const AnsiString& text) override;

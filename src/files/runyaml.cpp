@@ -352,6 +352,7 @@ void runYaml::Load(const AnsiString& path) {
   }
   quit_ = false;
   finished_ = false;
+  replayedAny_ = false;
   {
     std::lock_guard<std::mutex> lock(stopMutex_);
     stopWhy_ = stopCommand_ = AnsiString();
@@ -478,6 +479,7 @@ bool runYaml::ReplayNextCommand() {
     return EndStopped(system);
   }
   system->ReplayRunning = true;
+  replayedAny_ = true;
   {
     std::lock_guard<std::mutex> lock(dialogMutex_);
     dialogRecord_ = index;

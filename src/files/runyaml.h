@@ -113,6 +113,10 @@ class runYaml : public RecordedDialogs {
   bool Unattended() const { return armed_ && (!finished_ || quit_ || Stopped()); }
   int RecordCount() const;
   int RecordIndex() const { return recordIndex_; }
+  // Whether the replay of a record has begun since the run file was loaded: false for a run file
+  // refused before any record was replayed (unreadable, no list of records, its first record
+  // cut short or damaged).
+  bool ReplayedAny() const { return replayedAny_; }
   // Set when a replayed "Quit" ended the replay: the window is to close.
   bool QuitRequested() const { return quit_; }
 
@@ -150,6 +154,7 @@ class runYaml : public RecordedDialogs {
   bool armed_ = false;
   bool quit_ = false;
   bool finished_ = false;
+  bool replayedAny_ = false;
   AnsiString pendingPoly_;
   // Entries of each selection position fed to the record's command so far.
   int selectionsFed_[3] = {0, 0, 0};

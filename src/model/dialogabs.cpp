@@ -1,5 +1,7 @@
 #include "model/dialogabs.h"
 
+#include "model/systemabs.h"
+
 DialogAbs* TheDialog = nullptr;
 const char* const NegativeSeamAllowance = "A seam allowance cannot be negative";
 
@@ -17,6 +19,9 @@ AnsiString DialogAbs::AskSaveFileName(PatDirType&, const AnsiString&, const Ansi
   return AnsiString();
 }
 AnsiString DialogAbs::AskOpenFileName(PatDirType&, const AnsiString&) { return AnsiString(); }
+bool DialogAbs::ConfirmReplace(const AnsiString& file, bool replacesOther) {
+  return !replacesOther || AskYesNo(ReplaceFileQuestion(file));
+}
 AnsiString DialogAbs::AskPictureFileName() { return AnsiString(); }
 void DialogAbs::BeginList(const AnsiString&) {}
 void DialogAbs::AddListItem(const AnsiString&) {}
@@ -67,6 +72,11 @@ int DialogAbs::QueryValue() { return -1; }
 void DialogAbs::NoteText2(const AnsiString&) {}
 void DialogAbs::NoteValueText(const AnsiString&, double, const AnsiString&) {}
 int DialogAbs::QueryValue2() { return 0; }
+AnsiString ReplaceFileQuestion(const AnsiString& file) {
+  static const char kQuestion[] = "%s already exists. Replace it?";
+  return FormatTranslated(SystemIfc().TranslateText(kQuestion), kQuestion, file.c_str());
+}
+
 void (*PolyOptionHandler)(const AnsiString& name) = nullptr;
 
 void DialogAbs::PolyOption(const AnsiString& name) {

@@ -38,6 +38,10 @@ class DialogAbs {
                                      const AnsiString& text2);
   // A file to open, empty when cancelled. Base: empty.
   virtual AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption);
+  // Whether a save may write the file named: true at once unless replacesOther (the file exists
+  // and is not the drawing's own: the save would replace it); then the yes/no question
+  // ReplaceFileQuestion (base: AskYesNo's answer).
+  virtual bool ConfirmReplace(const AnsiString& file, bool replacesOther);
   virtual AnsiString AskPictureFileName();
   virtual void BeginList(const AnsiString& caption);
   virtual void AddListItem(const AnsiString& text);
@@ -118,6 +122,10 @@ class DialogAbs {
   // A poly-line option by name. Base: hands it to PolyOptionHandler when one is installed.
   virtual void PolyOption(const AnsiString& name);
 };
+
+// The question before a save replaces an existing file that is not the drawing's own:
+// "%s already exists. Replace it?" translated, with the file.
+AnsiString ReplaceFileQuestion(const AnsiString& file);
 
 // The poly-line options' entry point by menu entry name, installed by the command sets (the
 // model cannot reach them); none until then.

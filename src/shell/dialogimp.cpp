@@ -16,8 +16,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/entryrecord.h"
@@ -214,10 +217,28 @@ AnsiString AskFile(QWidget* parent, PatDirType& folder, bool save, const AnsiStr
 }  // namespace
 
 AnsiString DialogImp::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
-  if (TheSystem && TheSystem->UseWindowsBrowser) return AskFile(mainWindow, folder, true, AnsiString());
+  replaceAsked_ = AnsiString();
+  if (TheSystem && TheSystem->UseWindowsBrowser) {
+    // The platform's dialog asks before it gives any file that exists.
+    const AnsiString file = AskFile(mainWindow, folder, true, AnsiString());
+    if (!file.IsEmpty() && ::access(file.c_str(), F_OK) == 0) replaceAsked_ = file;
+    return file;
+  }
   // The editor's own browser, with the note and the proposed name.
   TFileDialogForm form(mainWindow, text1, text2, folder, false);
-  return ExecModal(form) == QDialog::Accepted ? form.ResultPath() : AnsiString();
+  const AnsiString file = ExecModal(form) == QDialog::Accepted ? form.ResultPath() : AnsiString();
+  if (!file.IsEmpty() && form.ReplaceConfirmed()) replaceAsked_ = file;
+  return file;
+}
+
+bool DialogImp::ConfirmReplace(const AnsiString& file, bool replacesOther) {
+  const AnsiString asked = std::exchange(replaceAsked_, AnsiString());
+  return !replacesOther || (!asked.IsEmpty() && file == asked) || AskReplaceBox(mainWindow, file);
+}
+
+bool AskReplaceBox(QWidget* parent, const AnsiString& file) {
+  return Box(parent, QMessageBox::Question, AnsiString(), ReplaceFileQuestion(file), QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::No) == QMessageBox::Yes;
 }
 
 AnsiString DialogImp::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {

@@ -58,6 +58,10 @@ QString AskSaveFile(QWidget* parent, const QString& caption, const QString& filt
 // into one HTML page when the program is built.
 inline constexpr char HelpFileName[] = "Sartv7_5.html";
 
+// The question whether to replace an existing file (ReplaceFileQuestion), Yes or No, No the
+// default; true for Yes.
+bool AskReplaceBox(QWidget* parent, const AnsiString& file);
+
 class DialogImp : public DialogAbs {
  public:
   DialogImp();
@@ -69,6 +73,8 @@ class DialogImp : public DialogAbs {
   void ShowHelp(int context) override;
   AnsiString AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) override;
   AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
+  // Asks AskReplaceBox, unless the save dialog that gave the file asked it already.
+  bool ConfirmReplace(const AnsiString& file, bool replacesOther) override;
   AnsiString AskPictureFileName() override;
   void BeginList(const AnsiString& caption) override;
   void AddListItem(const AnsiString& text) override;
@@ -144,4 +150,6 @@ class DialogImp : public DialogAbs {
   std::unique_ptr<TDialogForm> entry_;
   std::unique_ptr<TBlockDialog> symbol_;
   std::unique_ptr<TOrderListBoxForm> order_;
+  // The file whose replacing the last save dialog asked about and the user confirmed.
+  AnsiString replaceAsked_;
 };

@@ -855,6 +855,16 @@ bool TFileDialogForm::SaveClick() {
   if (!KnownExtension(ExtractExtension(ExtractNamePart(result_))))
     if (const PatExtType* kind = Record().ExtensionAt(SelectedType()))
       result_ = ReplaceExtension(result_, kind->extension);
+  // A drawing's save takes an existing file other than the drawing's own only with the user's
+  // yes; a no leaves the form open with nothing written.
+  replaceConfirmed_ = false;
+  if (DrawingSaveWouldReplace(result_)) {
+    if (!AskReplaceBox(this, result_)) {
+      result_ = AnsiString();
+      return false;
+    }
+    replaceConfirmed_ = true;
+  }
   Record().folder = ExtractFolderPart(result_) + "/";
   const AnsiString base = StripExtension(result_, false);
   const AnsiString target = ExtractFolderPart(result_);

@@ -115,6 +115,9 @@ class TFileDialogForm : public QDialog {
   void SetViewStyle(int style);
 
   const AnsiString& ResultPath() const { return result_; }
+  // Save asked whether to replace the file of the result (a drawing's save naming an existing
+  // file that is not the drawing's own) and the user said yes.
+  bool ReplaceConfirmed() const { return replaceConfirmed_; }
   const AnsiString& CurrentFolder() const { return current_; }
   const std::deque<AnsiString>& BackStack() const { return back_; }
   const std::vector<Entry>& Entries() const { return entries_; }
@@ -194,6 +197,7 @@ class TFileDialogForm : public QDialog {
   int viewStyle_ = 0;
   bool shown_ = false;
   bool closed_ = false;
+  bool replaceConfirmed_ = false;
   std::vector<Entry> entries_;
 
   QTabBar* tabs_ = nullptr;

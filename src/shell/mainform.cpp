@@ -872,7 +872,12 @@ void TForm1::IdleTimer() {
     }
     if (!replaying_) EndReplay(!player.Stopped());
     if (!replaying_ && journal_->Player().Stopped()) {
-      // A replay that cannot go on waits for nobody: it says why and the editor ends, failed.
+      // A replay that cannot go on waits for nobody: it says why and the editor ends, failed. A
+      // run file refused before any record was replayed did no work: the drawing document is not
+      // written over ("-SaveDrawing=" leaves its file as it was). One that stopped part-way
+      // writes the drawing replayed so far, the work done (the editor closes, so it is kept
+      // nowhere else).
+      if (!player.ReplayedAny()) system.SaveDrawingPath = AnsiString();
       std::cerr << journal_->Player().StopMessage().str() << std::endl;
       exitCode_ = 1;
       QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);

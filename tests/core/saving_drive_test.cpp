@@ -397,11 +397,13 @@ TEST_F(DriveFiles, AnImportedFileIsUnchangedAndNotWrittenOverUnasked) {
       EXPECT_TRUE(Has(r, "@ file t.dxf")) << r.out;
     }
   }
-  // The DXF name chosen in Save As is written (the file it replaces kept as the backup), and
-  // Save then writes it again without asking.
-  r = Drive(edited + "answer file t.dxf\ncmd SaveAs\ncmd Line\nclick 7 7\nclick 8 8\nkey Esc\ncmd Save\ndump\n");
+  // The DXF name chosen in Save As is written once the user agrees to replace the file read
+  // (the export holds only what was imported; the file replaced is kept as the backup), and Save
+  // then writes it again without asking.
+  r = Drive(edited + "answer file t.dxf\nanswer yes\ncmd SaveAs\ncmd Line\nclick 7 7\nclick 8 8\nkey Esc\ncmd Save\ndump\n");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+  EXPECT_TRUE(Has(r, "question: t.dxf already exists. Replace it?")) << r.out;
   EXPECT_TRUE(Has(r, "@ changed 0")) << r.out;
   EXPECT_NE(ReadAll(dir_ / "t.dxf"), dxf);
   EXPECT_NE(ReadAll(dir_ / "t.dxf.bak"), "");
@@ -473,6 +475,55 @@ TEST_F(DriveFiles, AnOpenedFileKeepsItsOwnNotes) {
       EXPECT_FALSE(fs::exists(dir_ / "S.txt"));
     } else {
       EXPECT_EQ(notes, file == "t.txt" ? "cutting room notes\n" : "plotter notes\n");
+    }
+  }
+}
+
+// The pattern file beside an imported DXF file (the drafted piece the DXF file was exported from)
+// is replaced by Save, or by Yes to the save question of New or of leaving the editor, only with
+// a yes to "... already exists. Replace it?"; a no returns to the file dialog (it was once
+// replaced unasked, and the next Save left the drafted piece in no file).
+TEST_F(DriveFiles, ThePatternBesideAnImportedFileIsReplacedOnlyWithAYes) {
+  const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nBack\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+  const std::string edited = "set ShowDxfOnLoad 0\nanswer file t.dxf\ncmd Open\ncmd Line\nclick 5 5\nclick 6 6\nkey Esc\n";
+  const std::string asked = "question: t.pat already exists. Replace it?";
+  const struct {
+    const char* what;
+    std::string steps;  // after the edit
+    const char* written;  // the file the drawing was saved to, or none
+    bool replaced;        // t.pat replaced (its drafted piece kept as t.bak)
+  } rows[] = {
+      {"Save, no, another name", "answer file t.pat\nanswer no\nanswer file u.pat\ncmd Save\n", "u.pat", false},
+      {"Save, no, cancelled", "answer file t.pat\nanswer no\nanswer cancel\ncmd Save\n", nullptr, false},
+      {"Save, yes", "answer file t.pat\nanswer yes\ncmd Save\n", "t.pat", true},
+      {"Yes at New's question, no, another name",
+       "answer yes\nanswer file t.pat\nanswer no\nanswer file u.pat\ncmd New\n", "u.pat", false},
+      {"Yes at the end, no, another name", "answer yes\nanswer file t.pat\nanswer no\nanswer file u.pat\nexit\n",
+       "u.pat", false},
+      {"Yes at the end, no, cancelled: the editor stays",
+       "answer yes\nanswer file t.pat\nanswer no\nanswer cancel\nexit\n", nullptr, false},
+      {"Yes at the end, yes", "answer yes\nanswer file t.pat\nanswer yes\nexit\n", "t.pat", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : {"t.pat", "t.bak", "u.pat"}) fs::remove(dir_ / name);
+    std::ofstream(dir_ / "t.dxf") << dxf;
+    std::ofstream(dir_ / "t.pat") << kPattern;
+    const bool exits = row.steps.find("exit") != std::string::npos;
+    // A closed editor takes no more lines.
+    const Result r = Drive(edited + row.steps + (exits && row.written ? "" : "dump\n"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("unanswered"), std::string::npos) << r.out;
+    EXPECT_TRUE(Has(r, asked)) << r.out;
+    EXPECT_EQ(ReadAll(dir_ / "t.dxf"), dxf);
+    EXPECT_EQ(ReadAll(dir_ / (row.replaced ? "t.bak" : "t.pat")), kPattern);
+    EXPECT_EQ(fs::exists(dir_ / "u.pat"), row.written && std::string(row.written) == "u.pat");
+    if (row.written) {
+      EXPECT_NE(ReadAll(dir_ / row.written).find("addpoint(5,5,"), std::string::npos) << ReadAll(dir_ / row.written);
+    } else {
+      // The editor and its drawing stay, unsaved, under the DXF file's name.
+      EXPECT_TRUE(Has(r, "@ changed 1")) << r.out;
+      EXPECT_TRUE(Has(r, "@ file t.dxf")) << r.out;
     }
   }
 }

@@ -514,9 +514,15 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
        {"pattern"}},
       {"yes, a .dxf name it was saved under", true, true, true, false, "n.dxf", {"yes"}, 1,
        {"question: Save File " + Path("n.dxf") + "?"}, {"dxf"}, true},
-      // A DXF or HPGL name it was not saved under (an imported file): a name is asked.
-      {"yes, an imported .dxf name", true, true, true, false, "n.dxf", {"yes", "file " + Path("n.pat")}, 1,
-       {"question: Save File " + Path("n.dxf") + "?"}, {"pattern"}},
+      // A DXF or HPGL name it was not saved under (an imported file): a name is asked; the
+      // pattern file of that name (saved above) is replaced only with a yes.
+      {"yes, an imported .dxf name", true, true, true, false, "n.dxf", {"yes", "file " + Path("n.pat"), "yes"}, 1,
+       {"question: Save File " + Path("n.dxf") + "?", "question: " + Path("n.pat") + " already exists. Replace it?"},
+       {"pattern"}},
+      {"yes, an imported .dxf name, its pattern file kept", true, true, true, false, "n.dxf",
+       {"yes", "file " + Path("n.pat"), "no", "file " + Path("n2.pat")}, 1,
+       {"question: Save File " + Path("n.dxf") + "?", "question: " + Path("n.pat") + " already exists. Replace it?"},
+       {"pattern"}},
       {"yes, an imported .dxf name, no name given", true, true, true, false, "n.dxf", {"yes", "cancel"}, -1,
        {"question: Save File " + Path("n.dxf") + "?"}, {}},
       {"unasked, unchanged", true, false, false, false, "n.hpgl", {}, 1, {}, {"hpgl"}, true},
@@ -563,6 +569,78 @@ TEST_F(Saving, SaveQuestionOnEveryPath) {
   Answer("file " + Path("failed.pat"));
   EXPECT_EQ(System().QuerySaveChanges(true), -1);
   EXPECT_EQ(System().FileName, "NONAME.PAT");
+}
+
+// Save As and the save question take the name of an existing file that is not the drawing's own
+// (the pattern file beside an imported DXF file, another drawing's file) only with the user's
+// yes; a no asks for the name again. The drawing's own file (by any name) is saved over unasked.
+TEST_F(Saving, AnotherFileIsReplacedOnlyWithAYes) {
+  const std::string front = Path("front.pat");
+  const std::string question = "question: " + front + " already exists. Replace it?";
+  struct Row {
+    const char* what;
+    const char* fileName;  // the drawing's name (under the test folder unless NONAME.PAT)
+    bool saved;            // saved under it before (a DXF name, then, is its own)
+    bool saveAs;           // Save As, else Yes to the save question
+    std::vector<std::string> answers;  // file names under the test folder
+    std::vector<std::string> printed;
+    const char* written;  // the file saved, or none
+    const char* drafted;  // the file that holds front.pat's text afterwards
+  };
+  const std::string asked = "question: Save File " + Path("front.dxf") + "?";
+  const Row rows[] = {
+      {"imported DXF, yes", "front.dxf", false, true, {"file front.pat", "yes"}, {question}, "front.pat", "front.bak"},
+      {"imported DXF, no, another name", "front.dxf", false, true, {"file front.pat", "no", "file other.pat"},
+       {question}, "other.pat", "front.pat"},
+      {"imported DXF, no, then cancelled", "front.dxf", false, true, {"file front.pat", "no", "cancel"}, {question},
+       nullptr, "front.pat"},
+      {"imported DXF, the question cancelled", "front.dxf", false, true, {"file front.pat", "cancel", "cancel"},
+       {question}, nullptr, "front.pat"},
+      {"imported DXF, yes to the save question", "front.dxf", false, false,
+       {"yes", "file front.pat", "no", "file other.pat"}, {asked, question}, "other.pat", "front.pat"},
+      {"imported DXF, yes to the save question and to replacing", "front.dxf", false, false,
+       {"yes", "file front.pat", "yes"}, {asked, question}, "front.pat", "front.bak"},
+      {"unnamed", "NONAME.PAT", false, true, {"file front.pat", "no", "file other.pat"}, {question}, "other.pat",
+       "front.pat"},
+      {"another pattern file", "mine.pat", false, true, {"file front.pat", "yes"}, {question}, "front.pat",
+       "front.bak"},
+      {"a DXF file it was saved under, the pattern beside it", "front.dxf", true, true, {"file front.pat", "yes"},
+       {question}, "front.pat", "front.bak"},
+      {"its own file", "front.pat", false, true, {"file front.pat"}, {}, "front.pat", "front.bak"},
+      {"its own file through a link", "front.pat", false, true, {"file link.pat"}, {}, "link.pat", nullptr},
+      {"its own DXF file", "front.dxf", true, true, {"file front.dxf"}, {}, "front.dxf", "front.pat"},
+      {"a new file", "front.dxf", false, true, {"file new.pat"}, {}, "new.pat", "front.pat"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : {"front.pat", "front.bak", "front.dxf", "front.dxf.bak", "other.pat", "new.pat",
+                             "link.pat", "link.bak"})
+      fs::remove(Path(name));
+    std::ofstream(front) << "drafted";
+    std::ofstream(Path("front.dxf")) << "exported";
+    fs::create_symlink(front, Path("link.pat"));
+    CurrentDrawing()->DeleteAllObjects();
+    CurrentDrawing()->NewObject(ObjectPoly);
+    const std::string name = row.fileName;
+    System().SetFileName(AnsiString(name == "NONAME.PAT" ? name : Path(name)));
+    System().ForgetSavedFileName();
+    if (row.saved) {
+      ASSERT_TRUE(System().SaveDrawing());
+    }
+    CurrentDrawing()->changed = 1;
+    for (const std::string& a : row.answers) Answer(a.rfind("file ", 0) == 0 ? "file " + Path(a.substr(5)) : a);
+    session_.Output().ClearLines();
+    writes_.clear();
+    const bool saved = row.saveAs ? System().SaveFileAs() : System().QuerySaveChanges(true) == 1;
+    EXPECT_EQ(saved, row.written != nullptr);
+    EXPECT_EQ(Printed(), row.printed);
+    EXPECT_TRUE(session_.Answers().Empty());
+    EXPECT_EQ(writes_.size(), row.written ? 1u : 0u);
+    EXPECT_EQ(System().FileName.str(), row.written ? Path(row.written) : name == "NONAME.PAT" ? name : Path(name));
+    if (row.drafted) {
+      EXPECT_EQ(ReadAll(Path(row.drafted)), "drafted");
+    }
+  }
 }
 
 // A new drawing is named DefaultFileName() (start-up sets its translation): Save asks for a

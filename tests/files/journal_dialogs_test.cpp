@@ -240,4 +240,71 @@ TEST(JournalDialogs, AnInnerCommandKeepsToItsOwnRecord) {
   }
 }
 
+// Whether a save replaces a file that is not the drawing's own (the pattern file beside an
+// imported DXF file) is recorded after the file's name, and a replay answers it from the record,
+// whether the file is there or not. A record without that answer (recorded by earlier versions,
+// or where no file was there) replaces the file as the recording did, asking nothing.
+TEST(JournalDialogs, AReplacedFileIsAnsweredAsRecorded) {
+  TempFolder folder;
+  const std::string journal = folder.File("j.yaml");
+  const std::string front = folder.File("front.pat"), other = folder.File("other.pat");
+  const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n3\n21\n2\n0\nENDSEC\n0\nEOF\n";
+  auto fresh = [&] {
+    for (const char* name : {"front.pat", "front.bak", "other.pat", "front.txt"}) std::filesystem::remove(folder.File(name));
+    WriteAll(front, "the drafted pattern\n");
+    WriteAll(folder.File("front.dxf"), dxf);
+  };
+  fresh();
+  std::string drawing;
+  {
+    JournaledRun r;
+    r.Script("set ShowDxfOnLoad 0\njournal " + journal + "\nanswer file " + folder.File("front.dxf") +
+             "\ncmd Open\nanswer file " + front + "\nanswer no\nanswer file " + other + "\ncmd Save");
+    EXPECT_EQ(ReadAll(front), "the drafted pattern\n");
+    EXPECT_TRUE(std::filesystem::exists(other));
+    r.Script("cmd Line\nclick 5 5\nclick 6 6\nkey Esc\nanswer file " + front + "\nanswer yes\ncmd SaveAs");
+    EXPECT_EQ(r.OutputCount("question: " + front + " already exists. Replace it?"), 2) << r.out.str();
+    EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
+    drawing = r.DrawingText();
+    std::string error;
+    ASSERT_TRUE(r.journal.Finish(error)) << error;
+  }
+  const std::string recorded = ReadAll(journal);
+  const std::string no = "  - Type: Answer\n    Dialog: Replace\n    Value: \"No\"\n";
+  const std::string yes = "  - Type: Answer\n    Dialog: Replace\n    Value: \"Yes\"\n";
+  const std::string otherName = "  - Type: Answer\n    Dialog: File\n    Value: " + other + "\n";
+  ASSERT_NE(recorded.find(no + otherName), std::string::npos) << recorded;
+  ASSERT_NE(recorded.find(yes), std::string::npos) << recorded;
+  std::string earlier = recorded;
+  for (const std::string& entry : {no + otherName, yes}) earlier.erase(earlier.find(entry), entry.size());
+  const struct {
+    const char* name;
+    std::string journal;
+    bool frontThere;  // front.pat is there when the replay starts
+    bool otherWritten;
+  } cases[] = {
+      {"as recorded", recorded, true, true},
+      {"as recorded, the file gone meanwhile", recorded, false, true},
+      {"an earlier version's record", earlier, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    if (!c.frontThere) std::filesystem::remove(front);
+    WriteAll(journal, c.journal);
+    JournaledRun r;
+    r.Script("set ShowDxfOnLoad 0\nreplay " + journal);
+    EXPECT_EQ(r.out.str().find("question: "), std::string::npos) << r.out.str();
+    EXPECT_EQ(r.out.str().find("Replay stopped"), std::string::npos) << r.out.str();
+    EXPECT_EQ(r.DrawingText(), drawing);
+    EXPECT_EQ(std::filesystem::exists(other), c.otherWritten);
+    EXPECT_NE(ReadAll(front), "the drafted pattern\n");
+    // The file replaced with the user's yes is kept as the backup (an earlier version's record
+    // saves twice over it, as that version did).
+    if (c.frontThere && c.otherWritten) {
+      EXPECT_EQ(ReadAll(folder.File("front.bak")), "the drafted pattern\n");
+    }
+  }
+}
+
 }  // namespace

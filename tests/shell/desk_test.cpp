@@ -287,9 +287,9 @@ TEST_F(DeskReplay, AStoppedGarmentSavesAPatternThatOpensWhole) {
 }
 
 // A pattern saved by Save As and then by Save, as it is, after a second garment is drafted into
-// it (new notes) and as it is again; then, by another run of the editor, saved over with the
-// first garment's notes: the user's own notes file of that name stays as NAME.txt.bak, and
-// NAME.txt holds the last notes saved.
+// it (new notes) and as it is again; then, by another run of the editor, saved over (the user
+// agreeing to replace that other drawing's file) with the first garment's notes: the user's own
+// notes file of that name stays as NAME.txt.bak, and NAME.txt holds the last notes saved.
 TEST_F(DeskReplay, SavingAgainKeepsTheUsersNotesFile) {
   for (const char* name : {"front", "back"})
     WriteAll(folder_ + "/" + name + ".mac",
@@ -299,7 +299,7 @@ TEST_F(DeskReplay, SavingAgainKeepsTheUsersNotesFile) {
   Record("answer file front.mac\ncmd Macro\nanswer file " + pat +
          "\ncmd SaveAs\ncmd Save\nanswer file back.mac\ncmd Macro\ncmd Save\ncmd Save\n");
   std::filesystem::rename(folder_ + "/j.yaml", folder_ + "/first.yaml");
-  Record("answer file front.mac\ncmd Macro\nanswer file " + pat + "\ncmd SaveAs\n");
+  Record("answer file front.mac\ncmd Macro\nanswer file " + pat + "\nanswer yes\ncmd SaveAs\n");
   // The editor replays them on the files as the user had them.
   WriteAll(folder_ + "/skirt.txt", "my own notes\n");
   for (const char* name : {"/skirt.pat", "/skirt.bak", "/skirt.txt.bak"}) std::filesystem::remove(folder_ + name);

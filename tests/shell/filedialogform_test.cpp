@@ -21,12 +21,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 
+#include "core/saving.h"
 #include "core/session.h"
 #include "core/systemimp.h"
 #include "foundation/datafolders.h"
 #include "foundation/files.h"
+#include "model/drawing.h"
+#include "model/object.h"
 #include "dialog_fixture.h"
 #include "qt_environment.h"
 #include "shell/baseform.h"
@@ -37,6 +42,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class FileDialogFormTest : public DialogServiceTest {
  protected:
@@ -586,6 +596,120 @@ TEST_F(FileDialogFormTest, TheDialogServiceAsksThroughTheBrowser) {
   };
   EXPECT_EQ(dialogs.AskSaveFileName(record, AnsiString(), AnsiString()), "");
   EXPECT_TRUE(platform);
+}
+
+// The save dialog of a drawing's save (Save As, the save question) asks before it takes an
+// existing file that is not the drawing's own: No leaves it open with nothing written beside the
+// file, Yes closes it. Other saves, the drawing's own file and a new name ask nothing.
+TEST_F(FileDialogFormTest, ADrawingsSaveAsksBeforeTakingAnotherFile) {
+  Touch(T("/front.pat"), "drafted");
+  Picture(dir + "/chosen.jpg", 20, 10);
+  const std::string question = T("/front.pat") + " already exists. Replace it?";
+  QMessageBox::StandardButton reply = QMessageBox::No;
+  answer = [&](QDialog& d) {
+    auto* box = qobject_cast<QMessageBox*>(&d);
+    ASSERT_NE(box, nullptr);
+    boxes.push_back(QStringToAnsi(box->text()));
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    box->button(reply)->click();
+  };
+  SystemImp& system = session.System();
+  const struct {
+    const char* what;
+    bool drawingSave;
+    const char* drawing;  // the drawing's name
+    const char* typed;
+    QMessageBox::StandardButton reply;
+    bool asked, saved;
+  } cases[] = {
+      {"another save dialog", false, "/front.dxf", "front", QMessageBox::No, false, true},
+      {"an imported drawing, no", true, "/front.dxf", "front", QMessageBox::No, true, false},
+      {"an imported drawing, yes", true, "/front.dxf", "front", QMessageBox::Yes, true, true},
+      {"another drawing", true, "/back.pat", "front.pat", QMessageBox::Yes, true, true},
+      {"the drawing's own file", true, "/front.pat", "front", QMessageBox::No, false, true},
+      {"a new file", true, "/front.dxf", "new", QMessageBox::No, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* side : {"/front.txt", "/front.jpg", "/new.txt", "/new.jpg"}) fs::remove(T(side));
+    system.SetFileName(AnsiString(T(c.drawing)));
+    system.ForgetSavedFileName();
+    std::optional<DrawingSaveNaming> naming;
+    if (c.drawingSave) naming.emplace(system);
+    reply = c.reply;
+    boxes.clear();
+    Make(false, AnsiString(T("/front.pat")));
+    form->NameBox()->setText(c.typed);
+    form->NoteMemo()->setPlainText("a note");
+    form->ChoosePicture(AnsiString(dir + "/chosen.jpg"));
+    const std::string result = T("/" + std::string(c.typed).substr(0, std::string(c.typed).find('.')) + ".pat");
+    EXPECT_EQ(form->SaveClick(), c.saved);
+    EXPECT_EQ(boxes, c.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+    EXPECT_EQ(form->ResultPath().str(), c.saved ? result : "");
+    EXPECT_EQ(form->ReplaceConfirmed(), c.asked && c.saved);
+    // Nothing is written beside a file not taken; the file itself is the caller's to write.
+    EXPECT_EQ(fs::exists(fs::path(result).replace_extension(".jpg")), c.saved);
+    EXPECT_EQ(ReadAll(T("/front.pat")), "drafted");
+  }
+}
+
+// Save As through the browser, as the window does it: No to replacing the pattern file beside an
+// imported DXF file returns to the browser, where another name is saved; Yes replaces the file
+// (kept as its backup), asked once, not again by the save.
+TEST_F(FileDialogFormTest, SaveAsThroughTheBrowserAsksOnce) {
+  Touch(T("/front.pat"), "drafted");
+  YamlDocumentWriter writer;
+  SetDrawingFileWriter(DrawingFileKind::Pattern, &writer);
+  SystemImp& system = session.System();
+  system.SetUpFileKinds();
+  system.FolderRecords[PatternDir].folder = AnsiString(T("/"));
+  system.SetFileName(AnsiString(T("/front.dxf")));
+  system.ForgetSavedFileName();
+  CurrentDrawing()->NewObject(ObjectPoly);
+  std::vector<QMessageBox::StandardButton> replies;
+  std::vector<std::string> typed;
+  int browsers = 0;
+  answer = [&](QDialog& d) {
+    if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+      boxes.push_back(QStringToAnsi(box->text()));
+      ASSERT_FALSE(replies.empty());
+      box->button(replies.front())->click();
+      replies.erase(replies.begin());
+      return;
+    }
+    auto* browser = dynamic_cast<TFileDialogForm*>(&d);
+    ASSERT_NE(browser, nullptr);
+    ++browsers;
+    // The proposal is the pattern file beside the DXF file.
+    EXPECT_EQ(browser->NameBox()->text(), "front.pat");
+    for (const std::string& name : typed) {
+      browser->NameBox()->setText(QString::fromStdString(name));
+      browser->SaveButton()->click();
+      if (!d.isVisible()) return;
+    }
+    d.reject();
+  };
+  const std::string question = T("/front.pat") + " already exists. Replace it?";
+  replies = {QMessageBox::No};
+  typed = {"front", "other"};
+  EXPECT_TRUE(system.SaveFileAs());
+  EXPECT_EQ(browsers, 1);
+  EXPECT_EQ(boxes, std::vector<std::string>{question});
+  EXPECT_EQ(ReadAll(T("/front.pat")), "drafted");
+  EXPECT_EQ(system.FileName.str(), T("/other.pat"));
+  EXPECT_TRUE(fs::exists(T("/other.pat")));
+
+  system.SetFileName(AnsiString(T("/front.dxf")));
+  system.ForgetSavedFileName();
+  boxes.clear();
+  replies = {QMessageBox::Yes};
+  typed = {"front"};
+  EXPECT_TRUE(system.SaveFileAs());
+  EXPECT_EQ(boxes, std::vector<std::string>{question});
+  EXPECT_EQ(ReadAll(T("/front.bak")), "drafted");
+  EXPECT_NE(ReadAll(T("/front.pat")), "drafted");
+  CurrentDrawing()->DeleteAllObjects();
+  SetDrawingFileWriter(DrawingFileKind::Pattern, nullptr);
 }
 
 }  // namespace

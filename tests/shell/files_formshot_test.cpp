@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "qt_environment.h"
@@ -78,6 +79,36 @@ TEST(FilesFormshot, SaveThroughTheBrowser) {
   ASSERT_EQ(Formshot("TFileDialogForm " + t + "/../c.png --folder " + t + " --click CancelButton", out), 0);
   EXPECT_EQ(out, "result: 0\nanswer: file \"\"\n");
   EXPECT_EQ(Formshot("TFileDialogForm " + t + "/../c.png --kind NoDir", out), 2);
+}
+
+// The browser asking for a drawing's name (--drawing-file) asks before it takes an existing file
+// that is not the drawing's own, No by default: the browser stays open, the file as it was. The
+// drawing's own file and a new name are taken unasked.
+TEST(FilesFormshot, TheBrowserAsksBeforeReplacingAnotherFile) {
+  const std::string t = ShellTestFolder() + "/files_replace";
+  fs::create_directories(t);
+  std::ofstream(t + "/front.pat") << "drafted";
+  const std::string browser = "TFileDialogForm " + t + "/r.png --kind PatternDir --mode save --folder " + t;
+  const struct {
+    const char* what;
+    std::string drawing, typed, out;
+  } cases[] = {
+      {"the pattern beside an imported DXF file", t + "/front.dxf", "front",
+       "question: " + t + "/front.pat already exists. Replace it?\n"},
+      {"the drawing's own file", t + "/front.pat", "front", "result: 1\nanswer: file \"" + t + "/front.pat\"\n"},
+      {"a new file", t + "/front.dxf", "back", "result: 1\nanswer: file \"" + t + "/back.pat\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out;
+    ASSERT_EQ(Formshot(browser + " --drawing-file " + c.drawing + " --text NameBox=" + c.typed + " --click SaveButton",
+                       out),
+              0)
+        << out;
+    EXPECT_EQ(out, c.out);
+    std::ifstream in(t + "/front.pat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "drafted");
+  }
 }
 
 }  // namespace

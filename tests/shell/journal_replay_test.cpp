@@ -551,6 +551,51 @@ TEST(JournalReplay, JournalsOfTheVersionBeforeReplay) {
   }
 }
 
+// Save of an imported DXF file asks for a name; the pattern file beside the DXF file (a drafted
+// piece) is replaced only with a yes, a no returns to the file dialog (once replaced unasked, and
+// the next Save left the drafted piece in no file). The journal keeps the answer, and both
+// replays take it; a journal of an earlier version (no answer) replays as that version saved.
+TEST(JournalReplay, TheFileBesideAnImportedDrawingIsReplacedOnlyWithAYes) {
+  const std::string edit = "answer file front.dxf\nanswer dxf inches\ncmd Open\ncmd Line\nclick 5 5\nclick 6 6\nkey Esc\n";
+  const std::string replaceNo = "  - Type: Answer\n    Dialog: Replace\n    Value: \"No\"\n";
+  const struct {
+    const char* name;
+    std::string script;
+    std::vector<std::string> written;
+    bool kept;  // front.pat holds the drafted piece at the end
+  } cases[] = {
+      {"no", edit + "answer file front.pat\nanswer no\nanswer file other.pat\ncmd Save\n", {"other.pat"}, true},
+      {"yes", edit + "answer file front.pat\nanswer yes\ncmd Save\n", {}, false},
+      {"save question of New, no", edit + "answer yes\nanswer file front.pat\nanswer no\nanswer file other.pat\ncmd New\n",
+       {"other.pat"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trio trio(TestFolder(std::string("replace_") + c.name));
+    WriteAll(trio.Folder() + "/front.pat", kPiecePattern);
+    WriteAll(trio.Folder() + "/front.dxf",
+             "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_EQ(trio.Run(c.script, "", c.written), "") << trio.Folder();
+    EXPECT_EQ(trio.File("front.pat") == kPiecePattern, c.kept);
+    EXPECT_NE(trio.File("record.out").find("question: front.pat already exists. Replace it?\n"), std::string::npos)
+        << trio.File("record.out");
+    const std::string journal = trio.File("j.yaml");
+    EXPECT_EQ(journal.find(replaceNo) != std::string::npos, c.kept) << journal;
+    if (!c.kept) continue;
+    // The record as an earlier version wrote it: the file named first, no more. It replays as
+    // that version saved: over the drafted piece, asking nothing.
+    std::string earlier = journal;
+    const std::size_t at = earlier.find(replaceNo);
+    const std::size_t value = earlier.find("    Value: ", at + replaceNo.size());  // of the file named next
+    earlier.erase(at, earlier.find('\n', value) + 1 - at);
+    ASSERT_EQ(earlier.find("other.pat"), std::string::npos) << earlier;
+    WriteAll(trio.Folder() + "/earlier.yaml", earlier);
+    EXPECT_EQ(trio.Replays("earlier.yaml"), "") << trio.Folder();
+    EXPECT_NE(trio.File("front.pat"), kPiecePattern);
+    EXPECT_FALSE(std::filesystem::exists(trio.Folder() + "/other.pat"));
+  }
+}
+
 // CreateSymbol, the symbol made, its name cancelled and a name taken again: the editor's replay
 // once sat idle for ever (the symbol dialog built for the recorded name held its input off).
 TEST(JournalReplay, CreateSymbolReplaysInTheEditor) {
@@ -1069,7 +1114,9 @@ TEST(JournalReplay, AKilledEditorLeavesItsFinishedRecords) {
 // A replay that cannot go on (a run file that cannot be read, a record cut short or damaged, a
 // question or a point prompt the record holds no answer for) stops there: sartcheck's replay fails
 // with the reason (also on the prompt line) and the editor ends with status 1 and the reason on
-// standard error, its drawing so far written (they once waited, or went on, for ever).
+// standard error (they once waited, or went on, for ever). The editor writes the drawing replayed
+// so far ("-SaveDrawing="); a run file refused before any record was replayed leaves the document
+// as it was (it was once replaced by an empty drawing).
 TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
   Trio recorded(TestFolder("damaged_source"));
   const std::string piece = "cmd Rect\nclick 0 0\nclick 2 3\ncmd MarkerPiece\nclick 0 0\nrclick 9 9\n";
@@ -1087,15 +1134,17 @@ TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
     const char* name;
     std::string journal;  // none: no run file
     std::string reason;
-    int objects;  // in the drawing the editor leaves; -1: not looked at
+    int objects;  // in the drawing the editor leaves; -1: refused, the document left as it was
   } cases[] = {
       {"missing", "", "Replay stopped: cannot read the run file run.yaml", -1},
+      {"no_list", "- Command: Quit\nCommand: Rect\n", "Replay stopped: the run file run.yaml is no list of records at its line 2",
+       -1},
       {"cut_short", cut, "Replay stopped at record 4 (Line): the record is cut short", 1},
       {"no_command", "- Command: Frobnicate\n- Command: Quit\n",
-       "Replay stopped at record 1 (Frobnicate): there is no command \"Frobnicate\"", 0},
+       "Replay stopped at record 1 (Frobnicate): there is no command \"Frobnicate\"", -1},
       {"not_a_number",
        "- Command: Rect\n  Inputs: \n  - Type: Mouse\n    Position: 1\n    X: zero\n    Y: 0\n- Command: Quit\n",
-       "Replay stopped at record 1 (Rect): input 1 is damaged: its X is no number", 0},
+       "Replay stopped at record 1 (Rect): input 1 is damaged: its X is no number", -1},
       {"question_unanswered", unanswered,
        "Replay stopped at record 3 (CutRatio): the record holds no answer for the question \"Pre-place pieces?\"", 1},
       {"point_unanswered",
@@ -1103,20 +1152,30 @@ TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
        "Replay stopped at record 1 (Macro): the record holds no answer for the point prompt \"Corner\"", 1},      // A run file in neither UTF-8 nor UTF-16 with its byte-order mark is refused (UTF-16 without
       // the mark was once an empty journal, which left the editor open).
       {"utf16_without_mark", Utf16le("- Command: Quit\n"),
-       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", 0},
+       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", -1},
       {"utf32", std::string("\xFF\xFE\0\0", 4) + "-\0\0\0",
-       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", 0},
+       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", -1},
       {"utf16_half_a_pair", "\xFF\xFE" + Utf16le("- Command: Quit\n") + std::string("\x00\xD8", 2),
-       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", 0},
+       "Replay stopped: the run file run.yaml is in neither UTF-8 nor UTF-16 with a byte-order mark", -1},
       // Lines ending in a carriage return alone, which YAML reads as line ends: the record's input
       // has no X.
       {"carriage_returns", "- Command: Rect\r  Inputs: \r  - Type: Mouse\r    Position: 1\r- Command: Quit\r",
-       "Replay stopped at record 1 (Rect): input 1 is damaged: its X is no number", 0},
+       "Replay stopped at record 1 (Rect): input 1 is damaged: its X is no number", -1},
   };
+  // The document the editor is to write holds a drawing of four outlines from an earlier run.
+  Trio earlier(TestFolder("damaged_earlier"));
+  WriteAll(earlier.Folder() + "/four.txt", "cmd Rect\nclick 0 0\nclick 1 1\ncmd Rect\nclick 2 0\nclick 3 1\n"
+                                           "cmd Rect\nclick 4 0\nclick 5 1\ncmd Rect\nclick 6 0\nclick 7 1\n"
+                                           "yaml four.yaml\n");
+  ASSERT_EQ(Shell("cd '" + earlier.Folder() + "' && timeout 60 " + kSartcheck + " drive four.txt > four.out 2>&1"), 0);
+  const std::string four = earlier.File("four.yaml");
+  const std::string fourOutlines = Outlines(earlier.Folder() + "/four.yaml");
+  ASSERT_EQ(std::count(fourOutlines.begin(), fourOutlines.end(), '\n'), 4) << four;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Trio trio(TestFolder("damaged_" + std::string(c.name)));
     WriteAll(trio.Folder() + "/pt.mac", kPointMacro);
+    WriteAll(trio.Folder() + "/desk.yaml", four);
     if (!c.journal.empty()) WriteAll(trio.Folder() + "/run.yaml", c.journal);
     WriteAll(trio.Folder() + "/replay.txt", "replay run.yaml\nyaml replayed.yaml\n");
     EXPECT_EQ(Shell("cd '" + trio.Folder() + "' && timeout 60 " + kSartcheck + " drive replay.txt > replay.out 2>&1"), 1);
@@ -1131,6 +1190,8 @@ TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
     if (c.objects >= 0) {
       const std::string outlines = Outlines(trio.Folder() + "/desk.yaml");
       EXPECT_EQ(std::count(outlines.begin(), outlines.end(), '\n'), c.objects) << outlines;
+    } else {
+      EXPECT_EQ(trio.File("desk.yaml"), four);
     }
   }
 }
@@ -1179,6 +1240,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     Trio trio(TestFolder("session_" + std::to_string(seed)));
     trio.ReplayJournals();
     WriteAll(trio.Folder() + "/session.txt", session.script);
+    PrepareSessionSaves(seed);
     const std::string failed = trio.Run(session.script, std::string(), {}, session.closes);
     inners["closing"] += session.closes;
     // What the journal answered: points and measurement forms of macro runs, given or cancelled,
@@ -1187,6 +1249,7 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
     for (const char* entry : {"Type: Command\n", "Type: Macro Point\n    X: ", "Type: Macro Point\n    Cancelled: ",
                               "Type: Macro Measure\n    Value: ", "Type: Macro Measure\n    Cancelled: ",
                               "Dialog: Question\n    Value: \"Yes\"", "/journal-session-saves/",
+                              "Dialog: Replace\n    Value: \"Yes\"", "Dialog: Replace\n    Value: \"No\"",
                               "  Cancelled: \"True\"\n  StyleIndexes: ", "- Command: CreateSymbol\n",
                               "Dialog: Symbol Name\n    Value: \"\"\n", "  - Type: Snap\n", "  Flow: \n  Dialogs: \n",
                               "/sizes.mac\n  - Type: Answer\n    Dialog: Entry\n    Value: Cancel\n",
@@ -1226,7 +1289,9 @@ TEST_P(JournalSessions, ReplayToTheRecordedDrawing) {
             << ", measurement forms answered " << inners["Type: Macro Measure\n    Value: "] << " and cancelled "
             << inners["Type: Macro Measure\n    Cancelled: "] << ", questions answered yes "
             << inners["Dialog: Question\n    Value: \"Yes\""] << ", drawings saved "
-            << inners["/journal-session-saves/"] << ", cancelled commands kept "
+            << inners["/journal-session-saves/"] << " (files of other drawings replaced "
+            << inners["Dialog: Replace\n    Value: \"Yes\""] << ", kept " << inners["Dialog: Replace\n    Value: \"No\""]
+            << "), cancelled commands kept "
             << inners["  Cancelled: \"True\"\n  StyleIndexes: "] << ", symbols "
             << inners["- Command: CreateSymbol\n"] << " (names cancelled " << inners["Dialog: Symbol Name\n    Value: \"\"\n"]
             << "), snap keys " << inners["key Ctrl+F8\n"] + inners["key Ctrl+F9\n"] << " (cancelled "

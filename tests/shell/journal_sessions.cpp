@@ -78,6 +78,9 @@ class AutoAnswers : public JournalDialogs {
   // settings and help forms.
   AnsiString AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) override;
   AnsiString AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) override;
+  // Whether a save replaces a file of the session's saves that is not the drawing's own: yes or
+  // no (the file dialog then asks again).
+  bool ConfirmReplace(const AnsiString& file, bool replacesOther) override;
   void ShowLayers() override;
   bool ShowConfigure(bool defaults) override;
   void ShowAbout(const AnsiString& text) override;
@@ -126,8 +129,7 @@ class Planner {
   // A pattern file to save to, in a folder of the session's own in the build tree (the recording
   // and both replays write it in turn).
   std::string SavePath() {
-    const std::filesystem::path folder =
-        std::filesystem::path(SART_BINARY_DIR) / "journal-session-saves" / ("seed_" + std::to_string(seed_));
+    const std::filesystem::path folder = SessionSaves(seed_);
     std::filesystem::create_directories(folder);
     return (folder / ("saved" + std::to_string(Pick(3)) + ".PAT")).string();
   }
@@ -353,6 +355,11 @@ bool AutoAnswers::AskDxfUnits(int& units, double& factor, bool& askAgain) {
 AnsiString AutoAnswers::AskSaveFileName(PatDirType& folder, const AnsiString& text1, const AnsiString& text2) {
   planner_.Answer(planner_.Chance(0.95) ? "answer file " + planner_.SavePath() : "answer cancel");
   return JournalDialogs::AskSaveFileName(folder, text1, text2);
+}
+
+bool AutoAnswers::ConfirmReplace(const AnsiString& file, bool replacesOther) {
+  if (replacesOther) planner_.Answer(planner_.Chance(0.6) ? "answer yes" : "answer no");
+  return JournalDialogs::ConfirmReplace(file, replacesOther);
 }
 
 AnsiString AutoAnswers::AskOpenFileName(PatDirType& folder, const AnsiString& cancelCaption) {
@@ -1069,6 +1076,19 @@ const std::vector<std::string>& SessionCommands() {
   return names;
 }
 
+std::filesystem::path SessionSaves(unsigned seed) {
+  return std::filesystem::path(SART_BINARY_DIR) / "journal-session-saves" / ("seed_" + std::to_string(seed));
+}
+
+void PrepareSessionSaves(unsigned seed) {
+  const std::filesystem::path folder = SessionSaves(seed);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder, ec);
+  // Another drawing's file under a name the saves take: a save over it asks whether to replace it.
+  std::filesystem::copy_file(SessionFiles().front(), folder / "saved0.PAT", ec);
+}
+
 // Planned in a child process: the commands keep state in the process beyond a core (the
 // programs that record and replay the script each start fresh), so a session planned after
 // others in the same process could plan lines the recording then does not take.
@@ -1089,6 +1109,8 @@ PlannedSession PlanSession(unsigned seed, int count, bool closing) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (chdir(folder.c_str()) != 0) _exit(1);
+    // Saves find the files the recording will find.
+    PrepareSessionSaves(seed);
     Planner planner(seed);
     const PlannedSession session = planner.Plan(count, closing);
     std::filesystem::remove_all(folder, ec);

@@ -5,6 +5,7 @@
 // dialog asks, goes into the script before the line.
 #pragma once
 
+#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -17,6 +18,12 @@ std::vector<std::string> WithFileAndFormCommands(std::vector<std::string> names)
 // The pattern files and garment macros that Open and Merge take (absolute paths; written on
 // first use into the build tree).
 const std::vector<std::string>& SessionFiles();
+// The folder a session's Save and SaveAs write pattern files to.
+std::filesystem::path SessionSaves(unsigned seed);
+// Makes that folder as a session starts: empty but for another drawing's pattern file under one
+// of the names the saves take. The planning starts with it so, and so must the recording (a save
+// then finds the files the planning found, and asks the questions it asked).
+void PrepareSessionSaves(unsigned seed);
 
 struct PlannedSession {
   std::string script;              // drive lines, answers before the lines that take them

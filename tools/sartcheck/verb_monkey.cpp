@@ -88,7 +88,8 @@ const char* const kDrawingMacro = R"(main() {
 const char* const kOpenFiles[] = {"d.mac",     "base.PAT",   "base.DXF",  "base.HPGL",   "out.PAT",
                                   "out.DXF",   "out.HPGL",   "broken.PAT", "broken.DXF", "broken.HPGL",
                                   "missing.PAT"};
-const char* const kSaveFiles[] = {"out.PAT", "out.DXF", "out.HPGL", "other.PAT"};
+// base.PAT lies beside base.DXF: a save of the imported drawing under it asks whether to replace it.
+const char* const kSaveFiles[] = {"out.PAT", "out.DXF", "out.HPGL", "other.PAT", "base.PAT"};
 
 struct Options {
   std::uint64_t seed = 1;
@@ -239,7 +240,7 @@ class Sequence {
   }
 
   std::string FileStep() {
-    switch (Below(6)) {
+    switch (Below(7)) {
       case 0: return "macro d.mac";
       case 1:
       case 2: {
@@ -249,6 +250,8 @@ class Sequence {
       }
       case 3: return std::string("save ") + OneOf(kSaveFiles);
       case 4: return "cmd Open";
+      // An imported drawing, which Save names anew (over the pattern file beside it, say).
+      case 5: return "load base.DXF";
       default: return Chance(50) ? "cmd Save" : "cmd SaveAs";
     }
   }
