@@ -442,11 +442,11 @@ for l in doc.layers:
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
     ASSERT_TRUE(kittest::RunPython(dir, kFlags, dir / "out.dxf")) << ReadFile(dir / "python.log");
-    // The colours of "1" (BYLAYER) and of "0" (the outline's own) are those of every other spelling.
+    // A true word gives the use-layer colour (BYLAYER), a false one the outline's own (light red).
     std::string expected;
     for (std::size_t i = 0; i < spellings.size(); ++i)
       expected += "POLYLINE " + (cad ? "L" + std::to_string(i) : std::string("0")) + " " +
-                  (spellings[i].second ? "256" : cad ? "1" : "1") + " " + std::to_string(spellings[i].second) + "\n";
+                  (spellings[i].second ? "256" : "1") + " " + std::to_string(spellings[i].second) + "\n";
     for (std::size_t i = 0; i < spellings.size(); ++i)
       expected += "LAYER L" + std::to_string(i) + " " + (cad ? std::to_string(spellings[i].second) : "1") + " " +
                   (cad ? std::to_string(spellings[i].second) : "0") + "\n";
