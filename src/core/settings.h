@@ -16,7 +16,7 @@ class SettingsStore {
  public:
   explicit SettingsStore(const AnsiString& section = "SARTOVA");
   // False when the file cannot be read (the store is then empty); LoadError says why when it
-  // is a document that cannot be read.
+  // is a document that cannot be read or in an encoding the reader does not take.
   bool LoadFile(const AnsiString& path);
   const std::string& LoadError() const { return loadError_.empty() ? document_->Error() : loadError_; }
   void LoadText(const AnsiString& text);
@@ -34,8 +34,7 @@ class SettingsStore {
   // True when the last LoadFile found no file: the core then answers defaults for the run.
   bool FileMissing() const { return fileMissing_; }
   // Writes the document (every value as the text it is) to a temporary file beside path and
-  // renames it over path; false
-  // (path untouched) with the reason when that fails.
+  // renames it over path; false (path untouched) with the reason when that fails.
   bool SaveFile(const AnsiString& path, std::string* error = nullptr) const;
 
  private:

@@ -38,7 +38,7 @@ std::string YamlEncodingProblem(std::string_view bytes) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const bool utf32 = bytes.size() >= 4 && ((at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) ||
                                            (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF));
-  if (utf32) return "it is in UTF-32, which YAML does not read (UTF-8 or UTF-16 with a byte-order mark)";
+  if (utf32) return "it is in UTF-32, an encoding YAML does not read; YAML reads UTF-8, or UTF-16 with a byte-order mark";
   if (bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) return {};
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string_view::npos) return {};
