@@ -14,8 +14,10 @@
 // as its colour number (a number's own colour gives that number back, any other colour the
 // number nearest to it in hue); the use-layer colour is written BYLAYER.
 //
+// Numbers are read as YAML reads them: YAML's flag words (true, no, On, ...) are 1 and 0.
+//
 // What it leaves out: an object with a number of its place or size that is no finite number
-// (.inf, .nan, a word, 1e999; a point's X or Y missing or empty too) or beyond the library's
+// (.inf, .nan, another word, 1e999; a point's X or Y missing or empty too) or beyond the library's
 // single precision (the console says how many of each kind); the library's functions put
 // polylines on no layer of their own (they stand on layer "0") and give them no line type or
 // width; insertions, dimensions, grading arrows, notches and point names are not written. The
@@ -25,13 +27,24 @@ var scale = dxf_scale();
 var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
 var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
-function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
+// A value of the document where a number is taken, as YAML reads it: YAML 1.1's flag words
+// (true, yes, on and false, no, off, each in lower case, capitalised or in capitals) are 1 and
+// 0, as a JSON true and false are; any other value as Number reads it.
+var FLAG_WORDS = { "true": 1, "True": 1, "TRUE": 1, "yes": 1, "Yes": 1, "YES": 1, "on": 1, "On": 1, "ON": 1,
+                   "false": 0, "False": 0, "FALSE": 0, "no": 0, "No": 0, "NO": 0, "off": 0, "Off": 0, "OFF": 0 };
+function yamlNumber(v) {
+  var t = typeof v === "string" ? v.trim() : v;
+  return typeof t === "string" && FLAG_WORDS.hasOwnProperty(t) ? FLAG_WORDS[t] : Number(v);
+}
+function num(v) { var n = yamlNumber(v); return isNaN(n) ? 0 : n; }
+// A flag that is set when it reads as 1 (as "1", "true", "yes" do).
+function flagSet(v) { return yamlNumber(v) === 1; }
 // A number of an object's size: 0 when missing, NaN or an infinity when it is no finite number
-// (.inf, .nan, a word, 1e999), which leaves its object out.
-function coordinate(v) { return v === undefined || v === "" ? 0 : Number(v); }
-// A coordinate of a point: NaN when missing or empty (null), as for a word, which leaves its
-// object out.
-function pointCoordinate(v) { return v === undefined || v === "" ? NaN : Number(v); }
+// (.inf, .nan, a word other than a flag word, 1e999), which leaves its object out.
+function coordinate(v) { return v === undefined || v === "" ? 0 : yamlNumber(v); }
+// A coordinate of a point: NaN when missing or empty (null), as for a word that is no flag
+// word, which leaves its object out.
+function pointCoordinate(v) { return v === undefined || v === "" ? NaN : yamlNumber(v); }
 // A value the library can write: it keeps single precision.
 function writable(v) { return isFinite(v) && Math.abs(v) <= 3.4028234663852886e38; }
 function list(v) { return Array.isArray(v) ? v : []; }
@@ -41,7 +54,7 @@ function list(v) { return Array.isArray(v) ? v : []; }
 // use-layer colour).
 function packedColor(c) {
   if (c !== null && typeof c === "object")
-    return c.useLayer === "1" ? -1 : num(c.red) + num(c.green) * 256 + num(c.blue) * 65536;
+    return flagSet(c.useLayer) ? -1 : num(c.red) + num(c.green) * 256 + num(c.blue) * 65536;
   var n = num(c);
   return n < 0 || n >= 16777216 ? -1 : n;
 }

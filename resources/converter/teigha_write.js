@@ -14,8 +14,9 @@
 // cyan, light blue, light magenta, black, dark grey and light grey are 1 to 9); the use-layer
 // colour is written BYLAYER. Layers get the colour number of their colour the same way.
 //
-// Numbers: an outline with a coordinate that is no finite number (.inf, .nan, a word, 1e999,
-// or an X or Y missing or empty) is left out, and the console says how many.
+// Numbers: read as YAML reads them, so that YAML's flag words (true, no, On, ...) are 1 and 0. An
+// outline with a coordinate that is no finite number (.inf, .nan, another word, 1e999, or an X
+// or Y missing or empty) is left out, and the console says how many.
 //
 // Layer names: a character that DXF names may not hold (< > / \ " : ; ? * | = `) is written
 // as "_", and the console names each layer so written.
@@ -24,17 +25,30 @@ var scale = dxf_scale();
 var unit = scale !== 0 && isFinite(scale) ? 1 / scale : 1;
 var CURVE_STEPS = 36;  // the editor's default number of points of an arc, its ends included
 
-function num(v) { var n = Number(v); return isNaN(n) ? 0 : n; }
+// A value of the document where a number is taken, as YAML reads it: YAML 1.1's flag words
+// (true, yes, on and false, no, off, each in lower case, capitalised or in capitals) are 1 and
+// 0, as a JSON true and false are; any other value as Number reads it.
+var FLAG_WORDS = { "true": 1, "True": 1, "TRUE": 1, "yes": 1, "Yes": 1, "YES": 1, "on": 1, "On": 1, "ON": 1,
+                   "false": 0, "False": 0, "FALSE": 0, "no": 0, "No": 0, "NO": 0, "off": 0, "Off": 0, "OFF": 0 };
+function yamlNumber(v) {
+  var t = typeof v === "string" ? v.trim() : v;
+  return typeof t === "string" && FLAG_WORDS.hasOwnProperty(t) ? FLAG_WORDS[t] : Number(v);
+}
+function num(v) { var n = yamlNumber(v); return isNaN(n) ? 0 : n; }
+// A flag that is set when it reads as 1 (as "1", "true", "yes" do).
+function flagSet(v) { return yamlNumber(v) === 1; }
+// A flag that is clear when it reads as 0 ("0", "false", "off"); missing or empty it is not.
+function flagClear(v) { return v !== undefined && String(v).trim() !== "" && yamlNumber(v) === 0; }
 // A coordinate of a point: NaN or an infinity when it is missing, empty (null) or no finite
-// number (.inf, .nan, a word, 1e999), which leaves its object out.
-function pointCoordinate(v) { return v === undefined || v === "" ? NaN : Number(v); }
+// number (.inf, .nan, a word other than a flag word, 1e999), which leaves its object out.
+function pointCoordinate(v) { return v === undefined || v === "" ? NaN : yamlNumber(v); }
 
 // An object's colour packed as red + green * 256 + blue * 65536, -1 for the use-layer colour:
 // the converter's block, or the editor's packed number (negative, or 16777216, for the
 // use-layer colour).
 function packedColor(c) {
   if (c !== null && typeof c === "object")
-    return c.useLayer === "1" ? -1 : num(c.red) + num(c.green) * 256 + num(c.blue) * 65536;
+    return flagSet(c.useLayer) ? -1 : num(c.red) + num(c.green) * 256 + num(c.blue) * 65536;
   var n = num(c);
   return n < 0 || n >= 16777216 ? -1 : n;
 }
@@ -94,7 +108,7 @@ function load_file() {
     var key = "L" + name.replace(/[A-Z]/g, function (ch) { return ch.toLowerCase(); });
     if (name !== "" && !made.hasOwnProperty(key)) {
       var c = l.color || {};
-      teigha_add_layer(num(c.blue), num(c.green), num(c.red), name, l.locked === "1", l.layerOn !== "0",
+      teigha_add_layer(num(c.blue), num(c.green), num(c.red), name, flagSet(l.locked), !flagClear(l.layerOn),
                        "Continuous");
       made[key] = name;
     }

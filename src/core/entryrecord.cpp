@@ -4,11 +4,17 @@
 #include <cmath>
 
 #include "foundation/numbertext.h"
+#include "foundation/yamlvalues.h"
 #include "macro/commandlog.h"
 
 namespace {
 
+// A recorded number; a flag word of YAML ("true", "no", ...) is 1 or 0, as YAML reads it.
 bool ReadNumber(AnsiString text, double& value) {
+  if (bool flag = false; YamlFlagWord(text.str(), flag)) {
+    value = flag ? 1 : 0;
+    return true;
+  }
   std::string s = text.Trim().str();
   if (!s.empty() && s.front() == '+') s.erase(0, 1);
   if (s.empty()) return false;

@@ -4,6 +4,7 @@
 
 #include "foundation/atomicfile.h"
 #include "foundation/files.h"
+#include "foundation/yamlvalues.h"
 
 SettingsStore::SettingsStore(const AnsiString& section)
     : document_(std::make_shared<Yaml>()), section_(section) {}
@@ -11,12 +12,18 @@ SettingsStore::SettingsStore(const AnsiString& section)
 bool SettingsStore::LoadFile(const AnsiString& path) {
   document_ = std::make_shared<Yaml>();
   fileMissing_ = !IsExistingFile(path);
+  loadError_.clear();
+  // A file in an encoding YAML does not read is not read at all: read as lines, its settings
+  // would be lost.
+  if (!fileMissing_) loadError_ = YamlEncodingProblem(ReadTextFile(path).str());
+  if (!loadError_.empty()) return false;
   return LoadSettingsDocument(*document_, path, section_) && document_->Error().empty();
 }
 
 void SettingsStore::LoadText(const AnsiString& text) {
   document_ = std::make_shared<Yaml>(text);
   fileMissing_ = false;
+  loadError_.clear();
 }
 
 void SettingsStore::DeleteKey(const AnsiString& key) {
@@ -28,7 +35,7 @@ void SettingsStore::DeleteKey(const AnsiString& key) {
 }
 
 bool SettingsStore::SaveFile(const AnsiString& path, std::string* error) const {
-  return WriteFileAtomically(path, YamlDocumentText(*document_), true, error);
+  return WriteFileAtomically(path, YamlDocumentTextAsIs(*document_), true, error);
 }
 
 const YamlNode* SettingsStore::Lookup(const AnsiString& key) const {
@@ -58,7 +65,7 @@ void SettingsStore::SetString(const AnsiString& key, const AnsiString& value) {
 double SettingsStore::GetNumber(const AnsiString& key, double def) const {
   const YamlNode* node = Lookup(key);
   double value = 0;
-  if (!node || !TryStrToFloat(YamlNodeText(*node).str(), value)) return def;
+  if (!node || !YamlNumber(YamlNodeText(*node).str(), value)) return def;
   return value;
 }
 
@@ -72,5 +79,5 @@ int SettingsStore::GetInt(const AnsiString& key, int def) const {
 }
 
 void SettingsStore::SetNumber(const AnsiString& key, double value) {
-  SetString(key, AnsiString(FloatToStrGeneral(value)));
+  SetString(key, YamlSettingsNumber(value));
 }

@@ -16,14 +16,14 @@ class SettingsStore {
  public:
   explicit SettingsStore(const AnsiString& section = "SARTOVA");
   // False when the file cannot be read (the store is then empty); LoadError says why when it
-  // is a document that cannot be read.
+  // is a document that cannot be read or in an encoding the reader does not take.
   bool LoadFile(const AnsiString& path);
-  const std::string& LoadError() const { return document_->Error(); }
+  const std::string& LoadError() const { return loadError_.empty() ? document_->Error() : loadError_; }
   void LoadText(const AnsiString& text);
 
   AnsiString GetString(const AnsiString& key, const AnsiString& def) const;
   void SetString(const AnsiString& key, const AnsiString& value);
-  // def when missing or not a number ("." as separator).
+  // def when missing or not a number ("." as separator); a flag word of YAML is 1 or 0.
   double GetNumber(const AnsiString& key, double def) const;
   // The number truncated toward zero; def when missing, not a number or beyond the int range.
   int GetInt(const AnsiString& key, int def) const;
@@ -33,8 +33,8 @@ class SettingsStore {
   void DeleteKey(const AnsiString& key);
   // True when the last LoadFile found no file: the core then answers defaults for the run.
   bool FileMissing() const { return fileMissing_; }
-  // Writes the document to a temporary file beside path and renames it over path; false
-  // (path untouched) with the reason when that fails.
+  // Writes the document (every value as the text it is) to a temporary file beside path and
+  // renames it over path; false (path untouched) with the reason when that fails.
   bool SaveFile(const AnsiString& path, std::string* error = nullptr) const;
 
  private:
@@ -42,4 +42,5 @@ class SettingsStore {
   std::shared_ptr<Yaml> document_;
   AnsiString section_;
   bool fileMissing_ = false;
+  std::string loadError_;  // why the file is in no encoding the reader takes
 };

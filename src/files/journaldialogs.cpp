@@ -165,7 +165,7 @@ void OptionsFromYaml(const pYamlNode& node, OptionsType& options) {
       field = Text(node, key, false);
     } else if constexpr (std::is_same_v<T, bool>) {
       const AnsiString flag = Text(node, key);
-      if (flag == "True" || flag == "False") field = flag == "True";
+      ParseJournalFlag(flag.str(), field);
     } else if constexpr (std::is_same_v<T, int>) {
       Integer(node, key, field);
     } else {
@@ -298,7 +298,7 @@ bool JournalDialogs::ShowOrderList(std::vector<AnsiString>& items) {
   const std::vector<AnsiString> shown = items;
   bool ok = false;
   if (const pYamlNode recorded = player_.NextAnswer("Order")) {
-    ok = Text(recorded, "OK") == "True";
+    ok = IsJournalTrue(Text(recorded, "OK").str());
     // The recorded order applies when it is an order of the items shown.
     std::vector<AnsiString> reordered;
     std::vector<bool> used(shown.size(), false);
@@ -439,7 +439,7 @@ AnsiString JournalDialogs::AskFont(const AnsiString& font) {
 bool JournalDialogs::AskPleatDepth(double& depth) {
   bool ok = false;
   if (const pYamlNode recorded = player_.NextAnswer("Pleat Depth")) {
-    ok = Text(recorded, "OK") == "True";
+    ok = IsJournalTrue(Text(recorded, "OK").str());
     if (ok) Number(recorded, "Value", depth);
   } else if (Shown("the pleat depth dialog")) {
     ok = Service().AskPleatDepth(depth);
@@ -470,11 +470,11 @@ int JournalDialogs::AskSeamAllowance(double& distance) {
 bool JournalDialogs::AskDxfUnits(int& units, double& factor, bool& askAgain) {
   bool ok = false;
   if (const pYamlNode recorded = player_.NextAnswer("DXF Units")) {
-    ok = Text(recorded, "OK") == "True";
+    ok = IsJournalTrue(Text(recorded, "OK").str());
     if (ok) {
       Integer(recorded, "Units", units);
       Number(recorded, "Value", factor);
-      askAgain = Text(recorded, "Ask Again") == "True";
+      askAgain = IsJournalTrue(Text(recorded, "Ask Again").str());
     }
   } else if (player_.AnsweringCommand().UpperCase() == "MERGE" && !player_.HoldsAnswerOf("DXF Units")) {
     // A Merge recorded before Merge asked the units merged at the units set: so does its replay.
@@ -562,7 +562,7 @@ void JournalDialogs::ShowDailyTip(bool flag) {
   SystemAbstract* system = TheSystem;
   if (const pYamlNode recorded = player_.NextAnswer("Tip")) {
     const AnsiString show = Text(recorded, "Show");
-    if (system && (show == "True" || show == "False")) system->TipOfTheDay = show == "True";
+    if (bool flag = false; system && ParseJournalFlag(show.str(), flag)) system->TipOfTheDay = flag;
   } else if (Shown("the tip form")) {
     Service().ShowDailyTip(flag);
   }
@@ -621,7 +621,7 @@ bool JournalDialogs::ShowConfigure(bool defaults) {
   SystemAbstract* system = TheSystem;
   bool cancelled = true;
   if (const pYamlNode recorded = player_.NextAnswer("Configure")) {
-    cancelled = Text(recorded, "Cancelled") != "False";
+    cancelled = !IsJournalFalse(Text(recorded, "Cancelled").str());
     if (system) {
       OptionsType options;
       system->GetOptions(options);
@@ -675,7 +675,7 @@ bool JournalDialogs::AskInsert(InsertDataType& insert) {
   SystemAbstract* system = TheSystem;
   bool ok = false;
   if (const pYamlNode recorded = player_.NextAnswer("Insert")) {
-    ok = Text(recorded, "OK") == "True";
+    ok = IsJournalTrue(Text(recorded, "OK").str());
     int tab = InsertDataType::InsertSymbol;
     if (ok && Integer(recorded, "Tab", tab) && system) {
       insert.Request(tab, Text(recorded, "Value", false), CurrentDrawing(), system->SymbolLibrary);
@@ -713,7 +713,7 @@ void JournalDialogs::EditArrow(bool& cancelled, NameType* arrow) {
   auto* edited = static_cast<ArrowPointClass*>(arrow);
   DrawingData* drawing = CurrentDrawing();
   if (const pYamlNode recorded = player_.NextAnswer("Edit Arrow")) {
-    cancelled = Text(recorded, "OK") != "True";
+    cancelled = !IsJournalTrue(Text(recorded, "OK").str());
     if (!cancelled && edited) {
       edited->SetName(Text(recorded, "Name", false));
       for (const ArrowBreakPoint& b : ArrowBreakList(edited->Breaks())) edited->RemoveBreak(b.layer);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/numbertext.h"
+#include "foundation/yamlvalues.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ AnsiString JournalInteger(int value) { return AnsiString(std::to_string(value));
 
 bool ParseJournalNumber(std::string_view text, double& value) {
   text = Trimmed(text);
+  if (bool flag = false; YamlFlagWord(text, flag)) {
+    value = flag ? 1 : 0;
+    return true;
+  }
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   double v = 0;
@@ -34,6 +39,10 @@ bool ParseJournalNumber(std::string_view text, double& value) {
 
 bool ParseJournalInteger(std::string_view text, int& value) {
   text = Trimmed(text);
+  if (bool flag = false; YamlFlagWord(text, flag)) {
+    value = flag ? 1 : 0;
+    return true;
+  }
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   int v = 0;
@@ -41,4 +50,16 @@ bool ParseJournalInteger(std::string_view text, int& value) {
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
   value = v;
   return true;
+}
+
+bool ParseJournalFlag(std::string_view text, bool& value) { return YamlFlagWord(text, value); }
+
+bool IsJournalTrue(std::string_view text) {
+  bool flag = false;
+  return YamlFlagWord(text, flag) && flag;
+}
+
+bool IsJournalFalse(std::string_view text) {
+  bool flag = true;
+  return YamlFlagWord(text, flag) && !flag;
 }

@@ -174,7 +174,7 @@ bool HasInteger(const YamlNode* entry, const char* key, AnsiString& why) {
   return false;
 }
 
-bool IsCancelled(const YamlNode* entry) { return TextOf(Get(entry, "Cancelled")) == "True"; }
+bool IsCancelled(const YamlNode* entry) { return IsJournalTrue(TextOf(Get(entry, "Cancelled")).str()); }
 
 // The snap changes that ask a value, by the name of their hot key's item (any letter case), as
 // the journal records them: a record of their own, or a "Snap" input of a command.
@@ -639,7 +639,7 @@ bool runYaml::FeedInput(const AnsiString&, int& counter) {
     double px = x, py = y;
     const bool pointer = PointerOf(entry, px, py);
     TFunction* f = system->CurrentCommand();
-    if ((pointer || TextOf(Get(entry, "Relative")) != "True") && f && IsInputState(f->FState)) {
+    if ((pointer || !IsJournalTrue(TextOf(Get(entry, "Relative")).str())) && f && IsInputState(f->FState)) {
       PlacePointer(px, py);
       f->FState -= 1;
       system->ProcessInput(0, px, py);

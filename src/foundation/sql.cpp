@@ -5,6 +5,7 @@
 #include "foundation/atomicfile.h"
 #include "foundation/datafolders.h"
 #include "foundation/files.h"
+#include "foundation/yamlvalues.h"
 
 bool SettingsFileMissing = true;
 
@@ -24,7 +25,12 @@ void Sql::Load(const AnsiString& file) {
   document_ = std::make_shared<Yaml>();
   SettingsFileMissing = !exists;
   loadError_.clear();
-  if (exists && LoadSettingsDocument(*document_, filePath_, section_) && !document_->Error().empty())
+  if (!exists) return;
+  // A file in an encoding YAML does not read is not read at all: read as lines, its settings
+  // would be lost.
+  if (const std::string problem = YamlEncodingProblem(ReadTextFile(filePath_).str()); !problem.empty())
+    loadError_ = "Cannot read file " + filePath_.str() + ": " + problem;
+  else if (LoadSettingsDocument(*document_, filePath_, section_) && !document_->Error().empty())
     loadError_ = "Cannot read file " + filePath_.str() + ": " + document_->Error();
 }
 
@@ -35,7 +41,7 @@ bool Sql::Save() {
     lastError_ = loadError_;
     return false;
   }
-  if (WriteFileAtomically(filePath_, YamlDocumentText(*document_), true, &lastError_)) return true;
+  if (WriteFileAtomically(filePath_, YamlDocumentTextAsIs(*document_), true, &lastError_)) return true;
   if (lastError_.empty()) lastError_ = "Cannot write file " + filePath_.str();
   return false;
 }
@@ -61,10 +67,13 @@ void Sql::SetString(const AnsiString& key, const AnsiString& value) {
 
 double Sql::GetNumber(const AnsiString& key, double def) {
   const YamlNode* node = Lookup(key);
-  return node ? StrToFloat(YamlNodeText(*node)) : def;
+  if (!node) return def;
+  const AnsiString text = YamlNodeText(*node);
+  if (bool flag = false; YamlFlagWord(text.str(), flag)) return flag ? 1 : 0;
+  return StrToFloat(text);
 }
 
-void Sql::SetNumber(const AnsiString& key, double value) { SetString(key, AnsiString(FloatToStrGeneral(value))); }
+void Sql::SetNumber(const AnsiString& key, double value) { SetString(key, YamlSettingsNumber(value)); }
 
 void Sql::DeleteKey(const AnsiString& key) {
   pYamlNode& root = document_->Root();

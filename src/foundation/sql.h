@@ -32,8 +32,8 @@ class Sql {
   AnsiString GetString(const AnsiString& key, const AnsiString& def);
   // Raises YamlTypeError when the key holds a map or a sequence.
   void SetString(const AnsiString& key, const AnsiString& value);
-  // The value read with "." as decimal separator; def when missing. Raises EConvertError for
-  // a value that is not a number.
+  // The value read with "." as decimal separator (a flag word of YAML as 1 or 0); def when
+  // missing. Raises EConvertError for a value that is not a number.
   double GetNumber(const AnsiString& key, double def);
   void SetNumber(const AnsiString& key, double value);
   // Removes the key and its value.

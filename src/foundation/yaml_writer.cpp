@@ -7,6 +7,7 @@
 #include "foundation/files.h"
 #include "foundation/yaml.h"
 #include "foundation/yamllines.h"
+#include "foundation/yamlvalues.h"
 
 namespace {
 
@@ -132,6 +133,14 @@ enum class Form { Plain, Block, Quoted };
 Form ValueForm(std::string_view v) {
   if (v.empty() || IsNumberText(v) || PlainReadsBack(v)) return Form::Plain;
   return v.find('\n') != std::string_view::npos && BlockReadsBack(v) ? Form::Block : Form::Quoted;
+}
+
+// A value written as the text it is: a number that the plain form would write in another form
+// goes in quotes instead.
+Form ValueFormAsIs(std::string_view v) {
+  const Form form = ValueForm(v);
+  std::string buffer;
+  return form == Form::Plain && NumberForEveryReader(v, buffer).data() != v.data() ? Form::Quoted : form;
 }
 
 // A text: plain only when every reader reads it back as the same string.
@@ -319,7 +328,8 @@ template <class Sink, class Walk>
 class Emitter {
  public:
   using Node = typename Walk::Node;
-  explicit Emitter(Sink& sink) : sink_(sink) {}
+  // asIs: scalars are written as the texts they are (ValueFormAsIs).
+  explicit Emitter(Sink& sink, bool asIs = false) : sink_(sink), asIs_(asIs) {}
 
   bool Emit(Node n, const std::string& first, const std::string& rest) {
     bool wrote = false;
@@ -333,7 +343,7 @@ class Emitter {
           if (!item) return;
           if (Walk::Kind(item) == YamlScalar) {
             const std::string_view text = Walk::Text(item);
-            ItemLines(text, ValueForm(text), put);
+            ItemLines(text, asIs_ ? ValueFormAsIs(text) : ValueForm(text), put);
           } else {
             const std::string& p = wrote ? rest : first;
             if (Emit(item, p + "- ", rest + "  ")) wrote = true;
@@ -344,7 +354,7 @@ class Emitter {
         Walk::ForEachEntry(n, [&](std::string_view key, Node child) {
           if (child && Walk::Kind(child) == YamlScalar) {
             const std::string_view text = Walk::Text(child);
-            KeyValueLines(key, text, ValueForm(text), put);
+            KeyValueLines(key, text, asIs_ ? ValueFormAsIs(text) : ValueForm(text), put);
           } else {
             put(Join(key, ": "));
             if (!child) return;
@@ -366,6 +376,7 @@ class Emitter {
 
  private:
   Sink& sink_;
+  bool asIs_;
 };
 
 // Whether a nested list is written unindented under its key (a sequence).
@@ -613,14 +624,13 @@ pYamlStringList YamlNode::ToYaml() const {
 namespace {
 
 template <class Walk>
-AnsiString NodeText(typename Walk::Node node) {
-  std::string out;
+AnsiString NodeText(typename Walk::Node node, bool asIs = false, std::string out = std::string()) {
   auto sink = [&out](const std::string& prefix, std::string&& line) {
     out += prefix;
     out += line;
     out += '\n';
   };
-  Emitter<decltype(sink), Walk>(sink).Emit(node, std::string(), std::string());
+  Emitter<decltype(sink), Walk>(sink, asIs).Emit(node, std::string(), std::string());
   return AnsiString(std::move(out));
 }
 
@@ -629,5 +639,15 @@ AnsiString NodeText(typename Walk::Node node) {
 AnsiString YamlNode::AsText() const { return NodeText<SharedNodeWalk>(this); }
 
 AnsiString YamlTree::Ref::AsText() const { return tree_ ? NodeText<TreeWalk>(*this) : AnsiString(); }
+
+AnsiString YamlDocumentTextAsIs(const Yaml& doc) {
+  return doc.root ? NodeText<SharedNodeWalk>(doc.root.get(), true, "---\n") : AnsiString("---\n");
+}
+
+AnsiString YamlSettingsNumber(double value) {
+  const std::string text = FloatToStrGeneral(value);
+  std::string buffer;
+  return AnsiString(std::string(NumberForEveryReader(text, buffer)));
+}
 
 bool SaveYamlFile(const Yaml& doc, const AnsiString& path) { return WriteTextFile(path, YamlDocumentText(doc)); }

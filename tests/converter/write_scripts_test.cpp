@@ -403,6 +403,57 @@ for e in doc.modelspace().query('TEXT'):
   }
 }
 
+// YAML's flag words where the write scripts take a number read as YAML reads them, alike on
+// both paths: 1 and 0, as "1" and "0" do. One layer and one outline per spelling: the layer's
+// "layerOn" and "locked" (CAD path), the outline's "useLayer" and the X of its first point.
+// ("layerOn: false" once gave a layer that is on, "useLayer: true" a colour of its own, and
+// "X: true" left the outline out.)
+TEST(WriteScripts, FlagWordsReadAsYamlReadsThem) {
+  const std::vector<std::pair<std::string, int>> spellings = {
+      {"1", 1},     {"0", 0},     {"true", 1}, {"True", 1},  {"TRUE", 1}, {"yes", 1}, {"Yes", 1},
+      {"YES", 1},   {"on", 1},    {"On", 1},   {"ON", 1},    {"false", 0}, {"False", 0}, {"FALSE", 0},
+      {"no", 0},    {"No", 0},    {"NO", 0},   {"off", 0},   {"Off", 0},   {"OFF", 0}};
+  std::string objects, layers;
+  for (std::size_t i = 0; i < spellings.size(); ++i) {
+    const std::string& word = spellings[i].first;
+    const std::string n = std::to_string(i);
+    layers += "- color: \n    red: 0\n    blue: 0\n    green: 0\n    name: BLACK\n    useLayer: 0\n"
+              "  cutratio: 1\n  layer: " + n + "\n  locked: " + word + "\n  name: L" + n + "\n  layerOn: " + word + "\n";
+    objects += "- Name: \n  Layer: " + n + "\n  Color: \n    red: 255\n    blue: 0\n    green: 0\n    name: LIGHTRED\n"
+               "    useLayer: " + word + "\n  Type: Poly\n  Pattern: NONE\n  LineWidth: 1\n  LineStyle: SOLID_LINE\n"
+               "  Points: \n  - Name: \n    X: " + word + "\n    Y: 0\n    NotchDir: 0\n    Notch: 0\n    PointType: Closed\n" +
+               Point(5, 5, "Open");
+  }
+  const char* const kFlags = R"PY(import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('POLYLINE'):
+    print('POLYLINE', e.dxf.layer, e.dxf.color, '%g' % list(e.points())[0][0])
+for l in doc.layers:
+    if l.dxf.name.startswith('L'):
+        print('LAYER', l.dxf.name, int(l.is_on()), int(l.is_locked()))
+)PY";
+  for (const ScriptPath& path : kPaths) {
+    SCOPED_TRACE(path.write);
+    const bool cad = std::string(path.type) != "DIME";
+    TempDir dir;
+    dir.Write("doc.yaml", Document(objects, layers));
+    RunResult r = Write(dir, path, "doc.yaml", "out.dxf");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kFlags, dir / "out.dxf")) << ReadFile(dir / "python.log");
+    // A true word gives the use-layer colour (BYLAYER), a false one the outline's own (light red).
+    std::string expected;
+    for (std::size_t i = 0; i < spellings.size(); ++i)
+      expected += "POLYLINE " + (cad ? "L" + std::to_string(i) : std::string("0")) + " " +
+                  (spellings[i].second ? "256" : "1") + " " + std::to_string(spellings[i].second) + "\n";
+    for (std::size_t i = 0; i < spellings.size(); ++i)
+      expected += "LAYER L" + std::to_string(i) + " " + (cad ? std::to_string(spellings[i].second) : "1") + " " +
+                  (cad ? std::to_string(spellings[i].second) : "0") + "\n";
+    EXPECT_EQ(ReadFile(dir / "python.log"), expected);
+  }
+}
+
 // The palette's colours through a DXF file of 2004 or later (which holds a colour that is no
 // number's own as a true colour beside its number) and back on the CAD path: every one comes
 // back as it was; through 2000 those that are numbers' own colours, the others as the colour of

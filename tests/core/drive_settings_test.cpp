@@ -117,4 +117,67 @@ TEST(DriveSettings, NumbersBeyondTheIntRangeReadAsAbsent) {
     EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
 }
 
+// YAML's flag words where a setting takes a number read as YAML reads them (1 and 0), and those
+// that the run writes back are saved as those numbers (a false word once read as absent, and its
+// default was saved over the user's choice); the others are kept as they are. A text in the form
+// of a number with an exponent is saved back as the text it is (it once came back as "1.0e+3").
+// The second start reads what the first saved.
+TEST(DriveSettings, FlagWordsAndNumberLikeTextsKeepTheUsersChoiceOverTwoStarts) {
+  const std::string cfg = Stem() + ".cfg";
+  WriteBytes(cfg, "SARTOVA:\n  Units: 1\n  ArrowsOn: false\n  TipOfTheDay: no\n  ShowIconPane: Off\n  GridOn: YES\n"
+                  "  DxfMode: True\n  MarkerNote1: 1e3\n  MarkerNote2: 2E5\n");
+  const std::string gets = "get ArrowsOn\nget TipOfTheDay\nget ShowIconPane\nget GridOn\nget DxfMode\n"
+                           "get MarkerNote0\nget MarkerNote1\nget MarkerNote2\n";
+  const std::string expected = "@ ArrowsOn 0\n@ TipOfTheDay 0\n@ ShowIconPane 0\n@ GridOn 1\n@ DxfMode 1\n"
+                               "@ MarkerNote0 3e4\n@ MarkerNote1 1e3\n@ MarkerNote2 2E5\n";
+  EXPECT_EQ(Drive("set MarkerNote0 3e4\n" + gets + "exit\n", "--settings " + cfg), expected);
+  const std::string saved = ReadBytes(cfg);
+  for (const char* line : {"  ArrowsOn: 0\n", "  TipOfTheDay: 0\n", "  ShowIconPane: \"Off\"\n", "  GridOn: \"YES\"\n",
+                           "  DxfMode: 1\n", "  MarkerNote0: \"3e4\"\n", "  MarkerNote1: \"1e3\"\n",
+                           "  MarkerNote2: \"2E5\"\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+  EXPECT_EQ(Drive(gets + "exit\n", "--settings " + cfg), expected);
+  EXPECT_EQ(ReadBytes(cfg), saved);
+}
+
+// A settings file in an encoding YAML does not read (UTF-16 without its byte-order mark, UTF-32)
+// stops the start with the reason and stays as it is (read line by line, it once gave the
+// defaults, which were saved over it); in UTF-16 with its mark it reads.
+TEST(DriveSettings, FilesInAnEncodingYamlDoesNotReadStayAsTheyAre) {
+  const std::string cfg = Stem() + ".cfg";
+  const std::string text = "SARTOVA:\n  Units: 4\n  MarkerFabric: silk\n";
+  auto wide = [&text](int width, bool little) {
+    std::string out;
+    for (char c : text) {
+      std::string unit(static_cast<std::size_t>(width), '\0');
+      unit[little ? 0 : unit.size() - 1] = c;
+      out += unit;
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // empty: the file reads
+  } cases[] = {
+      {"UTF-16LE", wide(2, true), "line 1, column 2: a NUL byte: the file is in an encoding YAML does not read"},
+      {"UTF-16BE", wide(2, false), "line 1, column 1: a NUL byte"},
+      {"UTF-32LE with its mark", std::string("\xFF\xFE\0\0", 4) + wide(4, true), "it is in UTF-32"},
+      {"UTF-16LE with its mark", "\xFF\xFE" + wide(2, true), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(cfg, c.bytes);
+    const std::string run = Drive("get MarkerFabric\nexit\n", "--settings " + cfg);
+    if (*c.reason) {
+      EXPECT_EQ(run.substr(0, 6), "exit 1") << run;
+      EXPECT_NE(run.find("cannot read the settings file " + cfg + ": " + c.reason), std::string::npos) << run;
+      EXPECT_EQ(ReadBytes(cfg), c.bytes);
+    } else {
+      EXPECT_EQ(run, "@ MarkerFabric silk\n");
+      EXPECT_NE(ReadBytes(cfg).find("  MarkerFabric: silk\n"), std::string::npos) << ReadBytes(cfg);
+    }
+  }
+}
+
 }  // namespace

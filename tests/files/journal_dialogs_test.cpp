@@ -5,6 +5,7 @@
 // replayed command goes to the prompt line.
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 
 #include "core/options.h"
 #include "files/journaled.h"
@@ -200,6 +201,83 @@ TEST(JournalDialogs, SettingsFormsRecordTheStateTheyLeave) {
   EXPECT_FALSE(system.ShowAddArrowForm);
   EXPECT_TRUE(system.TipOfTheDay);
   EXPECT_EQ(r.DrawingText(), recorded);
+}
+
+// The run file with each flag of the recorder's spelling ("True" and "False" in quotes, a
+// layer's "On" and "Locked" 1 and 0) as a plain flag word of YAML in another spelling.
+std::string Respelled(const std::string& text, const char* yes, const char* no) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line); out += line + "\n") {
+    const std::size_t at = line.find_first_not_of(" -");
+    if (at == std::string::npos) continue;
+    const std::string content = line.substr(at);
+    const std::size_t colon = content.find(": ");
+    if (colon == std::string::npos) continue;
+    const std::string key = content.substr(0, colon);
+    std::string value = content.substr(colon + 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    const bool number = key == "On" || key == "Locked";
+    if (value == (number ? "1" : "True")) line = line.substr(0, at) + key + ": " + yes;
+    else if (value == (number ? "0" : "False")) line = line.substr(0, at) + key + ": " + no;
+  }
+  return out;
+}
+
+// YAML's flag words in a run file read as YAML reads them: where a number is taken (a layer's
+// "On" and "Locked") as 1 and 0, and where a flag is taken (the tip form's "Show", the options'
+// flags, "Cancelled") in every spelling. ("On: false" once left the layer on, and "Show: true"
+// the tip off.)
+TEST(JournalDialogs, FlagWordsOfARunFileReadAsYamlReadsThem) {
+  TempFolder folder;
+  const std::string journal = folder.File("j.yaml");
+  auto defaults = [](SystemImp& system) {
+    system.TipOfTheDay = false;
+    system.ShowAddArrowForm = true;
+  };
+  {
+    JournaledRun r;
+    SystemImp& system = r.run.System();
+    defaults(system);
+    r.Script("journal " + journal + "\nanswer yes\ncmd Rect\nclick 0 0\nclick 2 2");
+    CurrentDrawing()->Layer(3).on = 0;
+    CurrentDrawing()->Layer(5).locked = 1;
+    r.Script("answer yes\ncmd Layer");
+    system.ShowAddArrowForm = false;
+    system.ShowIconPane = false;
+    r.Script("answer yes\ncmd Configure");
+    system.TipOfTheDay = true;
+    r.Script("answer yes\ncmd TipsandHints");
+    std::string error;
+    ASSERT_TRUE(r.journal.Finish(error)) << error;
+  }
+  const std::string recorded = ReadAll(journal);
+  ASSERT_NE(recorded.find("      On: 0\n"), std::string::npos) << recorded;
+  ASSERT_NE(recorded.find("Show: \"True\"\n"), std::string::npos) << recorded;
+  const struct {
+    const char* yes;
+    const char* no;
+  } spellings[] = {{"true", "false"}, {"TRUE", "FALSE"}, {"yes", "no"}, {"Yes", "No"}, {"YES", "NO"},
+                   {"on", "off"},     {"On", "Off"},     {"ON", "OFF"}, {"True", "False"}};
+  for (const auto& spelling : spellings) {
+    SCOPED_TRACE(spelling.yes);
+    const std::string respelled = folder.File(std::string("respelled_") + spelling.yes + ".yaml");
+    WriteAll(respelled, Respelled(recorded, spelling.yes, spelling.no));
+    JournaledRun r;
+    SystemImp& system = r.run.System();
+    defaults(system);
+    r.Script("replay " + respelled);
+    EXPECT_EQ(r.out.str().find("unanswered"), std::string::npos) << r.out.str();
+    const DrawingData* d = CurrentDrawing();
+    for (int n = 0; n < LayerCount; ++n) {
+      EXPECT_EQ(d->Layer(n).on != 0, n != 3) << "layer " << n;
+      EXPECT_EQ(d->Layer(n).locked != 0, n == 5) << "layer " << n;
+    }
+    EXPECT_TRUE(system.TipOfTheDay);
+    EXPECT_FALSE(system.ShowAddArrowForm);
+    EXPECT_FALSE(system.ShowIconPane);
+    EXPECT_TRUE(system.ShowPromptPane);
+  }
 }
 
 // A command started inside another does not take the outer command's record: the answer the

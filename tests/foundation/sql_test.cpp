@@ -112,6 +112,34 @@ TEST(Sql, FilesOfOtherToolsAndFilesThatCannotBeRead) {
   EXPECT_EQ(Slurp(SettingsPath(home)), broken);
 }
 
+// A flag word of YAML where a number is taken reads as YAML reads it (1 or 0; it once raised a
+// conversion error), and a text in the form of a number with an exponent is saved as the text
+// it is (it was once saved as "1.0e+3"); a file in an encoding YAML does not read (UTF-16
+// without its byte-order mark) is not saved over (it once read as a file of no settings, and
+// the store saved an empty section over it).
+TEST(Sql, ValuesAsYamlReadsThemAndFilesInOtherEncodings) {
+  TempHome home;
+  Spit(SettingsPath(home), "SARTOVA:\n  ArrowsOn: false\n  Tip: Yes\n  Note: 1e3\n");
+  {
+    Sql store(kFile, "SARTOVA");
+    EXPECT_EQ(store.GetNumber("ArrowsOn", 5), 0);
+    EXPECT_EQ(store.GetNumber("Tip", 5), 1);
+    EXPECT_EQ(store.GetString("Note", ""), "1e3");
+  }
+  EXPECT_NE(Slurp(SettingsPath(home)).find("  Note: \"1e3\"\n"), std::string::npos) << Slurp(SettingsPath(home));
+  EXPECT_EQ(Sql(kFile, "SARTOVA").GetString("Note", ""), "1e3");
+  std::string wide;
+  for (char c : std::string("SARTOVA:\n  Units: 4\n")) wide += std::string{c, '\0'};
+  Spit(SettingsPath(home), wide);
+  {
+    Sql store(kFile, "SARTOVA");
+    EXPECT_EQ(store.GetString("Units", "none"), "none");
+    EXPECT_FALSE(store.Save());
+    EXPECT_NE(store.LastError().find("SV.cfg: line 1, column 2: a NUL byte"), std::string::npos) << store.LastError();
+  }
+  EXPECT_EQ(Slurp(SettingsPath(home)), wide);
+}
+
 TEST(Sql, NumbersIgnoreLocale) {
   TempHome home;
   std::string saved = std::setlocale(LC_ALL, nullptr);

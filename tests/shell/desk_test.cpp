@@ -140,6 +140,50 @@ TEST_F(DeskReplay, SettingsWithBom) {
   EXPECT_NE(text.find("  MarkerFabric: Raw silk\n"), std::string::npos) << text;
 }
 
+// The editor reads the settings as YAML reads them and saves each as the user set it: a flag
+// word where a number is taken is 1 or 0 (a false word once read as absent, and its default was
+// saved over the user's choice), and a text in the form of a number with an exponent keeps its
+// form (it once came back as "1.0e+3"). Two starts: the second saves what the first saved.
+TEST_F(DeskReplay, SettingsKeepTheUsersChoiceOverTwoStarts) {
+  const std::string config = folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg";
+  WriteAll(config, "SARTOVA:\n  Units: 1\n  ArrowsOn: false\n  TipOfTheDay: no\n  MarkerNote1: 1e3\n"
+                   "  MarkerNote2: 2E5\n");
+  Record("cmd Line\nclick 0 0\nclick 3 3\n");
+  std::string first;
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_EQ(Desk("-RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+    const std::string text = ReadAll(config);
+    for (const char* line : {"  ArrowsOn: 0\n", "  TipOfTheDay: 0\n", "  MarkerNote1: \"1e3\"\n",
+                             "  MarkerNote2: \"2E5\"\n"})
+      EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    if (start == 1) first = text;
+    else EXPECT_EQ(text, first);
+  }
+}
+
+// A settings file in UTF-16 without its byte-order mark does not keep the editor from starting:
+// it starts on the default settings, says why, and leaves the file as it is. (It once read the
+// file as lines of no settings and saved the defaults over it at exit.)
+TEST_F(DeskReplay, SettingsInAnEncodingYamlDoesNotRead) {
+  const std::string config = folder_ + "/home/Documents/Sartova/Personal Files/Config/SV.cfg";
+  std::string wide;
+  for (char c : std::string("SARTOVA:\n  Units: 4\n  MarkerFabric: Raw silk\n")) wide += std::string{c, '\0'};
+  WriteAll(config, wide);
+  Record("cmd Line\nclick 0 0\nclick 3 3\n");
+  ASSERT_EQ(Desk("-RunFile=j.yaml -SaveDrawing=A.yaml -DontSaveOnExit=1"), 0) << ReadAll(folder_ + "/desk.out");
+  EXPECT_NE(ReadAll(folder_ + "/A.yaml").find("Y: 3"), std::string::npos);
+  const std::string out = ReadAll(folder_ + "/desk.out");
+  EXPECT_NE(out.find("cannot read the settings file " + config +
+                     ": line 1, column 2: a NUL byte: the file is in an encoding YAML does not read"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("the default settings are used, and the file is kept as it is (not written at exit)"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(ReadAll(config), wide);
+}
+
 TEST_F(DeskReplay, AFailedOpenKeepsTheDrawing) {
   WriteAll(folder_ + "/junk.pat", "this is not a pattern file\n");
   Record("cmd Line\nclick 0 0\nclick 3 3\nkey Escape\nanswer no\nanswer file junk.pat\ncmd Open\n");
