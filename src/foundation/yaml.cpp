@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -142,6 +143,16 @@ bool EndsInEscape(std::string_view text) {
   std::size_t n = 0;
   while (n < text.size() && text[text.size() - 1 - n] == '\\') ++n;
   return n % 2 == 1;
+}
+
+// The characters of the longest key that YAML takes.
+constexpr std::size_t kMaxKey = 1024;
+
+// The characters of a text in UTF-8 (at most its bytes in an 8-bit one).
+std::size_t Characters(std::string_view t) {
+  std::size_t n = 0;
+  for (const char c : t) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
 }
 
 // A word that YAML reads as null when it stands plain.
@@ -353,13 +364,19 @@ class LineReader {
     otherForm_ = false;
     flowParent_ = -1;
     tab_ = nullptr;
+    anchors_.clear();
+    contentSeen_ = false;
+    documentEnded_ = false;
   }
 
   // Whether the lines read since Reset hold a form of YAML that no version of this system wrote:
-  // a key in quotes or after "? ", a tag of YAML's own types, a block scalar header other than
-  // "|" and "|-", a directive, a flow collection as a line or an item of its own or one that
-  // goes on over the lines after it. (A key's value that begins as a flow collection on its line
-  // is a text that older versions wrote as it stands.)
+  // a key in quotes or after "? ", the merge key "<<", a key longer than YAML takes, a tag of
+  // YAML's own types, a block scalar header other than "|" and "|-", a directive, a flow
+  // collection as a line or an item of its own or one that goes on over the lines after it, an
+  // alias of a name anchored before it, a second document (a start marker after content, or
+  // content after an end marker), indentation beyond the column table. (A key's value that
+  // begins as a flow collection on its line is a text that older versions wrote as it stands,
+  // and so is a text such as "&amp" or "*note*" where no anchor of its name stands before it.)
   bool OtherForms() const { return otherForm_; }
   // Where the first line of a whole text read since Reset has a tab in its indentation (before
   // its first character other than blanks and items' dashes), outside literal blocks; null for
@@ -398,13 +415,25 @@ class LineReader {
       flowParent_ = -1;
     }
     if (lines && !tab_) tab_ = TabIn(line);
-    if (TrimView(line) == "---") return;
+    const std::string_view content = TrimView(line);
+    if (line.size() >= 3 && (line.substr(0, 3) == "---" || line.substr(0, 3) == "...") &&
+        (line.size() == 3 || IsBlankChar(line[3]))) {
+      // A document's start marker after content, or content after its end marker: a second
+      // document.
+      if (line[0] == '-' && contentSeen_) otherForm_ = true;
+      if (line[0] == '.') documentEnded_ = true;
+    } else if (!content.empty() && content.front() != '#') {
+      if (documentEnded_) otherForm_ = true;
+      contentSeen_ = true;
+    }
+    if (content == "---") return;
     nesting_ = -1;
     ParseEntry(0, line);
   }
 
   int LevelOf(int indent, int kind) {
     const int i = indent / 2;
+    if (i > Yaml::kColumnSteps - 2) otherForm_ = true;  // deeper than YAML is read
     if (i < 0 || i > Yaml::kColumnSteps - 2) return -1;  // beyond the column table
     int r;
     Column& e = columns_[static_cast<std::size_t>(i)];
@@ -435,6 +464,20 @@ class LineReader {
     int level = 0;
   };
 
+  // A node that begins with an anchor ("&name") or an alias ("*name"): an alias of a name
+  // anchored before it is YAML's.
+  void NoteAnchor(std::string_view t) {
+    if (t.size() < 2 || (t.front() != '&' && t.front() != '*')) return;
+    std::size_t end = 1;
+    while (end < t.size() && !IsBlankChar(t[end]) && std::string_view(",[]{}").find(t[end]) == std::string_view::npos) ++end;
+    if (end == 1) return;
+    const std::string name(t.substr(1, end - 1));
+    if (t.front() == '&')
+      anchors_.insert(name);
+    else if (anchors_.count(name))
+      otherForm_ = true;
+  }
+
   // The tab in the indentation of the line, or null.
   static const char* TabIn(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -462,6 +505,7 @@ class LineReader {
         (nesting_ == 0 && lead == 0 &&
          (s.substr(0, 6) == "%YAML " || s.substr(0, 5) == "%TAG " || s.substr(0, 4) == "--- ")))
       otherForm_ = true;
+    NoteAnchor(content);
 
     // Item: blanks, a dash and a blank.
     if (s.size() >= sp + 2 && s[sp] == '-' && s[sp + 1] == ' ') {
@@ -490,6 +534,7 @@ class LineReader {
       int keyColumn = lead;
       for (std::size_t k = 0; k < keyPart.size() && IsBlankChar(keyPart[k]); ++k) ++keyColumn;
       const std::string_view value = colon + 1 == s.size() ? std::string_view() : s.substr(colon + 2);
+      if (key == "<<" || Characters(key) > kMaxKey) otherForm_ = true;
       const int level = LevelOf(indent, 1);
       if (level < 0) return;
       if (nesting_ == 0) baseLevel_ = level;
@@ -518,7 +563,14 @@ class LineReader {
 
   void ParseValue(int lead, std::string_view value, int blockIndent) {
     ++nesting_;
-    if (IsOtherYamlForm(TrimView(value), true)) otherForm_ = true;
+    const std::string_view t = TrimView(value);
+    if (IsOtherYamlForm(t, true)) otherForm_ = true;
+    NoteAnchor(t);
+    // In a flow collection, each node that begins after an indicator.
+    if (!t.empty() && (t.front() == '[' || t.front() == '{'))
+      for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '[' || t[i] == '{' || t[i] == ',' || (t[i] == ':' && i + 1 < t.size() && t[i + 1] == ' '))
+          NoteAnchor(TrimView(t.substr(i + 1)));
     // A key's value may go on over the lines after it that stand right of the key.
     if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent, blockIndent - 2);
   }
@@ -724,6 +776,9 @@ class LineReader {
   bool otherForm_ = false;
   int flowParent_ = -1;        // the column of the key or item of a flow value on the line before
   const char* tab_ = nullptr;  // the first tab in the indentation of a line
+  std::set<std::string> anchors_;  // the names after "&" at the start of a node
+  bool contentSeen_ = false;       // a line of content read (not a marker, a comment or blank)
+  bool documentEnded_ = false;     // an end marker "..." read
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -908,7 +963,7 @@ class WriterFormReader {
     if (colon == std::string_view::npos || colon == 0 || (colon + 1 < content.size() && content[colon + 1] != ' '))
       return false;  // no key, or one holding a colon
     const std::string_view key = content.substr(0, colon);
-    if (!IsWriterPlain(key) || IsNullWord(key) || key == "<<") return false;
+    if (!IsWriterPlain(key) || IsNullWord(key) || key == "<<" || key.size() > kMaxKey) return false;
     // A key repeated keeps its first value, as the line rules keep it (the editor writes an
     // object's Type and Layer twice, and the keys of every symbol block into one map).
     const Handle node = tree_.NewNode();
@@ -1127,6 +1182,9 @@ class SharedSink : public YamlParseSink {
     n->text = AnsiString(text);
     return true;
   }
+  bool HasKey(const std::string& key) const override {
+    return !open_.empty() && open_.back()->entries.count(AnsiString(key)) != 0;
+  }
 
  private:
   // The node of the next value: the root first, then a new one in the open collection (a key
@@ -1157,13 +1215,15 @@ void ParseLinesOf(Reader& reader, std::string_view text, bool file) {
     reader.ParseText(text);
 }
 
-// A document that YAML cannot read is read by the line rules, as the versions that wrote no
-// valid YAML read it; why it is not read at all even so: a form of YAML that no version of
-// this system wrote (YAML's reason, yamlError), or a tab in an indentation (YAML indents with
-// blanks only). Empty when the line rules' reading stands.
+// The one rule of what the line rules read, besides the writer's own forms: a document that
+// YAML cannot read (outcome NotYaml) and that holds only forms earlier versions wrote, as they
+// read it. Any other refusal of YAML is the answer (yamlError, with its line and column), and
+// so is one of a document that holds a form no version of this system wrote (the reader's
+// OtherForms, a NUL byte) or a tab in an indentation (YAML indents with blanks only). Empty
+// when the line rules' reading stands.
 template <class Reader>
 std::string LineRulesRefusal(const Reader& reader, std::string_view text, std::string yamlError) {
-  if (reader.OtherForms()) return yamlError;
+  if (reader.OtherForms() || text.find('\0') != std::string_view::npos) return yamlError;
   const char* tab = reader.TabInIndentation();
   if (!tab) return std::string();
   const std::string_view before = text.substr(0, static_cast<std::size_t>(tab - text.data()));
@@ -1214,9 +1274,14 @@ void Yaml::Read(std::string_view text, bool file, std::string_view document) {
   SharedSink sink(yamlRoot);
   std::string error;
   readAs_ = YamlReading::Yaml;
-  if (ParseYamlDocument(document, sink, kColumnSteps, error)) {
+  const YamlParseOutcome outcome = ParseYamlDocument(document, sink, kColumnSteps, error);
+  if (outcome == YamlParseOutcome::Read) {
     root = yamlRoot;
     reader_->Reset(root);
+    return;
+  }
+  if (outcome == YamlParseOutcome::Refused) {
+    error_ = std::move(error);
     return;
   }
   readAs_ = YamlReading::LineRules;
@@ -1295,6 +1360,14 @@ struct YamlTree::Builder : YamlParseSink {
     if (n == kFull) return false;
     if (!text.empty()) SetOwnText(n, text);
     return true;
+  }
+  bool HasKey(const std::string& key) const override {
+    if (open.empty() || !(openKeys.back() & KeyBit(key))) return false;
+    for (std::uint32_t c = tree.nodes_[open.back()].first; c != 0; c = tree.nodes_[c].next) {
+      const Node& n = tree.nodes_[c];
+      if ((n.flags & kKeyed) && tree.KeyOf(n) == key) return true;
+    }
+    return false;
   }
   static constexpr Handle kFull = 0xFFFFFFFFu;
   // The node of the next value read as YAML (the root first), with room for its texts; kFull
@@ -1441,7 +1514,11 @@ void YamlTree::Read(bool wholeFile) {
   Clear();
   std::string error;
   const std::string_view document = wholeFile ? std::string_view(text_) : std::string_view(text_).substr(0, text_.size() - 1);
-  if (!ParseYamlDocument(document, builder, Yaml::kColumnSteps, error)) {
+  const YamlParseOutcome outcome = ParseYamlDocument(document, builder, Yaml::kColumnSteps, error);
+  if (outcome == YamlParseOutcome::Refused) {
+    Clear();
+    error_ = std::move(error);
+  } else if (outcome == YamlParseOutcome::NotYaml) {
     readAs_ = YamlReading::LineRules;
     Clear();
     builder.open.clear();

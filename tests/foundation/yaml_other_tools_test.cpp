@@ -138,12 +138,28 @@ TEST(YamlOtherTools, FormsReadAsYamlReadsThem) {
 }
 
 // Documents in every form that drawing documents and settings files come in, read as PyYAML
-// reads them: comments, anchors, another indentation in one mapping, literal blocks with empty
-// lines, a byte-order mark, values missing. Where PyYAML cannot read a document, the line rules
-// read it as older versions did (a Windows path in double quotes, texts such as "[draft] for
-// client" that they wrote as they stand), or it is not read at all (a tab in an indentation).
+// reads them: comments, anchors and the aliases that share them, merge keys, another
+// indentation in one mapping, literal blocks with empty lines, a byte-order mark, values
+// missing. Where PyYAML cannot read a document, the line rules read it as older versions did (a
+// Windows path in double quotes, texts such as "[draft] for client" that they wrote as they
+// stand), or it is not read at all, with YAML's line: a tab in an indentation, or a form that no
+// version wrote (aliases, a second document, a NUL byte, a key longer than YAML takes,
+// indentation deeper than YAML is read). What PyYAML reads beyond this system's limits (an
+// alias inside the node it names, aliases that repeat far more than the document holds,
+// nesting beyond 100 levels) is not read either.
 TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
+  std::string deep, deepOld = "Folder: \"C:\\dir\"\n";
+  for (int i = 0; i < 120; ++i) deep += std::string(static_cast<std::size_t>(2 * i), ' ') + "k:\n";
+  deepOld += deep;
+  // Each list ten times the one before: 10,000 texts from some 200 bytes.
+  std::string repeats = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+  for (char c = 'b'; c <= 'e'; ++c) {
+    repeats += std::string(1, c) + ": " + (c < 'e' ? std::string("&") + c + " " : "") + "[";
+    for (int i = 0; i < 10; ++i) repeats += std::string(i ? ", *" : "*") + static_cast<char>(c - 1);
+    repeats += "]\n";
+  }
+  const std::string longKey(1024, 'k');
   const struct {
     const char* what;
     std::string text;
@@ -193,6 +209,58 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
        "line 2, column 2: a tab in the indentation (YAML indents with blanks only)"},
       {"a tab among the blanks of a key", "SARTOVA:\n  \tUnits: 1\n", "''",
        "line 2, column 3: a tab in the indentation (YAML indents with blanks only)"},
+      // Aliases.
+      {"outlines sharing one list of points", "Objects:\n- Name: A\n  Points: &id001\n  - X: 0\n    Y: 0\n  - X: 1\n"
+       "    Y: 0\n- Name: B\n  Points: *id001\n- Name: C\n  Points: *id001\n", nullptr, nullptr},
+      {"an alias of a node that holds aliases", "a: &a {x: 1}\nb: &b [*a, *a]\nc: [*b, *b, {y: *a}]\n", nullptr, nullptr},
+      {"an alias without its anchor", "Objects: *nope\n", "''", "line 1, column 10: the alias *nope has no anchor"},
+      {"an alias inside the node it names", "Objects: &a [*a]\n", "''",
+       "line 1, column 14: the alias *a stands inside the node it names"},
+      {"aliases that repeat far more than the document holds", repeats, "''",
+       "line 5, column 21: aliases repeat much more than the document holds"},
+      // Merge keys, as safe_load merges them.
+      {"a merge key in a colour", "Red: &red {red: 255, green: 0, blue: 0, name: RED}\nObjects:\n- Name: A\n"
+       "  Color: {<<: *red, name: LIGHTRED}\n", nullptr, nullptr},
+      {"a list of merges, the earlier mapping winning", "a: &a {x: 1, y: 1}\nb: &b {y: 2, z: 2}\nc:\n  <<: [*a, *b]\n  w: 0\n",
+       nullptr, nullptr},
+      {"the map's own keys before and after a merge, merges in merges",
+       "base: &base {x: 0, y: 0, z: 0}\nmid: &mid\n  <<: *base\n  y: 5\nc:\n  x: 1\n  <<: *mid\n  z: 9\n", nullptr, nullptr},
+      {"two merge keys in one map, the later winning", "a: &a {x: 1, y: 1}\nb: &b {y: 2}\nc: {<<: *a, <<: *b}\nd: {<<: *b, y: 3, <<: *a}\n",
+       nullptr, nullptr},
+      {"merged values that are collections, a merged mapping anchored and repeated",
+       "p: &p {Points: [{X: 1}], Color: {red: 1}}\nq: {<<: {<<: *p, Color: {red: 2}}}\nr: {<<: &m {x: 1}, y: 2}\ns: *m\n",
+       nullptr, nullptr},
+      {"a merge of a list through an alias, a merge key in quotes",
+       "l: &l [{x: 1}, {x: 2, y: 2}]\nm: {<<: *l}\nn: {'<<': {x: 1}}\no: {! <<: {x: 3}}\n", nullptr, nullptr},
+      {"a merge of a text", "a: {<<: text}\n", "''", "line 1, column 9: the merge key << takes a mapping or a list of mappings"},
+      {"a merge of a list holding a text", "a: &a {x: 1}\nb: {<<: [*a, text]}\n", "''",
+       "line 2, column 14: the merge key << takes a mapping or a list of mappings"},
+      // More than one document.
+      {"two documents", "Objects:\n- Name: A\n---\nObjects:\n- Name: B\n", "''", "line 3, column 1: a second document is not read"},
+      {"two documents, the first empty", "---\n...\n---\nObjects:\n- Name: B\n", "''", "line 3, column 1: a second document is not read"},
+      {"two documents, the first an older one", "Folder: \"C:\\dir\"\n---\nObjects:\n- Name: B\n", "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      {"content after the end of a document, in an older one", "Folder: \"C:\\dir\"\n...\nObjects:\n- Name: B\n", "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      // Characters and lengths YAML does not take.
+      {"a NUL byte", std::string("Objects:\n- Name: A\0B\n", 21), "''", "line 2, column 10: control characters are not allowed"},
+      {"the longest key YAML takes", longKey + ": 1\n", nullptr, nullptr},
+      {"a key longer than YAML takes", longKey + "k: 1\n", "''",
+       "line 1, column 1026: mapping values are not allowed in this context"},
+      {"nesting beyond 100 levels", deep, "''", "line 101, column 201: nesting deeper than 100 levels is not read"},
+      {"indentation deeper than YAML is read, in an older document", deepOld, "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      // Anchors and aliases in documents that only the line rules read.
+      {"anchors and aliases added to an older document",
+       "Folder: \"C:\\dir\\front\"\nObjects:\n- Name: A\n  Color: &c 1\n- Name: B\n  Color: *c\n", "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      {"an anchor name YAML does not take", "Objects:\n- Name: A\n  Color: &c.1 1\n- Name: B\n  Color: *c.1\n", "''",
+       "line 3, column 12: did not find expected alphabetic or numeric character (while scanning an anchor from line 3)"},
+      {"aliases in a flow text of an older document", "Folder: \"C:\\dir\"\nRed: &red {red: 255}\nColor: {<<: *red}\n", "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      {"texts of an older document that begin as anchors and aliases do",
+       "Folder: \"C:\\dir\"\nObjects:\n- Name: &amp\n  Note: *note*\n  Text: *star\n",
+       "{Folder='C:\\dir',Objects=[{Name='&amp',Note='*note*',Text='*star'}]}", ""},
   };
   Dir dir;
   for (const auto& c : cases) {
@@ -203,6 +271,11 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
     if (pyyaml.rfind("ERROR ", 0) == 0) {
       ASSERT_NE(c.refused, nullptr) << pyyaml;
       EXPECT_EQ(ours, c.refused) << pyyaml;
+      EXPECT_EQ(error, c.error);
+    } else if (c.refused) {
+      // PyYAML reads it; this system's limits refuse it.
+      EXPECT_EQ(ours, "''");
+      EXPECT_NE(std::string(c.error), "");
       EXPECT_EQ(error, c.error);
     } else {
       EXPECT_EQ(c.refused, nullptr) << "PyYAML reads it";
@@ -224,7 +297,7 @@ TEST(YamlOtherTools, AnEndMarkerAfterTheWritersFormsKeepsThem) {
       {"Units: 1\n... # end\n\n# after it\n  # and more\n", YamlReading::WriterForms},
       {"Note: |-\n  a\n  b\n...\n", YamlReading::WriterForms},
       {"Units: 1\n...\n  \n", YamlReading::Yaml},
-      {"Units: 1\n...\n%YAML 1.1\n---\nUnits: 2\n", YamlReading::LineRules},  // two documents
+      {"Units: 1\n...\n%YAML 1.1\n---\nUnits: 2\n", YamlReading::Yaml},  // two documents: refused
   };
   Dir dir;
   for (const auto& c : cases) {
