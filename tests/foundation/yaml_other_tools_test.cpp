@@ -243,7 +243,7 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
       {"content after the end of a document, in an older one", "Folder: \"C:\\dir\"\n...\nObjects:\n- Name: B\n", "''",
        "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
       // Characters and lengths YAML does not take.
-      {"a NUL byte", std::string("Objects:\n- Name: A\0B\n", 21), "''", "line 2, column 10: control characters are not allowed"},
+      {"a NUL byte", std::string("Objects:\n- Name: A") + '\0' + "B\n", "''", "line 2, column 10: control characters are not allowed"},
       {"the longest key YAML takes", longKey + ": 1\n", nullptr, nullptr},
       {"a key longer than YAML takes", longKey + "k: 1\n", "''",
        "line 1, column 1026: mapping values are not allowed in this context"},
@@ -285,6 +285,50 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
   }
 }
 
+// A drawing whose outlines share one list of points, as PyYAML writes the same Python list
+// (once with an anchor, then as aliases): each outline holds every point, in both trees.
+TEST(YamlOtherTools, OutlinesSharingOneListOfPointsReadWhole) {
+  constexpr int kOutlines = 100, kPoints = 1000;
+  std::string text = "Symbols: null\nObjects:\n";
+  for (int o = 0; o < kOutlines; ++o) {
+    text += "- Name: P" + std::to_string(o) + "\n  Layer: 1\n  Color:\n    red: 192\n    blue: 0\n    green: 0\n"
+            "    name: null\n    useLayer: 0\n  Type: Poly\n  Pattern: NONE\n  LineWidth: 1\n  LineStyle: SOLID_LINE\n";
+    if (o > 0) {
+      text += "  Points: *id001\n";
+      continue;
+    }
+    text += "  Points: &id001\n";
+    for (int p = 0; p < kPoints; ++p)
+      text += "  - Name: ''\n    X: " + std::to_string(p) + ".25\n    Y: " + std::to_string(p % 100) +
+              ".5\n    NotchDir: 0\n    Notch: 0\n    PointType: Closed\n";
+  }
+  ASSERT_GT(text.size(), 100000u);
+  Dir dir;
+  Yaml doc;
+  EXPECT_TRUE(doc.LoadFile(AnsiString(dir.Write("shared.yaml", text))));
+  EXPECT_EQ(doc.Error(), "");
+  const pYamlNode& objects = doc.Root()->Child("Objects");
+  ASSERT_EQ(objects->ItemCount(), kOutlines);
+  for (const pYamlNode& o : objects->items) {
+    const pYamlNode& points = o->Child("Points");
+    ASSERT_EQ(points->ItemCount(), kPoints);
+    EXPECT_EQ(points->items.back()->Child("X")->Text(), "999.25");
+    EXPECT_EQ(points->items.back()->Child("Y")->Text(), "99.5");
+  }
+  YamlTree tree;
+  tree.ParseText(text);
+  EXPECT_EQ(tree.Error(), "");
+  int outlines = 0;
+  tree.Root().Child("Objects").ForEachItem([&](YamlTree::Ref o) {
+    ++outlines;
+    EXPECT_EQ(o.Child("Points").ItemCount(), kPoints);
+    std::string lastX;
+    o.Child("Points").ForEachItem([&](YamlTree::Ref p) { lastX = p.Child("X").Text(); });
+    EXPECT_EQ(lastX, "999.25");
+  });
+  EXPECT_EQ(outlines, kOutlines);
+}
+
 // The end marker that PyYAML writes with explicit_end, after the writer's forms (only comments
 // after it), keeps them in the one pass; anything else after it goes to YAML.
 TEST(YamlOtherTools, AnEndMarkerAfterTheWritersFormsKeepsThem) {
@@ -306,6 +350,40 @@ TEST(YamlOtherTools, AnEndMarkerAfterTheWritersFormsKeepsThem) {
     const std::string ours = ReadEveryWay(c.text);
     if (pyyaml.rfind("ERROR ", 0) != 0) {
       EXPECT_EQ(ours, pyyaml);
+    }
+    Yaml doc;
+    doc.LoadText(c.text);
+    EXPECT_EQ(doc.ReadAs(), c.readAs);
+    YamlTree tree;
+    tree.ParseText(c.text);
+    EXPECT_EQ(tree.ReadAs(), c.readAs);
+  }
+}
+
+// The writer's layout with comments (a user's notes) and texts in single quotes (as other tools
+// write them) is read in the one pass of the writer's forms, as YAML reads it; a text in
+// single quotes over two lines is YAML's to read.
+TEST(YamlOtherTools, CommentsAndSingleQuotesInTheWritersLayoutAreReadInOnePass) {
+  const struct {
+    const char* text;
+    const char* tree;
+    YamlReading readAs;
+  } cases[] = {
+      {"---\n# a drawing\nObjects:\n# the front\n- Name: Front\n  Points:\n  - X: 8  # side seam\n    Y: 0\n    # more\n",
+       "{Objects=[{Name='Front',Points=[{X='8',Y='0'}]}]}", YamlReading::WriterForms},
+      {"Objects:\n- Name: 'it''s'\n  Note: 'a: b # c'\n  Text: ''\n  Layer: '1'  # a text\n",
+       "{Objects=[{Layer='1',Name='it's',Note='a: b # c',Text=''}]}", YamlReading::WriterForms},
+      {"Objects:\n- Name: \"Front\"  # quoted\n  Text: |-  # a block\n    l1\n    l2\n  Layer: 1\n",
+       "{Objects=[{Layer='1',Name='Front',Text='l1\nl2'}]}", YamlReading::WriterForms},
+      {"Objects:\n- Name: 'two\n    lines'\n", "{Objects=[{Name='two lines'}]}", YamlReading::Yaml},
+  };
+  const bool pyyaml = yamltexts::HavePyYaml();
+  Dir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadEveryWay(c.text), c.tree);
+    if (pyyaml) {
+      EXPECT_EQ(yamltexts::ShowWithPyYaml(dir.Write("case.yaml", c.text), dir.path), c.tree);
     }
     Yaml doc;
     doc.LoadText(c.text);
