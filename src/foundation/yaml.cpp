@@ -365,7 +365,7 @@ class LineReader {
     flowParent_ = -1;
     tab_ = nullptr;
     anchors_.clear();
-    contentSeen_ = false;
+    anchorsPossible_ = mergePossible_ = watch_ = true;
     documentEnded_ = false;
   }
 
@@ -378,6 +378,12 @@ class LineReader {
   // begins as a flow collection on its line is a text that older versions wrote as it stands,
   // and so is a text such as "&amp" or "*note*" where no anchor of its name stands before it.)
   bool OtherForms() const { return otherForm_; }
+  // The whole text about to be read: the forms it cannot hold need not be looked for.
+  void Expect(std::string_view text) {
+    anchorsPossible_ = text.find('&') != std::string_view::npos;
+    mergePossible_ = text.find("<<") != std::string_view::npos;
+    watch_ = anchorsPossible_ || mergePossible_ || documentEnded_;
+  }
   // Where the first line of a whole text read since Reset has a tab in its indentation (before
   // its first character other than blanks and items' dashes), outside literal blocks; null for
   // none.
@@ -415,26 +421,27 @@ class LineReader {
       flowParent_ = -1;
     }
     if (lines && !tab_) tab_ = TabIn(line);
-    const std::string_view content = TrimView(line);
-    if (line.size() >= 3 && (line.substr(0, 3) == "---" || line.substr(0, 3) == "...") &&
+    if (line.size() >= 3 && (line[0] == '-' || line[0] == '.') && line[1] == line[0] && line[2] == line[0] &&
         (line.size() == 3 || IsBlankChar(line[3]))) {
-      // A document's start marker after content, or content after its end marker: a second
-      // document.
-      if (line[0] == '-' && contentSeen_) otherForm_ = true;
-      if (line[0] == '.') documentEnded_ = true;
-    } else if (!content.empty() && content.front() != '#') {
-      if (documentEnded_) otherForm_ = true;
-      contentSeen_ = true;
+      // A start marker after content, or content after an end marker (ParseEntry): a second
+      // document. An end marker places nothing.
+      if (line[0] == '.') {
+        documentEnded_ = watch_ = true;
+        return;
+      }
+      if (stack_.size() > 1 || documentEnded_) otherForm_ = true;
     }
-    if (content == "---") return;
+    if (TrimView(line) == "---") return;
     nesting_ = -1;
     ParseEntry(0, line);
   }
 
   int LevelOf(int indent, int kind) {
     const int i = indent / 2;
-    if (i > Yaml::kColumnSteps - 2) otherForm_ = true;  // deeper than YAML is read
-    if (i < 0 || i > Yaml::kColumnSteps - 2) return -1;  // beyond the column table
+    if (i < 0 || i > Yaml::kColumnSteps - 2) {  // beyond the column table
+      if (i > 0) otherForm_ = true;             // deeper than YAML is read
+      return -1;
+    }
     int r;
     Column& e = columns_[static_cast<std::size_t>(i)];
     if (i == 0 && kind == 1) {
@@ -464,9 +471,32 @@ class LineReader {
     int level = 0;
   };
 
+  // A key that no version wrote: the merge key, or one longer than YAML takes.
+  [[gnu::noinline]] void NoteKey(std::string_view key) {
+    if ((mergePossible_ && key == "<<") || (key.size() > kMaxKey && Characters(key) > kMaxKey)) otherForm_ = true;
+  }
+
+  // The start of an entry (blanks trimmed) where the text may hold anchors or a document has
+  // ended.
+  [[gnu::noinline]] void NoteEntry(std::string_view content) {
+    if (content.empty()) return;
+    if (documentEnded_ && nesting_ == 0 && content.front() != '#') otherForm_ = true;
+    if (anchorsPossible_ && (content.front() == '&' || content.front() == '*')) NoteAnchor(content);
+  }
+
+  // The anchors and aliases that begin a value: the value's own, or in a flow collection the
+  // nodes' that begin after an indicator.
+  [[gnu::noinline]] void NoteAnchors(std::string_view t) {
+    NoteAnchor(t);
+    if (t.front() == '[' || t.front() == '{')
+      for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '[' || t[i] == '{' || t[i] == ',' || (t[i] == ':' && i + 1 < t.size() && t[i + 1] == ' '))
+          NoteAnchor(TrimView(t.substr(i + 1)));
+  }
+
   // A node that begins with an anchor ("&name") or an alias ("*name"): an alias of a name
   // anchored before it is YAML's.
-  void NoteAnchor(std::string_view t) {
+  [[gnu::noinline]] void NoteAnchor(std::string_view t) {
     if (t.size() < 2 || (t.front() != '&' && t.front() != '*')) return;
     std::size_t end = 1;
     while (end < t.size() && !IsBlankChar(t[end]) && std::string_view(",[]{}").find(t[end]) == std::string_view::npos) ++end;
@@ -502,10 +532,10 @@ class LineReader {
     const std::string_view content = s.substr(sp);
     if (IsOtherYamlForm(content, false) || IsQuotedKey(content) ||
         (content.size() >= 2 && content[0] == '?' && content[1] == ' ') ||
-        (nesting_ == 0 && lead == 0 &&
+        (nesting_ == 0 && lead == 0 && !s.empty() && (s[0] == '%' || s[0] == '-') &&
          (s.substr(0, 6) == "%YAML " || s.substr(0, 5) == "%TAG " || s.substr(0, 4) == "--- ")))
       otherForm_ = true;
-    NoteAnchor(content);
+    if (watch_) NoteEntry(content);
 
     // Item: blanks, a dash and a blank.
     if (s.size() >= sp + 2 && s[sp] == '-' && s[sp + 1] == ' ') {
@@ -534,7 +564,7 @@ class LineReader {
       int keyColumn = lead;
       for (std::size_t k = 0; k < keyPart.size() && IsBlankChar(keyPart[k]); ++k) ++keyColumn;
       const std::string_view value = colon + 1 == s.size() ? std::string_view() : s.substr(colon + 2);
-      if (key == "<<" || Characters(key) > kMaxKey) otherForm_ = true;
+      if (key.size() > kMaxKey || watch_) NoteKey(key);
       const int level = LevelOf(indent, 1);
       if (level < 0) return;
       if (nesting_ == 0) baseLevel_ = level;
@@ -565,12 +595,8 @@ class LineReader {
     ++nesting_;
     const std::string_view t = TrimView(value);
     if (IsOtherYamlForm(t, true)) otherForm_ = true;
-    NoteAnchor(t);
-    // In a flow collection, each node that begins after an indicator.
-    if (!t.empty() && (t.front() == '[' || t.front() == '{'))
-      for (std::size_t i = 0; i < t.size(); ++i)
-        if (t[i] == '[' || t[i] == '{' || t[i] == ',' || (t[i] == ':' && i + 1 < t.size() && t[i + 1] == ' '))
-          NoteAnchor(TrimView(t.substr(i + 1)));
+    if (anchorsPossible_ && !t.empty() && (t.front() == '&' || t.front() == '*' || t.front() == '[' || t.front() == '{'))
+      NoteAnchors(t);
     // A key's value may go on over the lines after it that stand right of the key.
     if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent, blockIndent - 2);
   }
@@ -777,8 +803,10 @@ class LineReader {
   int flowParent_ = -1;        // the column of the key or item of a flow value on the line before
   const char* tab_ = nullptr;  // the first tab in the indentation of a line
   std::set<std::string> anchors_;  // the names after "&" at the start of a node
-  bool contentSeen_ = false;       // a line of content read (not a marker, a comment or blank)
+  bool anchorsPossible_ = true;    // the text holds "&"
+  bool mergePossible_ = true;      // the text holds "<<"
   bool documentEnded_ = false;     // an end marker "..." read
+  bool watch_ = true;              // one of the three
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -960,10 +988,10 @@ class WriterFormReader {
   bool Entry(std::string_view line, std::size_t n, std::size_t f) {
     const std::string_view content = line.substr(n);
     const std::size_t colon = content.find(':');
-    if (colon == std::string_view::npos || colon == 0 || (colon + 1 < content.size() && content[colon + 1] != ' '))
-      return false;  // no key, or one holding a colon
+    // No key (colon 0 or none), one longer than YAML takes, or one holding a colon.
+    if (colon - 1 >= kMaxKey || (colon + 1 < content.size() && content[colon + 1] != ' ')) return false;
     const std::string_view key = content.substr(0, colon);
-    if (!IsWriterPlain(key) || IsNullWord(key) || key == "<<" || key.size() > kMaxKey) return false;
+    if (!IsWriterPlain(key) || IsNullWord(key) || key == "<<") return false;
     // A key repeated keeps its first value, as the line rules keep it (the editor writes an
     // object's Type and Layer twice, and the keys of every symbol block into one map).
     const Handle node = tree_.NewNode();
@@ -1182,8 +1210,9 @@ class SharedSink : public YamlParseSink {
     n->text = AnsiString(text);
     return true;
   }
-  bool HasKey(const std::string& key) const override {
-    return !open_.empty() && open_.back()->entries.count(AnsiString(key)) != 0;
+  void ForEachKey(const std::function<void(std::string_view)>& f) const override {
+    if (!open_.empty())
+      for (const auto& entry : open_.back()->entries) f(entry.first.str());
   }
 
  private:
@@ -1286,6 +1315,7 @@ void Yaml::Read(std::string_view text, bool file, std::string_view document) {
   }
   readAs_ = YamlReading::LineRules;
   const std::string_view lines = WithoutByteOrderMark(text);
+  reader_->Expect(lines);
   ParseLinesOf(*reader_, lines, file);
   error = LineRulesRefusal(*reader_, lines, std::move(error));
   if (error.empty()) return;
@@ -1361,13 +1391,10 @@ struct YamlTree::Builder : YamlParseSink {
     if (!text.empty()) SetOwnText(n, text);
     return true;
   }
-  bool HasKey(const std::string& key) const override {
-    if (open.empty() || !(openKeys.back() & KeyBit(key))) return false;
-    for (std::uint32_t c = tree.nodes_[open.back()].first; c != 0; c = tree.nodes_[c].next) {
-      const Node& n = tree.nodes_[c];
-      if ((n.flags & kKeyed) && tree.KeyOf(n) == key) return true;
-    }
-    return false;
+  void ForEachKey(const std::function<void(std::string_view)>& f) const override {
+    if (open.empty()) return;
+    for (std::uint32_t c = tree.nodes_[open.back()].first; c != 0; c = tree.nodes_[c].next)
+      if (tree.nodes_[c].flags & kKeyed) f(tree.KeyOf(tree.nodes_[c]));
   }
   static constexpr Handle kFull = 0xFFFFFFFFu;
   // The node of the next value read as YAML (the root first), with room for its texts; kFull
@@ -1526,6 +1553,7 @@ void YamlTree::Read(bool wholeFile) {
     LineReader<Builder> reader(builder);
     reader.Reset(0);
     const std::string_view lines = WithoutByteOrderMark(text_);
+    reader.Expect(lines);
     ParseLinesOf(reader, lines, wholeFile);
     error = LineRulesRefusal(reader, lines, std::move(error));
     if (!error.empty()) {

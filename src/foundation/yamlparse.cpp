@@ -65,12 +65,22 @@ std::string At(const yaml_mark_t& mark) {
   return "line " + std::to_string(mark.line + 1) + ", column " + std::to_string(mark.column + 1);
 }
 
-// One node event as the tree builders see it; kept for the anchors that aliases repeat.
+// One node event as the tree builders see it.
 struct Event {
   enum Kind : std::uint8_t { kScalar, kMap, kSequence, kEnd, kAlias } kind = kScalar;
   bool mergeKey = false;  // a scalar that YAML 1.1 takes for the merge key "<<"
-  std::string text;
+  std::string_view text;  // a scalar's text, while the event is placed
   std::size_t begin = 0, end = 0;  // an alias: the events of its anchor's node in the log
+};
+
+// An event kept for the anchors that aliases repeat.
+struct Logged {
+  Logged(const Event& e) : kind(e.kind), mergeKey(e.mergeKey), text(e.text), begin(e.begin), end(e.end) {}
+  Event Placed() const { return Event{kind, mergeKey, text, begin, end}; }
+  Event::Kind kind;
+  bool mergeKey;
+  std::string text;
+  std::size_t begin, end;
 };
 
 // Aliases may repeat what the document holds many times over (a drawing whose outlines share one
@@ -78,6 +88,9 @@ struct Event {
 // this many times the document's bytes, and this many more.
 constexpr std::size_t kRepeatFactor = 128;
 constexpr std::size_t kRepeatFloor = 100000;
+
+// The rank of a map's own entries against those merged into it.
+constexpr int kOwn = std::numeric_limits<int>::max();
 
 constexpr const char* kMergeWhy = "the merge key << takes a mapping or a list of mappings";
 
@@ -105,7 +118,7 @@ class Reader {
     std::vector<int> rank;
     std::string key;
   };
-  // The ranks of the entries merged into one map; a key not among them stands as written.
+  // The ranks of the entries of a map that took merged entries.
   struct Merged {
     std::size_t frame;
     std::unordered_map<std::string, std::vector<int>> ranks;
@@ -122,6 +135,12 @@ class Reader {
   std::string TextOut(std::string_view value) const;
   // Places one node event (read or repeated); false with the reason.
   bool Apply(const Event& ev, std::string& why);
+  bool ApplyOther(const Event& ev, std::string& why);
+  bool Scalar(const std::string* key, std::string_view text, std::string& why) {
+    if (sink_.Scalar(key, text)) return true;
+    why = "the document is too big to read";
+    return false;
+  }
   bool Place(const Event& ev, const std::string* key, std::string& why);
   // Whether one more collection may open.
   bool Deeper(std::string& why) const;
@@ -139,12 +158,13 @@ class Reader {
   bool rootDone_ = false;
   // The events inside anchored nodes (an alias among them as one event), and where each
   // anchor's node lies in them.
-  std::vector<Event> log_;
+  std::vector<Logged> log_;
   std::vector<Anchor> anchors_;
   std::unordered_map<std::string, std::size_t> anchorNames_;
   // The anchored collections open, with the depth they opened at.
   std::vector<std::pair<std::size_t, std::size_t>> openAnchors_;
   std::size_t depth_ = 0;     // collections of the document open
+  std::string converted_;     // the text of the scalar being placed, where it is not libyaml's
   bool eightBit_ = false;     // the document is no UTF-8: an older 8-bit one
   std::size_t size_ = 0;      // bytes of the document
   std::size_t repeated_ = 0;  // nodes and bytes repeated by aliases
@@ -194,11 +214,7 @@ bool Reader::Place(const Event& ev, const std::string* key, std::string& why) {
     }
     rootDone_ = true;
   }
-  if (ev.kind == Event::kScalar) {
-    if (sink_.Scalar(key, ev.text)) return true;
-    why = "the document is too big to read";
-    return false;
-  }
+  if (ev.kind == Event::kScalar) return Scalar(key, ev.text, why);
   if (!Deeper(why)) return false;
   // The key may lie in the frame above, which the new frame's room may move.
   if (!sink_.OpenCollection(ev.kind == Event::kMap, key)) {
@@ -237,24 +253,45 @@ bool Reader::MergeSource(const Event& ev, std::size_t at, std::string& why) {
 bool Reader::MergedEntry(const Event& ev, std::size_t at, std::string& why) {
   const Frame& f = frames_[at];
   std::vector<int> rank = f.rank;
-  rank.push_back(std::numeric_limits<int>::max());
-  if (merged_.empty() || merged_.back().frame != f.target) merged_.push_back(Merged{f.target, {}});
+  rank.push_back(kOwn);
+  if (merged_.empty() || merged_.back().frame != f.target) {
+    // The map's own keys so far, which every merged entry leaves as they are.
+    merged_.push_back(Merged{f.target, {}});
+    auto& ranks = merged_.back().ranks;
+    sink_.ForEachKey([&ranks](std::string_view key) { ranks.emplace(key, std::vector<int>{kOwn}); });
+  }
   auto& ranks = merged_.back().ranks;
   const auto it = ranks.find(f.key);
-  bool keep;
-  if (it != ranks.end()) {
-    keep = !(rank < it->second);
-    if (keep) it->second = std::move(rank);
-  } else {
-    keep = !sink_.HasKey(f.key);
-    if (keep) ranks.emplace(f.key, std::move(rank));
-  }
+  const bool keep = it == ranks.end() || !(rank < it->second);
+  if (it == ranks.end())
+    ranks.emplace(f.key, std::move(rank));
+  else if (keep)
+    it->second = std::move(rank);
   if (keep) return Place(ev, &f.key, why);
   if (ev.kind != Event::kScalar) skipDepth_ = 1;
   return true;
 }
 
 bool Reader::Apply(const Event& ev, std::string& why) {
+  // Most events: a scalar in a map or a sequence, where nothing is merged.
+  if (ev.kind == Event::kScalar && skipDepth_ == 0 && !frames_.empty()) {
+    Frame& f = frames_.back();
+    if (f.kind == kSequenceFrame) return Scalar(nullptr, ev.text, why);
+    if (f.kind == kMapFrame && !f.haveKey) {
+      f.key.assign(ev.text);
+      f.keyIsMerge = ev.mergeKey;
+      f.haveKey = true;
+      return true;
+    }
+    if (f.kind == kMapFrame && !f.keyIsMerge && merged_.empty()) {
+      f.haveKey = false;
+      return Scalar(&f.key, ev.text, why);
+    }
+  }
+  return ApplyOther(ev, why);
+}
+
+bool Reader::ApplyOther(const Event& ev, std::string& why) {
   if (skipDepth_ > 0) {
     if (ev.kind == Event::kMap || ev.kind == Event::kSequence)
       ++skipDepth_;
@@ -297,7 +334,7 @@ bool Reader::Apply(const Event& ev, std::string& why) {
       why = "a key that is a mapping or a sequence is not read";
       return false;
     }
-    f.key = ev.text;
+    f.key.assign(ev.text);
     f.keyIsMerge = ev.mergeKey;
     f.haveKey = true;
     return true;
@@ -306,13 +343,13 @@ bool Reader::Apply(const Event& ev, std::string& why) {
   if (f.keyIsMerge) return MergeSource(ev, at, why);
   if (f.kind == kMergedMap) return MergedEntry(ev, at, why);
   // The map's own key: it stands against every merged one.
-  if (!merged_.empty() && merged_.back().frame == at) merged_.back().ranks.erase(f.key);
+  if (!merged_.empty() && merged_.back().frame == at) merged_.back().ranks[f.key] = std::vector<int>{kOwn};
   return Place(ev, &f.key, why);
 }
 
 bool Reader::Replay(std::size_t begin, std::size_t end, std::string& why) {
   for (std::size_t i = begin; i < end; ++i) {
-    const Event& ev = log_[i];
+    const Event ev = log_[i].Placed();
     repeated_ += 1 + ev.text.size();
     if (repeated_ > kRepeatFactor * size_ + kRepeatFloor) {
       why = "aliases repeat much more than the document holds";
@@ -365,10 +402,12 @@ bool Reader::Take(const yaml_event_t& e, std::string& error) {
       // Only an 8-bit document's texts, and escapes of the characters Windows-1252 leaves
       // undefined (in UTF-8 their first byte is C2), differ from what libyaml gives.
       if (!null && !eightBit_ &&
-          (s.style != YAML_DOUBLE_QUOTED_SCALAR_STYLE || std::memchr(value.data(), 0xC2, value.size()) == nullptr))
-        ev.text.assign(value);
-      else if (!null)
-        ev.text = TextOut(value);
+          (s.style != YAML_DOUBLE_QUOTED_SCALAR_STYLE || std::memchr(value.data(), 0xC2, value.size()) == nullptr)) {
+        ev.text = value;
+      } else if (!null) {
+        converted_ = TextOut(value);
+        ev.text = converted_;
+      }
       break;
     }
     case YAML_SEQUENCE_START_EVENT:

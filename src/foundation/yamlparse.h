@@ -2,6 +2,7 @@
 // to the builders of the YAML trees node by node.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ class YamlParseSink {
   virtual bool OpenCollection(bool map, const std::string* key) = 0;
   virtual void CloseCollection() = 0;
   virtual bool Scalar(const std::string* key, std::string_view text) = 0;
-  // Whether the map open last holds the key.
-  virtual bool HasKey(const std::string& key) const = 0;
+  // Calls f with each key of the map open last.
+  virtual void ForEachKey(const std::function<void(std::string_view)>& f) const = 0;
 };
 
 // How a text was read as YAML.
