@@ -145,6 +145,11 @@ bool EndsInEscape(std::string_view text) {
   return n % 2 == 1;
 }
 
+// Whether the text holds the character.
+inline bool Holds(std::string_view text, char c) {
+  return !text.empty() && std::memchr(text.data(), c, text.size()) != nullptr;
+}
+
 // The characters of the longest key that YAML takes.
 constexpr std::size_t kMaxKey = 1024;
 
@@ -380,7 +385,7 @@ class LineReader {
   bool OtherForms() const { return otherForm_; }
   // The whole text about to be read: the forms it cannot hold need not be looked for.
   void Expect(std::string_view text) {
-    anchorsPossible_ = text.find('&') != std::string_view::npos;
+    anchorsPossible_ = Holds(text, '&');
     mergePossible_ = text.find("<<") != std::string_view::npos;
     watch_ = anchorsPossible_ || mergePossible_ || documentEnded_;
   }
@@ -499,7 +504,9 @@ class LineReader {
   [[gnu::noinline]] void NoteAnchor(std::string_view t) {
     if (t.size() < 2 || (t.front() != '&' && t.front() != '*')) return;
     std::size_t end = 1;
-    while (end < t.size() && !IsBlankChar(t[end]) && std::string_view(",[]{}").find(t[end]) == std::string_view::npos) ++end;
+    while (end < t.size() && !IsBlankChar(t[end]) && t[end] != ',' && t[end] != '[' && t[end] != ']' && t[end] != '{' &&
+           t[end] != '}')
+      ++end;
     if (end == 1) return;
     const std::string name(t.substr(1, end - 1));
     if (t.front() == '&')
@@ -1252,7 +1259,7 @@ void ParseLinesOf(Reader& reader, std::string_view text, bool file) {
 // when the line rules' reading stands.
 template <class Reader>
 std::string LineRulesRefusal(const Reader& reader, std::string_view text, std::string yamlError) {
-  if (reader.OtherForms() || text.find('\0') != std::string_view::npos) return yamlError;
+  if (reader.OtherForms() || Holds(text, '\0')) return yamlError;
   const char* tab = reader.TabInIndentation();
   if (!tab) return std::string();
   const std::string_view before = text.substr(0, static_cast<std::size_t>(tab - text.data()));
