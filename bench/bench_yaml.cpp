@@ -4,7 +4,10 @@
 // 200,000 points (yaml-cpp on the same document is in bench_peers). The documents are read into
 // the compact YamlTree, as the converter and `sartcheck yaml` read them; BM_YamlReadShared reads
 // into the editable tree of shared nodes (Yaml) for comparison. BM_YamlReadStyle reads the
-// document as other tools leave it (commented, with a directive or an end marker).
+// document as other tools leave it (commented, with a directive or an end marker, texts in single
+// quotes). BM_YamlReadAliases reads a drawing whose outlines share one list of points (as PyYAML
+// writes it) beside the same drawing written out, and documents of aliases that repeat without
+// end, which the reader refuses at its bound.
 //
 // Modes for bench/bigfiles_report.py, which measures each reader in a fresh process:
 //   --write-document FILE PIECES POINTS   writes the editor's drawing document to FILE
@@ -82,11 +85,27 @@ BENCHMARK(BM_YamlRead)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // The writer's document as other tools leave it: 0 as written; 1 commented (a comment line
 // before each object, one after each X); 2 with a version directive and an end marker (read as
-// YAML reads it); 3 with an end marker only (the writer's forms up to its last line).
+// YAML reads it); 3 with an end marker only (the writer's forms up to its last line); 4 with
+// the names in single quotes. 0, 1, 3 and 4 are read in the one pass of the writer's forms.
 std::string StyledText(int style, int objects) {
   const std::string text = YamlNodeDocumentText(MakeDrawing(objects)).str();
   if (style == 2) return "%YAML 1.1\n" + text + "...\n";
   if (style == 3) return text + "...\n";
+  if (style == 4) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t at = 0, lf; at < text.size(); at = lf + 1) {
+      lf = text.find('\n', at);
+      const std::string_view line(text.data() + at, lf - at);
+      const std::size_t name = line.find("Name: ");
+      if (name != std::string_view::npos && name <= 4) {
+        out.append(line.substr(0, name + 6)).append("'").append(line.substr(name + 6)).append("'\n");
+      } else {
+        out.append(line).append("\n");
+      }
+    }
+    return out;
+  }
   if (style != 1) return text;
   std::string out = "# a drawing\n";
   out.reserve(text.size() + text.size() / 8);
@@ -111,7 +130,62 @@ void BM_YamlReadStyle(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_YamlReadStyle)->ArgsProduct({{0, 1, 2, 3}, {500, 5000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YamlReadStyle)->ArgsProduct({{0, 1, 2, 3, 4}, {500, 5000}})->Unit(benchmark::kMillisecond);
+
+// 100 outlines of 1,000 points as PyYAML writes them: one list shared by all (written once with
+// an anchor, then as aliases; some 100 KB), or a list of its own in each (some 9 MB).
+std::string OutlinesText(bool shared) {
+  std::string points;
+  for (int p = 0; p < 1000; ++p)
+    points += "  - Name: ''\n    X: " + std::to_string(p) + ".25\n    Y: " + std::to_string(p % 100) +
+              ".5\n    NotchDir: 0\n    Notch: 0\n    PointType: Closed\n";
+  std::string text = "Symbols: null\nObjects:\n";
+  for (int o = 0; o < 100; ++o) {
+    text += "- Name: P" + std::to_string(o) + "\n  Layer: 1\n  Color:\n    red: 192\n    blue: 0\n    green: 0\n"
+            "    name: null\n    useLayer: 0\n  Type: Poly\n  Pattern: NONE\n  LineWidth: 1\n  LineStyle: SOLID_LINE\n";
+    if (!shared)
+      text += "  Points:\n" + points;
+    else if (o == 0)
+      text += "  Points: &id001\n" + points;
+    else
+      text += "  Points: *id001\n";
+  }
+  return text;
+}
+
+// Lists each five times the one before, lines of them up to the given size: refused when what
+// the aliases repeat passes the reader's bound (128 times the document's bytes).
+std::string AliasBombText(std::size_t bytes) {
+  std::string text = "a: &a [xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx]\n";
+  std::string previous = "a";
+  for (int i = 1; text.size() < bytes; ++i) {
+    const std::string name = std::string("n").append(std::to_string(i));
+    text.append(name).append(": &").append(name).append(" [*").append(previous);
+    for (int k = 1; k < 5; ++k) text.append(", *").append(previous);
+    text.append("]\n");
+    previous = name;
+  }
+  return text;
+}
+
+// range(0): 0 the shared outlines, 1 the same written out, 2 a bomb of 300 bytes, 3 one of
+// 100 KB; range(1): 0 into YamlTree, 1 into Yaml.
+void BM_YamlReadAliases(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const std::string text = kind < 2 ? OutlinesText(kind == 0) : AliasBombText(kind == 2 ? 300 : 100000);
+  for (auto _ : state) {
+    if (state.range(1) == 0) {
+      YamlTree doc;
+      doc.ParseText(text);
+      if (doc.Error().empty() != (kind < 2)) state.SkipWithError(("unexpected: " + doc.Error()).c_str());
+    } else {
+      Yaml doc{AnsiString(text)};
+      if (doc.Error().empty() != (kind < 2)) state.SkipWithError(("unexpected: " + doc.Error()).c_str());
+    }
+  }
+  state.counters["KB"] = static_cast<double>(text.size()) / 1e3;
+}
+BENCHMARK(BM_YamlReadAliases)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_YamlReadShared(benchmark::State& state) {
   const AnsiString& text = DocumentText(static_cast<int>(state.range(0)));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -142,6 +143,21 @@ bool EndsInEscape(std::string_view text) {
   std::size_t n = 0;
   while (n < text.size() && text[text.size() - 1 - n] == '\\') ++n;
   return n % 2 == 1;
+}
+
+// Whether the text holds the character.
+inline bool Holds(std::string_view text, char c) {
+  return !text.empty() && std::memchr(text.data(), c, text.size()) != nullptr;
+}
+
+// The characters of the longest key that YAML takes.
+constexpr std::size_t kMaxKey = 1024;
+
+// The characters of a text in UTF-8 (at most its bytes in an 8-bit one).
+std::size_t Characters(std::string_view t) {
+  std::size_t n = 0;
+  for (const char c : t) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
 }
 
 // A word that YAML reads as null when it stands plain.
@@ -353,14 +369,26 @@ class LineReader {
     otherForm_ = false;
     flowParent_ = -1;
     tab_ = nullptr;
+    anchors_.clear();
+    anchorsPossible_ = mergePossible_ = watch_ = true;
+    documentEnded_ = false;
   }
 
   // Whether the lines read since Reset hold a form of YAML that no version of this system wrote:
-  // a key in quotes or after "? ", a tag of YAML's own types, a block scalar header other than
-  // "|" and "|-", a directive, a flow collection as a line or an item of its own or one that
-  // goes on over the lines after it. (A key's value that begins as a flow collection on its line
-  // is a text that older versions wrote as it stands.)
+  // a key in quotes or after "? ", the merge key "<<", a key longer than YAML takes, a tag of
+  // YAML's own types, a block scalar header other than "|" and "|-", a directive, a flow
+  // collection as a line or an item of its own or one that goes on over the lines after it, an
+  // alias of a name anchored before it, a second document (a start marker after content, or
+  // content after an end marker), indentation beyond the column table. (A key's value that
+  // begins as a flow collection on its line is a text that older versions wrote as it stands,
+  // and so is a text such as "&amp" or "*note*" where no anchor of its name stands before it.)
   bool OtherForms() const { return otherForm_; }
+  // The whole text about to be read: the forms it cannot hold need not be looked for.
+  void Expect(std::string_view text) {
+    anchorsPossible_ = Holds(text, '&');
+    mergePossible_ = text.find("<<") != std::string_view::npos;
+    watch_ = anchorsPossible_ || mergePossible_ || documentEnded_;
+  }
   // Where the first line of a whole text read since Reset has a tab in its indentation (before
   // its first character other than blanks and items' dashes), outside literal blocks; null for
   // none.
@@ -398,6 +426,16 @@ class LineReader {
       flowParent_ = -1;
     }
     if (lines && !tab_) tab_ = TabIn(line);
+    if (line.size() >= 3 && (line[0] == '-' || line[0] == '.') && line[1] == line[0] && line[2] == line[0] &&
+        (line.size() == 3 || IsBlankChar(line[3]))) {
+      // A start marker after content, or content after an end marker (ParseEntry): a second
+      // document. An end marker places nothing.
+      if (line[0] == '.') {
+        documentEnded_ = watch_ = true;
+        return;
+      }
+      if (stack_.size() > 1 || documentEnded_) otherForm_ = true;
+    }
     if (TrimView(line) == "---") return;
     nesting_ = -1;
     ParseEntry(0, line);
@@ -405,7 +443,10 @@ class LineReader {
 
   int LevelOf(int indent, int kind) {
     const int i = indent / 2;
-    if (i < 0 || i > Yaml::kColumnSteps - 2) return -1;  // beyond the column table
+    if (i < 0 || i > Yaml::kColumnSteps - 2) {  // beyond the column table
+      if (i > 0) otherForm_ = true;             // deeper than YAML is read
+      return -1;
+    }
     int r;
     Column& e = columns_[static_cast<std::size_t>(i)];
     if (i == 0 && kind == 1) {
@@ -435,6 +476,45 @@ class LineReader {
     int level = 0;
   };
 
+  // A key that no version wrote: the merge key, or one longer than YAML takes.
+  [[gnu::noinline]] void NoteKey(std::string_view key) {
+    if ((mergePossible_ && key == "<<") || (key.size() > kMaxKey && Characters(key) > kMaxKey)) otherForm_ = true;
+  }
+
+  // The start of an entry (blanks trimmed) where the text may hold anchors or a document has
+  // ended.
+  [[gnu::noinline]] void NoteEntry(std::string_view content) {
+    if (content.empty()) return;
+    if (documentEnded_ && nesting_ == 0 && content.front() != '#') otherForm_ = true;
+    if (anchorsPossible_ && (content.front() == '&' || content.front() == '*')) NoteAnchor(content);
+  }
+
+  // The anchors and aliases that begin a value: the value's own, or in a flow collection the
+  // nodes' that begin after an indicator.
+  [[gnu::noinline]] void NoteAnchors(std::string_view t) {
+    NoteAnchor(t);
+    if (t.front() == '[' || t.front() == '{')
+      for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '[' || t[i] == '{' || t[i] == ',' || (t[i] == ':' && i + 1 < t.size() && t[i + 1] == ' '))
+          NoteAnchor(TrimView(t.substr(i + 1)));
+  }
+
+  // A node that begins with an anchor ("&name") or an alias ("*name"): an alias of a name
+  // anchored before it is YAML's.
+  [[gnu::noinline]] void NoteAnchor(std::string_view t) {
+    if (t.size() < 2 || (t.front() != '&' && t.front() != '*')) return;
+    std::size_t end = 1;
+    while (end < t.size() && !IsBlankChar(t[end]) && t[end] != ',' && t[end] != '[' && t[end] != ']' && t[end] != '{' &&
+           t[end] != '}')
+      ++end;
+    if (end == 1) return;
+    const std::string name(t.substr(1, end - 1));
+    if (t.front() == '&')
+      anchors_.insert(name);
+    else if (anchors_.count(name))
+      otherForm_ = true;
+  }
+
   // The tab in the indentation of the line, or null.
   static const char* TabIn(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -459,9 +539,10 @@ class LineReader {
     const std::string_view content = s.substr(sp);
     if (IsOtherYamlForm(content, false) || IsQuotedKey(content) ||
         (content.size() >= 2 && content[0] == '?' && content[1] == ' ') ||
-        (nesting_ == 0 && lead == 0 &&
+        (nesting_ == 0 && lead == 0 && !s.empty() && (s[0] == '%' || s[0] == '-') &&
          (s.substr(0, 6) == "%YAML " || s.substr(0, 5) == "%TAG " || s.substr(0, 4) == "--- ")))
       otherForm_ = true;
+    if (watch_) NoteEntry(content);
 
     // Item: blanks, a dash and a blank.
     if (s.size() >= sp + 2 && s[sp] == '-' && s[sp + 1] == ' ') {
@@ -490,6 +571,7 @@ class LineReader {
       int keyColumn = lead;
       for (std::size_t k = 0; k < keyPart.size() && IsBlankChar(keyPart[k]); ++k) ++keyColumn;
       const std::string_view value = colon + 1 == s.size() ? std::string_view() : s.substr(colon + 2);
+      if (key.size() > kMaxKey || watch_) NoteKey(key);
       const int level = LevelOf(indent, 1);
       if (level < 0) return;
       if (nesting_ == 0) baseLevel_ = level;
@@ -518,7 +600,10 @@ class LineReader {
 
   void ParseValue(int lead, std::string_view value, int blockIndent) {
     ++nesting_;
-    if (IsOtherYamlForm(TrimView(value), true)) otherForm_ = true;
+    const std::string_view t = TrimView(value);
+    if (IsOtherYamlForm(t, true)) otherForm_ = true;
+    if (anchorsPossible_ && !t.empty() && (t.front() == '&' || t.front() == '*' || t.front() == '[' || t.front() == '{'))
+      NoteAnchors(t);
     // A key's value may go on over the lines after it that stand right of the key.
     if (lead > 0 || !value.empty()) ParseScalar(lead, value, blockIndent, blockIndent - 2);
   }
@@ -724,6 +809,11 @@ class LineReader {
   bool otherForm_ = false;
   int flowParent_ = -1;        // the column of the key or item of a flow value on the line before
   const char* tab_ = nullptr;  // the first tab in the indentation of a line
+  std::set<std::string> anchors_;  // the names after "&" at the start of a node
+  bool anchorsPossible_ = true;    // the text holds "&"
+  bool mergePossible_ = true;      // the text holds "<<"
+  bool documentEnded_ = false;     // an end marker "..." read
+  bool watch_ = true;              // one of the three
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -905,8 +995,8 @@ class WriterFormReader {
   bool Entry(std::string_view line, std::size_t n, std::size_t f) {
     const std::string_view content = line.substr(n);
     const std::size_t colon = content.find(':');
-    if (colon == std::string_view::npos || colon == 0 || (colon + 1 < content.size() && content[colon + 1] != ' '))
-      return false;  // no key, or one holding a colon
+    // No key (colon 0 or none), one longer than YAML takes, or one holding a colon.
+    if (colon - 1 >= kMaxKey || (colon + 1 < content.size() && content[colon + 1] != ' ')) return false;
     const std::string_view key = content.substr(0, colon);
     if (!IsWriterPlain(key) || IsNullWord(key) || key == "<<") return false;
     // A key repeated keeps its first value, as the line rules keep it (the editor writes an
@@ -1127,6 +1217,10 @@ class SharedSink : public YamlParseSink {
     n->text = AnsiString(text);
     return true;
   }
+  void ForEachKey(const std::function<void(std::string_view)>& f) const override {
+    if (!open_.empty())
+      for (const auto& entry : open_.back()->entries) f(entry.first.str());
+  }
 
  private:
   // The node of the next value: the root first, then a new one in the open collection (a key
@@ -1157,13 +1251,15 @@ void ParseLinesOf(Reader& reader, std::string_view text, bool file) {
     reader.ParseText(text);
 }
 
-// A document that YAML cannot read is read by the line rules, as the versions that wrote no
-// valid YAML read it; why it is not read at all even so: a form of YAML that no version of
-// this system wrote (YAML's reason, yamlError), or a tab in an indentation (YAML indents with
-// blanks only). Empty when the line rules' reading stands.
+// The one rule of what the line rules read, besides the writer's own forms: a document that
+// YAML cannot read (outcome NotYaml) and that holds only forms earlier versions wrote, as they
+// read it. Any other refusal of YAML is the answer (yamlError, with its line and column), and
+// so is one of a document that holds a form no version of this system wrote (the reader's
+// OtherForms, a NUL byte) or a tab in an indentation (YAML indents with blanks only). Empty
+// when the line rules' reading stands.
 template <class Reader>
 std::string LineRulesRefusal(const Reader& reader, std::string_view text, std::string yamlError) {
-  if (reader.OtherForms()) return yamlError;
+  if (reader.OtherForms() || Holds(text, '\0')) return yamlError;
   const char* tab = reader.TabInIndentation();
   if (!tab) return std::string();
   const std::string_view before = text.substr(0, static_cast<std::size_t>(tab - text.data()));
@@ -1214,13 +1310,19 @@ void Yaml::Read(std::string_view text, bool file, std::string_view document) {
   SharedSink sink(yamlRoot);
   std::string error;
   readAs_ = YamlReading::Yaml;
-  if (ParseYamlDocument(document, sink, kColumnSteps, error)) {
+  const YamlParseOutcome outcome = ParseYamlDocument(document, sink, kColumnSteps, error);
+  if (outcome == YamlParseOutcome::Read) {
     root = yamlRoot;
     reader_->Reset(root);
     return;
   }
+  if (outcome == YamlParseOutcome::Refused) {
+    error_ = std::move(error);
+    return;
+  }
   readAs_ = YamlReading::LineRules;
   const std::string_view lines = WithoutByteOrderMark(text);
+  reader_->Expect(lines);
   ParseLinesOf(*reader_, lines, file);
   error = LineRulesRefusal(*reader_, lines, std::move(error));
   if (error.empty()) return;
@@ -1295,6 +1397,11 @@ struct YamlTree::Builder : YamlParseSink {
     if (n == kFull) return false;
     if (!text.empty()) SetOwnText(n, text);
     return true;
+  }
+  void ForEachKey(const std::function<void(std::string_view)>& f) const override {
+    if (open.empty()) return;
+    for (std::uint32_t c = tree.nodes_[open.back()].first; c != 0; c = tree.nodes_[c].next)
+      if (tree.nodes_[c].flags & kKeyed) f(tree.KeyOf(tree.nodes_[c]));
   }
   static constexpr Handle kFull = 0xFFFFFFFFu;
   // The node of the next value read as YAML (the root first), with room for its texts; kFull
@@ -1441,7 +1548,11 @@ void YamlTree::Read(bool wholeFile) {
   Clear();
   std::string error;
   const std::string_view document = wholeFile ? std::string_view(text_) : std::string_view(text_).substr(0, text_.size() - 1);
-  if (!ParseYamlDocument(document, builder, Yaml::kColumnSteps, error)) {
+  const YamlParseOutcome outcome = ParseYamlDocument(document, builder, Yaml::kColumnSteps, error);
+  if (outcome == YamlParseOutcome::Refused) {
+    Clear();
+    error_ = std::move(error);
+  } else if (outcome == YamlParseOutcome::NotYaml) {
     readAs_ = YamlReading::LineRules;
     Clear();
     builder.open.clear();
@@ -1449,6 +1560,7 @@ void YamlTree::Read(bool wholeFile) {
     LineReader<Builder> reader(builder);
     reader.Reset(0);
     const std::string_view lines = WithoutByteOrderMark(text_);
+    reader.Expect(lines);
     ParseLinesOf(reader, lines, wholeFile);
     error = LineRulesRefusal(reader, lines, std::move(error));
     if (!error.empty()) {

@@ -167,12 +167,17 @@ class Yaml {
   //
   // A document every line of which is in a form this system's writer writes, laid out as it
   // lays out a tree, is read by those forms (they read alike in the line rules and in YAML).
-  // Every other document is read as YAML reads it (comments, anchors, flow collections, keys
-  // in quotes, tags, other indentations, a byte-order mark). One that YAML cannot read is read
-  // by the line rules, as the versions that wrote no valid YAML read it ("C:\path" in double
-  // quotes, "[1/2] front" as a text), unless it holds a form that no version of this system
-  // wrote (a key in quotes, a tag, a folded block, a flow collection over several lines) or a
-  // tab in an indentation: then it is not read at all, with an error naming its line.
+  // Every other document is read as YAML reads it (comments, anchors and aliases, merge keys,
+  // flow collections, keys in quotes, tags, other indentations, a byte-order mark); one that
+  // YAML reads beyond this system's limits (an alias without its anchor or inside it, aliases
+  // that repeat far more than the document holds, a second document, nesting beyond 100 levels,
+  // a merge of something other than mappings) is not read at all. One that YAML cannot read is
+  // read by the line rules, as the versions that wrote no valid YAML read it ("C:\path" in
+  // double quotes, "[1/2] front" as a text), unless it holds a form that no version of this
+  // system wrote (a key in quotes or longer than YAML takes, a tag, a folded block, a flow
+  // collection over several lines, aliases of its anchors, a second document, a NUL byte,
+  // indentation beyond 98 steps) or a tab in an indentation: then it is not read at all, with
+  // YAML's error naming its line and column.
   bool LoadFile(const AnsiString& path);
   // Reads a whole file's text into the tree as LoadFile reads the file.
   void LoadText(std::string_view text);

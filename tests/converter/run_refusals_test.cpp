@@ -61,8 +61,9 @@ json ObjectsReadBack(const TempDir& dir, const Path& p) {
 }  // namespace
 
 // A YAML file that holds no drawing document (notes, the editor's journal or settings, an
-// empty or binary file) is no drawing to write: refused, and the DXF file there is kept. The
-// documents of the editor and of the converter convert, a drawing without objects too.
+// empty file) is no drawing to write, and a binary file no YAML: refused, and the DXF file there
+// is kept. The documents of the editor and of the converter convert, a drawing without objects
+// too.
 TEST(SartconvRefusals, YamlThatHoldsNoDrawingIsNotWritten) {
   TempDir dir;
   const std::string journal = ReadFile(std::string(SART_SOURCE_DIR) + "/tests/files/data/session.run.yaml");
@@ -74,7 +75,6 @@ TEST(SartconvRefusals, YamlThatHoldsNoDrawingIsNotWritten) {
       "- Objects\n- Layers\n",
       "just a line of text\n",
       "",
-      std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
   };
   for (const Path& p : kPaths) {
     for (const std::string& yaml : noDrawing) {
@@ -83,6 +83,9 @@ TEST(SartconvRefusals, YamlThatHoldsNoDrawingIsNotWritten) {
       ExpectRefused(dir, WriteArgs(p, kResources + p.writeScript), "out.dxf",
                     "Error: the YAML file in.yaml holds no drawing (no Objects, Layers or Symbols)\n");
     }
+    dir.Write("in.yaml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    ExpectRefused(dir, WriteArgs(p, kResources + p.writeScript), "out.dxf",
+                  "Error: cannot read the YAML document in.yaml: line 2, column 1: control characters are not allowed\n");
     // Drawings: the editor's documents, one that the converter wrote, one without objects.
     RunResult read = RunConv(dir.path(), ReadArgs(p, kResources + p.readScript, kResources + "sample.dxf"));
     ASSERT_EQ(read.code, 0) << read.out;

@@ -1,6 +1,7 @@
 // Drawing documents that PyYAML and ruamel.yaml saved again, in the forms they write (another
-// indentation, keys in quotes, flow collections, block scalars), go to DXF whole on both write
-// paths; one that YAML cannot read fails the run, naming its line, and writes nothing.
+// indentation, keys in quotes, flow collections, block scalars, aliases of shared objects, merge
+// keys), go to DXF whole on both write paths; one that YAML cannot read, or that holds a form no
+// version of the editor wrote, fails the run, naming its line, and writes nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,18 +85,89 @@ TEST(YamlTools, DocumentsThatYamlToolsSavedAgainGoToDxfWhole) {
   }
 }
 
-// A broken flow collection, and a tab in an indentation (which older readers took for a blank,
-// reading another drawing).
+// Outlines that share one list of points (PyYAML writes it once, then as aliases) and a colour
+// merged from another (a merge key) go to DXF as PyYAML reads them: every outline with every
+// point, the merged colour that of its mapping.
+TEST(YamlTools, SharedPointsAndMergedColoursGoToDxf) {
+  TempDir dir;
+  const char* const kShared = R"PY(import sys, yaml
+points = [{'Name': '', 'X': i, 'Y': i % 7, 'NotchDir': 0, 'Notch': 0, 'PointType': 'Closed'} for i in range(400)]
+objects = [{'Name': 'P%d' % i, 'Layer': 1, 'Color': {'red': 192, 'blue': 0, 'green': 0, 'name': None, 'useLayer': 0},
+            'Type': 'Poly', 'Pattern': 'NONE', 'LineWidth': 1, 'LineStyle': 'SOLID_LINE', 'Points': points}
+           for i in range(50)]
+open(sys.argv[1], 'w').write(yaml.safe_dump({'Symbols': None, 'Objects': objects}, sort_keys=False))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kShared, dir / "shared.yaml")) << ReadFile(dir / "python.log");
+  ASSERT_NE(ReadFile(dir / "shared.yaml").find("Points: *id001"), std::string::npos);
+  RunResult r = RunConv(dir.path(), {"--type", "ACAD2000", "--read", "false", "-j", kResources + "teigha_write.js", "-y",
+                                     "shared.yaml", "-d", "shared.dxf"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("teigha_write.js: 50 outlines written"), std::string::npos) << r.out;
+  const char* const kCount = R"PY(import sys, ezdxf
+lines = ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE')
+print(len(lines), sorted(set(len(list(e.points())) for e in lines)))
+)PY";
+  ASSERT_TRUE(kittest::RunPython(dir, kCount, dir / "shared.dxf")) << ReadFile(dir / "python.log");
+  EXPECT_EQ(ReadFile(dir / "python.log"), "50 [400]\n");
+
+  dir.Write("merged.yaml",
+            "Symbols:\nObjects:\n- Name: Front\n  Layer: 1\n"
+            "  Color: &red {red: 192, blue: 0, green: 0, name: , useLayer: 0}\n  Type: Poly\n  Pattern: NONE\n"
+            "  LineWidth: 1\n  LineStyle: SOLID_LINE\n  Points: &pts\n  - {X: 0, Y: 0, PointType: Closed}\n"
+            "  - {X: 8, Y: 0, PointType: Closed}\n  - {X: 8, Y: 9, PointType: Closed}\n"
+            "- Name: Back\n  Layer: 1\n  Color: {<<: *red, name: LIGHTRED}\n  Type: Poly\n  Pattern: NONE\n"
+            "  LineWidth: 1\n  LineStyle: SOLID_LINE\n  Points: *pts\n");
+  for (const auto& [type, script] : {std::pair<const char*, const char*>{"ACAD2000", "teigha_write.js"}, {"DIME", "dime_write.js"}}) {
+    SCOPED_TRACE(type);
+    r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", kResources + script, "-y", "merged.yaml", "-d",
+                             "merged.dxf"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(kittest::RunPython(dir, kDump, dir / "merged.dxf")) << ReadFile(dir / "python.log");
+    // The DXF-library path closes a closed outline by its first point.
+    EXPECT_EQ(ReadFile(dir / "python.log"), std::string(type) == "DIME"
+                                                ? "== merged.dxf\n0 12 - 0,0 8,0 8,9 0,0\n0 12 - 0,0 8,0 8,9 0,0\n"
+                                                : "== merged.dxf\n0 12 - 0,0 8,0 8,9\n0 12 - 0,0 8,0 8,9\n");
+  }
+}
+
+// A broken flow collection, a tab in an indentation (which older readers took for a blank,
+// reading another drawing), and forms that no version of the editor wrote, which older readers
+// read as texts or as another drawing: aliases without their anchor or inside it, anchors and
+// aliases in an older document, a second document, a NUL byte, nesting beyond the reader's
+// depth, aliases that repeat far more than the document holds, a merge of a text.
 TEST(YamlTools, ADocumentYamlCannotReadFailsTheRunAndKeepsTheOutput) {
   TempDir dir;
+  std::string deep = "Symbols:\nObjects:\n- Name: A\n  Points:\n";
+  for (int i = 0; i < 110; ++i) deep += std::string(static_cast<std::size_t>(2 * i + 2), ' ') + "- k:\n";
+  std::string repeats = "Symbols:\na: &a [x, x, x, x, x, x, x, x, x, x]\n";
+  for (char c = 'b'; c <= 'e'; ++c) {
+    repeats += std::string(1, c) + ": &" + c + " [";
+    for (int i = 0; i < 10; ++i) repeats += std::string(i ? ", *" : "*") + static_cast<char>(c - 1);
+    repeats += "]\n";
+  }
+  repeats += "Objects: [*e, *e]\n";
   const struct {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"Symbols:\nObjects:\n- Name: A\n  Layer: 1\n  Points:\n  - {X: 0, Y: 0}\n  - {X: 8, Y: 0\n  - {X: 8, Y: 9}\n",
        "cannot read the YAML document broken.yaml: line 8, column 5: did not find expected ',' or '}'"},
       {"Symbols:\nObjects:\n- Name: A\n  Layer: 1\n  Points:\n  - X: 0\n    Y: 0\n  - X: 8\n\t  Y: 0\n",
        "cannot read the YAML document broken.yaml: line 9, column 1: a tab in the indentation (YAML indents with blanks only)"},
+      {"Symbols:\nObjects: *nope\n", "cannot read the YAML document broken.yaml: line 2, column 10: the alias *nope has no anchor"},
+      {"Symbols:\nObjects: &a [*a]\n",
+       "cannot read the YAML document broken.yaml: line 2, column 14: the alias *a stands inside the node it names"},
+      {"Folder: \"C:\\dir\\front\"\nObjects:\n- Name: A\n  Color: &c 1\n  Points:\n  - X: 0\n    Y: 0\n"
+       "- Name: B\n  Color: *c\n  Points:\n  - X: 1\n    Y: 1\n",
+       "cannot read the YAML document broken.yaml: line 1, column 12: found unknown escape character"},
+      {"Symbols:\nObjects:\n- Name: A\n---\nSymbols:\nObjects:\n- Name: B\n",
+       "cannot read the YAML document broken.yaml: line 4, column 1: a second document is not read"},
+      {std::string("Symbols:\nObjects:\n- Name: A") + '\0' + "B\n",
+       "cannot read the YAML document broken.yaml: line 3, column 10: control characters are not allowed"},
+      {deep, "cannot read the YAML document broken.yaml: line 53, column 101: nesting deeper than 100 levels is not read"},
+      {repeats, "cannot read the YAML document broken.yaml: line 6, column 24: aliases repeat much more than the document holds"},
+      {"Symbols:\nObjects:\n- Name: A\n  Color: {<<: red}\n",
+       "cannot read the YAML document broken.yaml: line 4, column 15: the merge key << takes a mapping or a list of mappings"},
   };
   for (const auto& c : cases) {
     dir.Write("broken.yaml", c.text);
@@ -105,7 +177,7 @@ TEST(YamlTools, ADocumentYamlCannotReadFailsTheRunAndKeepsTheOutput) {
       const RunResult r = RunConv(dir.path(), {"--type", type, "--read", "false", "-j", kResources + script, "-y",
                                                "broken.yaml", "-d", "out.dxf"});
       EXPECT_EQ(r.code, 1) << r.out;
-      EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << "\n" << r.out;
       EXPECT_EQ(ReadFile(dir / "out.dxf"), "kept");
     }
   }

@@ -60,20 +60,32 @@ TEST(DriveSettings, GetGivesInchesOfAMetricStore) {
 }
 
 // A settings file that a YAML tool saved in forms of its own reads as YAML reads it; one that
-// YAML cannot read stops the start with its line named and stays as it was.
+// YAML cannot read, or that holds a form no version wrote, stops the start with its line named
+// and stays as it was.
 TEST(DriveSettings, SettingsFilesOfOtherTools) {
   const std::string cfg = Stem() + ".cfg";
   for (const char* text : {"\"SARTOVA\":\n  \"Units\": !!int \"4\"\n  \"SnapDistance\": !!float \"5.08\"\n",
-                           "SARTOVA: {Units: 4, SnapDistance: 5.08}\n", "SARTOVA:\n    Units: 4\n    SnapDistance: 5.08\n"}) {
+                           "SARTOVA: {Units: 4, SnapDistance: 5.08}\n", "SARTOVA:\n    Units: 4\n    SnapDistance: 5.08\n",
+                           "base: &b {Units: 4, SnapDistance: 1}\nSARTOVA: {<<: *b, SnapDistance: 5.08}\n"}) {
     WriteBytes(cfg, text);
     EXPECT_EQ(Drive("get SnapDistance\n", "--settings " + cfg), "@ SnapDistance 2\n") << text;
   }
-  const std::string broken = "SARTOVA: {Units: 4,\n  SnapDistance: 5.08\n";
-  WriteBytes(cfg, broken);
-  const std::string run = Drive("get SnapDistance\n", "--settings " + cfg);
-  EXPECT_EQ(run.substr(0, 6), "exit 1") << run;
-  EXPECT_NE(run.find("cannot read the settings file " + cfg + ": line 3, column 1: "), std::string::npos) << run;
-  EXPECT_EQ(ReadBytes(cfg), broken);
+  const struct {
+    const char* text;
+    const char* where;
+  } broken[] = {
+      {"SARTOVA: {Units: 4,\n  SnapDistance: 5.08\n", "line 3, column 1: "},
+      {"SARTOVA:\n  Units: *u\n", "line 2, column 10: the alias *u has no anchor"},
+      {"SARTOVA:\n  Folder: \"C:\\dir\"\n  Units: &u 4\n  GridOn: *u\n", "line 2, column 14: found unknown escape character"},
+      {"SARTOVA:\n  Units: 4\n---\nSARTOVA:\n  Units: 1\n", "line 3, column 1: a second document is not read"},
+  };
+  for (const auto& b : broken) {
+    WriteBytes(cfg, b.text);
+    const std::string run = Drive("get SnapDistance\n", "--settings " + cfg);
+    EXPECT_EQ(run.substr(0, 6), "exit 1") << run;
+    EXPECT_NE(run.find("cannot read the settings file " + cfg + ": " + b.where), std::string::npos) << run;
+    EXPECT_EQ(ReadBytes(cfg), b.text);
+  }
 }
 
 TEST(DriveSettings, HotKeysLoadShowAndSave) {

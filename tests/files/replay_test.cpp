@@ -150,6 +150,17 @@ TEST_F(ReplayTest, RunFileCases) {
        kDot + "- {Command: Dot, Inputs: [{Type: Mouse, Position: 1, X: 4, Y: 4}]\n" + kDot, 1,
        "record 2: the run file PATH cannot be read: its record from line 7, at its line 2, column 1: did not find "
        "expected ',' or '}' (while parsing a flow mapping from line 1)"},
+      {"a merge key in an input", "- Command: Dot\n  Inputs: \n  - {<<: {Type: Mouse, Position: 1}, X: 4, Y: 4}\n", 1},
+      // Forms no version of the journal wrote are not read as texts: the replay stops, naming the line.
+      {"an alias without its anchor stops the replay", kDot + "- Command: Dot\n  Inputs: *mouse\n", 1,
+       "record 2: the run file PATH cannot be read: its record from line 7, at its line 2, column 11: the alias *mouse "
+       "has no anchor"},
+      {"anchors and aliases in a record that YAML cannot read stop the replay",
+       kDot + "- Command: Dot\n  Folder: \"C:\\dir\"\n  Inputs: \n  - Type: &t Mouse\n    Position: 1\n    X: 4\n    Y: 4\n"
+              "  - Type: *t\n    Position: 1\n    X: 5\n    Y: 5\n",
+       1,
+       "record 2: the run file PATH cannot be read: its record from line 7, at its line 2, column 14: found unknown "
+       "escape character (while parsing a quoted scalar from line 2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -138,12 +138,28 @@ TEST(YamlOtherTools, FormsReadAsYamlReadsThem) {
 }
 
 // Documents in every form that drawing documents and settings files come in, read as PyYAML
-// reads them: comments, anchors, another indentation in one mapping, literal blocks with empty
-// lines, a byte-order mark, values missing. Where PyYAML cannot read a document, the line rules
-// read it as older versions did (a Windows path in double quotes, texts such as "[draft] for
-// client" that they wrote as they stand), or it is not read at all (a tab in an indentation).
+// reads them: comments, anchors and the aliases that share them, merge keys, another
+// indentation in one mapping, literal blocks with empty lines, a byte-order mark, values
+// missing. Where PyYAML cannot read a document, the line rules read it as older versions did (a
+// Windows path in double quotes, texts such as "[draft] for client" that they wrote as they
+// stand), or it is not read at all, with YAML's line: a tab in an indentation, or a form that no
+// version wrote (aliases, a second document, a NUL byte, a key longer than YAML takes,
+// indentation deeper than YAML is read). What PyYAML reads beyond this system's limits (an
+// alias inside the node it names, aliases that repeat far more than the document holds,
+// nesting beyond 100 levels) is not read either.
 TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
   if (!yamltexts::HavePyYaml()) GTEST_SKIP() << "python3-yaml is not installed";
+  std::string deep, deepOld = "Folder: \"C:\\dir\"\n";
+  for (int i = 0; i < 120; ++i) deep += std::string(static_cast<std::size_t>(2 * i), ' ') + "k:\n";
+  deepOld += deep;
+  // Each list ten times the one before: 10,000 texts from some 200 bytes.
+  std::string repeats = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+  for (char c = 'b'; c <= 'e'; ++c) {
+    repeats += std::string(1, c) + ": " + (c < 'e' ? std::string("&") + c + " " : "") + "[";
+    for (int i = 0; i < 10; ++i) repeats += std::string(i ? ", *" : "*") + static_cast<char>(c - 1);
+    repeats += "]\n";
+  }
+  const std::string longKey(1024, 'k');
   const struct {
     const char* what;
     std::string text;
@@ -193,6 +209,58 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
        "line 2, column 2: a tab in the indentation (YAML indents with blanks only)"},
       {"a tab among the blanks of a key", "SARTOVA:\n  \tUnits: 1\n", "''",
        "line 2, column 3: a tab in the indentation (YAML indents with blanks only)"},
+      // Aliases.
+      {"outlines sharing one list of points", "Objects:\n- Name: A\n  Points: &id001\n  - X: 0\n    Y: 0\n  - X: 1\n"
+       "    Y: 0\n- Name: B\n  Points: *id001\n- Name: C\n  Points: *id001\n", nullptr, nullptr},
+      {"an alias of a node that holds aliases", "a: &a {x: 1}\nb: &b [*a, *a]\nc: [*b, *b, {y: *a}]\n", nullptr, nullptr},
+      {"an alias without its anchor", "Objects: *nope\n", "''", "line 1, column 10: the alias *nope has no anchor"},
+      {"an alias inside the node it names", "Objects: &a [*a]\n", "''",
+       "line 1, column 14: the alias *a stands inside the node it names"},
+      {"aliases that repeat far more than the document holds", repeats, "''",
+       "line 5, column 21: aliases repeat much more than the document holds"},
+      // Merge keys, as safe_load merges them.
+      {"a merge key in a colour", "Red: &red {red: 255, green: 0, blue: 0, name: RED}\nObjects:\n- Name: A\n"
+       "  Color: {<<: *red, name: LIGHTRED}\n", nullptr, nullptr},
+      {"a list of merges, the earlier mapping winning", "a: &a {x: 1, y: 1}\nb: &b {y: 2, z: 2}\nc:\n  <<: [*a, *b]\n  w: 0\n",
+       nullptr, nullptr},
+      {"the map's own keys before and after a merge, merges in merges",
+       "base: &base {x: 0, y: 0, z: 0}\nmid: &mid\n  <<: *base\n  y: 5\nc:\n  x: 1\n  <<: *mid\n  z: 9\n", nullptr, nullptr},
+      {"two merge keys in one map, the later winning", "a: &a {x: 1, y: 1}\nb: &b {y: 2}\nc: {<<: *a, <<: *b}\nd: {<<: *b, y: 3, <<: *a}\n",
+       nullptr, nullptr},
+      {"merged values that are collections, a merged mapping anchored and repeated",
+       "p: &p {Points: [{X: 1}], Color: {red: 1}}\nq: {<<: {<<: *p, Color: {red: 2}}}\nr: {<<: &m {x: 1}, y: 2}\ns: *m\n",
+       nullptr, nullptr},
+      {"a merge of a list through an alias, a merge key in quotes",
+       "l: &l [{x: 1}, {x: 2, y: 2}]\nm: {<<: *l}\nn: {'<<': {x: 1}}\no: {! <<: {x: 3}}\n", nullptr, nullptr},
+      {"a merge of a text", "a: {<<: text}\n", "''", "line 1, column 9: the merge key << takes a mapping or a list of mappings"},
+      {"a merge of a list holding a text", "a: &a {x: 1}\nb: {<<: [*a, text]}\n", "''",
+       "line 2, column 14: the merge key << takes a mapping or a list of mappings"},
+      // More than one document.
+      {"two documents", "Objects:\n- Name: A\n---\nObjects:\n- Name: B\n", "''", "line 3, column 1: a second document is not read"},
+      {"two documents, the first empty", "---\n...\n---\nObjects:\n- Name: B\n", "''", "line 3, column 1: a second document is not read"},
+      {"two documents, the first an older one", "Folder: \"C:\\dir\"\n---\nObjects:\n- Name: B\n", "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      {"content after the end of a document, in an older one", "Folder: \"C:\\dir\"\n...\nObjects:\n- Name: B\n", "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      // Characters and lengths YAML does not take.
+      {"a NUL byte", std::string("Objects:\n- Name: A") + '\0' + "B\n", "''", "line 2, column 10: control characters are not allowed"},
+      {"the longest key YAML takes", longKey + ": 1\n", nullptr, nullptr},
+      {"a key longer than YAML takes", longKey + "k: 1\n", "''",
+       "line 1, column 1026: mapping values are not allowed in this context"},
+      {"nesting beyond 100 levels", deep, "''", "line 101, column 201: nesting deeper than 100 levels is not read"},
+      {"indentation deeper than YAML is read, in an older document", deepOld, "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      // Anchors and aliases in documents that only the line rules read.
+      {"anchors and aliases added to an older document",
+       "Folder: \"C:\\dir\\front\"\nObjects:\n- Name: A\n  Color: &c 1\n- Name: B\n  Color: *c\n", "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      {"an anchor name YAML does not take", "Objects:\n- Name: A\n  Color: &c.1 1\n- Name: B\n  Color: *c.1\n", "''",
+       "line 3, column 12: did not find expected alphabetic or numeric character (while scanning an anchor from line 3)"},
+      {"aliases in a flow text of an older document", "Folder: \"C:\\dir\"\nRed: &red {red: 255}\nColor: {<<: *red}\n", "''",
+       "line 1, column 12: found unknown escape character (while parsing a quoted scalar from line 1)"},
+      {"texts of an older document that begin as anchors and aliases do",
+       "Folder: \"C:\\dir\"\nObjects:\n- Name: &amp\n  Note: *note*\n  Text: *star\n",
+       "{Folder='C:\\dir',Objects=[{Name='&amp',Note='*note*',Text='*star'}]}", ""},
   };
   Dir dir;
   for (const auto& c : cases) {
@@ -204,12 +272,61 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
       ASSERT_NE(c.refused, nullptr) << pyyaml;
       EXPECT_EQ(ours, c.refused) << pyyaml;
       EXPECT_EQ(error, c.error);
+    } else if (c.refused) {
+      // PyYAML reads it; this system's limits refuse it.
+      EXPECT_EQ(ours, "''");
+      EXPECT_NE(std::string(c.error), "");
+      EXPECT_EQ(error, c.error);
     } else {
       EXPECT_EQ(c.refused, nullptr) << "PyYAML reads it";
       EXPECT_EQ(ours, pyyaml);
       EXPECT_EQ(error, "");
     }
   }
+}
+
+// A drawing whose outlines share one list of points, as PyYAML writes the same Python list
+// (once with an anchor, then as aliases): each outline holds every point, in both trees.
+TEST(YamlOtherTools, OutlinesSharingOneListOfPointsReadWhole) {
+  constexpr int kOutlines = 100, kPoints = 1000;
+  std::string text = "Symbols: null\nObjects:\n";
+  for (int o = 0; o < kOutlines; ++o) {
+    text += "- Name: P" + std::to_string(o) + "\n  Layer: 1\n  Color:\n    red: 192\n    blue: 0\n    green: 0\n"
+            "    name: null\n    useLayer: 0\n  Type: Poly\n  Pattern: NONE\n  LineWidth: 1\n  LineStyle: SOLID_LINE\n";
+    if (o > 0) {
+      text += "  Points: *id001\n";
+      continue;
+    }
+    text += "  Points: &id001\n";
+    for (int p = 0; p < kPoints; ++p)
+      text += "  - Name: ''\n    X: " + std::to_string(p) + ".25\n    Y: " + std::to_string(p % 100) +
+              ".5\n    NotchDir: 0\n    Notch: 0\n    PointType: Closed\n";
+  }
+  ASSERT_GT(text.size(), 100000u);
+  Dir dir;
+  Yaml doc;
+  EXPECT_TRUE(doc.LoadFile(AnsiString(dir.Write("shared.yaml", text))));
+  EXPECT_EQ(doc.Error(), "");
+  const pYamlNode& objects = doc.Root()->Child("Objects");
+  ASSERT_EQ(objects->ItemCount(), kOutlines);
+  for (const pYamlNode& o : objects->items) {
+    const pYamlNode& points = o->Child("Points");
+    ASSERT_EQ(points->ItemCount(), kPoints);
+    EXPECT_EQ(points->items.back()->Child("X")->Text(), "999.25");
+    EXPECT_EQ(points->items.back()->Child("Y")->Text(), "99.5");
+  }
+  YamlTree tree;
+  tree.ParseText(text);
+  EXPECT_EQ(tree.Error(), "");
+  int outlines = 0;
+  tree.Root().Child("Objects").ForEachItem([&](YamlTree::Ref o) {
+    ++outlines;
+    EXPECT_EQ(o.Child("Points").ItemCount(), kPoints);
+    std::string lastX;
+    o.Child("Points").ForEachItem([&](YamlTree::Ref p) { lastX = p.Child("X").Text(); });
+    EXPECT_EQ(lastX, "999.25");
+  });
+  EXPECT_EQ(outlines, kOutlines);
 }
 
 // The end marker that PyYAML writes with explicit_end, after the writer's forms (only comments
@@ -224,7 +341,7 @@ TEST(YamlOtherTools, AnEndMarkerAfterTheWritersFormsKeepsThem) {
       {"Units: 1\n... # end\n\n# after it\n  # and more\n", YamlReading::WriterForms},
       {"Note: |-\n  a\n  b\n...\n", YamlReading::WriterForms},
       {"Units: 1\n...\n  \n", YamlReading::Yaml},
-      {"Units: 1\n...\n%YAML 1.1\n---\nUnits: 2\n", YamlReading::LineRules},  // two documents
+      {"Units: 1\n...\n%YAML 1.1\n---\nUnits: 2\n", YamlReading::Yaml},  // two documents: refused
   };
   Dir dir;
   for (const auto& c : cases) {
@@ -233,6 +350,40 @@ TEST(YamlOtherTools, AnEndMarkerAfterTheWritersFormsKeepsThem) {
     const std::string ours = ReadEveryWay(c.text);
     if (pyyaml.rfind("ERROR ", 0) != 0) {
       EXPECT_EQ(ours, pyyaml);
+    }
+    Yaml doc;
+    doc.LoadText(c.text);
+    EXPECT_EQ(doc.ReadAs(), c.readAs);
+    YamlTree tree;
+    tree.ParseText(c.text);
+    EXPECT_EQ(tree.ReadAs(), c.readAs);
+  }
+}
+
+// The writer's layout with comments (a user's notes) and texts in single quotes (as other tools
+// write them) is read in the one pass of the writer's forms, as YAML reads it; a text in
+// single quotes over two lines is YAML's to read.
+TEST(YamlOtherTools, CommentsAndSingleQuotesInTheWritersLayoutAreReadInOnePass) {
+  const struct {
+    const char* text;
+    const char* tree;
+    YamlReading readAs;
+  } cases[] = {
+      {"---\n# a drawing\nObjects:\n# the front\n- Name: Front\n  Points:\n  - X: 8  # side seam\n    Y: 0\n    # more\n",
+       "{Objects=[{Name='Front',Points=[{X='8',Y='0'}]}]}", YamlReading::WriterForms},
+      {"Objects:\n- Name: 'it''s'\n  Note: 'a: b # c'\n  Text: ''\n  Layer: '1'  # a text\n",
+       "{Objects=[{Layer='1',Name='it's',Note='a: b # c',Text=''}]}", YamlReading::WriterForms},
+      {"Objects:\n- Name: \"Front\"  # quoted\n  Text: |-  # a block\n    l1\n    l2\n  Layer: 1\n",
+       "{Objects=[{Layer='1',Name='Front',Text='l1\nl2'}]}", YamlReading::WriterForms},
+      {"Objects:\n- Name: 'two\n    lines'\n", "{Objects=[{Name='two lines'}]}", YamlReading::Yaml},
+  };
+  const bool pyyaml = yamltexts::HavePyYaml();
+  Dir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadEveryWay(c.text), c.tree);
+    if (pyyaml) {
+      EXPECT_EQ(yamltexts::ShowWithPyYaml(dir.Write("case.yaml", c.text), dir.path), c.tree);
     }
     Yaml doc;
     doc.LoadText(c.text);

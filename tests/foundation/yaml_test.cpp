@@ -197,6 +197,9 @@ TEST(YamlReader, LevelOfCases) {
   EXPECT_EQ(t, "k");
 }
 
+// The line rules neither overrun their column table nor stop on indentation beyond it or on
+// long lines. A whole document that only they would read, with indentation deeper than YAML is
+// read, is not read at all: it would lose what lies beyond the table.
 TEST(YamlReader, SurvivesDeepIndentationAndLongLines) {
   std::string text = "a: 1\n";
   text += std::string(300, ' ') + "b: 2\n";  // beyond the column table: dropped
@@ -208,7 +211,9 @@ TEST(YamlReader, SurvivesDeepIndentationAndLongLines) {
   text += "e: 5\n";
   for (int i = 0; i < 99; ++i) text += std::string(2 * i, ' ') + "k" + std::to_string(i) + ": \n";
   text += "f: 6\n";
-  Yaml doc{AnsiString(text)};
+  Yaml doc;
+  for (std::size_t start = 0, lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+    doc.ParseLine(AnsiString(text.substr(start, lf - start)));
   EXPECT_EQ(doc.root->Child("a")->text, "1");
   EXPECT_EQ(doc.root->Child("d")->text.Length(), 100000);
   EXPECT_EQ(doc.root->Child("e")->text, "5");
@@ -223,12 +228,21 @@ TEST(YamlReader, SurvivesDeepIndentationAndLongLines) {
   }
   EXPECT_EQ(depth, 98);
 
-  // The same through a file: lines are read whole, however long.
   const std::string path = WriteTemp("long.yaml", text);
-  Yaml fromFile;
+  Yaml whole{AnsiString(text)}, fromFile;
   ASSERT_TRUE(fromFile.LoadFile(path));
-  EXPECT_EQ(fromFile.root->Child("d")->text.Length(), 100000);
-  EXPECT_EQ(fromFile.root->Child("f")->text, "6");
+  for (const Yaml* d : {&whole, &fromFile}) {
+    EXPECT_EQ(d->Error(), "line 2, column 302: mapping values are not allowed in this context");
+    EXPECT_EQ(Show(d->root), "''");
+  }
+
+  // Through a file, lines are read whole, however long.
+  const std::string older = "Folder: \"C:\\dir\"\nd: " + std::string(100000, 'v') + "\nf: 6\n";
+  Yaml olderFile;
+  ASSERT_TRUE(olderFile.LoadFile(WriteTemp("older.yaml", older)));
+  EXPECT_EQ(olderFile.ReadAs(), YamlReading::LineRules);
+  EXPECT_EQ(olderFile.root->Child("d")->text.Length(), 100000);
+  EXPECT_EQ(olderFile.root->Child("f")->text, "6");
 }
 
 TEST(YamlReader, LoadFile) {

@@ -147,13 +147,25 @@ TEST(YamlTree, LongLinesDeepNestingAndFailures) {
   text += std::string(5000, ' ') + "|\n";
   for (int i = 0; i < 99; ++i) text += std::string(2 * i, ' ') + "k" + std::to_string(i) + ": \n";
   text += "f: 6\n";
+  // Indentation beyond the line rules' table, in a document that only they would read: not
+  // read at all.
   ExpectSameTrees(text);
   YamlTree tree;
   tree.ParseText(text);
+  EXPECT_EQ(tree.Error(), "line 2, column 302: mapping values are not allowed in this context");
+  EXPECT_EQ(Show(tree.Root()), "''");
+  // A long line and nesting to the end of the table, read by the line rules.
+  std::string older = "Folder: \"C:\\dir\"\nd: " + std::string(100000, 'v') + "\n";
+  for (int i = 0; i < 99; ++i) older += std::string(2 * i, ' ') + "k" + std::to_string(i) + ": \n";
+  older += "f: 6\n";
+  ExpectSameTrees(older);
+  tree.ParseText(older);
+  EXPECT_EQ(tree.ReadAs(), YamlReading::LineRules);
   EXPECT_EQ(tree.Root().Child("d").Text().size(), 100000u);
   EXPECT_EQ(tree.Root().Child("f").Text(), "6");
-  EXPECT_FALSE(tree.Root().Child("b"));
-  EXPECT_FALSE(tree.Root().Child("f").Child("x"));
+  int depth = 0;
+  for (YamlTree::Ref n = tree.Root().Child("k0"); n.IsMap(); n = n.Entries().front().second) ++depth;
+  EXPECT_EQ(depth, 98);
 
   // A file that cannot be read leaves an empty tree, also after an earlier document.
   EXPECT_FALSE(tree.LoadFile((std::filesystem::temp_directory_path() / "sart-no-such-file.yaml").string()));

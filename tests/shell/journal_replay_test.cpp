@@ -1161,6 +1161,11 @@ TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
       // has no X.
       {"carriage_returns", "- Command: Rect\r  Inputs: \r  - Type: Mouse\r    Position: 1\r- Command: Quit\r",
        "Replay stopped at record 1 (Rect): input 1 is damaged: its X is no number", -1},
+      // A form no version of the journal wrote (once read as the text "*clicks"): the line named.
+      {"alias_without_anchor", "- Command: Rect\n  Inputs: *clicks\n- Command: Quit\n",
+       "Replay stopped at record 1: the run file run.yaml cannot be read: its record from line 1, at its line 2, "
+       "column 11: the alias *clicks has no anchor",
+       0},
   };
   // The document the editor is to write holds a drawing of four outlines from an earlier run.
   Trio earlier(TestFolder("damaged_earlier"));
