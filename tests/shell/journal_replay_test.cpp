@@ -1165,7 +1165,7 @@ TEST(JournalReplay, AReplayThatCannotGoOnStopsWithItsReason) {
       {"alias_without_anchor", "- Command: Rect\n  Inputs: *clicks\n- Command: Quit\n",
        "Replay stopped at record 1: the run file run.yaml cannot be read: its record from line 1, at its line 2, "
        "column 11: the alias *clicks has no anchor",
-       0},
+       -1},
   };
   // The document the editor is to write holds a drawing of four outlines from an earlier run.
   Trio earlier(TestFolder("damaged_earlier"));
