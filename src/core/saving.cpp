@@ -569,7 +569,9 @@ bool SystemImp::SaveDrawing() {
     error = e.what();
   }
   if (!written) {
-    DialogIfc().ShowError(TranslateText("Could not save ") + failed + "\n" + AnsiString(error));
+    const AnsiString message = TranslateText("Could not save ") + failed + "\n" + AnsiString(error);
+    if (ReplayRunning) replaySavesFailed_.push_back(message.str());
+    DialogIfc().ShowError(message);
     return false;
   }
   UndoData().ClearHistory(true);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "core/translation.h"
@@ -96,6 +97,8 @@ class SystemImp : public SystemAbstract {
   // Saving: by the file name's extension, through a temporary file, after a backup copy; a
   // failure shows "Could not save " with the name and the reason and changes nothing else.
   bool SaveDrawing() override;
+  // The saves that failed while a journal was replayed, each as its message (nobody saw the box).
+  const std::vector<std::string>& ReplaySavesFailed() const { return replaySavesFailed_; }
   bool SavePatternFile(const AnsiString& file) override;
   // The pattern program and its notes ".txt"; false with the reason.
   bool SavePatternFileReporting(const AnsiString& file, std::string& error);
@@ -146,6 +149,7 @@ class SystemImp : public SystemAbstract {
   std::vector<std::string> HostFontFamilies;
 
  private:
+  std::vector<std::string> replaySavesFailed_;
   // Gives every menu item its click handler: a handler of its own or the item's command.
   void BindMenuHandlers();
 

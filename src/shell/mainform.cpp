@@ -822,6 +822,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     std::cerr << error << std::endl;
     exitCode_ = 1;
   }
+  // A save that failed during a replay is work the run did not do (its box went to the prompt).
+  for (std::string failed : run_->System().ReplaySavesFailed()) {
+    for (std::size_t at; (at = failed.find('\n')) != std::string::npos;) failed.replace(at, 1, ": ");
+    std::cerr << failed << std::endl;
+    exitCode_ = 1;
+  }
   if (!run_->SettingsKept().empty())
     std::cerr << "The settings of this session are not written: " << run_->SettingsKept() << std::endl;
   if (replaying_) EndReplay(false);

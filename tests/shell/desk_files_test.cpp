@@ -3,7 +3,8 @@
 // folder it cannot write, when another editor starts recording to the file a replay reads, and
 // when its "-SaveDrawing=" document cannot be written or is a named pipe (one that no program
 // reads too); run files as YAML tools write them; editor saves into a pipe that no program reads,
-// beside a backup name that is no file, and into another user's file in a shared sticky folder.
+// beside a backup name that is no file, into another user's file in a shared sticky folder, and
+// saves that fail during a replay.
 // Each runs `sartdesk` (or `sartcheck drive`) with a private home.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -482,6 +483,29 @@ TEST_F(DeskFiles, AFailedSaveInASharedStickyFolderLeavesNothingBehind) {
   EXPECT_EQ(File("shared/t.bak"), "older\n");
   EXPECT_NE(File("mine.PAT"), "") << "the drawing kept";
   std::filesystem::remove_all(folder_);
+}
+
+// A save that fails during a replay (a folder that is not there) goes to the prompt line as its
+// box would, the replay goes on, and the run ends failed with the reason on standard error: the
+// file was not written (the run once ended with exit status 0). Where the save succeeds, the
+// same journal replays with 0.
+TEST_F(DeskFiles, ASaveThatFailsDuringAReplayFailsTheRun) {
+  Use("replaysave");
+  WriteAll(folder_ + "/record.txt",
+           "set QuickMenu 0\njournal j.yaml\ncmd Rect\nclick 0 0\nclick 2 3\nanswer file gone/p.PAT\ncmd SaveAs\n"
+           "cmd Quit\n");
+  ASSERT_EQ(Shell("cd '" + folder_ + "' && timeout 60 " + kSartcheck + " drive record.txt > record.out 2>&1"), 0)
+      << File("record.out");
+  EXPECT_EQ(Desk("desk", "-RunFile=j.yaml -SaveDrawing=desk.yaml -DontSaveOnExit=1"), 1) << File("desk.err");
+  EXPECT_NE(File("desk.err").find("Could not save gone/p.PAT: Cannot create file gone/p.PAT: No such file or directory"),
+            std::string::npos)
+      << File("desk.err");
+  EXPECT_EQ(Objects("desk.yaml"), 1) << "the replay went on";
+
+  std::filesystem::create_directory(folder_ + "/gone");
+  EXPECT_EQ(Desk("again", "-RunFile=j.yaml -SaveDrawing=again.yaml -DontSaveOnExit=1"), 0) << File("again.err");
+  EXPECT_TRUE(Exists("gone/p.PAT"));
+  EXPECT_EQ(Objects("again.yaml"), 1);
 }
 
 }  // namespace

@@ -390,9 +390,11 @@ TEST_F(DeskReplay, TheUsersNotesFileSurvivesRunsWithoutAttributes) {
     WriteAll(folder_ + "/" + name + ".mac",
              "main() {\n  object o;\n  point p;\n  o = newobject(\"poly\");\n  p = addpoint(0, 0, \"line\");\n"
              "  p = addpoint(4, 3, \"line\");\n}\n");
-  std::filesystem::create_directories(folder_ + "/notes");
   const std::string pat = folder_ + "/notes/P.pat";
   for (const char* name : {"front", "back"}) {
+    // Each recorded where P.pat is new, so neither journal holds an answer to replacing it.
+    std::filesystem::remove_all(folder_ + "/notes");
+    std::filesystem::create_directories(folder_ + "/notes");
     Record(std::string("answer file ") + name + ".mac\ncmd Macro\nanswer file " + pat + "\ncmd SaveAs\n");
     std::filesystem::rename(folder_ + "/j.yaml", folder_ + "/" + name + ".yaml");
   }
