@@ -23,10 +23,13 @@
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/undo.h"
+#include "file_flags.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using sarttest::SetImmutable;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -340,19 +343,6 @@ void CopyBare(const std::string& from, const std::string& to) {
   for (const fs::directory_entry& entry : fs::directory_iterator(from))
     if (entry.is_regular_file())
       std::ofstream(to + "/" + entry.path().filename().string(), std::ios::binary) << ReadAll(entry.path().string());
-}
-
-// Sets or clears the file's immutable flag (root on a file system that has it); false when it
-// cannot.
-bool SetImmutable(const std::string& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
 }
 
 // A user's own notes file survives any number of saves by runs that know nothing of the earlier

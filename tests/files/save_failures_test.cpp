@@ -28,8 +28,11 @@
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
+#include "file_flags.h"
 
 namespace {
+
+using sarttest::SetImmutable;
 
 namespace fs = std::filesystem;
 
@@ -44,19 +47,6 @@ std::string Read(const fs::path& path) {
 void AddPiece(int n) {
   ObjectClass* o = CurrentDrawing()->NewObject(ObjectPoly);
   for (int i = 0; i < 8; ++i) o->AddPoint(n % 50 + i * 0.5, n / 50 + (i % 3) * 0.25, PointLine);
-}
-
-// Sets or clears the file's immutable flag (root on a file system that has it); false when it
-// cannot.
-bool SetImmutable(const fs::path& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
 }
 
 class SaveFailures : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "foundation/files.h"
 
 #include "foundation/atomicfile.h"
+#include "file_flags.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using sarttest::SetImmutable;
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -250,19 +253,6 @@ TEST_F(FilesTest, CommitKeepsTheReplacedFileAsTheBackup) {
     EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
     fs::remove_all(other);
   }
-}
-
-// Sets or clears the file's immutable flag (root, on a file system that has it); false when it
-// cannot.
-bool SetImmutable(const std::string& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return done;
 }
 
 // The old file can become neither the backup (an older backup that cannot be replaced, made
