@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bigpatterns.h"
 #include "childruns.h"
 #include "files/savefile.h"
 #include "model/abstractroot.h"
@@ -30,24 +31,7 @@ using childruns::Measure;
 
 constexpr int kPieces = 300, kPoints = 8;
 
-std::string PatternText() {
-  DrawingData drawing;
-  DrawingData* before = SetCurrentDrawing(&drawing);
-  DrawingIfc().InitLayers(drawing);
-  for (int i = 0; i < kPieces; ++i) {
-    ObjectClass* o = drawing.NewObject(ObjectPoly);
-    const double cx = (i % 20) * 30.0 + 0.125, cy = (i / 20) * 40.0 + 0.375;
-    for (int k = 0; k < kPoints; ++k) {
-      const double a = 6.283185307179586 * k / kPoints;
-      o->AddPoint(cx + 12.5 * std::cos(a), cy + 17.25 * std::sin(a), PointLine);
-    }
-    o->SetName(AnsiString("Piece ") + AnsiString(i));
-  }
-  SaveFile writer;
-  std::string text = writer.Program(0, 0, 1);
-  SetCurrentDrawing(before);
-  return text;
-}
+std::string PatternText() { return bigpatterns::RingsPattern(kPieces, kPoints); }
 
 }  // namespace
 

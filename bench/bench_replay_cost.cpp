@@ -45,24 +45,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // The drawing the journals' commands work on: 50 pieces of 8 points.
-std::string JournalPattern() {
-  DrawingData drawing;
-  DrawingData* before = SetCurrentDrawing(&drawing);
-  DrawingIfc().InitLayers(drawing);
-  for (int i = 0; i < kJournalPieces; ++i) {
-    ObjectClass* o = drawing.NewObject(ObjectPoly);
-    const double cx = (i % 20) * 30.0 + 0.125, cy = (i / 20) * 40.0 + 0.375;
-    for (int k = 0; k < kJournalPoints; ++k) {
-      const double a = 6.283185307179586 * k / kJournalPoints;
-      o->AddPoint(cx + 12.5 * std::cos(a), cy + 17.25 * std::sin(a), PointLine);
-    }
-    o->SetName(AnsiString("Piece ") + AnsiString(i));
-  }
-  SaveFile writer;
-  std::string text = writer.Program(0, 0, 1);
-  SetCurrentDrawing(before);
-  return text;
-}
+std::string JournalPattern() { return bigpatterns::RingsPattern(kJournalPieces, kJournalPoints); }
 
 // A run file that opens the file (a "Macro" record runs it), then quits.
 std::string OpenAndQuit(const std::string& file) {

@@ -43,4 +43,24 @@ inline std::string PatternText(int pieces) {
   return text;
 }
 
+// The pattern file of N pieces of a few line points each (rings in rows of 20).
+inline std::string RingsPattern(int pieces, int points) {
+  DrawingData drawing;
+  DrawingData* before = SetCurrentDrawing(&drawing);
+  DrawingIfc().InitLayers(drawing);
+  for (int i = 0; i < pieces; ++i) {
+    ObjectClass* o = drawing.NewObject(ObjectPoly);
+    const double cx = (i % 20) * 30.0 + 0.125, cy = (i / 20) * 40.0 + 0.375;
+    for (int k = 0; k < points; ++k) {
+      const double a = 6.283185307179586 * k / points;
+      o->AddPoint(cx + 12.5 * std::cos(a), cy + 17.25 * std::sin(a), PointLine);
+    }
+    o->SetName(AnsiString("Piece ") + AnsiString(i));
+  }
+  SaveFile writer;
+  std::string text = writer.Program(0, 0, 1);
+  SetCurrentDrawing(before);
+  return text;
+}
+
 }  // namespace bigpatterns
