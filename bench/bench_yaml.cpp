@@ -126,17 +126,19 @@ void BM_YamlReadStyle(benchmark::State& state) {
   for (auto _ : state) {
     YamlTree doc;
     doc.ParseText(text);
+    if (!doc.Error().empty()) state.SkipWithError(doc.Error().c_str());
     benchmark::DoNotOptimize(doc.NodeCount());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_YamlReadStyle)->ArgsProduct({{0, 1, 2, 3, 4}, {500, 5000}})->Unit(benchmark::kMillisecond);
 
-// 100 outlines of 1,000 points as PyYAML writes them: one list shared by all (written once with
-// an anchor, then as aliases; some 100 KB), or a list of its own in each (some 9 MB).
-std::string OutlinesText(bool shared) {
+// 100 outlines of 1,000 points (times scale) as PyYAML writes them: one list shared by all
+// (written once with an anchor, then as aliases; some 100 KB), or a list of its own in each
+// (some 9 MB).
+std::string OutlinesText(bool shared, int scale) {
   std::string points;
-  for (int p = 0; p < 1000; ++p)
+  for (int p = 0; p < 1000 * scale; ++p)
     points += "  - Name: ''\n    X: " + std::to_string(p) + ".25\n    Y: " + std::to_string(p % 100) +
               ".5\n    NotchDir: 0\n    Notch: 0\n    PointType: Closed\n";
   std::string text = "Symbols: null\nObjects:\n";
@@ -169,23 +171,30 @@ std::string AliasBombText(std::size_t bytes) {
 }
 
 // range(0): 0 the shared outlines, 1 the same written out, 2 a bomb of 300 bytes, 3 one of
-// 100 KB; range(1): 0 into YamlTree, 1 into Yaml.
+// 100 KB, 4 and 5 as 0 and 1 with outlines of 10,000 points; range(1): 0 into YamlTree, 1 into
+// Yaml. The shared outlines cost what they expand to, at either size.
 void BM_YamlReadAliases(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
-  const std::string text = kind < 2 ? OutlinesText(kind == 0) : AliasBombText(kind == 2 ? 300 : 100000);
+  const bool bomb = kind == 2 || kind == 3;
+  const std::string text =
+      bomb ? AliasBombText(kind == 2 ? 300 : 100000) : OutlinesText(kind % 2 == 0, kind < 4 ? 1 : 10);
   for (auto _ : state) {
     if (state.range(1) == 0) {
       YamlTree doc;
       doc.ParseText(text);
-      if (doc.Error().empty() != (kind < 2)) state.SkipWithError(("unexpected: " + doc.Error()).c_str());
+      if (doc.Error().empty() == bomb) state.SkipWithError(("unexpected: " + doc.Error()).c_str());
     } else {
       Yaml doc{AnsiString(text)};
-      if (doc.Error().empty() != (kind < 2)) state.SkipWithError(("unexpected: " + doc.Error()).c_str());
+      if (doc.Error().empty() == bomb) state.SkipWithError(("unexpected: " + doc.Error()).c_str());
     }
   }
   state.counters["KB"] = static_cast<double>(text.size()) / 1e3;
 }
-BENCHMARK(BM_YamlReadAliases)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YamlReadAliases)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Args({4, 0})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_YamlReadShared(benchmark::State& state) {
   const AnsiString& text = DocumentText(static_cast<int>(state.range(0)));
