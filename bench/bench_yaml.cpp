@@ -156,7 +156,7 @@ std::string OutlinesText(bool shared, int scale) {
 }
 
 // Lists each five times the one before, lines of them up to the given size: refused when what
-// the aliases repeat passes the reader's bound (128 times the document's bytes).
+// the aliases repeat passes the reader's bound (each node weighed beside its text's bytes).
 std::string AliasBombText(std::size_t bytes) {
   std::string text = "a: &a [xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx, xxxxxxxx]\n";
   std::string previous = "a";

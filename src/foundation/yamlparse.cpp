@@ -84,9 +84,12 @@ struct Logged {
 };
 
 // Aliases may repeat what the document holds many times over (a drawing whose outlines share one
-// list of points), not multiply it without end: the nodes and text bytes they repeat stay within
-// this many times the document's bytes, and this many more.
-constexpr std::size_t kRepeatFactor = 128;
+// list of points), not multiply it without end: what they repeat, each node weighed as about
+// what it costs in a tree beside the bytes of its text, stays within this many times the
+// document's bytes, and this many more. (A bomb of empty nodes then costs about what a drawing
+// of shared points of its size does.)
+constexpr std::size_t kNodeWeight = 16;
+constexpr std::size_t kRepeatFactor = 384;
 constexpr std::size_t kRepeatFloor = 100000;
 
 // The rank of a map's own entries against those merged into it.
@@ -167,7 +170,7 @@ class Reader {
   std::string converted_;     // the text of the scalar being placed, where it is not libyaml's
   bool eightBit_ = false;     // the document is no UTF-8: an older 8-bit one
   std::size_t size_ = 0;      // bytes of the document
-  std::size_t repeated_ = 0;  // nodes and bytes repeated by aliases
+  std::size_t repeated_ = 0;  // weight of the nodes and bytes repeated by aliases
 };
 
 std::string Reader::TextOut(std::string_view value) const {
@@ -350,7 +353,7 @@ bool Reader::ApplyOther(const Event& ev, std::string& why) {
 bool Reader::Replay(std::size_t begin, std::size_t end, std::string& why) {
   for (std::size_t i = begin; i < end; ++i) {
     const Event ev = log_[i].Placed();
-    repeated_ += 1 + ev.text.size();
+    repeated_ += kNodeWeight + ev.text.size();
     if (repeated_ > kRepeatFactor * size_ + kRepeatFloor) {
       why = "aliases repeat much more than the document holds";
       return false;

@@ -165,7 +165,7 @@ TEST(YamlTools, ADocumentYamlCannotReadFailsTheRunAndKeepsTheOutput) {
       {std::string("Symbols:\nObjects:\n- Name: A") + '\0' + "B\n",
        "cannot read the YAML document broken.yaml: line 3, column 10: control characters are not allowed"},
       {deep, "cannot read the YAML document broken.yaml: line 53, column 101: nesting deeper than 100 levels is not read"},
-      {repeats, "cannot read the YAML document broken.yaml: line 6, column 24: aliases repeat much more than the document holds"},
+      {repeats, "cannot read the YAML document broken.yaml: line 5, column 36: aliases repeat much more than the document holds"},
       {"Symbols:\nObjects:\n- Name: A\n  Color: {<<: red}\n",
        "cannot read the YAML document broken.yaml: line 4, column 15: the merge key << takes a mapping or a list of mappings"},
   };

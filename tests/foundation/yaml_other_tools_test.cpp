@@ -217,7 +217,7 @@ TEST(YamlOtherTools, DocumentsReadAsPyYamlReadsThem) {
       {"an alias inside the node it names", "Objects: &a [*a]\n", "''",
        "line 1, column 14: the alias *a stands inside the node it names"},
       {"aliases that repeat far more than the document holds", repeats, "''",
-       "line 5, column 21: aliases repeat much more than the document holds"},
+       "line 4, column 36: aliases repeat much more than the document holds"},
       // Merge keys, as safe_load merges them.
       {"a merge key in a colour", "Red: &red {red: 255, green: 0, blue: 0, name: RED}\nObjects:\n- Name: A\n"
        "  Color: {<<: *red, name: LIGHTRED}\n", nullptr, nullptr},
@@ -327,6 +327,24 @@ TEST(YamlOtherTools, OutlinesSharingOneListOfPointsReadWhole) {
     EXPECT_EQ(lastX, "999.25");
   });
   EXPECT_EQ(outlines, kOutlines);
+}
+
+// Aliases that repeat empty nodes weigh as the nodes cost, not as the bytes they lack: a list
+// of 1,000 empty items repeated 1,000 times (a million nodes from 8 KB) is refused by both
+// trees, as the repeats of a drawing's shared points of that size would be.
+TEST(YamlOtherTools, RepeatedEmptyNodesWeighAsTheyCost) {
+  std::string text = "a: &a\n";
+  for (int i = 0; i < 1000; ++i) text += "- \n";
+  text += "b:\n";
+  for (int i = 0; i < 1000; ++i) text += "- *a\n";
+  ASSERT_LT(text.size(), 10000u);
+  Dir dir;
+  Yaml doc;
+  doc.LoadFile(AnsiString(dir.Write("empty.yaml", text)));
+  EXPECT_NE(doc.Error().find("aliases repeat much more than the document holds"), std::string::npos) << doc.Error();
+  YamlTree tree;
+  tree.ParseText(text);
+  EXPECT_NE(tree.Error().find("aliases repeat much more than the document holds"), std::string::npos) << tree.Error();
 }
 
 // The end marker that PyYAML writes with explicit_end, after the writer's forms (only comments
@@ -456,7 +474,7 @@ TEST(YamlOtherTools, ADocumentThatCannotBeReadNamesItsLine) {
       {"{a: *nothing}\n", "line 1, column 5: the alias *nothing has no anchor"},
       {"{a: 1}\n---\n{b: 2}\n", "line 2, column 1: a second document is not read"},
       {deep + "\n", "line 1, column 101: nesting deeper than 100 levels is not read"},
-      {bomb, "line 7, column 9: aliases repeat much more than the document holds"},
+      {bomb, "line 6, column 9: aliases repeat much more than the document holds"},
   };
   for (const auto& c : cases) {
     std::string error;
