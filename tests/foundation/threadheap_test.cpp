@@ -14,6 +14,12 @@
 
 #include "foundation/poison.h"
 
+#if !defined(__GLIBC__) || SART_ASAN || defined(__SANITIZE_THREAD__)
+
+TEST(ThreadHeap, HeapsAddedOnAWidenedThreadGetLargePages) { GTEST_SKIP() << "the heap is left as it is in this build"; }
+
+#else
+
 namespace {
 
 struct Mapping {
@@ -79,9 +85,6 @@ void RunCase(const HeapCase& c, bool& before, bool& after) {
 }  // namespace
 
 TEST(ThreadHeap, HeapsAddedOnAWidenedThreadGetLargePages) {
-#if !defined(__GLIBC__) || SART_ASAN || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the heap is left as it is in this build";
-#else
   if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no large pages";
   const HeapCase cases[] = {
       {"a heap added on a widened thread", true, false, true},
@@ -94,5 +97,6 @@ TEST(ThreadHeap, HeapsAddedOnAWidenedThreadGetLargePages) {
     EXPECT_FALSE(before) << c.what;
     EXPECT_EQ(after, c.advised) << c.what;
   }
-#endif
 }
+
+#endif
