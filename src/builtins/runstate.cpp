@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/threadheap.h"
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
@@ -178,6 +179,9 @@ BuiltinRun::~BuiltinRun() {
 }
 
 void BuiltinRun::Register(const DrawFlags* item, DrawingData* drawing) {
+  // Items are made one after another as a program builds its drawing: a heap the C library
+  // adds for them gets the large pages of the first.
+  WidenThreadHeapAt(item);
   std::lock_guard<std::mutex> lock(mutex_);
   items_.Set(item, drawing);
 }

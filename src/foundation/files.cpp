@@ -1,6 +1,7 @@
 #include "foundation/files.h"
 
 #include "foundation/atomicfile.h"
+#include "foundation/threadheap.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,6 +74,8 @@ AnsiString ReadTextFile(const AnsiString& path) {
   std::string data;
   const auto size = fs::file_size(ToPath(path), ec);
   if (!ec) data.reserve(static_cast<std::size_t>(size));
+  // A big program read by a widened thread is read into large pages.
+  WidenThreadHeapAt(data.data());
   char block[1 << 16];
   while (in.read(block, sizeof block) || in.gcount() > 0) data.append(block, static_cast<std::size_t>(in.gcount()));
   return AnsiString(std::move(data));

@@ -8,3 +8,9 @@
 // free top: meant for big work only. Does nothing where the C library or the sanitizers manage
 // the heap differently.
 void WidenThreadHeap();
+
+// A block the thread has just allocated (or is about to fill): on a thread whose heap was
+// widened, the mapping that holds it gets large pages too when it has not yet had them (a heap
+// the C library added once the first was full, a big block mapped on its own). Cheap when the
+// block lies where the thread has looked before; nothing on other threads.
+void WidenThreadHeapAt(const void* block);
